@@ -1,0 +1,13 @@
+# Fails when a file of the engine includes anything from the game's folders.
+file(GLOB_RECURSE files ${ENGINE_DIR}/*.h ${ENGINE_DIR}/*.cpp)
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](\\.\\./)*(core|savedata|player|game|academy|ui|progression|shop|seasonal|minigames|tutorial|services|testserver|devtools|app)/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "The engine includes game code:\n${bad}")
+endif()
+message(STATUS "engine is free of game includes")

@@ -1,0 +1,102 @@
+#include "engine/core/TypeRegistry.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+std::unordered_map<std::string, TypeRegistry::TypeInfo>& Types() {
+  static std::unordered_map<std::string, TypeRegistry::TypeInfo> types;
+  return types;
+}
+}  // namespace
+
+TypeRegistry::TypeInfo& TypeRegistry::Ensure(const std::string& name, const std::string& baseName) {
+  auto& info = Types()[name];
+  info.name = name;
+  if (baseName != name) info.baseName = baseName;
+  return info;
+}
+
+const TypeRegistry::TypeInfo* TypeRegistry::Find(const std::string& name) {
+  auto it = Types().find(name);
+  return it == Types().end() ? nullptr : &it->second;
+}
+
+bool TypeRegistry::IsComponentType(const std::string& name) {
+  const TypeInfo* info = Find(name);
+  return info && info->componentFactory;
+}
+
+Component* TypeRegistry::AddComponent(GameObject* object, const std::string& typeName) {
+  const TypeInfo* info = Find(typeName);
+  if (!info || !info->componentFactory) {
+    Log::Error("Unknown component type '{}'", typeName);
+    return nullptr;
+  }
+  if (!IsAlive(object)) return nullptr;
+  return object->Attach(info->componentFactory());
+}
+
+std::unique_ptr<Object> TypeRegistry::CreateObject(const std::string& typeName) {
+  const TypeInfo* info = Find(typeName);
+  if (!info || !info->objectFactory) return nullptr;
+  return info->objectFactory();
+}
+
+const TypeRegistry::Method* TypeRegistry::FindMethod(const std::string& typeName, const std::string& method) {
+  std::string at = typeName;
+  for (int guard = 0; guard < 64 && !at.empty(); ++guard) {
+    const TypeInfo* info = Find(at);
+    if (!info) return nullptr;
+    auto it = info->methods.find(method);
+    if (it != info->methods.end()) return &it->second;
+    at = info->baseName;
+  }
+  return nullptr;
+}
+
+bool TypeRegistry::Invoke(Object* object, const std::string& method) {
+  if (!IsAlive(object)) return false;
+  const Method* m = FindMethod(object->TypeName(), method);
+  if (!m) return false;
+  (*m)(object);
+  return true;
+}
+
+bool TypeRegistry::HasMethod(const Object* object, const std::string& method) {
+  return IsAlive(object) && FindMethod(object->TypeName(), method) != nullptr;
+}
+
+int TypeRegistry::SendMessage(GameObject* object, const std::string& method) {
+  if (!IsAlive(object)) return 0;
+  std::vector<Ref<Component>> components;
+  for (auto& c : object->components()) components.emplace_back(c.get());
+  int calls = 0;
+  for (auto& ref : components)
+    if (Component* c = ref.Get(); c && Invoke(c, method)) ++calls;
+  return calls;
+}
+
+bool TypeRegistry::IsA(const std::string& typeName, const std::string& baseName) {
+  std::string at = typeName;
+  for (int guard = 0; guard < 64 && !at.empty(); ++guard) {
+    if (at == baseName) return true;
+    const TypeInfo* info = Find(at);
+    if (!info) return false;
+    at = info->baseName;
+  }
+  return false;
+}
+
+std::vector<std::string> TypeRegistry::TypeNames() {
+  std::vector<std::string> names;
+  for (auto& [name, info] : Types()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// The one place that knows types by name, since C++ has no reflection: component factories for templates,
+// data-asset factories, and named parameterless methods for animation events, messages and the test server.
+class TypeRegistry {
+ public:
+  using ComponentFactory = std::function<std::unique_ptr<Component>()>;
+  using ObjectFactory = std::function<std::unique_ptr<Object>()>;
+  using Method = std::function<void(Object*)>;
+
+  struct TypeInfo {
+    std::string name;
+    std::string baseName;
+    ComponentFactory componentFactory;
+    ObjectFactory objectFactory;
+    std::unordered_map<std::string, Method> methods;
+  };
+
+  template <class T>
+  static void RegisterComponent() {
+    TypeInfo& info = Ensure(T::StaticTypeName(), T::Super::StaticTypeName());
+    info.componentFactory = [] { return std::unique_ptr<Component>(new T()); };
+  }
+  // A type known by name with no factory (abstract bases, or types made only in code).
+  template <class T>
+  static void RegisterType() {
+    Ensure(T::StaticTypeName(), T::Super::StaticTypeName());
+  }
+  template <class T>
+  static void RegisterDataAsset() {
+    TypeInfo& info = Ensure(T::StaticTypeName(), T::Super::StaticTypeName());
+    info.objectFactory = [] { return std::unique_ptr<Object>(new T()); };
+  }
+  template <class T>
+  static void RegisterMethod(const std::string& method, void (T::*fn)()) {
+    TypeInfo& info = Ensure(T::StaticTypeName(), T::Super::StaticTypeName());
+    info.methods[method] = [fn](Object* o) { (static_cast<T*>(o)->*fn)(); };
+  }
+
+  static const TypeInfo* Find(const std::string& name);
+  static bool IsComponentType(const std::string& name);
+  // Creates a component by its short type name and attaches it; null (and an error in the log) when unknown.
+  static Component* AddComponent(GameObject* object, const std::string& typeName);
+  static std::unique_ptr<Object> CreateObject(const std::string& typeName);
+
+  // Calls a registered method of the object's type or one of its registered bases. False when none is found.
+  static bool Invoke(Object* object, const std::string& method);
+  static bool HasMethod(const Object* object, const std::string& method);
+  // Calls the method on every live component of the object that has it; the number of calls.
+  static int SendMessage(GameObject* object, const std::string& method);
+  // True when `typeName` is `baseName` or derives from it by the registered bases.
+  static bool IsA(const std::string& typeName, const std::string& baseName);
+  static std::vector<std::string> TypeNames();
+
+ private:
+  static TypeInfo& Ensure(const std::string& name, const std::string& baseName);
+  static const Method* FindMethod(const std::string& typeName, const std::string& method);
+};
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+// Registers at start-up; use once at namespace scope in the type's .cpp. The libraries are linked whole, so
+// these registrations are never dropped by the linker.
+#define ENGINE_REGISTER_COMPONENT(Class)                                                        \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = [] {                               \
+    ::engine::TypeRegistry::RegisterComponent<Class>();                                         \
+    return true;                                                                                \
+  }()
+#define ENGINE_REGISTER_DATA_ASSET(Class)                                                       \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = [] {                               \
+    ::engine::TypeRegistry::RegisterDataAsset<Class>();                                         \
+    return true;                                                                                \
+  }()

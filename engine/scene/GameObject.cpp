@@ -1,0 +1,193 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return CreateImpl(std::move(name), parent, std::make_unique<Transform>());
+}
+
+GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+  Engine* engine = Engine::Current();
+  assert(engine && "game objects need a running engine");
+  GameObject* go = engine->Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+  // The transform is attached before the object is placed, so it never runs hooks out of order.
+  transform->owner_ = go;
+  go->transform_ = transform.get();
+  engine->Register(transform.get());
+  go->components_.push_back(std::move(transform));
+  if (parent && parent->IsAlive()) {
+    Transform* t = go->transform_;
+    t->parent_ = parent;
+    parent->children_.push_back(t);
+    go->scene_ = parent->gameObject()->scene_;
+  } else {
+    Scene* scene = engine->scenes().GetActiveScene();
+    go->scene_ = scene;
+    scene->roots_.push_back(go);
+  }
+  go->UpdateActiveInHierarchy();
+  return go;
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  std::vector<Scene*> scenes = engine->scenes().LoadedScenes();
+  scenes.push_back(engine->scenes().PersistentScene());
+  for (Scene* scene : scenes) {
+    for (GameObject* root : scene->GetRootGameObjects()) {
+      std::vector<GameObject*> stack{root};
+      while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->activeInHierarchy_) continue;
+        if (go->name() == name) return go;
+        for (size_t i = go->ChildObjectCount(); i-- > 0;) stack.push_back(go->ChildObject(i));
+      }
+    }
+  }
+  return nullptr;
+}
+
+size_t GameObject::ChildObjectCount() const { return transform_->children_.size(); }
+GameObject* GameObject::ChildObject(size_t index) const { return transform_->children_[index]->owner_; }
+GameObject* GameObject::ParentObject() const {
+  return transform_->parent_ ? transform_->parent_->owner_ : nullptr;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  if (!component || destroying_) return nullptr;
+  Engine* engine = Engine::Current();
+  Component* c = component.get();
+  c->owner_ = this;
+  engine->Register(c);
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) {
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->IsAlive() && activeInHierarchy_) c->RefreshActive(true);
+  }
+  return c;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroying_) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy();
+}
+
+void GameObject::UpdateActiveInHierarchy() {
+  GameObject* parent = ParentObject();
+  bool should = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  if (should == activeInHierarchy_) return;
+  if (should) Activate();
+  else Deactivate();
+}
+
+// Awake and OnEnable per component, object by object, parent before children.
+void GameObject::Activate() {
+  activeInHierarchy_ = true;
+  std::vector<Ref<Component>> snapshot;
+  for (auto& c : components_) snapshot.emplace_back(c.get());
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (!c || !activeInHierarchy_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (ref.Get() && activeInHierarchy_) c->RefreshActive(true);
+  }
+  if (!activeInHierarchy_) return;  // a hook deactivated us again
+  std::vector<Ref<GameObject>> kids;
+  for (Transform* t : transform_->children_) kids.emplace_back(t->owner_);
+  for (auto& ref : kids)
+    if (GameObject* kid = ref.Get(); kid && kid->activeSelf_ && !kid->activeInHierarchy_ && activeInHierarchy_)
+      kid->Activate();
+}
+
+// OnDisable per component, parent before children; routines of the object's behaviours stop.
+void GameObject::Deactivate() {
+  activeInHierarchy_ = false;
+  std::vector<Ref<Component>> snapshot;
+  for (auto& c : components_) snapshot.emplace_back(c.get());
+  for (auto& ref : snapshot)
+    if (Component* c = ref.Get()) c->RefreshActive(false);
+  std::vector<Ref<GameObject>> kids;
+  for (Transform* t : transform_->children_) kids.emplace_back(t->owner_);
+  for (auto& ref : kids)
+    if (GameObject* kid = ref.Get(); kid && kid->activeInHierarchy_) kid->Deactivate();
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+  scene_ = scene;
+  for (Transform* t : transform_->children_) t->owner_->SetSceneRecursive(scene);
+}
+
+void GameObject::DestroyDeferred() {
+  if (destroying_ || destroyQueued_) return;
+  destroyQueued_ = true;
+  Engine::Current()->QueueDestroy(this);
+}
+
+void GameObject::DestroyNow() {
+  if (destroying_) return;
+  Engine* engine = Engine::Current();
+  // OnDisable for the whole subtree first, then OnDestroy, parent before children.
+  if (activeInHierarchy_) Deactivate();
+  std::vector<std::unique_ptr<GameObject>> graveyard;
+  DestroyTree(graveyard);
+  // Detach from the hierarchy.
+  if (Transform* p = transform_->parent_) {
+    std::erase(p->children_, transform_);
+    transform_->parent_ = nullptr;
+    p->Changed();
+  } else if (scene_) {
+    std::erase(scene_->roots_, this);
+  }
+  for (auto& dead : graveyard) engine->Bury(std::move(dead));
+}
+
+void GameObject::DestroyTree(std::vector<std::unique_ptr<GameObject>>& graveyard) {
+  destroying_ = true;
+  Engine* engine = Engine::Current();
+  for (auto& c : components_) {
+    c->destroying_ = true;
+    if (c->awoken_) c->OnDestroy();
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine->routines().StopAll(b);
+  }
+  // Children may have been added by OnDestroy; take the list as it is now.
+  std::vector<Transform*> kids = transform_->children_;
+  for (Transform* t : kids) {
+    if (!t->owner_->destroying_) t->owner_->DestroyTree(graveyard);
+  }
+  for (auto& c : components_) {
+    engine->Unregister(c.get());
+    c->MarkDead();
+  }
+  engine->Unregister(this);
+  MarkDead();
+  if (auto owned = engine->Release(this)) graveyard.push_back(std::move(owned));
+}
+
+void GameObject::RemoveComponent(Component* component, std::vector<std::unique_ptr<Component>>& graveyard) {
+  auto it = std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == component; });
+  if (it == components_.end()) return;
+  graveyard.push_back(std::move(*it));
+  components_.erase(it);
+}
+
+}  // namespace engine

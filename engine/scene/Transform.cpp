@@ -1,0 +1,168 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Transform::Transform() = default;
+// Parent and children are not touched here: a destroyed subtree is freed as a whole.
+Transform::~Transform() = default;
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* at = this;
+  size_t start = 0;
+  while (at) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->gameObject()->name() == part) {
+        next = c;
+        break;
+      }
+    if (!next || slash == std::string::npos) return const_cast<Transform*>(next);
+    at = next;
+    start = slash + 1;
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) {
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+  }
+  GameObject* go = gameObject();
+  if (!go->scene()) return 0;
+  auto& roots = go->scene()->roots_;
+  auto it = std::find(roots.begin(), roots.end(), go);
+  return static_cast<int>(it - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto move = [index](auto& list, auto item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
+  };
+  if (parent_) {
+    move(parent_->children_, this);
+    parent_->Changed();
+  } else if (Scene* scene = gameObject()->scene()) {
+    move(scene->roots_, gameObject());
+  }
+}
+
+void Transform::DetachFromParent() {
+  GameObject* go = gameObject();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    parent_->Changed();
+    parent_ = nullptr;
+  } else if (go->scene()) {
+    std::erase(go->scene()->roots_, go);
+  }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent && !parent->IsAlive()) parent = nullptr;
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this)) {
+    Log::Warning("SetParent refused: '{}' cannot become a child of its own descendant", gameObject()->name());
+    return;
+  }
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+
+  DetachFromParent();
+  GameObject* go = gameObject();
+  if (parent) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+    parent->Changed();
+    go->SetSceneRecursive(parent->gameObject()->scene());
+  } else {
+    Scene* scene = go->scene();
+    if (!scene || !scene->isLoaded()) scene = nullptr;
+    if (scene) scene->roots_.push_back(go);
+  }
+  if (worldPositionStays) {
+    if (parent_) {
+      localPosition_ = parent_->InverseTransformPoint(worldPos);
+      localRotation_ = (Quaternion::Inverse(parent_->rotation()) * worldRot).Normalized();
+      Vector3 ps = parent_->lossyScale();
+      auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+      localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    } else {
+      localPosition_ = worldPos;
+      localRotation_ = worldRot;
+      localScale_ = worldScale;
+    }
+  }
+  Changed();
+  OnParentChanged();
+  go->UpdateActiveInHierarchy();
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).Normalized() : world.Normalized();
+  Changed();
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+  Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
+  return parent_ ? parent_->TransformVector(v) : v;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vector3 q = Quaternion::Inverse(localRotation_) * (p - localPosition_);
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(q.x, localScale_.x), div(q.y, localScale_.y), div(q.z, localScale_.z)};
+}
+
+}  // namespace engine

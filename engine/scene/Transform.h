@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Placement in the hierarchy. Every game object has exactly one, created with it and destroyed with it.
+class Transform : public Component {
+  ENGINE_TYPE(Transform, Component)
+
+ public:
+  Transform();
+  ~Transform() override;
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; `worldPositionStays` keeps the world placement (position, rotation, scale), otherwise the local
+  // values are kept. A null parent makes the object a root of its scene. A parent inside this object's own
+  // subtree is refused with a warning. The object becomes the last sibling; the same parent changes nothing.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+  bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // Child by name, or by a path of names separated by '/'; inactive children included.
+  Transform* Find(const std::string& path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);  // clamped to the sibling range
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); Changed(); }
+  Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; Changed(); }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  // Product of the scales up the chain (exact without rotation, approximate with it, as game engines do).
+  Vector3 lossyScale() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+  Vector3 TransformVector(Vector3 local) const;
+  void Translate(Vector3 delta) { SetPosition(position() + delta); }
+
+  // Bumped on every change of this transform's local values; derived classes use it for caches.
+  unsigned version() const { return version_; }
+
+ protected:
+  virtual void Changed() { ++version_; }
+  // Lets a derived transform (the UI's) react when it gets a new parent.
+  virtual void OnParentChanged() {}
+
+ private:
+  friend class GameObject;
+  void DetachFromParent();
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  unsigned version_ = 0;
+};
+
+}  // namespace engine
