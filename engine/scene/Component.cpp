@@ -63,12 +63,7 @@ void Behaviour::SetEnabled(bool enabled) {
 
 void Behaviour::OnActivated() { Engine::Current()->EnableBehaviour(this); }
 
-void Behaviour::OnDeactivated() {
-  Engine* engine = Engine::Current();
-  engine->DisableBehaviour(this);
-  // Deactivating the object stops its routines; disabling only the behaviour does not.
-  if (!owner_->activeInHierarchy() || destroying_) engine->routines().StopAll(this);
-}
+void Behaviour::OnDeactivated() { Engine::Current()->DisableBehaviour(this); }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
   if (!IsAlive() || destroying_ || !owner_ || !owner_->activeInHierarchy()) {

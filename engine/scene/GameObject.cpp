@@ -124,8 +124,15 @@ void GameObject::Deactivate() {
   activeInHierarchy_ = false;
   std::vector<Ref<Component>> snapshot;
   for (auto& c : components_) snapshot.emplace_back(c.get());
-  for (auto& ref : snapshot)
-    if (Component* c = ref.Get()) c->RefreshActive(false);
+  Engine* engine = Engine::Current();
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    c->RefreshActive(false);
+    // Deactivating the object stops its behaviours' routines, even of a behaviour already disabled;
+    // disabling only the behaviour does not.
+    if (auto* b = dynamic_cast<Behaviour*>(c)) engine->routines().StopAll(b);
+  }
   std::vector<Ref<GameObject>> kids;
   for (Transform* t : transform_->children_) kids.emplace_back(t->owner_);
   for (auto& ref : kids)

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> events;
+
+class Probe : public Behaviour {
+  ENGINE_TYPE(Probe, Behaviour)
+ public:
+  std::string tag = "p";
+  std::function<void(Probe*)> onUpdate;
+
+ protected:
+  void Awake() override { events.push_back(tag + ".Awake"); }
+  void OnEnable() override { events.push_back(tag + ".OnEnable"); }
+  void Start() override { events.push_back(tag + ".Start"); }
+  void Update() override {
+    events.push_back(tag + ".Update");
+    if (onUpdate) onUpdate(this);
+  }
+  void LateUpdate() override { events.push_back(tag + ".LateUpdate"); }
+  void OnDisable() override { events.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { events.push_back(tag + ".OnDestroy"); }
+};
+
+Probe* AddProbe(GameObject* go, const std::string& tag) {
+  auto* p = go->AddComponent<Probe>();
+  p->tag = tag;
+  return p;
+}
+
+// AddComponent runs Awake before the tag is set, so probes are added to inactive objects and then activated.
+Probe* AddProbeInactive(GameObject* go, const std::string& tag) {
+  bool was = go->activeSelf();
+  go->SetActive(false);
+  auto* p = go->AddComponent<Probe>();
+  p->tag = tag;
+  go->SetActive(was);
+  return p;
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { events.clear(); }
+  HeadlessHost host;
+};
+
+TEST_F(LifecycleTest, ActiveObjectRunsHooksInEngineOrder) {
+  auto* go = GameObject::Create("a");
+  AddProbeInactive(go, "a");
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  events.clear();
+  host.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+  events.clear();
+  host.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+  events.clear();
+  Destroy(go);
+  EXPECT_TRUE(events.empty()) << "destroy is deferred to the end of the frame";
+  host.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationToAwake) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  AddProbe(go, "a");
+  host.Step(2);
+  EXPECT_TRUE(events.empty());
+  go->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  events.clear();
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"})) << "Awake runs once";
+}
+
+TEST_F(LifecycleTest, DestroyingANeverActiveObjectRunsNoHooks) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  AddProbe(go, "a");
+  DestroyImmediate(go);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(LifecycleTest, ActivationRunsParentBeforeChildren) {
+  auto* root = GameObject::Create("root");
+  root->SetActive(false);
+  auto* child = GameObject::Create("child", root->transform());
+  auto* grandchild = GameObject::Create("grandchild", child->transform());
+  auto* sibling = GameObject::Create("sibling", root->transform());
+  AddProbe(root, "")->tag = "root";
+  AddProbe(child, "")->tag = "child";
+  AddProbe(grandchild, "")->tag = "grand";
+  AddProbe(sibling, "")->tag = "sib";
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  root->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable",
+                                              "grand.Awake", "grand.OnEnable", "sib.Awake", "sib.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisablesAndBackEnables) {
+  auto* inactive = GameObject::Create("inactive");
+  inactive->SetActive(false);
+  auto* go = GameObject::Create("go");
+  AddProbeInactive(go, "go");
+  host.Step();
+  events.clear();
+
+  go->transform()->SetParent(inactive->transform());
+  EXPECT_FALSE(go->activeInHierarchy());
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(events, (std::vector<std::string>{"go.OnDisable"}));
+  events.clear();
+  host.Step();
+  EXPECT_TRUE(events.empty()) << "no updates while inactive in the hierarchy";
+
+  go->transform()->SetParent(nullptr);
+  EXPECT_TRUE(go->activeInHierarchy());
+  EXPECT_EQ(events, (std::vector<std::string>{"go.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedUnderInactiveParentAwakesWithIt) {
+  auto* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("child", parent->transform());
+  AddProbe(child, "c");
+  EXPECT_TRUE(events.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  auto* p = AddProbe(go, "a");
+  p->SetEnabled(false);
+  go->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Awake"}));
+  host.Step();
+  EXPECT_EQ(events.size(), 1u);
+  p->SetEnabled(true);
+  host.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
+  auto* go = GameObject::Create("a");
+  auto* p = AddProbeInactive(go, "a");
+  events.clear();
+  GameObject* spawned = nullptr;
+  p->onUpdate = [&](Probe* self) {
+    if (!spawned) {
+      spawned = GameObject::Create("b");
+      AddProbeInactive(spawned, "b");
+    }
+    self->onUpdate = nullptr;
+  };
+  host.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}))
+      << "b has not started, so it gets no LateUpdate either";
+  events.clear();
+  host.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndRefsGoNull) {
+  auto* root = GameObject::Create("root");
+  auto* child = GameObject::Create("child", root->transform());
+  auto* p = AddProbeInactive(child, "child");
+  Ref<GameObject> rootRef(root), childRef(child);
+  Ref<Probe> probeRef(p);
+  Destroy(root);
+  EXPECT_TRUE(childRef) << "still alive until the end of the frame";
+  host.Step();
+  EXPECT_FALSE(rootRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(probeRef.Get(), nullptr);
+  EXPECT_TRUE(probeRef == nullptr);
+  EXPECT_EQ(host.engine().scenes().GetActiveScene()->rootCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateFromInsideOwnUpdateIsSafe) {
+  auto* go = GameObject::Create("a");
+  auto* p = AddProbeInactive(go, "a");
+  Ref<GameObject> ref(go);
+  events.clear();
+  p->onUpdate = [](Probe* self) { DestroyImmediate(self->gameObject()); };
+  host.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+  host.Step();
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+  auto* go = GameObject::Create("a");
+  auto* p = AddProbeInactive(go, "a");
+  Ref<Probe> ref(p);
+  DestroyImmediate(p);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(go->IsAlive());
+  DestroyImmediate(go->transform());  // refused: a transform lives and dies with its object
+  EXPECT_NE(go->transform(), nullptr);
+  EXPECT_TRUE(go->transform()->IsAlive());
+}
+
+TEST_F(LifecycleTest, InstanceIdsAreUnique) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  EXPECT_NE(a->GetInstanceID(), b->GetInstanceID());
+  EXPECT_NE(a->GetInstanceID(), a->transform()->GetInstanceID());
+  int id = b->GetInstanceID();
+  EXPECT_EQ(host.engine().FindObjectByInstanceId(id), b);
+  DestroyImmediate(b);
+  EXPECT_EQ(host.engine().FindObjectByInstanceId(id), nullptr);
+}
+
+}  // namespace

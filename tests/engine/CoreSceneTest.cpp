@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/HeadlessHost.h"
+
+using namespace engine;
+
+namespace {
+
+class Marker : public Behaviour {
+  ENGINE_TYPE(Marker, Behaviour)
+ public:
+  int calls = 0;
+  void Ping() { ++calls; }
+};
+class SpecialMarker : public Marker {
+  ENGINE_TYPE(SpecialMarker, Marker)
+};
+ENGINE_REGISTER_COMPONENT(Marker);
+ENGINE_REGISTER_COMPONENT(SpecialMarker);
+[[maybe_unused]] const bool kPing = [] {
+  TypeRegistry::RegisterMethod<Marker>("Ping", &Marker::Ping);
+  return true;
+}();
+
+class SceneTest : public ::testing::Test {
+ protected:
+  HeadlessHost host;
+};
+
+std::vector<std::string> Names(const std::vector<Marker*>& ms) {
+  std::vector<std::string> out;
+  for (auto* m : ms) out.push_back(m->gameObject()->name());
+  return out;
+}
+
+TEST_F(SceneTest, LookupInChildrenIsDepthFirstParentFirst) {
+  auto* root = GameObject::Create("root");
+  auto* a = GameObject::Create("a", root->transform());
+  auto* a1 = GameObject::Create("a1", a->transform());
+  auto* b = GameObject::Create("b", root->transform());
+  for (auto* go : {b, a1, a, root}) go->AddComponent<Marker>();
+  EXPECT_EQ(Names(root->GetComponentsInChildren<Marker>()), (std::vector<std::string>{"root", "a", "a1", "b"}));
+
+  a->SetActive(false);
+  EXPECT_EQ(Names(root->GetComponentsInChildren<Marker>()), (std::vector<std::string>{"root", "b"}));
+  EXPECT_EQ(Names(root->GetComponentsInChildren<Marker>(true)), (std::vector<std::string>{"root", "a", "a1", "b"}));
+
+  b->transform()->SetAsFirstSibling();
+  EXPECT_EQ(Names(root->GetComponentsInChildren<Marker>(true)), (std::vector<std::string>{"root", "b", "a", "a1"}));
+  EXPECT_EQ(b->transform()->GetSiblingIndex(), 0);
+  EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+}
+
+TEST_F(SceneTest, LookupInParentsAndBySubclass) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root->transform());
+  auto* leaf = GameObject::Create("leaf", mid->transform());
+  root->AddComponent<Marker>();
+  mid->AddComponent<SpecialMarker>();
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>()->gameObject(), mid);
+  EXPECT_EQ(leaf->GetComponentInParent<SpecialMarker>()->gameObject(), mid);
+  EXPECT_EQ(Names(leaf->GetComponentsInParent<Marker>()), (std::vector<std::string>{"mid", "root"}));
+  EXPECT_EQ(root->GetComponent<SpecialMarker>(), nullptr);
+  EXPECT_EQ(leaf->GetComponent<Transform>(), leaf->transform());
+}
+
+TEST_F(SceneTest, FindMatchesActiveObjectsByExactName) {
+  auto* root = GameObject::Create("Root");
+  auto* child = GameObject::Create("Target", root->transform());
+  EXPECT_EQ(GameObject::Find("Target"), child);
+  EXPECT_EQ(GameObject::Find("target"), nullptr);
+  EXPECT_EQ(GameObject::Find("Targ"), nullptr);
+  root->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Target"), nullptr);
+  EXPECT_EQ(root->transform()->Find("Target"), child->transform()) << "Transform::Find sees inactive children";
+}
+
+TEST_F(SceneTest, SingleLoadDestroysSceneObjectsButKeepsPersistentOnes) {
+  auto& scenes = host.engine().scenes();
+  auto* keep = GameObject::Create("keep");
+  auto* keepChild = GameObject::Create("keepChild", keep->transform());
+  scenes.DontDestroyOnLoad(keep);
+  Ref<GameObject> lost(GameObject::Create("lost"));
+  std::vector<std::string> seen;
+  scenes.sceneUnloaded.Connect([&](Scene* s) { seen.push_back("unloaded " + s->name()); });
+  scenes.sceneLoaded.Connect([&](Scene* s, LoadSceneMode) { seen.push_back("loaded " + s->name()); });
+
+  Scene* next = scenes.LoadScene("Next", LoadSceneMode::Single, [](Scene*) { GameObject::Create("fresh"); });
+  EXPECT_FALSE(lost);
+  EXPECT_TRUE(keep->IsAlive());
+  EXPECT_EQ(keepChild->scene(), scenes.PersistentScene());
+  EXPECT_EQ(scenes.GetActiveScene(), next);
+  ASSERT_EQ(next->rootCount(), 1);
+  EXPECT_EQ(next->GetRootGameObjects()[0]->name(), "fresh");
+  EXPECT_EQ(seen, (std::vector<std::string>{"unloaded Startup", "loaded Next"}));
+  EXPECT_EQ(GameObject::Find("keepChild"), keepChild);
+}
+
+TEST_F(SceneTest, AdditiveLoadKeepsOtherScenesAndUnloadDestroysOnlyItsOwn) {
+  auto& scenes = host.engine().scenes();
+  Scene* first = scenes.GetActiveScene();
+  Ref<GameObject> a(GameObject::Create("a"));
+  Scene* extra = scenes.LoadScene("Extra", LoadSceneMode::Additive, [](Scene*) { GameObject::Create("b"); });
+  Ref<GameObject> b(GameObject::Find("b"));
+  EXPECT_EQ(scenes.LoadedScenes().size(), 2u);
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(scenes.UnloadScene(extra));
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(a);
+  EXPECT_EQ(scenes.GetActiveScene(), first);
+  EXPECT_FALSE(scenes.UnloadScene(scenes.PersistentScene()));
+}
+
+TEST_F(SceneTest, RootsKeepTheirOrderAndReparentingMovesBetweenLists) {
+  auto* scene = host.engine().scenes().GetActiveScene();
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* c = GameObject::Create("c");
+  c->transform()->SetAsFirstSibling();
+  auto roots = scene->GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 3u);
+  EXPECT_EQ(roots[0], c);
+  EXPECT_EQ(roots[1], a);
+  b->transform()->SetParent(a->transform());
+  EXPECT_EQ(scene->rootCount(), 2);
+  EXPECT_EQ(a->transform()->GetChild(0), b->transform());
+  b->transform()->SetParent(nullptr);
+  EXPECT_EQ(scene->GetRootGameObjects().back(), b);
+  // A parent inside the object's own subtree is refused.
+  a->transform()->SetParent(b->transform());
+  b->transform()->SetParent(a->transform());
+  EXPECT_EQ(b->transform()->parent(), nullptr);
+}
+
+TEST_F(SceneTest, ReparentKeepsOrDropsWorldPlacement) {
+  auto* parent = GameObject::Create("parent");
+  parent->transform()->SetLocalPosition({10, 0, 0});
+  parent->transform()->SetLocalScale({2, 2, 2});
+  parent->transform()->SetLocalEulerAngles({0, 0, 90});
+  auto* keep = GameObject::Create("keep");
+  keep->transform()->SetLocalPosition({10, 4, 0});
+  keep->transform()->SetParent(parent->transform(), true);
+  EXPECT_TRUE(Approximately(keep->transform()->position(), {10, 4, 0}));
+  EXPECT_TRUE(Approximately(keep->transform()->localPosition(), {2, 0, 0}));
+  EXPECT_TRUE(Approximately(keep->transform()->lossyScale(), {1, 1, 1}));
+
+  auto* drop = GameObject::Create("drop");
+  drop->transform()->SetLocalPosition({1, 0, 0});
+  drop->transform()->SetParent(parent->transform(), false);
+  EXPECT_TRUE(Approximately(drop->transform()->localPosition(), {1, 0, 0}));
+  EXPECT_TRUE(Approximately(drop->transform()->position(), {10, 2, 0}));
+  EXPECT_TRUE(Approximately(parent->transform()->InverseTransformPoint(drop->transform()->position()), {1, 0, 0}));
+}
+
+TEST_F(SceneTest, EulerAnglesRoundTrip) {
+  for (Vector3 e : {Vector3{0, 0, 0}, Vector3{30, 0, 0}, Vector3{0, 45, 0}, Vector3{0, 0, 270},
+                    Vector3{10, 20, 30}, Vector3{80, 170, 350}}) {
+    Vector3 back = Quaternion::Euler(e).EulerAngles();
+    EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(e)), 0.01f)
+        << e.x << "," << e.y << "," << e.z;
+  }
+  // z first, then x, then y
+  Vector3 v = Quaternion::Euler(90, 90, 0) * Vector3{0, 0, 1};
+  EXPECT_TRUE(Approximately(v, {0, -1, 0}, 1e-4f));
+}
+
+TEST_F(SceneTest, RegistryMakesComponentsAndCallsMethodsByName) {
+  auto* go = GameObject::Create("go");
+  auto* c = TypeRegistry::AddComponent(go, "SpecialMarker");
+  ASSERT_NE(c, nullptr);
+  EXPECT_STREQ(c->TypeName(), "SpecialMarker");
+  EXPECT_TRUE(TypeRegistry::Invoke(c, "Ping")) << "inherited from Marker";
+  EXPECT_FALSE(TypeRegistry::Invoke(c, "Pong"));
+  go->AddComponent<Marker>();
+  EXPECT_EQ(TypeRegistry::SendMessage(go, "Ping"), 2);
+  EXPECT_EQ(static_cast<Marker*>(c)->calls, 2);
+  EXPECT_EQ(TypeRegistry::AddComponent(go, "NoSuchType"), nullptr);
+  EXPECT_TRUE(TypeRegistry::IsA("SpecialMarker", "Behaviour"));
+}
+
+}  // namespace

@@ -1,9 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "engine/testing/HeadlessHost.h"
-
-TEST(Smoke, EngineSteps) {
-  engine::HeadlessHost host;
-  host.Step(3);
-  EXPECT_EQ(host.framesStepped(), 3);
-}
