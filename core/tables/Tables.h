@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/tables/Table.h"
+
+namespace Kestrune {
+
+// The registry of every design table, by exact class: a variant table is returned only for its own class,
+// never for its base.
+class Tables {
+ public:
+  // Every table in load order.
+  std::vector<std::shared_ptr<TableBase>> tableList;
+
+  // Registers and loads every table of `tableList`. Unlike a loader that stops at the first bad table, every
+  // table is checked: all problems end up in Errors(), and the good tables are still registered.
+  void Load();
+  const std::vector<TableError>& Errors() const { return errors_; }
+  bool HasErrors() const { return !errors_.empty(); }
+
+  template <class T>
+  T* GetTable() const {
+    auto it = tableDic.find(std::type_index(typeid(T)));
+    return it == tableDic.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  // Scans tableList for the first table whose class is exactly T; works before Load.
+  template <class T>
+  T* GetTableForce() const {
+    for (auto& t : tableList)
+      if (t && std::type_index(typeid(*t)) == std::type_index(typeid(T))) return static_cast<T*>(t.get());
+    return nullptr;
+  }
+  // Drops every empty entry and every table of class `type` from tableList, then appends `table`. Neither
+  // registers nor loads it.
+  void AddTable(std::type_index type, std::shared_ptr<TableBase> table);
+
+  // Reads the named tables from `<folder>/<name>.json` into tableList (each made through the table factory).
+  // Problems are appended to Errors(); a table whose file fails is left out.
+  void ReadFolder(const std::filesystem::path& folder, const std::vector<std::string>& names);
+
+ private:
+  std::unordered_map<std::type_index, TableBase*> tableDic;
+  std::vector<TableError> errors_;
+};
+
+// Reads one table file into `table` (rows and key texts). See data/README.md for the format.
+bool ReadTableFile(const std::filesystem::path& file, TableBase& table, std::vector<TableError>& errors);
+// The same from text already in memory; `source` names it in errors.
+bool ReadTableText(const std::string& text, TableBase& table, std::vector<TableError>& errors);
+
+// A lazily resolved reference to the table of class T in a Tables registry.
+template <class T>
+struct TableCache {
+  T* inst = nullptr;
+  T* Table(const Tables& tables) {
+    if (!inst) inst = tables.GetTable<T>();
+    return inst;
+  }
+  void Clear() { inst = nullptr; }
+};
+
+}  // namespace Kestrune
