@@ -98,7 +98,7 @@ TEST_F(SaveMutation, DamagedBuffersAreRefusedOrSafe) {
   int total = 0;
   for (const std::vector<uint8_t>& seed : seeds) {
     ASSERT_TRUE(Check(seed));
-    for (int i = 0; i < 6000; ++i, ++total) accepted += Check(Mutate(seed));
+    for (int i = 0; i < 10000; ++i, ++total) accepted += Check(Mutate(seed));
   }
   // Most damage is caught; some (a changed scalar, bytes after the end) still verifies.
   EXPECT_GT(accepted, 0);
