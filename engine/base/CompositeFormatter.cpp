@@ -369,13 +369,13 @@ std::string CompositeFormatter::FormatList(std::string_view format, std::span<co
       if (left) alignment = -alignment;
       while (p < format.size() && format[p] == ' ') ++p;
     }
-    std::string_view spec;
+    std::string_view formatText;
     if (!bad && p < format.size() && format[p] == ':') {
       size_t close = format.find('}', p + 1);
       if (close == std::string_view::npos) {
         bad = true;
       } else {
-        spec = format.substr(p + 1, close - p - 1);
+        formatText = format.substr(p + 1, close - p - 1);
         p = close;
       }
     }
@@ -389,7 +389,7 @@ std::string CompositeFormatter::FormatList(std::string_view format, std::span<co
       Log::Warning("Format: no argument {} for \"{}\" ({} given)", index, format, args.size());
       continue;
     }
-    std::string value = ToString(args[index], spec);
+    std::string value = ToString(args[index], formatText);
     size_t width = static_cast<size_t>(std::abs(alignment));
     size_t length = CodePoints(value);
     if (length < width && alignment > 0) out.append(width - length, ' ');

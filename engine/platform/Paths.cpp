@@ -1,6 +1,7 @@
 #include "engine/platform/Paths.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -33,6 +34,17 @@ std::filesystem::path Absolute(const std::filesystem::path& p) {
 }  // namespace
 
 std::filesystem::path Paths::PersistentDataPath() {
+  // Stores ask for this on every use; the answer is worked out (and the folder made) only when an input changed.
+  static std::string lastInputs;
+  static std::filesystem::path lastPath;
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  std::string inputs = PersistentOverride().string() + '\0' + env("KR_PERSISTENT_DIR") + '\0' + env("XDG_DATA_HOME") +
+                       '\0' + env("HOME");
+  if (!lastPath.empty() && inputs == lastInputs) return lastPath;
+
   std::filesystem::path path = PersistentOverride();
   if (path.empty()) path = FromEnvironment("KR_PERSISTENT_DIR");
   if (path.empty()) {
@@ -46,7 +58,12 @@ std::filesystem::path Paths::PersistentDataPath() {
   path = Absolute(path);
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
-  if (ec) Log::Warning("Paths: cannot make the persistent data folder {}: {}", path.string(), ec.message());
+  if (ec) {
+    Log::Warning("Paths: cannot make the persistent data folder {}: {}", path.string(), ec.message());
+    return path;  // try again next time
+  }
+  lastInputs = std::move(inputs);
+  lastPath = path;
   return path;
 }
 

@@ -63,7 +63,8 @@ class WebTransport {
 };
 
 // Web requests that never block a frame: Send returns at once, the request runs on the transport's worker, and
-// the callback runs on the main thread, in the dispatch phase of a later Engine::Step.
+// the callback runs on the main thread, in the dispatch phase of a later Engine::Step. Call these on the main
+// thread.
 class WebRequests {
  public:
   using Callback = std::function<void(const WebResponse&)>;

@@ -5,10 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/reactive/Subject.h"
 
 namespace engine {
+
+namespace detail {
+// Logs a bad index at exception level (kept out of this header to spare it the log's includes).
+void ReportBadListIndex(const char* operation, int index, int count);
+}  // namespace detail
 
 template <class T>
 struct ListAddEvent {
@@ -120,9 +124,7 @@ class ObservableList {
     if (slot) slot->OnNext(event);
   }
   void EmitCount() { Emit(count_, Count()); }
-  void BadIndex(const char* what, int index) const {
-    Log::Exception("ObservableList.{}: index {} out of range (count {})", what, index, Count());
-  }
+  void BadIndex(const char* what, int index) const { detail::ReportBadListIndex(what, index, Count()); }
 
   std::vector<T> items_;
   mutable std::unique_ptr<Subject<ListAddEvent<T>>> add_;
