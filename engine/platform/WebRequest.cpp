@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/Engine.h"
 #include "engine/base/Dispatcher.h"
 #include "engine/platform/CurlTransport.h"
 
@@ -19,6 +21,33 @@ struct RequestsState {
 RequestsState& S() {
   static RequestsState state;
   return state;
+}
+
+// The requests sent while one engine ran. The engine's phase hook owns it, so when the engine is destroyed the
+// callbacks of its unfinished requests are dropped with it (they may point into that engine's objects).
+struct EngineRequests {
+  Engine* engine = nullptr;
+  std::vector<uint64_t> ids;
+  ~EngineRequests() {
+    for (uint64_t id : ids) S().pending.erase(id);
+  }
+};
+
+void TieToRunningEngine(uint64_t id) {
+  static std::weak_ptr<EngineRequests> current;
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  auto tie = current.lock();
+  if (!tie || tie->engine != engine) {
+    tie = std::make_shared<EngineRequests>();
+    tie->engine = engine;
+    engine->AddPhaseHook(Phase::Dispatch, [tie] {
+      // Forget the requests already delivered, so the list stays short.
+      std::erase_if(tie->ids, [](uint64_t id) { return S().pending.count(id) == 0; });
+    });
+    current = tie;
+  }
+  tie->ids.push_back(id);
 }
 
 WebTransport& Transport() {
@@ -90,6 +119,7 @@ void WebRequests::Send(WebRequest request, Callback onDone) {
   auto& s = S();
   const uint64_t id = s.nextId++;
   s.pending.emplace(id, std::move(onDone));
+  TieToRunningEngine(id);
   Transport().Start(id, request, [](uint64_t doneId, WebResponse response) {
     MainThreadDispatcher::Post(
         [doneId, response = std::move(response)]() mutable { Deliver(doneId, std::move(response)); });

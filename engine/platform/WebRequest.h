@@ -63,8 +63,9 @@ class WebTransport {
 };
 
 // Web requests that never block a frame: Send returns at once, the request runs on the transport's worker, and
-// the callback runs on the main thread, in the dispatch phase of a later Engine::Step. Call these on the main
-// thread.
+// the callback runs on the main thread, in the dispatch phase of a later Engine::Step. A request sent while an
+// engine runs belongs to it: when that engine is destroyed first, the callback is dropped, never called. Call
+// these on the main thread.
 class WebRequests {
  public:
   using Callback = std::function<void(const WebResponse&)>;

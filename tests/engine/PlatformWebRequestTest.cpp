@@ -309,3 +309,24 @@ TEST_F(PlatformWeb, AFakeTransportAnswersOnTheNextFrame) {
   host_.Step();
   EXPECT_EQ(unknown.Result().result, WebResult::ConnectionError);
 }
+
+TEST(PlatformWebLifetime, RequestsEndWithTheEngineThatSentThem) {
+  LoopbackServer server;
+  auto called = std::make_shared<bool>(false);
+  {
+    engine::HeadlessHost first;
+    WebRequest request = WebRequest::Get(server.Url("/silent"));
+    request.timeoutSeconds = 0.2;
+    WebRequests::Send(request, [called](const WebResponse&) { *called = true; });
+    EXPECT_EQ(WebRequests::Pending(), 1u);
+  }
+  EXPECT_EQ(WebRequests::Pending(), 0u) << "dropped with its engine";
+  engine::HeadlessHost second;
+  auto until = Clock::now() + std::chrono::milliseconds(600);
+  while (Clock::now() < until) {
+    second.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(*called) << "the late answer found no one waiting";
+  WebRequests::SetTransport(nullptr);
+}
