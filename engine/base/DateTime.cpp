@@ -249,7 +249,7 @@ std::string DateTime::ToString(std::string_view pattern) const {
       Log::Warning("DateTime: unknown standard pattern \"{}\"", pattern);
       standard = StandardPattern('G');
     }
-    if (pattern[0] == 'r' || pattern[0] == 'R' || pattern[0] == 'U') value = ToUniversalTime();
+    if (pattern[0] == 'U') value = ToUniversalTime();  // the others print the value as it is
     pattern = standard;
   }
 

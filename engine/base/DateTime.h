@@ -84,8 +84,9 @@ class DateTime {
   // Custom patterns as in .NET: yyyy yy y, MMMM MMM MM M, dddd ddd dd d, HH H hh h, mm m, ss s, f..fffffff,
   // F..FFFFFFF, tt t, K, z zz zzz, ':' and '/', 'quoted' and "quoted" text, \x escapes. A single letter is a
   // standard pattern of the invariant culture: d "MM/dd/yyyy", D "dddd, dd MMMM yyyy", f, F, g, G
-  // "MM/dd/yyyy HH:mm:ss", m/M "MMMM dd", o/O round trip, r/R RFC 1123 (in universal time), s sortable,
-  // t "HH:mm", T "HH:mm:ss", u universal sortable, y/Y "yyyy MMMM". Names are English.
+  // "MM/dd/yyyy HH:mm:ss", m/M "MMMM dd", o/O round trip, r/R RFC 1123, s sortable, t "HH:mm",
+  // T "HH:mm:ss", u universal sortable, U full date and time converted to universal time, y/Y "yyyy MMMM".
+  // Only U converts; r and u print the value as it is (convert to universal time first). Names are English.
   std::string ToString(std::string_view pattern) const;
   std::string ToString() const { return ToString("G"); }
 
