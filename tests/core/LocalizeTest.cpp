@@ -117,6 +117,37 @@ TEST_F(LocalizeTest, FormatFillsPlaceholdersWithTheirSpecifiers) {
   EXPECT_FALSE(warnings.empty());
 }
 
+TEST_F(LocalizeTest, TheDeviceLocalePicksTheFirstLanguageOnlyByExactName) {
+  struct Case {
+    const char* device;
+    Config::Language language;
+  };
+  for (Case c : {Case{"ko", Config::Language::ko}, Case{"ptbr", Config::Language::ptbr}, Case{"ua", Config::Language::ua},
+                 Case{"ko-KR", Config::Language::en}, Case{"KO", Config::Language::en}, Case{"", Config::Language::en},
+                 Case{"27", Config::Language::en}}) {
+    GameRootLanguage root;
+    UserDataSystem fresh;
+    fresh.Language = Config::Language::ru;
+    root.SetNativeLanguage(fresh, c.device);
+    EXPECT_EQ(fresh.Language, c.language) << "'" << c.device << "'";
+  }
+
+  // The device's code is read once: a later restart at stage 1 keeps the language it chose.
+  GameRootLanguage root;
+  root.SetNativeLanguage(user, "ja");
+  root.SetNativeLanguage(user, "es");
+  EXPECT_EQ(root.LocaleCode, "ja");
+  EXPECT_EQ(user.Language, Config::Language::ja);
+
+  std::vector<std::string> lines;
+  int id = engine::Log::Subscribe([&](engine::LogType, const std::string& m) { lines.push_back(m); });
+  GameRootLanguage::ChangeLanguage(Config::Language::tw);
+  engine::Log::Unsubscribe(id);
+  EXPECT_EQ(user.Language, Config::Language::tw);
+  EXPECT_EQ(GameRootLanguage::CurrentLanguage(), Config::Language::tw);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Lang tw"}));
+}
+
 TEST_F(LocalizeTest, DefaultTextsHaveEnglishAndTheFallBackShows) {
   const char* dir = std::getenv("KR_DATA_DIR");
   ASSERT_NE(dir, nullptr);
