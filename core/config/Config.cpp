@@ -32,6 +32,4 @@ void Config::UseTables(const Tables* tables) {
   tables_ = tables;
 }
 
-const Tables* Config::LoadedTables() { return tables_; }
-
 }  // namespace Kestrune

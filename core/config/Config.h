@@ -182,7 +182,6 @@ class Config {
   // The loaded design tables that Localize() fetches from; whoever loads them hands them over here. Handing over
   // another registry (or none) empties the cache, which would otherwise point into the old one.
   static void UseTables(const Tables* tables);
-  static const Tables* LoadedTables();
 
  private:
   static inline std::unordered_map<float, WaitObject, FloatComparer, FloatComparer> waitForSeconds;
