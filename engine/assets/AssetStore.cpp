@@ -412,6 +412,7 @@ const std::string kNoFolder;
 
 void AssetStore::SetAssetKey(Object* asset, const std::string& key) {
   if (auto* data = dynamic_cast<DataAsset*>(asset)) data->key_ = key;
+  if (asset->name().empty()) asset->SetName(LastName(key));
 }
 
 void AssetStore::SetDataFolder(const std::string& folder) {

@@ -16,7 +16,8 @@ class DataAsset : public Object {
  public:
   DataAsset();
   ~DataAsset() override;
-  // The key the asset was loaded by; empty for one made in code.
+  // The key the asset was loaded by; empty for one made in code. A loaded asset is named after the key's last
+  // name unless its fields named it.
   const std::string& key() const { return key_; }
   // A named part of the asset (a sprite of an atlas, say), for references written
   // {"$asset": key, "$name": part}; null when there is none.
