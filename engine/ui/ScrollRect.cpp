@@ -186,7 +186,10 @@ void ScrollRect::OnEndDrag(PointerEventData& data) {
   dragging_ = false;
 }
 
-void ScrollRect::OnEnable() { hasPrev_ = false; }
+void ScrollRect::OnEnable() {
+  prevPosition_ = {};
+  prevViewBounds_ = prevContentBounds_ = {};
+}
 
 void ScrollRect::OnDisable() {
   dragging_ = false;
@@ -226,11 +229,9 @@ void ScrollRect::LateUpdate() {
     Vector2 now = (c->anchoredPosition() - prevPosition_) / dt;
     velocity_ = Vector2::Lerp(velocity_, now, std::min(1.0f, dt * 10));
   }
-  if (!hasPrev_ || viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
-      c->anchoredPosition() != prevPosition_) {
-    bool first = !hasPrev_;
+  if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ || c->anchoredPosition() != prevPosition_) {
     UpdatePrevData();
-    if (!first) onValueChanged_.Invoke(normalizedPosition());
+    onValueChanged_.Invoke(normalizedPosition());
   }
 }
 
@@ -238,7 +239,6 @@ void ScrollRect::UpdatePrevData() {
   if (RectTransform* c = content_.Get()) prevPosition_ = c->anchoredPosition();
   prevViewBounds_ = viewBounds_;
   prevContentBounds_ = contentBounds_;
-  hasPrev_ = true;
 }
 
 }  // namespace engine

@@ -95,7 +95,6 @@ class ScrollRect : public Behaviour,
   mutable Bounds viewBounds_, contentBounds_;
   Bounds prevViewBounds_, prevContentBounds_;
   Vector2 prevPosition_;
-  bool hasPrev_ = false;
 };
 
 ENGINE_ENUM_NAMES(ScrollRect::MovementType, {"Unrestricted", ScrollRect::MovementType::Unrestricted},
