@@ -350,7 +350,10 @@ bool ReadValue(const FieldValue& v, V& out, FieldContext& c) {
     bool ok = true;
     for (size_t i = 0; i < list->size(); ++i) {
       typename V::value_type item{};
-      c.PushField("[" + std::to_string(i) + "]");
+      std::string index(1, '[');  // built by appending: g++ 12 warns wrongly on "[" + std::string at -O2
+      index += std::to_string(i);
+      index += ']';
+      c.PushField(std::move(index));
       ok = ReadValue((*list)[i], item, c) && ok;
       c.PopField();
       result.push_back(std::move(item));

@@ -186,7 +186,8 @@ class Parser {
       Error(path, "the transform is given by \"transform\" or \"rect\", not as a component");
       return false;
     }
-    if (!TypeRegistry::IsComponentType(spec.type)) {
+    spec.info = TypeRegistry::Find(spec.type);
+    if (!spec.info || !spec.info->componentFactory) {
       Error(path, "unknown component \"" + spec.type + "\"");
       return false;
     }
@@ -418,7 +419,7 @@ GameObject* BuildNode(const TemplateNode& node, Transform* parent, BuildScope& s
   if (!parent) go->SetActive(false);
   ApplyObjectSpec(node, go, parent == nullptr);
   for (const ComponentSpec& spec : node.components) {
-    Component* c = TypeRegistry::AddComponent(go, spec.type);
+    Component* c = go->Attach(spec.info->componentFactory());
     if (!c) continue;
     if (spec.enabled)
       if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(*spec.enabled);

@@ -39,6 +39,7 @@ struct FieldSpec {
 
 struct ComponentSpec {
   std::string type;
+  const TypeRegistry::TypeInfo* info = nullptr;
   std::optional<bool> enabled;
   std::vector<FieldSpec> fields;
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiState.h"
 
 namespace engine {
@@ -97,20 +98,41 @@ struct Walker {
   const Group* group;
   std::vector<std::pair<const Group*, RaycastResult>>* out;
   int depth = 0;
+  std::vector<Graphic*> graphics;
 
   void Visit(GameObject* go, bool blocks, bool isGroupRoot) {
     if (!go->activeInHierarchy()) return;
-    if (!isGroupRoot)
-      if (auto* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->sortingCanvas() == c) return;
+    size_t first = graphics.size();
     for (const auto& comp : go->components()) {
-      if (auto* g = dynamic_cast<CanvasGroup*>(comp.get()); g && g->isActiveAndEnabled())
+      uint16_t kinds = UiKindsOf(comp.get());
+      if (!kinds || !comp->isActiveAndEnabled()) continue;
+      Component* c = comp.get();
+      if (kinds & kUiCanvas) {
+        auto* canvas = static_cast<Canvas*>(c);
+        // A canvas that sorts by itself below this one is a group of its own.
+        if (!isGroupRoot && canvas->sortingCanvas() == canvas) {
+          graphics.resize(first);
+          return;
+        }
+      } else if (kinds & kUiCanvasGroup) {
+        auto* g = static_cast<CanvasGroup*>(c);
         blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : (blocks && g->blocksRaycasts());
+      } else if (kinds & kUiMask) {
+        if (!static_cast<Mask*>(c)->Contains(point, camera)) {
+          graphics.resize(first);
+          return;
+        }
+      } else if (kinds & kUiRectMask) {
+        if (!static_cast<RectMask2D*>(c)->Contains(point, camera)) {
+          graphics.resize(first);
+          return;
+        }
+      } else if (kinds & kUiGraphic) {
+        graphics.push_back(static_cast<Graphic*>(c));
+      }
     }
-    if (auto* m = go->GetComponent<Mask>(); m && m->isActiveAndEnabled() && !m->Contains(point, camera)) return;
-    if (auto* m = go->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled() && !m->Contains(point, camera)) return;
-    for (const auto& comp : go->components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
-      if (!g || !g->isActiveAndEnabled()) continue;
+    for (size_t i = first; i < graphics.size(); ++i) {
+      Graphic* g = graphics[i];
       int d = depth++;
       if (!blocks || !g->raycastTarget()) continue;
       RectTransform* rt = g->rectTransform();
@@ -127,6 +149,7 @@ struct Walker {
       r.depth = d;
       out->emplace_back(group, r);
     }
+    graphics.resize(first);
     for (Transform* child : go->transform()->children()) Visit(child->gameObject(), blocks, false);
   }
 };

@@ -6,6 +6,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -75,8 +76,10 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     auto* child = dynamic_cast<RectTransform*>(t);
     if (!child || !child->gameObject()->activeInHierarchy()) continue;
     bool ignore = false;
-    for (const auto& c : child->gameObject()->components())
+    for (const auto& c : child->gameObject()->components()) {
+      if (!(UiKindsOf(c.get()) & kUiLayoutIgnorer)) continue;
       if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get()); ig && c->isActiveAndEnabled() && ig->ignoreLayout()) ignore = true;
+    }
     if (!ignore) rectChildren_.push_back(child);
   }
 }
@@ -151,9 +154,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
     preferred = min;
     flexible = 0;
   } else {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
   }
   if (forceExpand) flexible = std::max(flexible, 1.0f);
 }

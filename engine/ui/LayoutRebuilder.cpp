@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiState.h"
 
 namespace engine {
@@ -11,17 +13,26 @@ namespace engine {
 namespace {
 
 template <class I>
+constexpr uint16_t KindOf() {
+  if constexpr (std::is_same_v<I, ILayoutElement>) return kUiLayoutElement;
+  else if constexpr (std::is_same_v<I, ILayoutGroup>) return kUiLayoutGroup;
+  else return kUiLayoutController;
+}
+
+template <class I>
 std::vector<I*> Enabled(const RectTransform* rect) {
   std::vector<I*> out;
-  for (const auto& c : rect->gameObject()->components())
-    if (auto* i = dynamic_cast<I*>(c.get()); i && c->IsAlive() && c->isActiveAndEnabled()) out.push_back(i);
+  for (const auto& c : rect->gameObject()->components()) {
+    if (!(UiKindsOf(c.get()) & KindOf<I>()) || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
+    if (auto* i = dynamic_cast<I*>(c.get())) out.push_back(i);
+  }
   return out;
 }
 
 template <class I>
 bool HasEnabled(const RectTransform* rect) {
   for (const auto& c : rect->gameObject()->components())
-    if (dynamic_cast<I*>(c.get()) && c->IsAlive() && c->isActiveAndEnabled()) return true;
+    if ((UiKindsOf(c.get()) & KindOf<I>()) && c->IsAlive() && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -77,6 +88,7 @@ float Property(RectTransform* rect, Get get) {
   int maxPriority = INT_MIN;
   if (!IsAlive(rect)) return 0;
   for (const auto& c : rect->gameObject()->components()) {
+    if (!(UiKindsOf(c.get()) & kUiLayoutElement)) continue;
     auto* e = dynamic_cast<ILayoutElement*>(c.get());
     if (!e || !c->isActiveAndEnabled()) continue;
     int priority = e->layoutPriority();
@@ -138,6 +150,32 @@ float LayoutUtility::GetPreferredSize(RectTransform* rect, int axis) {
   float preferred = axis == 0 ? Property(rect, [](ILayoutElement* e) { return e->preferredWidth(); })
                               : Property(rect, [](ILayoutElement* e) { return e->preferredHeight(); });
   return std::max(GetMinSize(rect, axis), preferred);
+}
+
+void LayoutUtility::GetSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
+  float value[3] = {0, 0, 0};
+  int priority[3] = {INT_MIN, INT_MIN, INT_MIN};
+  if (IsAlive(rect))
+    for (const auto& c : rect->gameObject()->components()) {
+      if (!(UiKindsOf(c.get()) & kUiLayoutElement)) continue;
+      auto* e = dynamic_cast<ILayoutElement*>(c.get());
+      if (!e || !c->isActiveAndEnabled()) continue;
+      int p = e->layoutPriority();
+      float v[3] = {axis == 0 ? e->minWidth() : e->minHeight(), axis == 0 ? e->preferredWidth() : e->preferredHeight(),
+                    axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
+      for (int i = 0; i < 3; ++i) {
+        if (v[i] < 0 || p < priority[i]) continue;
+        if (p > priority[i]) {
+          value[i] = v[i];
+          priority[i] = p;
+        } else if (v[i] > value[i]) {
+          value[i] = v[i];
+        }
+      }
+    }
+  min = value[0];
+  preferred = std::max(value[0], value[1]);
+  flexible = value[2];
 }
 
 float LayoutUtility::GetFlexibleSize(RectTransform* rect, int axis) {

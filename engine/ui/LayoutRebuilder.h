@@ -60,6 +60,8 @@ class LayoutUtility {
   static float GetMinSize(RectTransform* rect, int axis);
   static float GetPreferredSize(RectTransform* rect, int axis);  // at least the minimum
   static float GetFlexibleSize(RectTransform* rect, int axis);
+  // All three in one look at the object's components.
+  static void GetSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
 };
 
 }  // namespace engine
