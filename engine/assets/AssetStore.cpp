@@ -103,8 +103,10 @@ struct StoreState {
   struct Entry {
     std::string key;
     std::unique_ptr<Object> asset;
-    int refs = 0;
+    int refs = 0;        // loads and instances, given back by Release and ReleaseInstance
+    int dependents = 0;  // loaded assets that name this one, given back when they are freed
     std::vector<std::string> deps;
+    int total() const { return refs + dependents; }
   };
   enum class Kind { Load, Instantiate, LoadScene, UnloadScene };
   struct Request {
@@ -213,7 +215,7 @@ struct StoreState {
       if (!d) return nullptr;
       if (std::find(self->deps.begin(), self->deps.end(), dep) == self->deps.end()) {
         self->deps.push_back(dep);
-        ++d->refs;
+        ++d->dependents;
       }
       return d->asset.get();
     };
@@ -265,7 +267,7 @@ struct StoreState {
     }
     if (!entry->asset) {
       for (const auto& dep : entry->deps)
-        if (Entry* d = Find(dep)) --d->refs;
+        if (Entry* d = Find(dep)) --d->dependents;
       if (error.empty()) error = "Asset \"" + key + "\": could not be loaded";
       return nullptr;
     }
@@ -389,12 +391,12 @@ struct StoreState {
       again = false;
       for (auto it = entries.begin(); it != entries.end();) {
         Entry* e = it->second.get();
-        if (e->refs > 0) {
+        if (e->total() > 0) {
           ++it;
           continue;
         }
         for (const auto& dep : e->deps)
-          if (Entry* d = Find(dep)) --d->refs;
+          if (Entry* d = Find(dep)) --d->dependents;
         byObject.erase(e->asset.get());
         it = entries.erase(it);
         ++freed;
@@ -545,7 +547,7 @@ int AssetStore::ReleaseUnusedAssets() {
 int AssetStore::ReferenceCount(const std::string& key) {
   StoreState* s = Store();
   StoreState::Entry* e = s ? s->Find(key) : nullptr;
-  return e ? e->refs : 0;
+  return e ? e->total() : 0;
 }
 
 SceneOperation AssetStore::LoadSceneAsync(const std::string& key, LoadSceneMode mode) {

@@ -144,7 +144,8 @@ class AssetStore {
   static InstanceRelease ReleaseOrDestroy(GameObject* object);
   static bool IsInstance(const GameObject* object);
 
-  // Gives back one reference on a loaded asset; false when the store does not hold it.
+  // Gives back one reference taken by a load; false when there is none to give back (the references that
+  // other loaded assets hold on the assets they name cannot be given back this way).
   static bool Release(Object* asset);
   template <class T>
   static bool Release(const AsyncLoad<T>& load) {
@@ -152,6 +153,7 @@ class AssetStore {
   }
   // Frees every asset no one holds (instances destroyed without release give theirs back here); the count freed.
   static int ReleaseUnusedAssets();
+  // Loads, instances and loaded assets holding the asset (0 when it is not loaded).
   static int ReferenceCount(const std::string& key);
 
   // Loads a scene file by key: on its own (every other scene unloaded) or added to the loaded ones. The scene is

@@ -180,9 +180,10 @@ bool ReadObjectRef(const FieldValue& v, Ref<T>& out, FieldContext& c) {
     }
     return true;
   }
+  size_t reported = c.errors().size();
   GameObject* go = c.FindObject(path);
   if (!go) {
-    c.Error("no object at \"" + path + "\"");
+    if (c.errors().size() == reported) c.Error("no object at \"" + path + "\"");
     return false;
   }
   if constexpr (std::is_same_v<T, GameObject>) {

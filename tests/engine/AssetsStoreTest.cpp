@@ -138,6 +138,12 @@ TEST_F(AssetStoreTest, InstancesDestroyedWithoutReleaseGiveTheirTemplateBackWhen
   auto again = AssetStore::InstantiateAsync("UI/Component/Icon");
   EXPECT_TRUE(again.IsDone()) << "a loaded template instantiates at once";
   EXPECT_EQ(AssetStore::ReferenceCount("UI/Component/Icon"), 2);
+  // The icon's atlas came with the template; a stray release cannot take it from under it.
+  auto atlas = AssetStore::LoadAsync<fixtures::FixtureAtlas>("Data/FixtureAtlas");
+  ASSERT_TRUE(atlas.IsDone());
+  EXPECT_TRUE(AssetStore::Release(atlas));
+  EXPECT_FALSE(AssetStore::Release(atlas));
+  EXPECT_EQ(AssetStore::ReferenceCount("Data/FixtureAtlas"), 1);
   DestroyImmediate(op.Result());
   DestroyImmediate(again.Result());
   // The icon's atlas stays while the template holds it.
