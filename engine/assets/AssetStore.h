@@ -12,6 +12,8 @@
 //   {"type": "Template", "root": OBJECT}                 an object template
 //   {"type": "Scene", "objects": [OBJECT, ...]}          a scene's root objects ("objects": [] is an empty scene)
 //   {"type": "<data asset type>", "fields": {...}}        a data asset made by the type registry by that name
+// Sprite atlases, audio clips and the game's own data assets are data assets of their types, loaded with
+// LoadAsync<TheType>(key); a file of other data they name (an image, a sound) is a path inside DataFolder().
 // OBJECT is
 //   {"name": "Panel", "active": true, "tag": "Untagged", "layer": 5,
 //    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
@@ -23,8 +25,9 @@
 // root is named after the key's last name unless it says otherwise, a child is "GameObject". An object may nest
 // another template: {"template": "UI/Component/RewardIcon", "name": .., "active": .., "rect": {..}} builds that
 // template's root there, renamed and placed by what it gives. Component fields are written as described in
-// engine/assets/Fields.h; references to objects ({"$ref": "Panel/Close"}) resolve inside the template they are
-// written in, from its root. An unknown key, component or field, a value that does not fit its field, a
+// engine/assets/Fields.h; references to objects ({"$ref": "Panel/Close"}) belong in templates and scenes and
+// resolve inside the template (or the scene's root object) they are written in, from its root. An instance's
+// root is named as the file says with "(Clone)" appended; scene objects keep their names. An unknown key, component or field, a value that does not fit its field, a
 // reference to no object, a missing nested template or asset, or a template that nests itself makes the whole
 // load fail with an error that names the key and the object path.
 //
@@ -33,7 +36,7 @@
 // step. A failed load completes with no result and an error in the log, never with an exception. Each
 // successful load holds one reference on the asset (Release gives it back); an instance holds one on its
 // template until it is released or destroyed. Assets whose references are all given back stay cached until
-// ReleaseUnusedAssets frees them.
+// ReleaseUnusedAssets frees them. Scene loads and unloads always complete on a later frame.
 
 #include <functional>
 #include <memory>

@@ -11,7 +11,6 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Scene;
 
 namespace detail {
 struct TemplateData;

@@ -72,7 +72,6 @@ class RectTransform : public Transform {
   void OnDisable() override;
 
  private:
-  friend class LayoutRebuilder;
   void Recalculate();
   Vector2 AnchorReference(const Rect& parent) const;
   void DeriveAnchoredPosition();

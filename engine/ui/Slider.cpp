@@ -15,7 +15,7 @@ ENGINE_DEFINE_FIELDS(Slider) {
   fields.Add("minValue", &Slider::minValue_)
       .Add("maxValue", &Slider::maxValue_)
       .Add("wholeNumbers", &Slider::wholeNumbers_)
-      .Add("value", &Slider::value_)
+      .Add("value", &Slider::requested_)
       .Add("direction", &Slider::direction_)
       .Add("fillRect", &Slider::fillRect_)
       .Add("handleRect", &Slider::handleRect_)
@@ -27,7 +27,7 @@ float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 void Slider::AfterLoad() {
-  value_ = ClampValue(value_);
+  value_ = ClampValue(requested_);
   UpdateVisuals();
 }
 
@@ -38,32 +38,34 @@ float Slider::ClampValue(float v) const {
 }
 
 void Slider::Set(float v, bool notify) {
-  float next = ClampValue(v);
-  if (next == value_) return;
+  requested_ = v;
+  Refresh(notify);
+}
+
+void Slider::Refresh(bool notify) {
+  float next = ClampValue(requested_);
+  bool changed = next != value_;
   value_ = next;
-  UpdateVisuals();
-  if (notify) onValueChanged_.Invoke(value_);
+  UpdateVisuals();  // also when only the range moved: the fill shows the fraction
+  if (changed && notify) onValueChanged_.Invoke(value_);
 }
 
 void Slider::SetMinValue(float v) {
   if (minValue_ == v) return;
   minValue_ = v;
-  Set(value_, true);
-  UpdateVisuals();
+  Refresh(true);
 }
 
 void Slider::SetMaxValue(float v) {
   if (maxValue_ == v) return;
   maxValue_ = v;
-  Set(value_, true);
-  UpdateVisuals();
+  Refresh(true);
 }
 
 void Slider::SetWholeNumbers(bool v) {
   if (wholeNumbers_ == v) return;
   wholeNumbers_ = v;
-  Set(value_, true);
-  UpdateVisuals();
+  Refresh(true);
 }
 
 float Slider::normalizedValue() const {

@@ -8,10 +8,10 @@ namespace engine {
 class RectTransform;
 
 // A value between a minimum and a maximum, shown by a fill rectangle and a handle, dragged by the pointer.
-// Setting the value clamps it to the current range (and rounds it with wholeNumbers); changing the minimum or
-// maximum clamps the value again, so the result depends on the order of the calls, as in the common engine UI:
-// value 5 then maximum 10 leaves 1 (the value was clamped to the default range first). onValueChanged is
-// raised only when the value changes. A template's values are taken together, in any order, and clamped once.
+// The minimum, maximum and value may be set in any order with the same result: the slider keeps the value last
+// asked for and shows it clamped to the current range (rounded with wholeNumbers), so value 5 then maximum 10
+// gives 5, as maximum 10 then value 5 does. onValueChanged is raised when the value shown changes, whether by
+// a new value or a new range; setting the value it already shows raises nothing.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
   ENGINE_TYPE(Slider, Selectable)
   ENGINE_FIELDS(Slider)
@@ -26,6 +26,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   bool wholeNumbers() const { return wholeNumbers_; }
   void SetWholeNumbers(bool value);
   float value() const { return value_; }
+  // The value last asked for, before clamping.
+  float requestedValue() const { return requested_; }
   void SetValue(float value) { Set(value, true); }
   void SetValueWithoutNotify(float value) { Set(value, false); }
   float normalizedValue() const;
@@ -44,6 +46,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
  private:
   void Set(float value, bool notify);
+  void Refresh(bool notify);
   float ClampValue(float value) const;
   void UpdateVisuals();
   void UpdateDrag(PointerEventData& data);
@@ -54,7 +57,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   float minValue_ = 0;
   float maxValue_ = 1;
   bool wholeNumbers_ = false;
-  float value_ = 0;
+  float value_ = 0;      // shown: the requested value clamped to the range
+  float requested_ = 0;  // asked for
   Direction direction_ = Direction::LeftToRight;
   Ref<RectTransform> fillRect_;
   Ref<RectTransform> handleRect_;

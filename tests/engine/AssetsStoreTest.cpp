@@ -51,6 +51,18 @@ TEST_F(AssetStoreTest, LoadCompletesOnALaterFrameThenAtOnceWhenCached) {
   EXPECT_TRUE(ranAtOnce);
 }
 
+TEST_F(AssetStoreTest, ARequestMadeDuringAFrameCompletesInALaterOne) {
+  AsyncLoad<Template> inner;
+  auto outer = AssetStore::LoadAsync<FixtureConfig>("Data/FixtureConfig");
+  outer.Completed([&](const AsyncLoad<FixtureConfig>&) { inner = AssetStore::LoadAsync<Template>("UI/Component/Icon"); });
+  host.Step();
+  ASSERT_TRUE(outer.IsDone());
+  ASSERT_TRUE(inner.valid());
+  EXPECT_FALSE(inner.IsDone()) << "asked for inside the frame's completions: the next frame";
+  host.Step();
+  EXPECT_TRUE(inner.Succeeded());
+}
+
 TEST_F(AssetStoreTest, RequestsOfOneFrameShareOneLoad) {
   auto a = AssetStore::LoadAsync<FixtureConfig>("Data/FixtureConfig");
   auto b = AssetStore::LoadAsync<DataAsset>("Data/FixtureConfig");

@@ -77,27 +77,49 @@ TEST_F(UiWidgets, AGroupKeepsOneToggleOn) {
   EXPECT_EQ(log.back(), "B off");
 }
 
-TEST_F(UiWidgets, ASliderClampsToItsRangeInTheOrderOfTheCalls) {
+TEST_F(UiWidgets, ASliderGivesTheSameValueWhateverTheOrderOfSetting) {
+  struct Step {
+    char what;  // m: minimum, M: maximum, v: value
+    float x;
+  };
+  const std::vector<std::vector<Step>> orders = {
+      {{'v', 5}, {'M', 10}, {'m', 2}}, {{'M', 10}, {'v', 5}, {'m', 2}}, {{'m', 2}, {'M', 10}, {'v', 5}},
+      {{'M', 10}, {'m', 2}, {'v', 5}}, {{'v', 5}, {'m', 2}, {'M', 10}}, {{'m', 2}, {'v', 5}, {'M', 10}},
+  };
+  for (const auto& order : orders) {
+    auto* s = MakeImage("Slider", canvas->transform())->gameObject()->AddComponent<Slider>();
+    for (const Step& st : order) {
+      if (st.what == 'm') s->SetMinValue(st.x);
+      else if (st.what == 'M') s->SetMaxValue(st.x);
+      else s->SetValue(st.x);
+    }
+    EXPECT_FLOAT_EQ(s->value(), 5);
+    EXPECT_FLOAT_EQ(s->normalizedValue(), 3.0f / 8.0f);
+    DestroyImmediate(s->gameObject());
+  }
+}
+
+TEST_F(UiWidgets, ASliderShowsItsValueClampedAndReportsChanges) {
   Slider* s = MakeImage("Slider", canvas->transform(), {}, {400, 40})->gameObject()->AddComponent<Slider>();
   std::vector<float> changes;
   s->onValueChanged().AddListener([&](float v) { changes.push_back(v); });
-  s->SetValue(5);  // the default range is 0..1
-  s->SetMaxValue(10);
+  s->SetValue(5);  // shown clamped to the default range 0..1
   EXPECT_FLOAT_EQ(s->value(), 1);
-  s->SetValue(5);
-  EXPECT_FLOAT_EQ(s->normalizedValue(), 0.5f);
-  s->SetMinValue(6);  // the value follows into the new range
+  s->SetValue(7);  // still shows 1: nothing to report
+  s->SetMaxValue(10);
+  EXPECT_FLOAT_EQ(s->value(), 7);
+  s->SetMaxValue(6);
+  s->SetValue(6);
+  s->SetMinValue(8);  // a reversed range clamps between its ends
   EXPECT_FLOAT_EQ(s->value(), 6);
-  s->SetMaxValue(2);  // a reversed range clamps between its ends: 6 stays
-  EXPECT_FLOAT_EQ(s->value(), 6);
-  s->SetValue(2);
-  EXPECT_EQ(changes, (std::vector<float>{1, 5, 6, 2})) << "no event without a change";
+  EXPECT_EQ(changes, (std::vector<float>{1, 7, 6})) << "no event without a change of what is shown";
   s->SetMinValue(0);
   s->SetMaxValue(10);
   s->SetWholeNumbers(true);
   s->SetValue(3.6f);
   EXPECT_FLOAT_EQ(s->value(), 4);
   s->SetValueWithoutNotify(7);
+  EXPECT_FLOAT_EQ(s->value(), 7);
   EXPECT_FLOAT_EQ(changes.back(), 4);
 
   // The pointer sets the value where it presses and drags.
