@@ -93,7 +93,7 @@ class CheckContext final : public FieldContext {
       why = "\"" + path + "\" has no rect transform";
       return false;
     }
-    for (const ComponentSpec& c : content.components)
+    for (const ComponentEntry& c : content.components)
       if (TypeRegistry::IsA(c.type, typeName)) return true;
     why = "\"" + path + "\" has no " + typeName;
     return false;
@@ -140,13 +140,13 @@ class Parser {
     return true;
   }
 
-  bool ParseTransform(const FieldValue& v, bool rect, TransformSpec& spec, const std::string& path) {
+  bool ParseTransform(const FieldValue& v, bool rect, TransformValues& entry, const std::string& path) {
     const FieldValue::Map* map = v.AsMap();
     if (!map) {
       Error(path, std::string("\"") + (rect ? "rect" : "transform") + "\" must be a map");
       return false;
     }
-    spec.rect = rect;
+    entry.rect = rect;
     bool ok = true;
     for (const auto& [k, e] : *map) {
       Vector3 vec;
@@ -158,14 +158,14 @@ class Parser {
         if (Vec(e, minCount, 3, vec, path, k)) slot = vec;
         else ok = false;
       };
-      if (k == "rotation") three(spec.rotation, 3);
-      else if (k == "scale") three(spec.scale, 3);
-      else if (rect && k == "anchorMin") two(spec.anchorMin);
-      else if (rect && k == "anchorMax") two(spec.anchorMax);
-      else if (rect && k == "pivot") two(spec.pivot);
-      else if (rect && k == "sizeDelta") two(spec.sizeDelta);
-      else if (rect && k == "anchoredPosition") three(spec.anchoredPosition, 2);
-      else if (!rect && k == "position") three(spec.position, 2);
+      if (k == "rotation") three(entry.rotation, 3);
+      else if (k == "scale") three(entry.scale, 3);
+      else if (rect && k == "anchorMin") two(entry.anchorMin);
+      else if (rect && k == "anchorMax") two(entry.anchorMax);
+      else if (rect && k == "pivot") two(entry.pivot);
+      else if (rect && k == "sizeDelta") two(entry.sizeDelta);
+      else if (rect && k == "anchoredPosition") three(entry.anchoredPosition, 2);
+      else if (!rect && k == "position") three(entry.position, 2);
       else {
         Error(path, "unknown " + std::string(rect ? "rect" : "transform") + " value \"" + k + "\"");
         ok = false;
@@ -174,50 +174,50 @@ class Parser {
     return ok;
   }
 
-  bool ParseComponent(const FieldValue& v, ComponentSpec& spec, const std::string& path) {
+  bool ParseComponent(const FieldValue& v, ComponentEntry& entry, const std::string& path) {
     const FieldValue::Map* map = v.AsMap();
     const FieldValue* type = v.Find("type");
     if (!map || !type || !type->AsString()) {
       Error(path, "a component needs a \"type\"");
       return false;
     }
-    spec.type = *type->AsString();
-    if (spec.type == "Transform" || spec.type == "RectTransform") {
+    entry.type = *type->AsString();
+    if (entry.type == "Transform" || entry.type == "RectTransform") {
       Error(path, "the transform is given by \"transform\" or \"rect\", not as a component");
       return false;
     }
-    spec.info = TypeRegistry::Find(spec.type);
-    if (!spec.info || !spec.info->componentFactory) {
-      Error(path, "unknown component \"" + spec.type + "\"");
+    entry.info = TypeRegistry::Find(entry.type);
+    if (!entry.info || !entry.info->componentFactory) {
+      Error(path, "unknown component \"" + entry.type + "\"");
       return false;
     }
     bool ok = true;
     for (const auto& [k, e] : *map) {
       if (k == "type") continue;
       if (k == "enabled") {
-        if (const bool* b = e.AsBool()) spec.enabled = *b;
+        if (const bool* b = e.AsBool()) entry.enabled = *b;
         else {
-          Error(path, "component \"" + spec.type + "\": \"enabled\" must be true or false");
+          Error(path, "component \"" + entry.type + "\": \"enabled\" must be true or false");
           ok = false;
         }
       } else if (k == "fields") {
         const FieldValue::Map* fields = e.AsMap();
         if (!fields) {
-          Error(path, "component \"" + spec.type + "\": \"fields\" must be a map");
+          Error(path, "component \"" + entry.type + "\": \"fields\" must be a map");
           ok = false;
           continue;
         }
         for (const auto& [name, value] : *fields) {
-          const TypeRegistry::FieldReader* reader = TypeRegistry::FindField(spec.type, name);
+          const TypeRegistry::FieldReader* reader = TypeRegistry::FindField(entry.type, name);
           if (!reader) {
-            Error(path, "component \"" + spec.type + "\" has no field \"" + name + "\"");
+            Error(path, "component \"" + entry.type + "\" has no field \"" + name + "\"");
             ok = false;
             continue;
           }
-          spec.fields.push_back({name, reader, &value});
+          entry.fields.push_back({name, reader, &value});
         }
       } else {
-        Error(path, "component \"" + spec.type + "\": unknown key \"" + k + "\"");
+        Error(path, "component \"" + entry.type + "\": unknown key \"" + k + "\"");
         ok = false;
       }
     }
@@ -287,8 +287,8 @@ class Parser {
           continue;
         }
         for (const FieldValue& c : *list) {
-          ComponentSpec spec;
-          if (ParseComponent(c, spec, path)) node.components.push_back(std::move(spec));
+          ComponentEntry entry;
+          if (ParseComponent(c, entry, path)) node.components.push_back(std::move(entry));
           else ok = false;
         }
       } else if (k == "children" && !node.nested) {
@@ -322,9 +322,9 @@ void CheckFields(TemplateData& data, const TemplateNode& scope, const TemplateNo
                  const DependencyLoader& load, const ExistsTest& exists, std::vector<std::string>& errors) {
   std::string path = parentPath.empty() ? EffectiveName(node) : parentPath + "/" + EffectiveName(node);
   if (node.nested) return;  // checked when it loaded
-  for (const ComponentSpec& c : node.components) {
+  for (const ComponentEntry& c : node.components) {
     CheckContext context(data, scope, load, exists);
-    for (const FieldSpec& f : c.fields) {
+    for (const FieldEntry& f : c.fields) {
       context.PushField(f.name);
       (*f.reader)(nullptr, *f.value, context);
       context.PopField();
@@ -339,7 +339,7 @@ void CheckFields(TemplateData& data, const TemplateNode& scope, const TemplateNo
 struct BuildScope {
   const TemplateData* data = nullptr;
   GameObject* root = nullptr;
-  std::vector<std::pair<Ref<Component>, const ComponentSpec*>> pending;
+  std::vector<std::pair<Ref<Component>, const ComponentEntry*>> pending;
 };
 
 class BuildContext final : public FieldContext {
@@ -366,30 +366,30 @@ class BuildContext final : public FieldContext {
 
 void ApplyFields(BuildScope& scope) {
   std::vector<Ref<Component>> built;
-  for (auto& [ref, spec] : scope.pending) {
+  for (auto& [ref, entry] : scope.pending) {
     Component* c = ref.Get();
     if (!c) continue;
     BuildContext context(scope);
-    for (const FieldSpec& f : spec->fields) {
+    for (const FieldEntry& f : entry->fields) {
       context.PushField(f.name);
       (*f.reader)(c, *f.value, context);
       context.PopField();
     }
     for (const std::string& e : context.errors())
       Log::Error("{} \"{}\": object \"{}\": component \"{}\": {}", scope.data->scene ? "Scene" : "Template", scope.data->key,
-                 c->gameObject()->name(), spec->type, e);
+                 c->gameObject()->name(), entry->type, e);
     built.push_back(ref);
   }
   for (auto& ref : built)
     if (Component* c = ref.Get()) TypeRegistry::RunAfterFields(c);
 }
 
-void ApplyObjectSpec(const TemplateNode& node, GameObject* go, bool top) {
+void ApplyObjectValues(const TemplateNode& node, GameObject* go, bool top) {
   if (node.named) go->SetName(node.name);
   if (!top && (node.active || !node.nested)) go->SetActive(node.active.value_or(true));
   if (node.tag) go->SetTag(*node.tag);
   if (node.layer) go->SetLayer(*node.layer);
-  const TransformSpec& t = node.transform;
+  const TransformValues& t = node.transform;
   Transform* transform = go->transform();
   if (auto* rect = dynamic_cast<RectTransform*>(transform)) {
     Vector3 ap = t.anchoredPosition.value_or(rect->anchoredPosition3D());
@@ -409,7 +409,7 @@ GameObject* BuildNode(const TemplateNode& node, Transform* parent, BuildScope& s
     inner.data = &nested;
     GameObject* go = BuildNode(nested.roots.front(), parent, inner);
     ApplyFields(inner);
-    ApplyObjectSpec(node, go, parent == nullptr);
+    ApplyObjectValues(node, go, parent == nullptr);
     if (!scope.root) scope.root = go;
     return go;
   }
@@ -417,13 +417,13 @@ GameObject* BuildNode(const TemplateNode& node, Transform* parent, BuildScope& s
                                        : GameObject::Create(node.name, parent);
   if (!scope.root) scope.root = go;
   if (!parent) go->SetActive(false);
-  ApplyObjectSpec(node, go, parent == nullptr);
-  for (const ComponentSpec& spec : node.components) {
-    Component* c = go->Attach(spec.info->componentFactory());
+  ApplyObjectValues(node, go, parent == nullptr);
+  for (const ComponentEntry& entry : node.components) {
+    Component* c = go->Attach(entry.info->componentFactory());
     if (!c) continue;
-    if (spec.enabled)
-      if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(*spec.enabled);
-    scope.pending.emplace_back(c, &spec);
+    if (entry.enabled)
+      if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(*entry.enabled);
+    scope.pending.emplace_back(c, &entry);
   }
   for (const TemplateNode& child : node.children) BuildNode(child, go->transform(), scope);
   return go;

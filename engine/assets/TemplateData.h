@@ -22,7 +22,7 @@ class Transform;
 
 namespace detail {
 
-struct TransformSpec {
+struct TransformValues {
   bool rect = false;
   std::optional<Vector2> anchorMin, anchorMax, pivot, sizeDelta;
   std::optional<Vector3> anchoredPosition;  // z is the local z
@@ -31,17 +31,17 @@ struct TransformSpec {
   std::optional<Vector3> scale;
 };
 
-struct FieldSpec {
+struct FieldEntry {
   std::string name;
   const TypeRegistry::FieldReader* reader = nullptr;
   const FieldValue* value = nullptr;
 };
 
-struct ComponentSpec {
+struct ComponentEntry {
   std::string type;
   const TypeRegistry::TypeInfo* info = nullptr;
   std::optional<bool> enabled;
-  std::vector<FieldSpec> fields;
+  std::vector<FieldEntry> fields;
 };
 
 struct TemplateNode {
@@ -51,8 +51,8 @@ struct TemplateNode {
   std::optional<std::string> tag;
   std::optional<int> layer;
   bool transformGiven = false;
-  TransformSpec transform;
-  std::vector<ComponentSpec> components;
+  TransformValues transform;
+  std::vector<ComponentEntry> components;
   std::vector<TemplateNode> children;
   // A node that nests another template: its root, renamed and placed by the fields above when given.
   const Template* nested = nullptr;
