@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -214,6 +215,19 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
     Fixture f(files);
     ExpectExactly(f.errors, c.expected, c.name);
   }
+}
+
+std::filesystem::path DataDir() {
+  if (const char* dir = std::getenv("KR_DATA_DIR")) return dir;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+}
+
+// The data the game ships with keeps every rule.
+TEST(Validator, ShippedDataLoadsAndKeepsItsRules) {
+  Tables tables;
+  auto errors = ValidateDataFolder(DataDir(), tables);
+  EXPECT_TRUE(errors.empty()) << errors.size() << " problems:\n" << Dump(errors);
+  EXPECT_GT(tables.tableList.size(), 100u);
 }
 
 TEST(Validator, DateTextsInUsAndIsoForm) {
