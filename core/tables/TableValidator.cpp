@@ -1239,9 +1239,7 @@ class Checker {
       if (it != lastOrder.end() && r.order() <= it->second)
         Fail<Mission_Data>(i, "order", "missions of a slot go in rising order");
       lastOrder[key] = r.order();
-#ifdef KR_HAS_BIGINT
-      if (r.mission_goal() < engine::BigInteger(1)) Fail<Mission_Data>(i, "mission_goal", "must be at least 1");
-#endif
+      if (r.mission_goal() < 1) Fail<Mission_Data>(i, "mission_goal", "must be at least 1");
       MissionObject(i, r);
     });
     Each<Mission_Slot_Control>([&](int i, const Mission_Slot_ControlData& r) {

@@ -99,7 +99,6 @@ TEST(Catalogue, VariantTablesAreChosenByTheTestGroup) {
   EXPECT_EQ(mini.GetABTable(), t.GetTable<Minigame_Daily_Mission_Data>()) << "only group 1 reads the variant";
 }
 
-#ifdef KR_HAS_BIGINT
 TEST(Catalogue, MoneyColumnsHoldValuesBeyond64Bits) {
   std::vector<TableError> errors;
   House_Bed beds;
@@ -111,7 +110,6 @@ TEST(Catalogue, MoneyColumnsHoldValuesBeyond64Bits) {
   EXPECT_EQ(beds.GetData({1, 1001})->upgrade_gold().ToString(), "340282366920938463463374607431768211456");
   EXPECT_EQ(beds.GetData({2, 1001})->upgrade_gold().ToString(), "-18446744073709551617");
 }
-#endif
 
 }  // namespace
 }  // namespace Kestrune

@@ -1,0 +1,7 @@
+#include "testserver/KrGameStats.h"
+
+namespace Kestrune {
+
+void KrGameStats::SetCommandEvent(const KrCommandParams* /*record*/) {}
+
+}  // namespace Kestrune
