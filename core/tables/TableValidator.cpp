@@ -317,6 +317,12 @@ class Checker {
           Fail(name, row, schema.columns[0].name,
                "repeats the key (" + key + ") of row " + Str(it->second + 1) + ", which wins every lookup");
       }
+      // Money-sized amounts are prices, incomes and goals: never negative.
+      for (const ColumnDesc& c : schema.columns)
+        if (c.type == ColumnType::BigInteger)
+          for (size_t i = 0; i < t.RowCount(); ++i)
+            if (BigIntFromBytes(*static_cast<std::vector<uint8_t>*>(c.storage(t.RowAt(i)))) < 0)
+              Fail(name, static_cast<int>(i), c.name, "is negative");
       // Constants are value / ratio.
       if (name == "Define" || name == "Seasonal_Define")
         if (const ColumnDesc* ratio = Column(t, "ratio"); ratio && ratio->type == ColumnType::Int)
@@ -1276,6 +1282,7 @@ class Checker {
       lastExp[r.stage()] = r.rankup_pass_exp();
     });
     Each<Trophy_Info>([&](int i, const Trophy_InfoData& r) {
+      if (r.achieve_goal() < 1) Fail<Trophy_Info>(i, "achieve_goal", "must be at least 1");
       if (Missing<Achieve_Type>(r.achieve_type()))
         Fail<Trophy_Info>(i, "achieve_type", "achievement " + Str(r.achieve_type()) + " has no Achieve_Type row");
     });
@@ -1428,8 +1435,13 @@ class Checker {
                                          [](const Seasonal_Manager_UpgradeData& r) { return r.level(); }, 0);
     Contiguous<Seasonal_Step>("step", [](const Seasonal_StepData& r) { return r.theme_index(); },
                               [](const Seasonal_StepData& r) { return r.step(); }, 1);
+    std::map<int, engine::BigInteger> lastTarget;
     Each<Seasonal_Step>([&](int i, const Seasonal_StepData& r) {
       if (themeMissing(r.theme_index())) Fail<Seasonal_Step>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
+      auto it = lastTarget.find(r.theme_index());
+      if (it != lastTarget.end() && r.step_target_value() < it->second)
+        Fail<Seasonal_Step>(i, "step_target_value", "milestones of a theme need rising targets");
+      lastTarget[r.theme_index()] = r.step_target_value();
     });
     Each<Seasonal_Mission_Data>([&](int i, const Seasonal_Mission_DataData& r) {
       if (themeMissing(r.theme_index())) Fail<Seasonal_Mission_Data>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");

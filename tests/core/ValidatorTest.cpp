@@ -177,6 +177,13 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
          "class_unlock_gold", "class_unlock_point", "manager_index"],
          "rows": [[101, "", 5, 10, 100, 1, 1, 1, 0, 0, "0", 100, 101], [102, "", 5, 10, 100, 1, 1, 1, 0, 0, "0", 101, 102]]})"}},
        {{"Class_Info", 1, "class_unlock_point", "gives at most 100"}, {"Stage_Info", 1, "need_point", "more fame than stage 1"}}},
+      {"money columns beyond 64 bits load; negative amounts and goals below 1 do not pass",
+       {{"Mission_Data", R"({"columns": ["slot", "order", "stage", "mission_type", "mission_object_index", "mission_goal",
+         "mission_reward_type", "mission_reward_index", "mission_reward_value"], "rows": [
+         [11, 1, 1, 1, -1, "123456789012345678901234567890", 1, 2, 10], [11, 2, 1, 1, -1, "0", 1, 2, 10],
+         [11, 3, 1, 1, -1, "-5", 1, 2, 10]]})"}},
+       {{"Mission_Data", 1, "mission_goal", "at least 1"}, {"Mission_Data", 2, "mission_goal", "at least 1"},
+        {"Mission_Data", 2, "mission_goal", "is negative"}}},
       {"the magic tree always has an offer to give",
        {{"Magic_Tree", R"({"columns": ["index", "percent", "currency_index", "value", "max_count", "daily_count"],
          "rows": [[1, 50, 1, [100], 3, 2], [2, 50, 2, [5], 1, -1]]})"}},
