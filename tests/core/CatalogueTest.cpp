@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,63 @@ TEST(Catalogue, EveryTableClassIsListedForLoading) {
     if (name.find("Probe") != std::string::npos) continue;  // test tables
     EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name << " is not in Tables.json";
   }
+}
+
+// Texts shown to the player are Localize keys: each one the catalogue names is listed with its English text in
+// localize-keys-catalogue.txt (for merging into Localize) or is already a Localize row.
+TEST(Catalogue, EveryTextKeyHasItsText) {
+  std::set<std::string> known;
+  std::ifstream list(DataDir() / "localize-keys-catalogue.txt");
+  ASSERT_TRUE(list) << "localize-keys-catalogue.txt";
+  for (std::string line; std::getline(list, line);) {
+    auto tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << "key, tab, English text: " << line;
+    EXPECT_TRUE(known.insert(line.substr(0, tab)).second) << "listed twice: " << line;
+  }
+  const Tables& t = Shipped();
+  for (auto& table : t.tableList)
+    if (table && std::string(table->TableName()) == "Localize") known.insert(table->FirstKey().begin(), table->FirstKey().end());
+
+  const std::vector<std::pair<const char*, std::vector<const char*>>> textColumns = {
+      {"Stage_Info", {"name", "desc"}}, {"Class_Info", {"class_name"}}, {"Class_Step", {"step_name"}},
+      {"Class_Special", {"name", "desc", "stat_desc"}}, {"Symbol_Info", {"name"}}, {"House_Info", {"name"}},
+      {"House_Supervisor", {"name"}}, {"House_Upgrade", {"name", "desc"}}, {"Cafeteria_Info", {"name"}},
+      {"Cafeteria_Upgrade", {"name", "desc"}}, {"Library_Info", {"name"}}, {"Library_Upgrade", {"name", "desc"}},
+      {"Store_Info", {"name"}}, {"Store_Upgrade", {"name", "desc"}}, {"Student_Category", {"name"}},
+      {"Student_Promote", {"name"}}, {"School_Marketing", {"name"}}, {"Student_Feedback", {"ment"}},
+      {"Student_Feedback_Efficiency", {"efficiency_desc"}}, {"Sudden_Event", {"title", "desc"}},
+      {"Manager_Info", {"name"}}, {"Legendary_Manager_Info", {"name"}}, {"Box_Type", {"name"}},
+      {"Currency", {"currency_name", "currency_desc"}}, {"Item_Data", {"name"}}, {"Local_Push", {"title", "desc"}},
+      {"MagicStone_Ability_Type", {"name", "ability_type"}}, {"Mission_Type", {"desc"}},
+      {"Content_Mission_Type", {"desc"}}, {"Achieve_Type", {"desc"}},
+      {"Trophy_Info", {"name", "trophy_stat_desc", "stat_method"}}, {"Onetime_Event", {"name"}},
+      {"Pass_Mission_Type", {"desc"}}, {"Package_Data", {"name", "desc"}},
+      {"Seasonal_Theme", {"name", "desc", "tutorial_desc"}}, {"Seasonal_Facility_Info", {"name"}},
+      {"Seasonal_Manager_Info", {"name", "stat_type_text"}}, {"Seasonal_Mission_Type", {"desc"}},
+      {"Minigame_Info", {"name", "desc", "currency_name"}}, {"Minigame_Daily_Mission_Type", {"desc"}},
+  };
+  int checked = 0;
+  for (auto& [tableName, columns] : textColumns) {
+    const TableBase* table = nullptr;
+    for (auto& tb : t.tableList)
+      if (tb && tableName == std::string(tb->TableName())) table = tb.get();
+    ASSERT_NE(table, nullptr) << tableName;
+    for (const char* column : columns) {
+      const ColumnDesc* c = table->Schema().Find(column);
+      ASSERT_NE(c, nullptr) << tableName << "." << column;
+      for (size_t row = 0; row < table->RowCount(); ++row) {
+        std::vector<std::string> keys;
+        if (c->type == ColumnType::String) keys.push_back(*static_cast<std::string*>(c->storage(table->RowAt(row))));
+        else keys = *static_cast<StringList*>(c->storage(table->RowAt(row)));
+        for (auto& key : keys) {
+          ++checked;
+          EXPECT_TRUE(known.count(key)) << tableName << " row " << row + 1 << " " << column << ": '" << key
+                                        << "' has no text";
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 400);
 }
 
 // Pair keys take their parts from the first two columns in column order, which differs from table to table; the
