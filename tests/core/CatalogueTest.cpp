@@ -20,7 +20,7 @@ namespace {
 
 std::filesystem::path DataDir() {
   if (const char* dir = std::getenv("KR_DATA_DIR")) return dir;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+  return std::filesystem::path(KR_SOURCE_DIR) / "data";
 }
 
 // The shipped data, loaded once for the lookups below.

@@ -226,7 +226,7 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
 
 std::filesystem::path DataDir() {
   if (const char* dir = std::getenv("KR_DATA_DIR")) return dir;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+  return std::filesystem::path(KR_SOURCE_DIR) / "data";
 }
 
 // The data the game ships with keeps every rule.
