@@ -1,6 +1,7 @@
 #pragma once
 
-// Managers, legendary managers, magic stones, the magic tree, boxes, items, currencies, content unlocks and local notifications.
+// Managers, legendary managers, magic stones, the magic tree, boxes, items, currencies, content unlocks and local
+// notifications.
 // Row classes declare their columns in file order; see data/README.md for the table files.
 
 #include <string>

@@ -1,12 +1,11 @@
 #include "core/tables/TableValidator.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -89,7 +88,8 @@ struct Scan {
   std::optional<int> Number(size_t maxDigits) {
     size_t start = i;
     int v = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && i - start < maxDigits) v = v * 10 + (s[i++] - '0');
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && i - start < maxDigits)
+      v = v * 10 + (s[i++] - '0');
     if (i == start) return std::nullopt;
     return v;
   }
@@ -269,9 +269,16 @@ class Checker {
 
   // Tables read by scanning their rows, where a repeated key is harmless.
   static bool ScannedTable(const std::string& n) {
-    static const std::set<std::string> scanned = {
-        "Endless_Package", "Minigame_Lucky_Beed_Currency", "Map_Area", "Sorting_Hat", "Student_Order",
-        "Student_Upgrade_Reward", "Seasonal_Rank", "Seasonal_Rank_Reward", "PromoteSuccess_Upgrade_AB", "SampleTable"};
+    static const std::set<std::string> scanned = {"Endless_Package",
+                                                  "Minigame_Lucky_Beed_Currency",
+                                                  "Map_Area",
+                                                  "Sorting_Hat",
+                                                  "Student_Order",
+                                                  "Student_Upgrade_Reward",
+                                                  "Seasonal_Rank",
+                                                  "Seasonal_Rank_Reward",
+                                                  "PromoteSuccess_Upgrade_AB",
+                                                  "SampleTable"};
     return scanned.count(n) > 0;
   }
   // Tables whose second key is not their second column.
@@ -309,7 +316,8 @@ class Checker {
           std::string second = normal(t.SecondKey()[i]);
           auto cell = cellText(1);
           if (cell && !OwnSecondKey(name) && second != *cell)
-            Fail(name, row, schema.columns[1].name, "the second key text '" + t.SecondKey()[i] + "' is not the column's value");
+            Fail(name, row, schema.columns[1].name,
+                 "the second key text '" + t.SecondKey()[i] + "' is not the column's value");
           key += ", " + second;
         }
         auto [it, added] = seen.emplace(key, row);
@@ -357,7 +365,8 @@ class Checker {
          {"level_step", "level_step_multiple", "level_step_reward_type", "level_step_reward_index",
           "level_step_reward_value"},
          true},
-        {"Seasonal_Box_Ratio", {"box_ratio_type", "box_ratio_index", "box_ratio", "reward_count_min", "reward_count_max"},
+        {"Seasonal_Box_Ratio",
+         {"box_ratio_type", "box_ratio_index", "box_ratio", "reward_count_min", "reward_count_max"},
          false},
         {"Slot_Machine_Ratio", {"match_currency_type", "match_currency_idx"}, false},
         {"Student_Upgrade_Reward", {"reward_type", "reward_index", "reward_value", "reward_value_AB"}, false},
@@ -465,19 +474,25 @@ class Checker {
           std::string why;
           const char* column = r.index;
           if (type <= 0) continue;  // -1 and 0 give nothing
-          if (type > kRewardTypeMax) why = "reward type " + Str(type) + " does not exist", column = r.type;
-          else if (type == 1 && !kCurrencyIds.count(index)) why = "currency " + Str(index) + " does not exist";
-          else if (type == 2 && Missing<Item_Data>(index)) why = "item " + Str(index) + " has no Item_Data row";
-          else if (type == 3 && Missing<Package_Data>(index)) why = "package " + Str(index) + " has no Package_Data row";
+          if (type > kRewardTypeMax)
+            why = "reward type " + Str(type) + " does not exist", column = r.type;
+          else if (type == 1 && !kCurrencyIds.count(index))
+            why = "currency " + Str(index) + " does not exist";
+          else if (type == 2 && Missing<Item_Data>(index))
+            why = "item " + Str(index) + " has no Item_Data row";
+          else if (type == 3 && Missing<Package_Data>(index))
+            why = "package " + Str(index) + " has no Package_Data row";
           else if (type == 4 && !(name == "Onetime_Event_Reward" && index == 999) && Get<Manager_Info>() &&
                    !ManagerExists(index))
             why = "manager " + Str(index) + " does not exist";
-          else if (type == 5 && Missing<Box_Type>(index)) why = "box type " + Str(index) + " has no Box_Type row";
+          else if (type == 5 && Missing<Box_Type>(index))
+            why = "box type " + Str(index) + " has no Box_Type row";
           else if (type == 7 && Missing<Seasonal_Manager_Info>(index))
             why = "seasonal manager " + Str(index) + " does not exist";
           else if (type == 12 && Missing<Seasonal_Box_Ratio>(index))
             why = "seasonal box " + Str(index) + " has no Seasonal_Box_Ratio row";
-          else if (val[e] < 1) why = "a reward of amount " + Str(val[e]), column = r.value;
+          else if (val[e] < 1)
+            why = "a reward of amount " + Str(val[e]), column = r.value;
           if (!why.empty()) Fail(name, static_cast<int>(row), column, why);
         }
       }
@@ -503,11 +518,13 @@ class Checker {
       if (r.max_reputation() < 0) Fail<Stage_Info>(i, "max_reputation", "is negative");
       if (prev && r.index() == prev->index() + 1) {
         if (r.need_point() > prev->max_reputation())
-          Fail<Stage_Info>(i, "need_point", "needs more fame than stage " + Str(prev->index()) + " can give (" +
-                                                Str(prev->max_reputation()) + ")");
+          Fail<Stage_Info>(
+              i, "need_point",
+              "needs more fame than stage " + Str(prev->index()) + " can give (" + Str(prev->max_reputation()) + ")");
         if (r.need_point_AB() > prev->max_reputation())
-          Fail<Stage_Info>(i, "need_point_AB", "needs more fame than stage " + Str(prev->index()) + " can give (" +
-                                                   Str(prev->max_reputation()) + ")");
+          Fail<Stage_Info>(
+              i, "need_point_AB",
+              "needs more fame than stage " + Str(prev->index()) + " can give (" + Str(prev->max_reputation()) + ")");
       }
       prev = Get<Stage_Info>()->DataList()[static_cast<size_t>(i)].get();
     });
@@ -520,8 +537,9 @@ class Checker {
     Each<T>([&](int i, const typename T::Row& r) {
       int& expect = next.emplace(r.stage(), 1).first->second;
       if (r.index() != expect)
-        Fail<T>(i, "index", "slot " + Str(r.index()) + " where stage " + Str(r.stage()) + " needs slot " + Str(expect) +
-                                " (slot rows go in slot order)");
+        Fail<T>(i, "index",
+                "slot " + Str(r.index()) + " where stage " + Str(r.stage()) + " needs slot " + Str(expect) +
+                    " (slot rows go in slot order)");
       expect = r.index() + 1;
       if (r.max_level() < 2) Fail<T>(i, "max_level", "must be at least 2");
       if (r.base_time() - (r.max_level() - 1) * r.upgrade_time() <= 0)
@@ -534,7 +552,8 @@ class Checker {
     SlotRows<Sorting_Hat>();
     Each<Admissions_Office>([&](int i, const Admissions_OfficeData& r) {
       for (int c : r.class_add_gold_index())
-        if (Missing<Class_Info>(c)) Fail<Admissions_Office>(i, "class_add_gold_index", "class " + Str(c) + " does not exist");
+        if (Missing<Class_Info>(c))
+          Fail<Admissions_Office>(i, "class_add_gold_index", "class " + Str(c) + " does not exist");
     });
   }
 
@@ -552,7 +571,8 @@ class Checker {
     std::map<int, std::vector<int>> stepLevels, seatLevels;
     std::map<int, bool> freeSeat;
     Each<Class_Step>([&](int i, const Class_StepData& r) {
-      if (classMissing(r.class_index())) Fail<Class_Step>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
+      if (classMissing(r.class_index()))
+        Fail<Class_Step>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
       auto& lv = stepLevels[r.class_index()];
       if (!lv.empty() && r.step_level() <= lv.back())
         Fail<Class_Step>(i, "step_level", "steps of a class go in rising level order");
@@ -560,7 +580,8 @@ class Checker {
       if (r.fail_percent() < 0 || r.fail_percent() > 100) Fail<Class_Step>(i, "fail_percent", "is not a percent");
     });
     Each<Class_Seat>([&](int i, const Class_SeatData& r) {
-      if (classMissing(r.class_index())) Fail<Class_Seat>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
+      if (classMissing(r.class_index()))
+        Fail<Class_Seat>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
       auto& lv = seatLevels[r.class_index()];
       if (r.seat() != static_cast<int>(lv.size()) + 1)
         Fail<Class_Seat>(i, "seat", "seat levels of a class run 1, 2, 3, ... without a gap");
@@ -577,7 +598,8 @@ class Checker {
       specialLevel[r.class_index()] = r.class_level();
     });
     Each<Class_Time>([&](int i, const Class_TimeData& r) {
-      if (classMissing(r.class_index())) Fail<Class_Time>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
+      if (classMissing(r.class_index()))
+        Fail<Class_Time>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
       TimeRow<Class_Time>(i, r);
     });
     Each<Class_Info>([&](int i, const Class_InfoData& r) {
@@ -590,12 +612,15 @@ class Checker {
         Fail<Class_Info>(i, "index", "class " + Str(c) + " has no Class_Step row with step_level 1");
       if (Missing<Class_Time>(c)) Fail<Class_Info>(i, "index", "class " + Str(c) + " has no Class_Time row");
       if (Get<Class_Seat>() && !freeSeat[c])
-        Fail<Class_Info>(i, "index", "class " + Str(c) + " has no Class_Seat row without a manager level (need below 0)");
+        Fail<Class_Info>(i, "index",
+                         "class " + Str(c) + " has no Class_Seat row without a manager level (need below 0)");
       if (Manager_Info* mi = Get<Manager_Info>()) {
         auto* m = mi->GetData(r.manager_index());
-        if (!m) Fail<Class_Info>(i, "manager_index", "manager " + Str(r.manager_index()) + " does not exist");
+        if (!m)
+          Fail<Class_Info>(i, "manager_index", "manager " + Str(r.manager_index()) + " does not exist");
         else if (m->class_index() != c)
-          Fail<Class_Info>(i, "manager_index", "manager " + Str(r.manager_index()) + " works in class " + Str(m->class_index()));
+          Fail<Class_Info>(i, "manager_index",
+                           "manager " + Str(r.manager_index()) + " works in class " + Str(m->class_index()));
       }
     });
     Each<Gold_Multiple>([&](int i, const Gold_MultipleData& r) {
@@ -623,8 +648,9 @@ class Checker {
           bool last = k + 1 == lv.size();
           int gem = up->DataList()[static_cast<size_t>(lv[k].second)]->symbol_upgrade_gem();
           if (last != (gem < 0))
-            Fail<Symbol_Upgrade>(lv[k].second, "symbol_upgrade_gem",
-                                 last ? "the last level must have a negative price" : "only the last level has a negative price");
+            Fail<Symbol_Upgrade>(
+                lv[k].second, "symbol_upgrade_gem",
+                last ? "the last level must have a negative price" : "only the last level has a negative price");
         }
       }
       Each<Symbol_Info>([&](int i, const Symbol_InfoData& r) {
@@ -668,15 +694,18 @@ class Checker {
     Each<House_Supervisor>([&](int i, const House_SupervisorData& r) {
       if (r.house_index().empty()) Fail<House_Supervisor>(i, "house_index", "serves no house");
       for (int h : r.house_index()) {
-        if (Missing<House_Info>(h)) Fail<House_Supervisor>(i, "house_index", "house " + Str(h) + " has no House_Info row");
+        if (Missing<House_Info>(h))
+          Fail<House_Supervisor>(i, "house_index", "house " + Str(h) + " has no House_Info row");
         if (h / 1000 != r.index())
-          Fail<House_Supervisor>(i, "house_index",
-                                 "house " + Str(h) + " is read as served by supervisor " + Str(h / 1000) +
-                                     " (house index / 1000)");
+          Fail<House_Supervisor>(
+              i, "house_index",
+              "house " + Str(h) + " is read as served by supervisor " + Str(h / 1000) + " (house index / 1000)");
         auto [it, added] = owner.emplace(h, i);
         if (!added && it->second != i)
-          Fail<House_Supervisor>(i, "house_index", "house " + Str(h) + " is already served by row " + Str(it->second + 1));
-        if (Missing<House_Time>(h)) Fail<House_Supervisor>(i, "house_index", "house " + Str(h) + " has no House_Time row");
+          Fail<House_Supervisor>(i, "house_index",
+                                 "house " + Str(h) + " is already served by row " + Str(it->second + 1));
+        if (Missing<House_Time>(h))
+          Fail<House_Supervisor>(i, "house_index", "house " + Str(h) + " has no House_Time row");
       }
       if (r.max_level() < 1) Fail<House_Supervisor>(i, "max_level", "must be at least 1");
       if (r.base_time() - (r.max_level() - 1) * r.upgrade_time() <= 0)
@@ -687,13 +716,15 @@ class Checker {
       if (haveSup && !owner.count(r.index()))
         Fail<House_Info>(i, "index", "house " + Str(r.index()) + " is served by no supervisor");
     });
-    RunsFromOne<House_Bed>("bed", [](const House_BedData& r) { return r.house_index(); },
-                           [](const House_BedData& r) { return r.bed(); });
+    RunsFromOne<House_Bed>(
+        "bed", [](const House_BedData& r) { return r.house_index(); }, [](const House_BedData& r) { return r.bed(); });
     Each<House_Bed>([&](int i, const House_BedData& r) {
-      if (Missing<House_Info>(r.house_index())) Fail<House_Bed>(i, "house_index", "house " + Str(r.house_index()) + " does not exist");
+      if (Missing<House_Info>(r.house_index()))
+        Fail<House_Bed>(i, "house_index", "house " + Str(r.house_index()) + " does not exist");
     });
     Each<House_Time>([&](int i, const House_TimeData& r) {
-      if (Missing<House_Info>(r.house_index())) Fail<House_Time>(i, "house_index", "house " + Str(r.house_index()) + " does not exist");
+      if (Missing<House_Info>(r.house_index()))
+        Fail<House_Time>(i, "house_index", "house " + Str(r.house_index()) + " does not exist");
       TimeRow<House_Time>(i, r);
     });
     Each<House_Upgrade>([&](int i, const House_UpgradeData& r) {
@@ -706,7 +737,8 @@ class Checker {
   template <class Info, class Time>
   void FacilityTime(const char* what) {
     Each<Info>([&](int i, const typename Info::Row& r) {
-      if (Missing<Time>(r.index())) Fail<Info>(i, "index", std::string(what) + " " + Str(r.index()) + " has no " + Time::kName + " row");
+      if (Missing<Time>(r.index()))
+        Fail<Info>(i, "index", std::string(what) + " " + Str(r.index()) + " has no " + Time::kName + " row");
     });
   }
   template <class Info>
@@ -738,13 +770,15 @@ class Checker {
     Each<Cafeteria_Table>([&](int i, const Cafeteria_TableData& r) {
       if (!refs(haveCafe, cafe, r.cafeteria_index())) Fail<Cafeteria_Table>(i, "cafeteria_index", "no such cafeteria");
     });
-    RunsFromOne<Cafeteria_Table>("table", [](const Cafeteria_TableData& r) { return r.cafeteria_index(); },
-                                 [](const Cafeteria_TableData& r) { return r.table(); });
+    RunsFromOne<Cafeteria_Table>(
+        "table", [](const Cafeteria_TableData& r) { return r.cafeteria_index(); },
+        [](const Cafeteria_TableData& r) { return r.table(); });
     Each<Library_Seat>([&](int i, const Library_SeatData& r) {
       if (!refs(haveLib, lib, r.library_index())) Fail<Library_Seat>(i, "library_index", "no such library");
     });
-    RunsFromOne<Library_Seat>("table", [](const Library_SeatData& r) { return r.library_index(); },
-                              [](const Library_SeatData& r) { return r.table(); });
+    RunsFromOne<Library_Seat>(
+        "table", [](const Library_SeatData& r) { return r.library_index(); },
+        [](const Library_SeatData& r) { return r.table(); });
     Each<Cafeteria_Time>([&](int i, const Cafeteria_TimeData& r) {
       if (!refs(haveCafe, cafe, r.cafeteria_index())) Fail<Cafeteria_Time>(i, "cafeteria_index", "no such cafeteria");
       TimeRow<Cafeteria_Time>(i, r);
@@ -769,19 +803,24 @@ class Checker {
       Each<T>([&](int i, const typename T::Row& r) {
         int fac = facilityOf(r);
         auto it = stageOf.find(fac);
-        if (have && it == stageOf.end()) Fail<T>(i, t->Schema().columns[1].name, "facility " + Str(fac) + " does not exist");
+        if (have && it == stageOf.end())
+          Fail<T>(i, t->Schema().columns[1].name, "facility " + Str(fac) + " does not exist");
         if (stageKey && it != stageOf.end() && static_cast<size_t>(i) < t->SecondKey().size() &&
             ParseIntKey(t->SecondKey()[static_cast<size_t>(i)]) != it->second)
-          Fail<T>(i, t->Schema().columns[1].name, "the second key must be the facility's stage (" + Str(it->second) + ")");
+          Fail<T>(i, t->Schema().columns[1].name,
+                  "the second key must be the facility's stage (" + Str(it->second) + ")");
         ObjectRow<T>(i, r);
       });
     };
-    objectsOf(std::type_identity<Cafeteria_Upgrade>{}, cafe, haveCafe,
-              [](const Cafeteria_UpgradeData& r) { return r.cafeteria_index(); }, true);
-    objectsOf(std::type_identity<Library_Upgrade>{}, lib, haveLib,
-              [](const Library_UpgradeData& r) { return r.library_index(); }, true);
-    objectsOf(std::type_identity<Store_Upgrade>{}, store, haveStore,
-              [](const Store_UpgradeData& r) { return r.store_index(); }, false);
+    objectsOf(
+        std::type_identity<Cafeteria_Upgrade>{}, cafe, haveCafe,
+        [](const Cafeteria_UpgradeData& r) { return r.cafeteria_index(); }, true);
+    objectsOf(
+        std::type_identity<Library_Upgrade>{}, lib, haveLib,
+        [](const Library_UpgradeData& r) { return r.library_index(); }, true);
+    objectsOf(
+        std::type_identity<Store_Upgrade>{}, store, haveStore,
+        [](const Store_UpgradeData& r) { return r.store_index(); }, false);
   }
 
   // ---------------------------------------------------------------- students
@@ -814,9 +853,11 @@ class Checker {
       }
       const auto& stage = orders[r.stage()];
       for (int o = 1; o <= p[0]; ++o)
-        if (!stage.count(o)) Fail<Student_Order_Logic>(i, "progress", "opening stop " + Str(o) + " is not on the stage's route");
+        if (!stage.count(o))
+          Fail<Student_Order_Logic>(i, "progress", "opening stop " + Str(o) + " is not on the stage's route");
       for (size_t k = 1; k < p.size(); ++k)
-        if (!stage.count(p[k])) Fail<Student_Order_Logic>(i, "progress", "stop " + Str(p[k]) + " is not on the stage's route");
+        if (!stage.count(p[k]))
+          Fail<Student_Order_Logic>(i, "progress", "stop " + Str(p[k]) + " is not on the stage's route");
     });
     if (Get<Student_Order_Logic>())
       for (auto& [s, o] : orders)
@@ -835,7 +876,8 @@ class Checker {
     Each<Student_Category>([&](int i, const Student_CategoryData& r) {
       stagesWithKinds.insert(r.stage());
       switch (r.change_location_type()) {
-        case -1: break;
+        case -1:
+          break;
         case 1:
           if (Missing<Class_Info>(r.change_location()))
             Fail<Student_Category>(i, "change_location", "class " + Str(r.change_location()) + " does not exist");
@@ -844,10 +886,12 @@ class Checker {
           if (Missing<Student_Promote>(r.change_location()))
             Fail<Student_Category>(i, "change_location", "promotion " + Str(r.change_location()) + " does not exist");
           break;
-        default: Fail<Student_Category>(i, "change_location_type", "is -1, 1 (class) or 2 (promotion)");
+        default:
+          Fail<Student_Category>(i, "change_location_type", "is -1, 1 (class) or 2 (promotion)");
       }
       for (int c : r.promote_class_index())
-        if (Missing<Class_Info>(c)) Fail<Student_Category>(i, "promote_class_index", "class " + Str(c) + " does not exist");
+        if (Missing<Class_Info>(c))
+          Fail<Student_Category>(i, "promote_class_index", "class " + Str(c) + " does not exist");
       if (r.before_student() != -1 && Missing<Student_Category>(r.before_student()))
         Fail<Student_Category>(i, "before_student", "student kind " + Str(r.before_student()) + " does not exist");
       if (r.base_percent() < 0 || r.base_percent() > 100) Fail<Student_Category>(i, "base_percent", "is not a percent");
@@ -865,7 +909,8 @@ class Checker {
       if (r.time_base_value() - (r.time_max_level() - 1) * r.time_upgrade_value() <= 0)
         Fail<Student_Promote>(i, "time_upgrade_value", "the exam time reaches 0 before the highest level");
       for (int c : r.promote_class_index())
-        if (Missing<Class_Info>(c)) Fail<Student_Promote>(i, "promote_class_index", "class " + Str(c) + " does not exist");
+        if (Missing<Class_Info>(c))
+          Fail<Student_Promote>(i, "promote_class_index", "class " + Str(c) + " does not exist");
     });
   }
 
@@ -884,10 +929,12 @@ class Checker {
     for (auto& [s, t] : top) highest = std::max(highest, t);
     for (auto& [s, t] : top)
       if (t != highest)
-        Fail<Student_Recruit>(-1, "level", "stage " + Str(s) + " stops at level " + Str(t) + " while another reaches " + Str(highest));
+        Fail<Student_Recruit>(
+            -1, "level", "stage " + Str(s) + " stops at level " + Str(t) + " while another reaches " + Str(highest));
     Each<School_Marketing>([&](int i, const School_MarketingData& r) {
       if (r.index() != i + 1) Fail<School_Marketing>(i, "index", "campaigns are numbered 1, 2, 3, ... in table order");
-      if (r.type() != -1 && r.type() != 1 && r.type() != 2) Fail<School_Marketing>(i, "type", "is -1 (advert), 1 (gold) or 2 (gems)");
+      if (r.type() != -1 && r.type() != 1 && r.type() != 2)
+        Fail<School_Marketing>(i, "type", "is -1 (advert), 1 (gold) or 2 (gems)");
       if (r.time() < 1) Fail<School_Marketing>(i, "time", "must be at least 1");
     });
   }
@@ -897,14 +944,17 @@ class Checker {
       for (int t = 1; t <= kFeedbackTypeCount; ++t)
         if (!fb->GetData(t)) Fail<Student_Feedback>(-1, "index", "feedback type " + Str(t) + " has no row");
     Each<Student_Feedback>([&](int i, const Student_FeedbackData& r) {
-      if (r.feedback_percent() < 0 || r.feedback_percent() > 100) Fail<Student_Feedback>(i, "feedback_percent", "is not a percent");
+      if (r.feedback_percent() < 0 || r.feedback_percent() > 100)
+        Fail<Student_Feedback>(i, "feedback_percent", "is not a percent");
       if (r.ment().empty()) Fail<Student_Feedback>(i, "ment", "needs at least one line");
     });
     if (Get<Student_Feedback_Efficiency>()) {
       std::vector<bool> covered(101, false);
       Each<Student_Feedback_Efficiency>([&](int i, const Student_Feedback_EfficiencyData& r) {
-        if (r.min_efficiency() > r.max_efficiency()) Fail<Student_Feedback_Efficiency>(i, "max_efficiency", "is below min_efficiency");
-        for (int v = std::max(0, r.min_efficiency()); v <= std::min(100, r.max_efficiency()); ++v) covered[static_cast<size_t>(v)] = true;
+        if (r.min_efficiency() > r.max_efficiency())
+          Fail<Student_Feedback_Efficiency>(i, "max_efficiency", "is below min_efficiency");
+        for (int v = std::max(0, r.min_efficiency()); v <= std::min(100, r.max_efficiency()); ++v)
+          covered[static_cast<size_t>(v)] = true;
       });
       for (int v = 0; v <= 100; ++v)
         if (!covered[static_cast<size_t>(v)]) {
@@ -933,13 +983,20 @@ class Checker {
       return found;
     };
     switch (kind) {
-      case 1: return known(Get<Class_Info>(), Has<Class_Info>(idx));
-      case 2: return known(Get<House_Info>(), Has<House_Info>(idx));
-      case 3: return known(Get<Cafeteria_Info>(), StageOf<Cafeteria_Info>().count(idx) > 0);
-      case 4: return known(Get<Student_Promote>(), Has<Student_Promote>(idx));
-      case 5: return known(Get<Library_Info>(), StageOf<Library_Info>().count(idx) > 0);
-      case 6: return known(Get<Store_Info>(), StageOf<Store_Info>().count(idx) > 0);
-      default: return false;
+      case 1:
+        return known(Get<Class_Info>(), Has<Class_Info>(idx));
+      case 2:
+        return known(Get<House_Info>(), Has<House_Info>(idx));
+      case 3:
+        return known(Get<Cafeteria_Info>(), StageOf<Cafeteria_Info>().count(idx) > 0);
+      case 4:
+        return known(Get<Student_Promote>(), Has<Student_Promote>(idx));
+      case 5:
+        return known(Get<Library_Info>(), StageOf<Library_Info>().count(idx) > 0);
+      case 6:
+        return known(Get<Store_Info>(), StageOf<Store_Info>().count(idx) > 0);
+      default:
+        return false;
     }
   }
 
@@ -947,18 +1004,25 @@ class Checker {
     Each<Map_Area>([&](int i, const Map_AreaData& r) {
       if (r.type() == -1) return;
       auto e = RoomExists(r.type(), r.type_index());
-      if (e && !*e) Fail<Map_Area>(i, "type_index", "room " + Str(r.type_index()) + " of kind " + Str(r.type()) + " does not exist");
+      if (e && !*e)
+        Fail<Map_Area>(i, "type_index",
+                       "room " + Str(r.type_index()) + " of kind " + Str(r.type()) + " does not exist");
     });
     Each<Room_Open_Bubble>([&](int i, const Room_Open_BubbleData& r) {
       auto e = RoomExists(r.type(), r.type_index());
-      if (e && !*e) Fail<Room_Open_Bubble>(i, "type_index", "room " + Str(r.type_index()) + " of kind " + Str(r.type()) + " does not exist");
+      if (e && !*e)
+        Fail<Room_Open_Bubble>(i, "type_index",
+                               "room " + Str(r.type_index()) + " of kind " + Str(r.type()) + " does not exist");
       if (r.bubble_type() == -1) return;
       auto b = RoomExists(r.bubble_type(), r.bubble_index());
       if (b && !*b)
-        Fail<Room_Open_Bubble>(i, "bubble_index", "room " + Str(r.bubble_index()) + " of kind " + Str(r.bubble_type()) + " does not exist");
+        Fail<Room_Open_Bubble>(
+            i, "bubble_index",
+            "room " + Str(r.bubble_index()) + " of kind " + Str(r.bubble_type()) + " does not exist");
       // A promotion room is open exactly when the class its bubble names is open.
       if (r.type() == 4 && r.bubble_type() != 1)
-        Fail<Room_Open_Bubble>(i, "bubble_type", "a promotion room opens with a class, so its bubble names a class (1)");
+        Fail<Room_Open_Bubble>(i, "bubble_type",
+                               "a promotion room opens with a class, so its bubble names a class (1)");
     });
   }
 
@@ -981,8 +1045,9 @@ class Checker {
         return;
       }
     if (static_cast<int>(lv.size()) != maxLevel + 1)
-      Fail<Info>(infoRow, "max_level", "manager " + Str(idx) + " has rows for levels 0 to " +
-                                           Str(static_cast<int>(lv.size()) - 1) + " in " + upTable);
+      Fail<Info>(infoRow, "max_level",
+                 "manager " + Str(idx) + " has rows for levels 0 to " + Str(static_cast<int>(lv.size()) - 1) + " in " +
+                     upTable);
     for (size_t k = 0; k < lv.size(); ++k) check(lv[k].second, lv[k].first == maxLevel);
   }
 
@@ -995,7 +1060,8 @@ class Checker {
     });
     Each<Legendary_Manager_Upgrade>([&](int i, const Legendary_Manager_UpgradeData& r) {
       if (Missing<Legendary_Manager_Info>(r.manager_index()))
-        Fail<Legendary_Manager_Upgrade>(i, "manager_index", "legendary manager " + Str(r.manager_index()) + " does not exist");
+        Fail<Legendary_Manager_Upgrade>(i, "manager_index",
+                                        "legendary manager " + Str(r.manager_index()) + " does not exist");
       legendLevels[r.manager_index()].push_back({r.level(), i});
     });
     Manager_Upgrade* up = Get<Manager_Upgrade>();
@@ -1003,32 +1069,34 @@ class Checker {
       if (r.index() >= kSeasonalManagerFirst) Fail<Manager_Info>(i, "index", "indices from 1001 are seasonal managers");
       if (Has<Legendary_Manager_Info>(r.index())) Fail<Manager_Info>(i, "index", "is also a legendary manager's index");
       if (Class_Info* ci = Get<Class_Info>()) {
-        if (!ci->GetData(r.class_index())) Fail<Manager_Info>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
+        if (!ci->GetData(r.class_index()))
+          Fail<Manager_Info>(i, "class_index", "class " + Str(r.class_index()) + " does not exist");
       }
       if (r.class_index() / 100 != r.stage()) Fail<Manager_Info>(i, "stage", "is not the stage of the manager's class");
       if (r.max_level() < 1) Fail<Manager_Info>(i, "max_level", "must be at least 1");
       if (!up) return;
       ManagerLevels<Manager_Info>(i, "Manager_Upgrade", r.index(), r.max_level(), levels, [&](int row, bool last) {
         const auto& u = *up->DataList()[static_cast<size_t>(row)];
-        if (!last && u.need_card() < 1) Fail<Manager_Upgrade>(row, "need_card", "a level below the highest needs cards");
+        if (!last && u.need_card() < 1)
+          Fail<Manager_Upgrade>(row, "need_card", "a level below the highest needs cards");
       });
     });
     Legendary_Manager_Upgrade* lup = Get<Legendary_Manager_Upgrade>();
     std::set<int> stats;
     Each<Legendary_Manager_Info>([&](int i, const Legendary_Manager_InfoData& r) {
-      if (r.index() >= kSeasonalManagerFirst) Fail<Legendary_Manager_Info>(i, "index", "indices from 1001 are seasonal managers");
+      if (r.index() >= kSeasonalManagerFirst)
+        Fail<Legendary_Manager_Info>(i, "index", "indices from 1001 are seasonal managers");
       if (r.stat_type() < 1 || r.stat_type() > kLegendStatCount)
         Fail<Legendary_Manager_Info>(i, "stat_type", "is not a legendary stat (1 to 10)");
       else if (!stats.insert(r.stat_type()).second)
         Fail<Legendary_Manager_Info>(i, "stat_type", "another legendary manager already gives this stat");
       if (!lup) return;
-      ManagerLevels<Legendary_Manager_Info>(i, "Legendary_Manager_Upgrade", r.index(), r.max_level(), legendLevels,
-                                            [&](int row, bool last) {
-                                                 const auto& u = *lup->DataList()[static_cast<size_t>(row)];
-                                                 if (!last && u.need_card() < 1)
-                                                   Fail<Legendary_Manager_Upgrade>(row, "need_card",
-                                                                                   "a level below the highest needs cards");
-                                               });
+      ManagerLevels<Legendary_Manager_Info>(
+          i, "Legendary_Manager_Upgrade", r.index(), r.max_level(), legendLevels, [&](int row, bool last) {
+            const auto& u = *lup->DataList()[static_cast<size_t>(row)];
+            if (!last && u.need_card() < 1)
+              Fail<Legendary_Manager_Upgrade>(row, "need_card", "a level below the highest needs cards");
+          });
     });
     if (Get<Legendary_Manager_Info>())
       for (int s = 1; s <= kLegendStatCount; ++s)
@@ -1040,11 +1108,13 @@ class Checker {
     Each<Manager_Info>([&](int, const Manager_InfoData& r) { ++managersOfStage[r.stage()]; });
     bool haveManagers = Get<Manager_Info>();
     Each<Box_Ratio>([&](int i, const Box_RatioData& r) {
-      if (Missing<Box_Type>(r.box_type())) Fail<Box_Ratio>(i, "box_type", "box type " + Str(r.box_type()) + " has no Box_Type row");
+      if (Missing<Box_Type>(r.box_type()))
+        Fail<Box_Ratio>(i, "box_type", "box type " + Str(r.box_type()) + " has no Box_Type row");
       if (r.confirmed_card() < 1) Fail<Box_Ratio>(i, "confirmed_card", "must be at least 1");
       const int w[8] = {r.manager01_ratio(), r.manager02_ratio(), r.manager03_ratio(), r.manager04_ratio(),
                         r.manager05_ratio(), r.manager06_ratio(), r.manager07_ratio(), r.manager08_ratio()};
-      const int ab[4] = {r.manager05_ratio_AB(), r.manager06_ratio_AB(), r.manager07_ratio_AB(), r.manager08_ratio_AB()};
+      const int ab[4] = {r.manager05_ratio_AB(), r.manager06_ratio_AB(), r.manager07_ratio_AB(),
+                         r.manager08_ratio_AB()};
       int sum = 0, sumAB = 0, last = 0;
       for (int k = 0; k < 8; ++k) {
         if (w[k] < 0 || (k >= 4 && ab[k - 4] < 0)) Fail<Box_Ratio>(i, "manager01_ratio", "a weight is negative");
@@ -1054,8 +1124,9 @@ class Checker {
       }
       if (sum < 1 || sumAB < 1) Fail<Box_Ratio>(i, "manager01_ratio", "the weights add up to 0");
       if (haveManagers && managersOfStage[r.stage()] < last)
-        Fail<Box_Ratio>(i, "stage", "weights up to manager " + Str(last) + " but stage " + Str(r.stage()) + " has " +
-                                        Str(managersOfStage[r.stage()]) + " managers");
+        Fail<Box_Ratio>(i, "stage",
+                        "weights up to manager " + Str(last) + " but stage " + Str(r.stage()) + " has " +
+                            Str(managersOfStage[r.stage()]) + " managers");
     });
     if (Currency* cur = Get<Currency>())
       for (int c : kCurrencyIds)
@@ -1084,15 +1155,18 @@ class Checker {
     Each<Content_Open>([&](int i, const Content_OpenData& r) {
       const int v = r.type_value();
       switch (r.type()) {
-        case -1: break;
+        case -1:
+          break;
         case 1:
           if (Missing<Class_Info>(v)) Fail<Content_Open>(i, "type_value", "class " + Str(v) + " does not exist");
           break;
         case 2: {
           const int s = v / 10000, slot = (v / 1000) % 10, order = v % 1000;
-          if (slot < 1 || slot > 3) Fail<Content_Open>(i, "type_value", "the mission slot (thousands digit) is 1 to 3");
+          if (slot < 1 || slot > 3)
+            Fail<Content_Open>(i, "type_value", "the mission slot (thousands digit) is 1 to 3");
           else if (Get<Mission_Data>() && !MissionExists(s, slot, order))
-            Fail<Content_Open>(i, "type_value", "stage " + Str(s) + " has no mission " + Str(order) + " in slot " + Str(slot));
+            Fail<Content_Open>(i, "type_value",
+                               "stage " + Str(s) + " has no mission " + Str(order) + " in slot " + Str(slot));
           break;
         }
         case 3:
@@ -1103,7 +1177,8 @@ class Checker {
           if (Missing<Stage_Info>(v)) Fail<Content_Open>(i, "type_value", "stage " + Str(v) + " does not exist");
           break;
         case 8:
-          if (Missing<Stage_Info>(v / 10000)) Fail<Content_Open>(i, "type_value", "is stage x 10000 + fame of an existing stage");
+          if (Missing<Stage_Info>(v / 10000))
+            Fail<Content_Open>(i, "type_value", "is stage x 10000 + fame of an existing stage");
           break;
         case 10: {
           auto e = RoomExists(3, v);
@@ -1113,7 +1188,8 @@ class Checker {
         case 11:
           if (Missing<House_Info>(v)) Fail<Content_Open>(i, "type_value", "house " + Str(v) + " does not exist");
           break;
-        default: Fail<Content_Open>(i, "type", "is not a kind of unlock condition; the content would never open");
+        default:
+          Fail<Content_Open>(i, "type", "is not a kind of unlock condition; the content would never open");
       }
     });
   }
@@ -1150,8 +1226,10 @@ class Checker {
         }
         bool last = k + 1 == lv.size();
         int cost = ab->DataList()[static_cast<size_t>(lv[k].second)]->upgrade_cost();
-        if (last && cost != -1) Fail<MagicStone_Ability>(lv[k].second, "upgrade_cost", "the highest level is marked with -1");
-        if (!last && cost < 1) Fail<MagicStone_Ability>(lv[k].second, "upgrade_cost", "only the highest level has no price");
+        if (last && cost != -1)
+          Fail<MagicStone_Ability>(lv[k].second, "upgrade_cost", "the highest level is marked with -1");
+        if (!last && cost < 1)
+          Fail<MagicStone_Ability>(lv[k].second, "upgrade_cost", "only the highest level has no price");
       }
     });
   }
@@ -1165,7 +1243,8 @@ class Checker {
       const auto& r = *t->DataList()[i];
       const int row = static_cast<int>(i);
       if (r.value().empty()) Fail<T>(row, "value", "needs at least one amount");
-      if (!kCurrencyIds.count(r.currency_index())) Fail<T>(row, "currency_index", "currency " + Str(r.currency_index()) + " does not exist");
+      if (!kCurrencyIds.count(r.currency_index()))
+        Fail<T>(row, "currency_index", "currency " + Str(r.currency_index()) + " does not exist");
       if (r.percent() < 0) Fail<T>(row, "percent", "is negative");
       if (r.max_count() < 1) Fail<T>(row, "max_count", "must be at least 1");
       if (r.daily_count() < 0 && r.percent() > 0 && r.currency_index() != 2 && r.currency_index() != 6) eligible = true;
@@ -1183,7 +1262,9 @@ class Checker {
 
   void MissionObject(int i, const Mission_DataData& r) {
     const int o = r.mission_object_index(), s = r.stage();
-    auto fail = [&](const std::string& what) { Fail<Mission_Data>(i, "mission_object_index", what + " " + Str(o) + " does not exist"); };
+    auto fail = [&](const std::string& what) {
+      Fail<Mission_Data>(i, "mission_object_index", what + " " + Str(o) + " does not exist");
+    };
     auto stageClass = [&](int c) {
       Class_Info* ci = Get<Class_Info>();
       return !ci || (ci->GetData(c) && c / 100 == s);
@@ -1195,40 +1276,57 @@ class Checker {
       case 7:
         if (o < 1) fail("slot");
         break;
-      case 8: case 9: case 10: case 11:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
         if (!stageClass(o)) fail("class of the stage");
         break;
       case 12:
         if (Get<House_Supervisor>() && !Has<House_Supervisor>({o, s})) fail("supervisor of the stage");
         break;
-      case 13: case 14: case 15: case 16: case 17:
+      case 13:
+      case 14:
+      case 15:
+      case 16:
+      case 17:
         if (Missing<House_Info>(o)) fail("house");
         break;
-      case 18: case 20: case 21:
+      case 18:
+      case 20:
+      case 21:
         if (Get<Cafeteria_Info>() && !Has<Cafeteria_Info>({o, s})) fail("cafeteria of the stage");
         break;
       case 19:
         if (Get<Cafeteria_Upgrade>() && !Has<Cafeteria_Upgrade>({o, s})) fail("cafeteria object of the stage");
         break;
-      case 22: case 23:
+      case 22:
+      case 23:
         if (Missing<Student_Promote>(o)) fail("promotion");
         break;
       case 25:
         if (Missing<School_Marketing>(o)) fail("campaign");
         break;
-      case 26: case 31: case 45:
+      case 26:
+      case 31:
+      case 45:
         if (Missing<Student_Category>(o)) fail("student kind");
         break;
-      case 27: case 29: case 30:
+      case 27:
+      case 29:
+      case 30:
         if (Get<Library_Info>() && !Has<Library_Info>({o, s})) fail("library of the stage");
         break;
       case 28:
         if (Get<Library_Upgrade>() && !Has<Library_Upgrade>({o, s})) fail("library object of the stage");
         break;
-      case 40: case 41: case 42:
+      case 40:
+      case 41:
+      case 42:
         if (Get<Store_Info>() && !Has<Store_Info>({o, s})) fail("store of the stage");
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -1250,11 +1348,13 @@ class Checker {
     });
     Each<Mission_Slot_Control>([&](int i, const Mission_Slot_ControlData& r) {
       if (r.slot() < 1 || r.slot() > 3) Fail<Mission_Slot_Control>(i, "slot", "is a slot from 1 to 3");
-      if (r.target_slot() < 1 || r.target_slot() > 3) Fail<Mission_Slot_Control>(i, "target_slot", "is a slot from 1 to 3");
+      if (r.target_slot() < 1 || r.target_slot() > 3)
+        Fail<Mission_Slot_Control>(i, "target_slot", "is a slot from 1 to 3");
     });
     Each<Content_Mission_Data>([&](int i, const Content_Mission_DataData& r) {
       if (Missing<Content_Mission_Type>(r.content_mission_type()))
-        Fail<Content_Mission_Data>(i, "content_mission_type", "type " + Str(r.content_mission_type()) + " does not exist");
+        Fail<Content_Mission_Data>(i, "content_mission_type",
+                                   "type " + Str(r.content_mission_type()) + " does not exist");
       if (r.content_mission_goal() < 1) Fail<Content_Mission_Data>(i, "content_mission_goal", "must be at least 1");
     });
     Each<Content_Mission_Reward>([&](int i, const Content_Mission_RewardData& r) {
@@ -1268,7 +1368,9 @@ class Checker {
     std::map<int, int> next;
     Each<T>([&](int i, const typename T::Row& r) {
       int& expect = next.emplace(keyOf(r), first).first->second;
-      if (levelOf(r) != expect) Fail<T>(i, column, "runs " + Str(first) + ", " + Str(first + 1) + ", ... without a gap (expected " + Str(expect) + ")");
+      if (levelOf(r) != expect)
+        Fail<T>(i, column,
+                "runs " + Str(first) + ", " + Str(first + 1) + ", ... without a gap (expected " + Str(expect) + ")");
       expect = levelOf(r) + 1;
     });
   }
@@ -1287,19 +1389,25 @@ class Checker {
         Fail<Trophy_Info>(i, "achieve_type", "achievement " + Str(r.achieve_type()) + " has no Achieve_Type row");
     });
     Each<Trophy_Upgrade>([&](int i, const Trophy_UpgradeData& r) {
-      if (Missing<Trophy_Info>(r.trophy_index())) Fail<Trophy_Upgrade>(i, "trophy_index", "trophy " + Str(r.trophy_index()) + " does not exist");
+      if (Missing<Trophy_Info>(r.trophy_index()))
+        Fail<Trophy_Upgrade>(i, "trophy_index", "trophy " + Str(r.trophy_index()) + " does not exist");
     });
-    Contiguous<Trophy_Upgrade>("level", [](const Trophy_UpgradeData& r) { return r.trophy_index(); },
-                               [](const Trophy_UpgradeData& r) { return r.level(); }, 1);
-    Contiguous<Onetime_Event_Reward>("level", [](const Onetime_Event_RewardData&) { return 0; },
-                                     [](const Onetime_Event_RewardData& r) { return r.level(); }, 1);
-    Contiguous<Piggy_Bank>("level", [](const Piggy_BankData&) { return 0; }, [](const Piggy_BankData& r) { return r.level(); }, 1);
+    Contiguous<Trophy_Upgrade>(
+        "level", [](const Trophy_UpgradeData& r) { return r.trophy_index(); },
+        [](const Trophy_UpgradeData& r) { return r.level(); }, 1);
+    Contiguous<Onetime_Event_Reward>(
+        "level", [](const Onetime_Event_RewardData&) { return 0; },
+        [](const Onetime_Event_RewardData& r) { return r.level(); }, 1);
+    Contiguous<Piggy_Bank>(
+        "level", [](const Piggy_BankData&) { return 0; }, [](const Piggy_BankData& r) { return r.level(); }, 1);
     Each<Onetime_Event_Reward>([&](int i, const Onetime_Event_RewardData& r) {
-      if (Missing<Shop_Data>(r.shop_index())) Fail<Onetime_Event_Reward>(i, "shop_index", "shop row " + Str(r.shop_index()) + " does not exist");
+      if (Missing<Shop_Data>(r.shop_index()))
+        Fail<Onetime_Event_Reward>(i, "shop_index", "shop row " + Str(r.shop_index()) + " does not exist");
       if (r.mission_count() < 1) Fail<Onetime_Event_Reward>(i, "mission_count", "must be at least 1");
     });
     Each<Piggy_Bank>([&](int i, const Piggy_BankData& r) {
-      if (Missing<Shop_Data>(r.shop_index())) Fail<Piggy_Bank>(i, "shop_index", "shop row " + Str(r.shop_index()) + " does not exist");
+      if (Missing<Shop_Data>(r.shop_index()))
+        Fail<Piggy_Bank>(i, "shop_index", "shop row " + Str(r.shop_index()) + " does not exist");
       if (r.min_gem() > r.max_gem()) Fail<Piggy_Bank>(i, "min_gem", "is above max_gem");
     });
   }
@@ -1317,23 +1425,27 @@ class Checker {
     }
     std::map<std::string, int> products;
     Each<Shop_Data>([&](int i, const Shop_DataData& r) {
-      if (r.price_type() < -1 || r.price_type() > 2) Fail<Shop_Data>(i, "price_type", "is -1 (advert), 0 (free), 1 (gems) or 2 (purchase)");
+      if (r.price_type() < -1 || r.price_type() > 2)
+        Fail<Shop_Data>(i, "price_type", "is -1 (advert), 0 (free), 1 (gems) or 2 (purchase)");
       if (r.price_type() == 2) {
-        if (r.product_id().empty()) Fail<Shop_Data>(i, "product_id", "a purchase needs a store product");
+        if (r.product_id().empty())
+          Fail<Shop_Data>(i, "product_id", "a purchase needs a store product");
         else if (!products.emplace(r.product_id(), i).second)
           Fail<Shop_Data>(i, "product_id", "is also the product of row " + Str(products[r.product_id()] + 1));
       }
       if (r.price_type() == 1 && (r.price() < 0 || r.price_AB() < 0)) Fail<Shop_Data>(i, "price", "is negative");
       // The daily reset restores a package by the row keyed with the package's own number.
       if (r.reward_type() == 3 && r.daily_limit() > 0 && r.index() != r.reward_index())
-        Fail<Shop_Data>(i, "index", "a daily-limited package is sold by the row keyed with its own number (" +
-                                        Str(r.reward_index()) + ")");
+        Fail<Shop_Data>(
+            i, "index",
+            "a daily-limited package is sold by the row keyed with its own number (" + Str(r.reward_index()) + ")");
     });
     if (Package_Data* pkg = Get<Package_Data>())
       for (int p : PackageNumbers())
         if (!pkg->GetData(p)) Fail<Package_Data>(-1, "index", "package " + Str(p) + " has no row");
     Each<Package_Data>([&](int i, const Package_DataData& r) {
-      if (r.show_discount() < 0 || r.show_discount() >= 100) Fail<Package_Data>(i, "show_discount", "is a percent below 100");
+      if (r.show_discount() < 0 || r.show_discount() >= 100)
+        Fail<Package_Data>(i, "show_discount", "is a percent below 100");
       if (r.time() < 0) Fail<Package_Data>(i, "time", "is negative");
     });
   }
@@ -1347,7 +1459,8 @@ class Checker {
       if (r.step() != expect) Fail<T>(i, "step", "steps run 1, 2, 3, ... without a gap (expected " + Str(expect) + ")");
       expect = r.step() + 1;
       if (r.step_type() < 1 || r.step_type() > 3) Fail<T>(i, "step_type", "is 1 (free), 2 (advert) or 3 (purchase)");
-      if (r.step_type() == 3 && r.product_id().empty()) Fail<T>(i, "product_id", "a purchase step needs a store product");
+      if (r.step_type() == 3 && r.product_id().empty())
+        Fail<T>(i, "product_id", "a purchase step needs a store product");
       if (r.step_type() == 3 && !r.product_id().empty() && knownProduct && !knownProduct(r.product_id()))
         Fail<T>(i, "product_id", "'" + r.product_id() + "' is not a product of the shop");
     });
@@ -1355,7 +1468,9 @@ class Checker {
 
   void Offers() {
     std::set<std::string> shopProducts, tierProducts;
-    Each<Shop_Data>([&](int, const Shop_DataData& r) { if (!r.product_id().empty()) shopProducts.insert(r.product_id()); });
+    Each<Shop_Data>([&](int, const Shop_DataData& r) {
+      if (!r.product_id().empty()) shopProducts.insert(r.product_id());
+    });
     Each<InApp_Tier_Data>([&](int, const InApp_Tier_DataData& r) { tierProducts.insert(r.product_id()); });
     std::function<bool(const std::string&)> inShop;
     if (Get<Shop_Data>()) inShop = [&](const std::string& p) { return shopProducts.count(p) > 0; };
@@ -1368,13 +1483,15 @@ class Checker {
     // The theme and endless packs buy through their package's shop row; their own product column is not read.
     Steps<Theme_Package>([](const Theme_PackageData& r) { return r.theme(); }, none);
     Steps<Endless_Package>([](const Endless_PackageData& r) { return r.theme(); }, none);
-    Contiguous<Attendance_5day_Package>("day", [](const Attendance_5day_PackageData&) { return 0; },
-                                        [](const Attendance_5day_PackageData& r) { return r.day(); }, 1);
+    Contiguous<Attendance_5day_Package>(
+        "day", [](const Attendance_5day_PackageData&) { return 0; },
+        [](const Attendance_5day_PackageData& r) { return r.day(); }, 1);
     std::map<int, bool> themeOpens;
     Each<Theme_Package>([&](int i, const Theme_PackageData& r) {
       themeOpens.emplace(r.theme(), false);
       auto start = ParseDateText(r.start_date()), end = ParseDateText(r.end_date());
-      if (!r.start_date().empty() && !start) Fail<Theme_Package>(i, "start_date", "'" + r.start_date() + "' is not a date");
+      if (!r.start_date().empty() && !start)
+        Fail<Theme_Package>(i, "start_date", "'" + r.start_date() + "' is not a date");
       if (!r.end_date().empty() && !end) Fail<Theme_Package>(i, "end_date", "'" + r.end_date() + "' is not a date");
       if (r.start_date().empty() != r.end_date().empty())
         Fail<Theme_Package>(i, r.start_date().empty() ? "start_date" : "end_date", "a theme period needs both dates");
@@ -1384,12 +1501,14 @@ class Checker {
     for (auto& [theme, opens] : themeOpens)
       if (!opens) Fail<Theme_Package>(-1, "start_date", "theme " + Str(theme) + " has no row with its dates");
     std::map<int, bool> cycles;
-    Each<Endless_Package>([&](int, const Endless_PackageData& r) { cycles[r.theme()] = cycles[r.theme()] || r.repeat() == 1; });
+    Each<Endless_Package>(
+        [&](int, const Endless_PackageData& r) { cycles[r.theme()] = cycles[r.theme()] || r.repeat() == 1; });
     for (auto& [theme, ok] : cycles)
       if (!ok) Fail<Endless_Package>(-1, "repeat", "theme " + Str(theme) + " has no row the pack can cycle through");
     bool pointCycle = false;
-    Contiguous<Endless_PointReward>("reward_step", [](const Endless_PointRewardData&) { return 0; },
-                                    [](const Endless_PointRewardData& r) { return r.reward_step(); }, 1);
+    Contiguous<Endless_PointReward>(
+        "reward_step", [](const Endless_PointRewardData&) { return 0; },
+        [](const Endless_PointRewardData& r) { return r.reward_step(); }, 1);
     Each<Endless_PointReward>([&](int i, const Endless_PointRewardData& r) {
       pointCycle = pointCycle || r.repeat() == 1;
       if (r.require_point() < 1) Fail<Endless_PointReward>(i, "require_point", "must be at least 1");
@@ -1403,62 +1522,81 @@ class Checker {
   void Seasonal() {
     auto themeMissing = [&](int t) { return Missing<Seasonal_Theme>(t); };
     Each<Seasonal_Facility_Info>([&](int i, const Seasonal_Facility_InfoData& r) {
-      if (themeMissing(r.theme_index())) Fail<Seasonal_Facility_Info>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
+      if (themeMissing(r.theme_index()))
+        Fail<Seasonal_Facility_Info>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
       if (Missing<Seasonal_Facility_Upgrade>(r.index()))
-        Fail<Seasonal_Facility_Info>(i, "index", "facility " + Str(r.index()) + " has no Seasonal_Facility_Upgrade row");
+        Fail<Seasonal_Facility_Info>(i, "index",
+                                     "facility " + Str(r.index()) + " has no Seasonal_Facility_Upgrade row");
     });
     std::set<int> facilities;
     Each<Seasonal_Facility_Info>([&](int, const Seasonal_Facility_InfoData& r) { facilities.insert(r.index()); });
     bool haveFac = Get<Seasonal_Facility_Info>();
     Each<Seasonal_Facility_Upgrade>([&](int i, const Seasonal_Facility_UpgradeData& r) {
-      if (haveFac && !facilities.count(r.facility_index())) Fail<Seasonal_Facility_Upgrade>(i, "facility_index", "no such facility");
+      if (haveFac && !facilities.count(r.facility_index()))
+        Fail<Seasonal_Facility_Upgrade>(i, "facility_index", "no such facility");
       if (r.max_level() < 1) Fail<Seasonal_Facility_Upgrade>(i, "max_level", "must be at least 1");
       if (!std::is_sorted(r.level_step().begin(), r.level_step().end()))
         Fail<Seasonal_Facility_Upgrade>(i, "level_step", "steps go in rising level order");
     });
     Each<Seasonal_Facility_Enforce>([&](int i, const Seasonal_Facility_EnforceData& r) {
-      if (haveFac && !facilities.count(r.facility_index())) Fail<Seasonal_Facility_Enforce>(i, "facility_index", "no such facility");
+      if (haveFac && !facilities.count(r.facility_index()))
+        Fail<Seasonal_Facility_Enforce>(i, "facility_index", "no such facility");
     });
-    Contiguous<Seasonal_Facility_Enforce>("level", [](const Seasonal_Facility_EnforceData& r) { return r.facility_index(); },
-                                          [](const Seasonal_Facility_EnforceData& r) { return r.level(); }, 0);
+    Contiguous<Seasonal_Facility_Enforce>(
+        "level", [](const Seasonal_Facility_EnforceData& r) { return r.facility_index(); },
+        [](const Seasonal_Facility_EnforceData& r) { return r.level(); }, 0);
     Each<Seasonal_Manager_Info>([&](int i, const Seasonal_Manager_InfoData& r) {
-      if (r.index() < kSeasonalManagerFirst) Fail<Seasonal_Manager_Info>(i, "index", "seasonal managers are numbered from 1001");
-      if (themeMissing(r.theme_index())) Fail<Seasonal_Manager_Info>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
-      if (r.facility_index() > 0 && Get<Seasonal_Facility_Info>() && !Has<Seasonal_Facility_Info>({r.facility_index(), r.theme_index()}))
-        Fail<Seasonal_Manager_Info>(i, "facility_index", "facility " + Str(r.facility_index()) + " is not one of the theme's");
+      if (r.index() < kSeasonalManagerFirst)
+        Fail<Seasonal_Manager_Info>(i, "index", "seasonal managers are numbered from 1001");
+      if (themeMissing(r.theme_index()))
+        Fail<Seasonal_Manager_Info>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
+      if (r.facility_index() > 0 && Get<Seasonal_Facility_Info>() &&
+          !Has<Seasonal_Facility_Info>({r.facility_index(), r.theme_index()}))
+        Fail<Seasonal_Manager_Info>(i, "facility_index",
+                                    "facility " + Str(r.facility_index()) + " is not one of the theme's");
     });
     Each<Seasonal_Manager_Upgrade>([&](int i, const Seasonal_Manager_UpgradeData& r) {
       if (Missing<Seasonal_Manager_Info>(r.manager_index()))
-        Fail<Seasonal_Manager_Upgrade>(i, "manager_index", "seasonal manager " + Str(r.manager_index()) + " does not exist");
+        Fail<Seasonal_Manager_Upgrade>(i, "manager_index",
+                                       "seasonal manager " + Str(r.manager_index()) + " does not exist");
     });
-    Contiguous<Seasonal_Manager_Upgrade>("level", [](const Seasonal_Manager_UpgradeData& r) { return r.manager_index(); },
-                                         [](const Seasonal_Manager_UpgradeData& r) { return r.level(); }, 0);
-    Contiguous<Seasonal_Step>("step", [](const Seasonal_StepData& r) { return r.theme_index(); },
-                              [](const Seasonal_StepData& r) { return r.step(); }, 1);
+    Contiguous<Seasonal_Manager_Upgrade>(
+        "level", [](const Seasonal_Manager_UpgradeData& r) { return r.manager_index(); },
+        [](const Seasonal_Manager_UpgradeData& r) { return r.level(); }, 0);
+    Contiguous<Seasonal_Step>(
+        "step", [](const Seasonal_StepData& r) { return r.theme_index(); },
+        [](const Seasonal_StepData& r) { return r.step(); }, 1);
     std::map<int, engine::BigInteger> lastTarget;
     Each<Seasonal_Step>([&](int i, const Seasonal_StepData& r) {
-      if (themeMissing(r.theme_index())) Fail<Seasonal_Step>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
+      if (themeMissing(r.theme_index()))
+        Fail<Seasonal_Step>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
       auto it = lastTarget.find(r.theme_index());
       if (it != lastTarget.end() && r.step_target_value() < it->second)
         Fail<Seasonal_Step>(i, "step_target_value", "milestones of a theme need rising targets");
       lastTarget[r.theme_index()] = r.step_target_value();
     });
     Each<Seasonal_Mission_Data>([&](int i, const Seasonal_Mission_DataData& r) {
-      if (themeMissing(r.theme_index())) Fail<Seasonal_Mission_Data>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
+      if (themeMissing(r.theme_index()))
+        Fail<Seasonal_Mission_Data>(i, "theme_index", "theme " + Str(r.theme_index()) + " does not exist");
       if (Missing<Seasonal_Mission_Type>(r.seasonal_mission_type()))
-        Fail<Seasonal_Mission_Data>(i, "seasonal_mission_type", "type " + Str(r.seasonal_mission_type()) + " does not exist");
+        Fail<Seasonal_Mission_Data>(i, "seasonal_mission_type",
+                                    "type " + Str(r.seasonal_mission_type()) + " does not exist");
     });
-    Contiguous<Seasonal_Elixir_Supply>("level", [](const Seasonal_Elixir_SupplyData&) { return 0; },
-                                       [](const Seasonal_Elixir_SupplyData& r) { return r.level(); }, 1);
+    Contiguous<Seasonal_Elixir_Supply>(
+        "level", [](const Seasonal_Elixir_SupplyData&) { return 0; },
+        [](const Seasonal_Elixir_SupplyData& r) { return r.level(); }, 1);
     Each<Seasonal_Box_Ratio>([&](int i, const Seasonal_Box_RatioData& r) {
       if (themeMissing(r.theme())) Fail<Seasonal_Box_Ratio>(i, "theme", "theme " + Str(r.theme()) + " does not exist");
-      if (Missing<Box_Type>(r.box_type())) Fail<Seasonal_Box_Ratio>(i, "box_type", "box type " + Str(r.box_type()) + " has no Box_Type row");
+      if (Missing<Box_Type>(r.box_type()))
+        Fail<Seasonal_Box_Ratio>(i, "box_type", "box type " + Str(r.box_type()) + " has no Box_Type row");
       for (int p : r.box_ratio())
         if (p < 0 || p > 100) Fail<Seasonal_Box_Ratio>(i, "box_ratio", "a chance is a percent");
       for (size_t k = 0; k < r.reward_count_min().size() && k < r.reward_count_max().size(); ++k)
-        if (r.reward_count_min()[k] > r.reward_count_max()[k]) Fail<Seasonal_Box_Ratio>(i, "reward_count_min", "is above reward_count_max");
+        if (r.reward_count_min()[k] > r.reward_count_max()[k])
+          Fail<Seasonal_Box_Ratio>(i, "reward_count_min", "is above reward_count_max");
       for (int m : r.seasonal_manager_index())
-        if (Missing<Seasonal_Manager_Info>(m)) Fail<Seasonal_Box_Ratio>(i, "seasonal_manager_index", "seasonal manager " + Str(m) + " does not exist");
+        if (Missing<Seasonal_Manager_Info>(m))
+          Fail<Seasonal_Box_Ratio>(i, "seasonal_manager_index", "seasonal manager " + Str(m) + " does not exist");
     });
   }
 
@@ -1470,12 +1608,14 @@ class Checker {
     int expectStep = 1;
     Each<T>([&](int i, const typename T::Row& r) {
       if (!nextLevel.count(r.minigame_step())) {
-        if (r.minigame_step() != expectStep) Fail<T>(i, "minigame_step", "steps run 1, 2, 3, ... (expected " + Str(expectStep) + ")");
+        if (r.minigame_step() != expectStep)
+          Fail<T>(i, "minigame_step", "steps run 1, 2, 3, ... (expected " + Str(expectStep) + ")");
         expectStep = r.minigame_step() + 1;
         nextLevel[r.minigame_step()] = 1;
       }
       int& expect = nextLevel[r.minigame_step()];
-      if (r.minigame_level() != expect) Fail<T>(i, "minigame_level", "levels of a step run 1, 2, 3, ... (expected " + Str(expect) + ")");
+      if (r.minigame_level() != expect)
+        Fail<T>(i, "minigame_level", "levels of a step run 1, 2, 3, ... (expected " + Str(expect) + ")");
       expect = r.minigame_level() + 1;
     });
   }
@@ -1500,18 +1640,23 @@ class Checker {
     std::vector<std::pair<int, int>> orders;  // order, row
     std::set<int> types;
     Each<Minigame_Info>([&](int i, const Minigame_InfoData& r) {
-      if (r.minigame_type() < 1 || r.minigame_type() > 4) Fail<Minigame_Info>(i, "minigame_type", "is 1 to 4");
-      else if (!types.insert(r.minigame_type()).second) Fail<Minigame_Info>(i, "minigame_type", "is listed twice");
+      if (r.minigame_type() < 1 || r.minigame_type() > 4)
+        Fail<Minigame_Info>(i, "minigame_type", "is 1 to 4");
+      else if (!types.insert(r.minigame_type()).second)
+        Fail<Minigame_Info>(i, "minigame_type", "is listed twice");
       orders.push_back({r.minigame_order(), i});
-      if (Missing<Package_Data>(r.package_id())) Fail<Minigame_Info>(i, "package_id", "package " + Str(r.package_id()) + " does not exist");
-      if (Missing<Shop_Data>(r.ad_id())) Fail<Minigame_Info>(i, "ad_id", "shop row " + Str(r.ad_id()) + " does not exist");
+      if (Missing<Package_Data>(r.package_id()))
+        Fail<Minigame_Info>(i, "package_id", "package " + Str(r.package_id()) + " does not exist");
+      if (Missing<Shop_Data>(r.ad_id()))
+        Fail<Minigame_Info>(i, "ad_id", "shop row " + Str(r.ad_id()) + " does not exist");
     });
     // The rotation starts at order 1 and goes on with order + 1.
     std::sort(orders.begin(), orders.end());
     for (size_t k = 0; k < orders.size(); ++k)
       if (orders[k].first != static_cast<int>(k) + 1) {
-        Fail<Minigame_Info>(orders[k].second, "minigame_order",
-                            "the rotation runs 1, 2, 3, ...; order " + Str(static_cast<int>(k) + 1) + " is missing or doubled");
+        Fail<Minigame_Info>(
+            orders[k].second, "minigame_order",
+            "the rotation runs 1, 2, 3, ...; order " + Str(static_cast<int>(k) + 1) + " is missing or doubled");
         break;
       }
     BoardLevels<Minigame_Chest>();
@@ -1544,27 +1689,33 @@ class Checker {
           Fail<Minigame_Digkey>(i, "cell_value", "item " + Str(it) + " does not fit in the map");
         area += item->size()[0] * item->size()[1];
       }
-      if (area > r.cell_value() * r.cell_value()) Fail<Minigame_Digkey>(i, "cell_value", "the items do not fit in the map together");
+      if (area > r.cell_value() * r.cell_value())
+        Fail<Minigame_Digkey>(i, "cell_value", "the items do not fit in the map together");
     });
     int chestWeight = 0;
     Each<Minigame_Chest_Ratio>([&](int i, const Minigame_Chest_RatioData& r) {
       if (r.reward_ratio() < 0) Fail<Minigame_Chest_Ratio>(i, "reward_ratio", "is negative");
       chestWeight += std::max(0, r.reward_ratio());
     });
-    if (Get<Minigame_Chest_Ratio>() && chestWeight < 1) Fail<Minigame_Chest_Ratio>(-1, "reward_ratio", "the weights add up to 0");
+    if (Get<Minigame_Chest_Ratio>() && chestWeight < 1)
+      Fail<Minigame_Chest_Ratio>(-1, "reward_ratio", "the weights add up to 0");
     DailyMissions<Minigame_Daily_Mission_Data>();
     DailyMissions<AB_Minigame_Daily_Mission_Data>();
     std::set<int> beadRounds;
     Each<Minigame_Lucky_Beed_Currency>([&](int i, const Minigame_Lucky_Beed_CurrencyData& r) {
       beadRounds.insert(r.round());
       if (!kCurrencyIds.count(r.currency_index()))
-        Fail<Minigame_Lucky_Beed_Currency>(i, "currency_index", "currency " + Str(r.currency_index()) + " does not exist");
-      if (r.currency_value().empty()) Fail<Minigame_Lucky_Beed_Currency>(i, "currency_value", "needs at least one amount");
+        Fail<Minigame_Lucky_Beed_Currency>(i, "currency_index",
+                                           "currency " + Str(r.currency_index()) + " does not exist");
+      if (r.currency_value().empty())
+        Fail<Minigame_Lucky_Beed_Currency>(i, "currency_value", "needs at least one amount");
     });
     bool haveBeadCur = Get<Minigame_Lucky_Beed_Currency>();
     Each<Minigame_Lucky_Beed>([&](int i, const Minigame_Lucky_BeedData& r) {
-      if (r.fail_beed_percent() < 0 || r.fail_beed_percent() > 100) Fail<Minigame_Lucky_Beed>(i, "fail_beed_percent", "is not a percent");
-      if (haveBeadCur && !beadRounds.count(r.round())) Fail<Minigame_Lucky_Beed>(i, "round", "the round has no bead currencies");
+      if (r.fail_beed_percent() < 0 || r.fail_beed_percent() > 100)
+        Fail<Minigame_Lucky_Beed>(i, "fail_beed_percent", "is not a percent");
+      if (haveBeadCur && !beadRounds.count(r.round()))
+        Fail<Minigame_Lucky_Beed>(i, "round", "the round has no bead currencies");
     });
     Each<Slot_Machine_Ratio>([&](int i, const Slot_Machine_RatioData& r) {
       if (r.ratio() < 0) Fail<Slot_Machine_Ratio>(i, "ratio", "is negative");
@@ -1598,21 +1749,41 @@ class Checker {
       check("Sorting_Hat", i, "unlock_point_hurdle", r.stage(), r.unlock_point_hurdle());
       checkList("Sorting_Hat", i, "hurdle_point", r.stage(), r.hurdle_point());
     });
-    Each<Class_Info>([&](int i, const Class_InfoData& r) { check("Class_Info", i, "class_unlock_point", r.index() / 100, r.class_unlock_point()); });
-    Each<Class_Step>([&](int i, const Class_StepData& r) { check("Class_Step", i, "need_point", r.class_index() / 100, r.need_point()); });
+    Each<Class_Info>([&](int i, const Class_InfoData& r) {
+      check("Class_Info", i, "class_unlock_point", r.index() / 100, r.class_unlock_point());
+    });
+    Each<Class_Step>([&](int i, const Class_StepData& r) {
+      check("Class_Step", i, "need_point", r.class_index() / 100, r.need_point());
+    });
     auto houseStage = HouseStage();
-    auto stageOfHouse = [&](int h) { auto it = houseStage.find(h); return it == houseStage.end() ? -1 : it->second; };
-    Each<House_Supervisor>([&](int i, const House_SupervisorData& r) { checkList("House_Supervisor", i, "hurdle_point", r.stage(), r.hurdle_point()); });
-    Each<House_Info>([&](int i, const House_InfoData& r) { check("House_Info", i, "unlock_point_hurdle", stageOfHouse(r.index()), r.unlock_point_hurdle()); });
+    auto stageOfHouse = [&](int h) {
+      auto it = houseStage.find(h);
+      return it == houseStage.end() ? -1 : it->second;
+    };
+    Each<House_Supervisor>([&](int i, const House_SupervisorData& r) {
+      checkList("House_Supervisor", i, "hurdle_point", r.stage(), r.hurdle_point());
+    });
+    Each<House_Info>([&](int i, const House_InfoData& r) {
+      check("House_Info", i, "unlock_point_hurdle", stageOfHouse(r.index()), r.unlock_point_hurdle());
+    });
     Each<House_Upgrade>([&](int i, const House_UpgradeData& r) {
       check("House_Upgrade", i, "unlock_point_hurdle", stageOfHouse(r.house_index()), r.unlock_point_hurdle());
       checkList("House_Upgrade", i, "hurdle_point", stageOfHouse(r.house_index()), r.hurdle_point());
     });
     auto cafe = StageOf<Cafeteria_Info>(), lib = StageOf<Library_Info>(), store = StageOf<Store_Info>();
-    auto stageIn = [](const std::map<int, int>& m, int idx) { auto it = m.find(idx); return it == m.end() ? -1 : it->second; };
-    Each<Cafeteria_Info>([&](int i, const Cafeteria_InfoData& r) { check("Cafeteria_Info", i, "unlock_point_hurdle", r.stage(), r.unlock_point_hurdle()); });
-    Each<Library_Info>([&](int i, const Library_InfoData& r) { check("Library_Info", i, "unlock_point_hurdle", r.stage(), r.unlock_point_hurdle()); });
-    Each<Store_Info>([&](int i, const Store_InfoData& r) { check("Store_Info", i, "unlock_point_hurdle", r.stage(), r.unlock_point_hurdle()); });
+    auto stageIn = [](const std::map<int, int>& m, int idx) {
+      auto it = m.find(idx);
+      return it == m.end() ? -1 : it->second;
+    };
+    Each<Cafeteria_Info>([&](int i, const Cafeteria_InfoData& r) {
+      check("Cafeteria_Info", i, "unlock_point_hurdle", r.stage(), r.unlock_point_hurdle());
+    });
+    Each<Library_Info>([&](int i, const Library_InfoData& r) {
+      check("Library_Info", i, "unlock_point_hurdle", r.stage(), r.unlock_point_hurdle());
+    });
+    Each<Store_Info>([&](int i, const Store_InfoData& r) {
+      check("Store_Info", i, "unlock_point_hurdle", r.stage(), r.unlock_point_hurdle());
+    });
     Each<Cafeteria_Upgrade>([&](int i, const Cafeteria_UpgradeData& r) {
       check("Cafeteria_Upgrade", i, "unlock_point_hurdle", stageIn(cafe, r.cafeteria_index()), r.unlock_point_hurdle());
       checkList("Cafeteria_Upgrade", i, "hurdle_point", stageIn(cafe, r.cafeteria_index()), r.hurdle_point());

@@ -16,8 +16,7 @@ namespace Kestrune {
 // row and column; nothing stops at the first one.
 
 // The table names of a table list file (data/Tables.json), in load order.
-bool ReadTableList(const std::filesystem::path& file, std::vector<std::string>& names,
-                   std::vector<TableError>& errors);
+bool ReadTableList(const std::filesystem::path& file, std::vector<std::string>& names, std::vector<TableError>& errors);
 
 // Checks loaded tables. Rules whose tables are not in `tables` are skipped, so a partial set can be checked.
 std::vector<TableError> ValidateTables(const Tables& tables);

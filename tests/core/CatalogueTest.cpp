@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,25 +54,50 @@ TEST(Catalogue, EveryTextKeyHasItsText) {
   }
   const Tables& t = Shipped();
   for (auto& table : t.tableList)
-    if (table && std::string(table->TableName()) == "Localize") known.insert(table->FirstKey().begin(), table->FirstKey().end());
+    if (table && std::string(table->TableName()) == "Localize")
+      known.insert(table->FirstKey().begin(), table->FirstKey().end());
 
   const std::vector<std::pair<const char*, std::vector<const char*>>> textColumns = {
-      {"Stage_Info", {"name", "desc"}}, {"Class_Info", {"class_name"}}, {"Class_Step", {"step_name"}},
-      {"Class_Special", {"name", "desc", "stat_desc"}}, {"Symbol_Info", {"name"}}, {"House_Info", {"name"}},
-      {"House_Supervisor", {"name"}}, {"House_Upgrade", {"name", "desc"}}, {"Cafeteria_Info", {"name"}},
-      {"Cafeteria_Upgrade", {"name", "desc"}}, {"Library_Info", {"name"}}, {"Library_Upgrade", {"name", "desc"}},
-      {"Store_Info", {"name"}}, {"Store_Upgrade", {"name", "desc"}}, {"Student_Category", {"name"}},
-      {"Student_Promote", {"name"}}, {"School_Marketing", {"name"}}, {"Student_Feedback", {"ment"}},
-      {"Student_Feedback_Efficiency", {"efficiency_desc"}}, {"Sudden_Event", {"title", "desc"}},
-      {"Manager_Info", {"name"}}, {"Legendary_Manager_Info", {"name"}}, {"Box_Type", {"name"}},
-      {"Currency", {"currency_name", "currency_desc"}}, {"Item_Data", {"name"}}, {"Local_Push", {"title", "desc"}},
-      {"MagicStone_Ability_Type", {"name", "ability_type"}}, {"Mission_Type", {"desc"}},
-      {"Content_Mission_Type", {"desc"}}, {"Achieve_Type", {"desc"}},
-      {"Trophy_Info", {"name", "trophy_stat_desc", "stat_method"}}, {"Onetime_Event", {"name"}},
-      {"Pass_Mission_Type", {"desc"}}, {"Package_Data", {"name", "desc"}},
-      {"Seasonal_Theme", {"name", "desc", "tutorial_desc"}}, {"Seasonal_Facility_Info", {"name"}},
-      {"Seasonal_Manager_Info", {"name", "stat_type_text"}}, {"Seasonal_Mission_Type", {"desc"}},
-      {"Minigame_Info", {"name", "desc", "currency_name"}}, {"Minigame_Daily_Mission_Type", {"desc"}},
+      {"Stage_Info", {"name", "desc"}},
+      {"Class_Info", {"class_name"}},
+      {"Class_Step", {"step_name"}},
+      {"Class_Special", {"name", "desc", "stat_desc"}},
+      {"Symbol_Info", {"name"}},
+      {"House_Info", {"name"}},
+      {"House_Supervisor", {"name"}},
+      {"House_Upgrade", {"name", "desc"}},
+      {"Cafeteria_Info", {"name"}},
+      {"Cafeteria_Upgrade", {"name", "desc"}},
+      {"Library_Info", {"name"}},
+      {"Library_Upgrade", {"name", "desc"}},
+      {"Store_Info", {"name"}},
+      {"Store_Upgrade", {"name", "desc"}},
+      {"Student_Category", {"name"}},
+      {"Student_Promote", {"name"}},
+      {"School_Marketing", {"name"}},
+      {"Student_Feedback", {"ment"}},
+      {"Student_Feedback_Efficiency", {"efficiency_desc"}},
+      {"Sudden_Event", {"title", "desc"}},
+      {"Manager_Info", {"name"}},
+      {"Legendary_Manager_Info", {"name"}},
+      {"Box_Type", {"name"}},
+      {"Currency", {"currency_name", "currency_desc"}},
+      {"Item_Data", {"name"}},
+      {"Local_Push", {"title", "desc"}},
+      {"MagicStone_Ability_Type", {"name", "ability_type"}},
+      {"Mission_Type", {"desc"}},
+      {"Content_Mission_Type", {"desc"}},
+      {"Achieve_Type", {"desc"}},
+      {"Trophy_Info", {"name", "trophy_stat_desc", "stat_method"}},
+      {"Onetime_Event", {"name"}},
+      {"Pass_Mission_Type", {"desc"}},
+      {"Package_Data", {"name", "desc"}},
+      {"Seasonal_Theme", {"name", "desc", "tutorial_desc"}},
+      {"Seasonal_Facility_Info", {"name"}},
+      {"Seasonal_Manager_Info", {"name", "stat_type_text"}},
+      {"Seasonal_Mission_Type", {"desc"}},
+      {"Minigame_Info", {"name", "desc", "currency_name"}},
+      {"Minigame_Daily_Mission_Type", {"desc"}},
   };
   int checked = 0;
   for (auto& [tableName, columns] : textColumns) {
@@ -85,8 +110,10 @@ TEST(Catalogue, EveryTextKeyHasItsText) {
       ASSERT_NE(c, nullptr) << tableName << "." << column;
       for (size_t row = 0; row < table->RowCount(); ++row) {
         std::vector<std::string> keys;
-        if (c->type == ColumnType::String) keys.push_back(*static_cast<std::string*>(c->storage(table->RowAt(row))));
-        else keys = *static_cast<StringList*>(c->storage(table->RowAt(row)));
+        if (c->type == ColumnType::String)
+          keys.push_back(*static_cast<std::string*>(c->storage(table->RowAt(row))));
+        else
+          keys = *static_cast<StringList*>(c->storage(table->RowAt(row)));
         for (auto& key : keys) {
           ++checked;
           EXPECT_TRUE(known.count(key)) << tableName << " row " << row + 1 << " " << column << ": '" << key

@@ -31,8 +31,10 @@ struct Fixture {
   explicit Fixture(const std::map<std::string, std::string>& files) {
     for (auto& [name, text] : files) {
       std::shared_ptr<TableBase> t;
-      if (name == "Define") t = std::make_shared<ProbeDefine>();
-      else t = TableFactory::Create(name);
+      if (name == "Define")
+        t = std::make_shared<ProbeDefine>();
+      else
+        t = TableFactory::Create(name);
       if (!t) {
         ADD_FAILURE() << "no table class " << name;
         continue;
@@ -61,7 +63,8 @@ std::string Dump(const std::vector<TableError>& errors) {
 }
 
 // Every expected problem is reported, and nothing else.
-void ExpectExactly(const std::vector<TableError>& errors, const std::vector<Expect>& expected, const std::string& name) {
+void ExpectExactly(const std::vector<TableError>& errors, const std::vector<Expect>& expected,
+                   const std::string& name) {
   EXPECT_EQ(errors.size(), expected.size()) << name << ":\n" << Dump(errors);
   for (auto& x : expected) {
     bool found = false;
@@ -112,9 +115,11 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
          [1, 2, 10, 10, 110, [], [], 500, 60, 5, 0, [], 0, [], [], 0]]})"}},
        {{"Sorting_Hat", 1, "index", "needs slot 2"}, {"Sorting_Hat", 2, "upgrade_time", "reaches 0"}}},
       {"a level-0 row for every manager",
-       {{"Manager_Info", R"({"columns": ["index", "name", "max_level", "grade", "stage", "class_index", "stat_type", "icon"],
+       {{"Manager_Info",
+         R"({"columns": ["index", "name", "max_level", "grade", "stage", "class_index", "stat_type", "icon"],
          "rows": [[101, "a", 2, 1, 1, 101, 0, ""], [102, "b", 2, 1, 1, 102, 0, ""]]})"},
-        {"Manager_Upgrade", R"({"columns": ["level", "manager_index", "stat_1_value", "stat_3_value", "need_card", "need_potion"],
+        {"Manager_Upgrade",
+         R"({"columns": ["level", "manager_index", "stat_1_value", "stat_3_value", "need_card", "need_potion"],
          "rows": [[1, 101, 1, 0, 2, 0], [2, 101, 2, 0, -1, 0],
                   [0, 102, -1, 0, 1, 0], [1, 102, 1, 0, 0, 0], [2, 102, 2, 0, -1, 0]]})"}},
        {{"Manager_Info", 0, "index", "no level-0 row"}, {"Manager_Upgrade", 3, "need_card", "needs cards"}}},
@@ -122,7 +127,8 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
        {{"Content_Open", ContentOpenRows(17, ", [17, 9, 1]")}, {"Stage_Info", ""}},
        {{"Content_Open", 44, "type", "never open"}}},
       {"a content without a row",
-       {{"Content_Open", ContentOpenRows(17, "")}}, {{"Content_Open", -1, "index", "content 17"}}},
+       {{"Content_Open", ContentOpenRows(17, "")}},
+       {{"Content_Open", -1, "index", "content 17"}}},
       {"lost bags within the chests",
        {{"Minigame_Chest", R"({"columns": ["minigame_step", "minigame_level", "cell_value", "lost_bag_value",
          "box_reward_ratio", "step_reward_type", "step_reward_index", "step_reward_value"],
@@ -130,12 +136,14 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
        {{"Minigame_Chest", 1, "lost_bag_value", "within 0 and cell_value"},
         {"Minigame_Chest", 2, "minigame_level", "expected 3"}}},
       {"date texts that parse, ends after starts",
-       {{"Theme_Package", R"({"columns": ["theme", "step", "step_type", "product_id", "start_date", "end_date", "bg_img",
+       {{"Theme_Package",
+         R"({"columns": ["theme", "step", "step_type", "product_id", "start_date", "end_date", "bg_img",
          "reward_type", "reward_idx", "reward_value"], "rows": [
          [1, 1, 1, "", "1/5/2026 9:00:00 AM", "1/19/2026 9:00:00 AM", "", [], [], []],
          [1, 2, 1, "", "2/30/2026 9:00:00 AM", "3/2/2026 9:00:00 AM", "", [], [], []],
          [2, 1, 3, "", "2026-02-02 09:00:00", "2026-02-01 09:00:00", "", [], [], []]]})"}},
-       {{"Theme_Package", 1, "start_date", "not a date"}, {"Theme_Package", 2, "end_date", "not after"},
+       {{"Theme_Package", 1, "start_date", "not a date"},
+        {"Theme_Package", 2, "end_date", "not after"},
         {"Theme_Package", 2, "product_id", "needs a store product"}}},
       {"the minigame order chain",
        {{"Minigame_Info", R"({"columns": ["minigame_type", "minigame_order", "name", "desc", "currency_name",
@@ -156,7 +164,8 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
          "rows": [[1, 101, "", 1, "0", 1, 1, 1, 0, ""], [11, 101, "", 1, "5", 1, 1, 1, 0, ""]]})"}},
        {{"Class_Step", 1, "class_index", "second key text '1'"}}},
       {"object rows of a cafeteria are keyed by the cafeteria's stage",
-       {{"Cafeteria_Info", R"({"columns": ["index", "stage", "name", "max_student", "unlock_gold", "unlock_point_hurdle",
+       {{"Cafeteria_Info",
+         R"({"columns": ["index", "stage", "name", "max_student", "unlock_gold", "unlock_point_hurdle",
          "build_get_point"], "rows": [[1, 1, "", 5, 10, 0, 0], [3, 2, "", 5, 10, 0, 0]]})"},
         {"Cafeteria_Upgrade", R"({"columns": ["index", "cafeteria_index", "name", "desc", "max_level", "income_gold",
          "unlock_get_point", "hurdle_point", "base_upgrade_gold", "upgrade_gold_multiple", "unlock_gold",
@@ -166,23 +175,30 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
         {"Cafeteria_Upgrade", 1, "cafeteria_index", "the facility's stage (1)"},
         {"Cafeteria_Upgrade", 1, "income_gold", "each of the 2 levels"}}},
       {"a repeated key is an error where rows are looked up by key, not where they are scanned",
-       {{"Box_Type", R"({"columns": ["box_index", "name", "icon"], "rows": [[1, "a", ""], [2, "b", ""], [1, "c", ""]]})"},
-        {"Map_Area", R"({"columns": ["index", "stage", "type", "type_index"], "rows": [[1, 1, -1, -1], [1, 1, -1, -1]]})"}},
+       {{"Box_Type",
+         R"({"columns": ["box_index", "name", "icon"], "rows": [[1, "a", ""], [2, "b", ""], [1, "c", ""]]})"},
+        {"Map_Area",
+         R"({"columns": ["index", "stage", "type", "type_index"], "rows": [[1, 1, -1, -1], [1, 1, -1, -1]]})"}},
        {{"Box_Type", 2, "box_index", "of row 1"}}},
       {"fame requirements a stage can meet",
        {{"Stage_Info", R"({"columns": ["index", "name", "desc", "start_gold", "start_reputation", "need_point",
-         "need_point_AB", "max_reputation", "bgm"], "rows": [[1, "", "", 0, 0, 0, 0, 100, ""], [2, "", "", 0, 0, 150, 90, 500, ""]]})"},
+         "need_point_AB", "max_reputation", "bgm"],
+          "rows": [[1, "", "", 0, 0, 0, 0, 100, ""], [2, "", "", 0, 0, 150, 90, 500, ""]]})"},
         {"Class_Info", R"({"columns": ["index", "class_name", "wait_max_person", "max_level", "base_success_percent",
          "base_tuition_gold", "add_tuition_gold_level", "base_upgrade_gold", "build_get_point", "can_get_point",
          "class_unlock_gold", "class_unlock_point", "manager_index"],
-         "rows": [[101, "", 5, 10, 100, 1, 1, 1, 0, 0, "0", 100, 101], [102, "", 5, 10, 100, 1, 1, 1, 0, 0, "0", 101, 102]]})"}},
-       {{"Class_Info", 1, "class_unlock_point", "gives at most 100"}, {"Stage_Info", 1, "need_point", "more fame than stage 1"}}},
+         "rows": [[101, "", 5, 10, 100, 1, 1, 1, 0, 0, "0", 100, 101],
+                   [102, "", 5, 10, 100, 1, 1, 1, 0, 0, "0", 101, 102]]})"}},
+       {{"Class_Info", 1, "class_unlock_point", "gives at most 100"},
+        {"Stage_Info", 1, "need_point", "more fame than stage 1"}}},
       {"money columns beyond 64 bits load; negative amounts and goals below 1 do not pass",
-       {{"Mission_Data", R"({"columns": ["slot", "order", "stage", "mission_type", "mission_object_index", "mission_goal",
+       {{"Mission_Data",
+         R"({"columns": ["slot", "order", "stage", "mission_type", "mission_object_index", "mission_goal",
          "mission_reward_type", "mission_reward_index", "mission_reward_value"], "rows": [
          [11, 1, 1, 1, -1, "123456789012345678901234567890", 1, 2, 10], [11, 2, 1, 1, -1, "0", 1, 2, 10],
          [11, 3, 1, 1, -1, "-5", 1, 2, 10]]})"}},
-       {{"Mission_Data", 1, "mission_goal", "at least 1"}, {"Mission_Data", 2, "mission_goal", "at least 1"},
+       {{"Mission_Data", 1, "mission_goal", "at least 1"},
+        {"Mission_Data", 2, "mission_goal", "at least 1"},
         {"Mission_Data", 2, "mission_goal", "is negative"}}},
       {"the magic tree always has an offer to give",
        {{"Magic_Tree", R"({"columns": ["index", "percent", "currency_index", "value", "max_count", "daily_count"],
@@ -197,7 +213,8 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
          "rows": [[1, 1, 1, 0], [2, 1, 2, 0], [3, 1, 5, 0], [4, 1, 5, 0]]})"},
         {"Student_Order_Logic", R"({"columns": ["index", "stage", "activate", "progress"],
          "rows": [[1, 1, 1, [2, 3, 9]], [2, 1, 0, []]]})"}},
-       {{"Student_Order", 3, "type", "already has this stop"}, {"Student_Order_Logic", 0, "progress", "stop 9"},
+       {{"Student_Order", 3, "type", "already has this stop"},
+        {"Student_Order_Logic", 0, "progress", "stop 9"},
         {"Student_Order_Logic", 1, "progress", "at least 1"}}},
       {"a promotion room opens with a class",
        {{"Room_Open_Bubble", R"({"columns": ["type", "type_index", "bubble_type", "bubble_index", "stage"],
@@ -208,11 +225,16 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
          "price_AB", "product_id", "image", "daily_limit", "weekly_limit", "show_efficiency"], "rows": [
          [36, 3, 36, 1, 1, 100, 100, "", "", 1, 0, 0], [50, 3, 37, 1, 1, 100, 100, "", "", 1, 0, 0],
          [51, 3, 38, 1, 2, 100, 100, "", "", 0, 0, 0]]})"}},
-       {{"Shop_Data", 1, "index", "own number (37)"}, {"Shop_Data", 2, "product_id", "needs a store product"},
-        {"Shop_Data", -1, "index", "offer 1 has no row"}, {"Shop_Data", -1, "index", "offer 7 has no row"},
-        {"Shop_Data", -1, "index", "offer 23 has no row"}, {"Shop_Data", -1, "index", "offer 30 has no row"},
-        {"Shop_Data", -1, "index", "offer 61 has no row"}, {"Shop_Data", -1, "index", "offer 63 has no row"},
-        {"Shop_Data", -1, "index", "offer 65 has no row"}, {"Shop_Data", -1, "index", "offer 67 has no row"},
+       {{"Shop_Data", 1, "index", "own number (37)"},
+        {"Shop_Data", 2, "product_id", "needs a store product"},
+        {"Shop_Data", -1, "index", "offer 1 has no row"},
+        {"Shop_Data", -1, "index", "offer 7 has no row"},
+        {"Shop_Data", -1, "index", "offer 23 has no row"},
+        {"Shop_Data", -1, "index", "offer 30 has no row"},
+        {"Shop_Data", -1, "index", "offer 61 has no row"},
+        {"Shop_Data", -1, "index", "offer 63 has no row"},
+        {"Shop_Data", -1, "index", "offer 65 has no row"},
+        {"Shop_Data", -1, "index", "offer 67 has no row"},
         {"Shop_Data", -1, "index", "row 22 is the premium pass"}}},
   };
   for (const Case& c : cases) {
