@@ -41,17 +41,9 @@ TEST(Catalogue, EveryTableClassIsListedForLoading) {
   }
 }
 
-// Texts shown to the player are Localize keys: each one the catalogue names is listed with its English text in
-// localize-keys-catalogue.txt (for merging into Localize) or is already a Localize row.
+// Texts shown to the player are Localize keys: each one the catalogue names is a Localize row.
 TEST(Catalogue, EveryTextKeyHasItsText) {
   std::set<std::string> known;
-  std::ifstream list(DataDir() / "localize-keys-catalogue.txt");
-  ASSERT_TRUE(list) << "localize-keys-catalogue.txt";
-  for (std::string line; std::getline(list, line);) {
-    auto tab = line.find('\t');
-    ASSERT_NE(tab, std::string::npos) << "key, tab, English text: " << line;
-    EXPECT_TRUE(known.insert(line.substr(0, tab)).second) << "listed twice: " << line;
-  }
   const Tables& t = Shipped();
   for (auto& table : t.tableList)
     if (table && std::string(table->TableName()) == "Localize")
