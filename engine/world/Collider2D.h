@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/world/Bounds.h"
+
+namespace engine {
+
+// A flat shape in the plane of its object (x, y), placed by the object's transform, for point queries and
+// taps. Only colliders that are enabled and whose object is active take part.
+class Collider2D : public Component {
+  ENGINE_TYPE(Collider2D, Component)
+
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+  Vector2 offset() const { return offset_; }
+  void SetOffset(Vector2 offset) { offset_ = offset; }
+
+  // Whether the world point (x, y) lies inside the shape (edges included).
+  bool OverlapPoint(Vector2 world) const;
+  // A box around the shape in the world.
+  virtual Bounds bounds() const = 0;
+
+  // Every collider taking part, in the order they joined (object activated, collider added).
+  static const std::vector<Collider2D*>& Active();
+  uint64_t joinOrder() const { return joinOrder_; }
+
+ protected:
+  // The point in the collider's own space (its transform undone), offset included by the caller.
+  virtual bool ContainsLocal(Vector2 local) const = 0;
+  virtual bool ContainsWorld(Vector2 world) const;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool enabled_ = true;
+  bool isTrigger_ = false;
+  Vector2 offset_{};
+  uint64_t joinOrder_ = 0;
+};
+
+class BoxCollider2D : public Collider2D {
+  ENGINE_TYPE(BoxCollider2D, Collider2D)
+
+ public:
+  Vector2 size() const { return size_; }
+  void SetSize(Vector2 size) { size_ = size; }
+  Bounds bounds() const override;
+
+ protected:
+  bool ContainsLocal(Vector2 local) const override;
+
+ private:
+  Vector2 size_{1, 1};
+};
+
+// A circle; under a non-uniform scale its radius follows the larger of the x and y scales.
+class CircleCollider2D : public Collider2D {
+  ENGINE_TYPE(CircleCollider2D, Collider2D)
+
+ public:
+  float radius() const { return radius_; }
+  void SetRadius(float r) { radius_ = r; }
+  Bounds bounds() const override;
+
+ protected:
+  bool ContainsLocal(Vector2 local) const override;
+  bool ContainsWorld(Vector2 world) const override;
+
+ private:
+  float worldRadius() const;
+  Vector2 worldCenter() const;
+  float radius_ = 0.5f;
+};
+
+// One or more closed outlines; a point is inside by the even-odd rule over all of them (so an inner path is a
+// hole).
+class PolygonCollider2D : public Collider2D {
+  ENGINE_TYPE(PolygonCollider2D, Collider2D)
+
+ public:
+  int pathCount() const { return static_cast<int>(paths_.size()); }
+  void SetPathCount(int count);
+  const std::vector<Vector2>& GetPath(int index) const;
+  void SetPath(int index, std::vector<Vector2> points);
+  // The first path.
+  const std::vector<Vector2>& points() const { return GetPath(0); }
+  void SetPoints(std::vector<Vector2> points) { SetPath(0, std::move(points)); }
+  Bounds bounds() const override;
+
+ protected:
+  bool ContainsLocal(Vector2 local) const override;
+
+ private:
+  std::vector<std::vector<Vector2>> paths_{1};
+};
+
+}  // namespace engine
