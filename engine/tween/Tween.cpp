@@ -52,14 +52,14 @@ Tween& Tween::SetTarget(Object* target) { TWEEN_SET(c->hasTarget = target != nul
 Tween& Tween::SetAutoKill(bool autoKill) { TWEEN_SET(c->autoKill = autoKill); }
 Tween& Tween::SetRelative(bool relative) { TWEEN_SET(c->relative = relative); }
 Tween& Tween::SetTimeScale(float timeScale) { TWEEN_SET(c->timeScale = std::max(0.0f, timeScale)); }
-Tween& Tween::OnStart(std::function<void()> fn) { TWEEN_SET(c->onStart = std::move(fn)); }
-Tween& Tween::OnPlay(std::function<void()> fn) { TWEEN_SET(c->onPlay = std::move(fn)); }
-Tween& Tween::OnUpdate(std::function<void()> fn) { TWEEN_SET(c->onUpdate = std::move(fn)); }
-Tween& Tween::OnStepComplete(std::function<void()> fn) { TWEEN_SET(c->onStepComplete = std::move(fn)); }
-Tween& Tween::OnComplete(std::function<void()> fn) { TWEEN_SET(c->onComplete = std::move(fn)); }
-Tween& Tween::OnKill(std::function<void()> fn) { TWEEN_SET(c->onKill = std::move(fn)); }
-Tween& Tween::OnRewind(std::function<void()> fn) { TWEEN_SET(c->onRewind = std::move(fn)); }
-Tween& Tween::OnPause(std::function<void()> fn) { TWEEN_SET(c->onPause = std::move(fn)); }
+Tween& Tween::OnStart(std::function<void()> fn) { TWEEN_SET(c->Cbs().onStart = std::move(fn)); }
+Tween& Tween::OnPlay(std::function<void()> fn) { TWEEN_SET(c->Cbs().onPlay = std::move(fn)); }
+Tween& Tween::OnUpdate(std::function<void()> fn) { TWEEN_SET(c->Cbs().onUpdate = std::move(fn)); }
+Tween& Tween::OnStepComplete(std::function<void()> fn) { TWEEN_SET(c->Cbs().onStepComplete = std::move(fn)); }
+Tween& Tween::OnComplete(std::function<void()> fn) { TWEEN_SET(c->Cbs().onComplete = std::move(fn)); }
+Tween& Tween::OnKill(std::function<void()> fn) { TWEEN_SET(c->Cbs().onKill = std::move(fn)); }
+Tween& Tween::OnRewind(std::function<void()> fn) { TWEEN_SET(c->Cbs().onRewind = std::move(fn)); }
+Tween& Tween::OnPause(std::function<void()> fn) { TWEEN_SET(c->Cbs().onPause = std::move(fn)); }
 
 #undef TWEEN_SET
 
@@ -89,14 +89,14 @@ void Tween::Pause() {
   TweenCore* c = core();
   if (!c || !c->playing) return;
   c->playing = false;
-  c->Fire(c->onPause);
+  c->Fire(&detail::TweenCore::Callbacks::onPause);
 }
 
 void Tween::Play() {
   TweenCore* c = core();
   if (!c || c->playing || c->complete) return;
   c->playing = true;
-  if (c->startFired) c->Fire(c->onPlay);
+  if (c->startFired) c->Fire(&detail::TweenCore::Callbacks::onPlay);
 }
 
 void Tween::TogglePause() {

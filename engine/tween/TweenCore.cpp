@@ -32,8 +32,10 @@ float TweenCore::EaseAt(float t) const {
   return Evaluate(ease, t, overshoot, period);
 }
 
-void TweenCore::Fire(const std::function<void()>& fn) {
-  if (!fn || !Alive()) return;
+void TweenCore::Fire(CallbackSlot slot) {
+  if (!callbacks || !Alive()) return;
+  const auto& fn = (*callbacks).*slot;
+  if (!fn) return;
   auto copy = fn;  // the callback may replace itself or kill the tween
   copy();
 }
@@ -52,8 +54,8 @@ bool TweenCore::GotoPoint(bool atEnd, bool silent) {
   }
   if (!startFired && !silent) {
     startFired = true;
-    Fire(onStart);
-    if (parent == nullptr) Fire(onPlay);
+    Fire(&Callbacks::onStart);
+    if (parent == nullptr) Fire(&Callbacks::onPlay);
   }
   Render(0, 0, silent);
   if (!Alive()) return false;
@@ -63,10 +65,10 @@ bool TweenCore::GotoPoint(bool atEnd, bool silent) {
   complete = true;
   completedLoops = 1;
   if (!silent) {
-    Fire(onUpdate);
+    Fire(&Callbacks::onUpdate);
     if (!was) {
-      Fire(onStepComplete);
-      Fire(onComplete);
+      Fire(&Callbacks::onStepComplete);
+      Fire(&Callbacks::onComplete);
     }
   }
   return Alive();
@@ -89,8 +91,8 @@ bool TweenCore::GotoElapsed(double to, bool silent) {
   if (to > elapsed) {
     if (!startFired && !silent) {
       startFired = true;
-      Fire(onStart);
-      if (parent == nullptr) Fire(onPlay);
+      Fire(&Callbacks::onStart);
+      if (parent == nullptr) Fire(&Callbacks::onPlay);
       if (!Alive()) return false;
     }
     // A time exactly on a loop boundary is the end of the earlier loop, so its step completes on arrival.
@@ -104,7 +106,7 @@ bool TweenCore::GotoElapsed(double to, bool silent) {
         if (!Alive()) return false;
         loopPos = D;
         completedLoops = loopIndex + 1;
-        if (!silent) Fire(onStepComplete);
+        if (!silent) Fire(&Callbacks::onStepComplete);
         if (!Alive()) return false;
       }
       ++loopIndex;
@@ -119,15 +121,15 @@ bool TweenCore::GotoElapsed(double to, bool silent) {
     if (!Alive()) return false;
     loopPos = tp;
     elapsed = to;
-    if (!silent) Fire(onUpdate);
+    if (!silent) Fire(&Callbacks::onUpdate);
     if (!Alive()) return false;
     if (endsLoop) {
       completedLoops = loopIndex + 1;
       bool last = L > 0 && loopIndex == L - 1;
       if (last) complete = true;
-      if (!silent) Fire(onStepComplete);
+      if (!silent) Fire(&Callbacks::onStepComplete);
       if (!Alive()) return false;
-      if (last && !silent) Fire(onComplete);
+      if (last && !silent) Fire(&Callbacks::onComplete);
     }
     return Alive();
   }
@@ -149,14 +151,15 @@ bool TweenCore::GotoElapsed(double to, bool silent) {
   elapsed = to;
   completedLoops = tp >= D ? tl + 1 : tl;
   complete = false;
-  if (!silent) Fire(onUpdate);
+  if (!silent) Fire(&Callbacks::onUpdate);
   return Alive();
 }
 
 void TweenCore::KillNow(bool silent) {
   if (!Alive()) return;
-  auto fn = silent ? std::function<void()>() : onKill;
+  auto fn = (silent || !callbacks) ? std::function<void()>() : callbacks->onKill;
   // Dead first, so that a kill callback cannot reach this tween again.
+  dead = true;
   MarkDead();
   if (world) world->deadCount_++;
   if (kind == Kind::Sequence)
@@ -194,7 +197,7 @@ void TweenCore::RewindNow(bool includeDelay) {
   complete = false;
   if (includeDelay) delayElapsed = 0;
   playing = false;
-  Fire(onRewind);
+  Fire(&Callbacks::onRewind);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

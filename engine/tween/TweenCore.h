@@ -41,7 +41,15 @@ class TweenCore : public Object {
   TweenId id;
   bool hasTarget = false;
   Ref<Object> target;
-  std::function<void()> onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill, onRewind, onPause;
+  // Callbacks live apart, made on first use: most tweens have one or none, and the hot part stays small.
+  struct Callbacks {
+    std::function<void()> onStart, onPlay, onUpdate, onStepComplete, onComplete, onKill, onRewind, onPause;
+  };
+  std::unique_ptr<Callbacks> callbacks;
+  Callbacks& Cbs() {
+    if (!callbacks) callbacks = std::make_unique<Callbacks>();
+    return *callbacks;
+  }
 
   // State.
   SequenceCore* parent = nullptr;
@@ -59,7 +67,9 @@ class TweenCore : public Object {
   double loopPos = 0;  // 0 .. duration within loopIndex
   int completedLoops = 0;
 
-  bool Alive() const { return IsAlive(); }
+  // Kept here as well as in the life token the handles read, so the per-frame checks stay in this object.
+  bool dead = false;
+  bool Alive() const { return !dead; }
   bool TargetGone() const { return hasTarget && !target; }
   int EffectiveLoops() const { return duration <= 0 ? 1 : (loops == 0 ? 1 : loops); }
   double FullDuration() const;
@@ -82,7 +92,8 @@ class TweenCore : public Object {
   // To the end with callbacks. False when it died on the way.
   bool CompleteNow();
   void RewindNow(bool includeDelay);
-  void Fire(const std::function<void()>& fn);
+  using CallbackSlot = std::function<void()> Callbacks::*;
+  void Fire(CallbackSlot slot);
 };
 
 template <class T>
