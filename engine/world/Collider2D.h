@@ -9,8 +9,31 @@
 
 namespace engine {
 
-// A flat shape in the plane of its object (x, y), placed by the object's transform, for point queries and
-// taps. Only colliders that are enabled and whose object is active take part.
+class Collider2D;
+
+// The outline of a collider in world space (x, y): a circle, or closed paths (inside by the even-odd rule).
+struct ColliderShape2D {
+  bool circle = false;
+  Vector2 center{};
+  float radius = 0;
+  std::vector<std::vector<Vector2>> paths;
+};
+
+// Components that want to hear when their object's collider starts or stops overlapping a trigger (or, on a
+// trigger's object, when another collider comes in or goes out) implement this. Every trigger reports every
+// collider that overlaps it, checked once a frame after the Update phase. Leaving is also reported when either
+// collider is disabled or its object deactivated; a destroyed collider leaves without a report (there is
+// nothing left to pass). Receivers on inactive objects hear nothing; disabled ones do (so they can enable
+// themselves).
+class TriggerReceiver2D {
+ public:
+  virtual ~TriggerReceiver2D() = default;
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+};
+
+// A flat shape in the plane of its object (x, y), placed by the object's transform, for point queries, taps
+// and triggers. Only colliders that are enabled and whose object is active take part.
 class Collider2D : public Component {
   ENGINE_TYPE(Collider2D, Component)
 
@@ -26,6 +49,9 @@ class Collider2D : public Component {
   bool OverlapPoint(Vector2 world) const;
   // A box around the shape in the world.
   virtual Bounds bounds() const = 0;
+  virtual ColliderShape2D WorldShape() const = 0;
+  // Whether the two shapes overlap (touching counts).
+  static bool Overlap(const ColliderShape2D& a, const ColliderShape2D& b);
 
   // Every collider taking part, in the order they joined (object activated, collider added).
   static const std::vector<Collider2D*>& Active();
@@ -52,6 +78,7 @@ class BoxCollider2D : public Collider2D {
   Vector2 size() const { return size_; }
   void SetSize(Vector2 size) { size_ = size; }
   Bounds bounds() const override;
+  ColliderShape2D WorldShape() const override;
 
  protected:
   bool ContainsLocal(Vector2 local) const override;
@@ -68,6 +95,7 @@ class CircleCollider2D : public Collider2D {
   float radius() const { return radius_; }
   void SetRadius(float r) { radius_ = r; }
   Bounds bounds() const override;
+  ColliderShape2D WorldShape() const override;
 
  protected:
   bool ContainsLocal(Vector2 local) const override;
@@ -93,6 +121,7 @@ class PolygonCollider2D : public Collider2D {
   const std::vector<Vector2>& points() const { return GetPath(0); }
   void SetPoints(std::vector<Vector2> points) { SetPath(0, std::move(points)); }
   Bounds bounds() const override;
+  ColliderShape2D WorldShape() const override;
 
  protected:
   bool ContainsLocal(Vector2 local) const override;

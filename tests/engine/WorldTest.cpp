@@ -318,3 +318,78 @@ TEST(WorldPath, ClosedPathAndTheComponentInWorldSpace) {
   EXPECT_NEAR(path->GetClosestTimeOnPath(p), 0.4f, 1e-3);
   EXPECT_GT(p.x, 50) << "world space";
 }
+
+namespace {
+struct TriggerLog : Behaviour, TriggerReceiver2D {
+  std::vector<std::string> seen;
+  void OnTriggerEnter2D(Collider2D* other) override { seen.push_back("enter " + other->gameObject()->name()); }
+  void OnTriggerExit2D(Collider2D* other) override { seen.push_back("exit " + other->gameObject()->name()); }
+};
+}  // namespace
+
+TEST_F(WorldTest, TriggersReportCollidersComingAndGoing) {
+  auto* area = GameObject::Create("area");
+  auto* zone = area->AddComponent<BoxCollider2D>();
+  zone->SetSize({4, 4});
+  zone->SetIsTrigger(true);
+  auto* areaLog = area->AddComponent<TriggerLog>();
+  auto* student = GameObject::Create("student");
+  student->transform()->SetPosition({10, 0, 0});
+  student->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+  auto* studentLog = student->AddComponent<TriggerLog>();
+
+  host.Step();
+  EXPECT_TRUE(areaLog->seen.empty());
+  student->transform()->SetPosition({2.4f, 0, 0});  // the circle's edge touches the box
+  host.Step();
+  host.Step();
+  EXPECT_EQ(areaLog->seen, (std::vector<std::string>{"enter student"}));
+  EXPECT_EQ(studentLog->seen, (std::vector<std::string>{"enter area"}));
+  student->transform()->SetPosition({2.6f, 0, 0});
+  host.Step();
+  EXPECT_EQ(areaLog->seen.back(), "exit student");
+  // Deactivating the student counts as leaving; only the active side hears of it.
+  student->transform()->SetPosition({0, 0, 0});
+  host.Step();
+  student->SetActive(false);
+  host.Step();
+  EXPECT_EQ(areaLog->seen, (std::vector<std::string>{"enter student", "exit student", "enter student", "exit student"}));
+  EXPECT_EQ(studentLog->seen.size(), 3u);
+  student->SetActive(true);
+  host.Step();
+  EXPECT_EQ(areaLog->seen.back(), "enter student");
+  // A receiver that is merely disabled still hears (so it can enable itself); a destroyed collider leaves.
+  areaLog->SetEnabled(false);
+  Destroy(student);
+  host.Step();
+  host.Step();
+  EXPECT_EQ(areaLog->seen.size(), 5u) << "the partner is gone, so there is no one to report";
+
+  // Two overlapping triggers meet once; a polygon crossing a box without holding a corner of it overlaps.
+  auto* other = GameObject::Create("other");
+  auto* second = other->AddComponent<PolygonCollider2D>();
+  second->SetPoints({{-5, -0.5f}, {5, -0.5f}, {5, 0.5f}, {-5, 0.5f}});
+  second->SetIsTrigger(true);
+  auto* otherLog = other->AddComponent<TriggerLog>();
+  host.Step();
+  EXPECT_EQ(otherLog->seen, (std::vector<std::string>{"enter area"}));
+  EXPECT_EQ(areaLog->seen.back(), "enter other");
+  EXPECT_EQ(areaLog->seen.size(), 6u);
+}
+
+TEST(WorldShapes, OverlapTests) {
+  ColliderShape2D box{false, {}, 0, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}};
+  ColliderShape2D inner{false, {}, 0, {{{0.5f, 0.5f}, {1, 0.5f}, {1, 1}}}};
+  ColliderShape2D far{false, {}, 0, {{{5, 5}, {6, 5}, {6, 6}}}};
+  ColliderShape2D circle{true, {3, 1}, 1.0f, {}};
+  ColliderShape2D circleFar{true, {3.2f, 1}, 1.0f, {}};
+  ColliderShape2D circleIn{true, {1, 1}, 0.1f, {}};
+  EXPECT_TRUE(Collider2D::Overlap(box, inner)) << "held inside";
+  EXPECT_TRUE(Collider2D::Overlap(inner, box));
+  EXPECT_FALSE(Collider2D::Overlap(box, far));
+  EXPECT_TRUE(Collider2D::Overlap(box, circle)) << "touching";
+  EXPECT_FALSE(Collider2D::Overlap(box, circleFar));
+  EXPECT_TRUE(Collider2D::Overlap(circleIn, box));
+  EXPECT_TRUE(Collider2D::Overlap(circle, circleFar));
+  EXPECT_FALSE(Collider2D::Overlap(circleIn, circleFar));
+}
