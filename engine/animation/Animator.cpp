@@ -98,8 +98,10 @@ void Animator::FireEnterExit(int state, double normalizedTime, bool enter) {
     if (l.enter == enter && l.state == info.name && l.fn) calls.push_back(l.fn);
   auto stop = [&] { return !IsAlive() || (enter && serial_ != serial); };
   for (auto& b : behaviours) {
-    if (enter) b->OnStateEnter(*this, info, 0);
-    else b->OnStateExit(*this, info, 0);
+    if (enter)
+      b->OnStateEnter(*this, info, 0);
+    else
+      b->OnStateExit(*this, info, 0);
     if (stop()) return;
   }
   for (auto& fn : calls) {
@@ -323,8 +325,8 @@ bool Animator::TryTransitions(double seconds, int depth) {
   double leftover = 0;
   if (chosen->hasExitTime) {
     double rate = Rate();
-    leftover = state.data.length > 0 && rate > 0 ? (normalized_ - chosen->exitTime) * state.data.length / rate
-                                                 : seconds;
+    leftover =
+        state.data.length > 0 && rate > 0 ? (normalized_ - chosen->exitTime) * state.data.length / rate : seconds;
     leftover = std::clamp(leftover, 0.0, seconds);
   }
   uint64_t before = serial_;

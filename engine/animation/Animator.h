@@ -178,8 +178,8 @@ class Animator : public Behaviour {
 }  // namespace engine
 
 // Registers a state behaviour type by its short name, for controllers that name it. Use once in its .cpp.
-#define ENGINE_REGISTER_STATE_BEHAVIOUR(Class)                                       \
-  [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = [] {    \
-    ::engine::TypeRegistry::RegisterDataAsset<Class>();                              \
-    return true;                                                                     \
+#define ENGINE_REGISTER_STATE_BEHAVIOUR(Class)                                    \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = [] { \
+    ::engine::TypeRegistry::RegisterDataAsset<Class>();                           \
+    return true;                                                                  \
   }()

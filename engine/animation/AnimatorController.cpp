@@ -61,8 +61,10 @@ AnimatorController::AnimatorController(AnimatorControllerData data) : Object(dat
                    t.from, t.to);
       continue;
     }
-    if (from < 0) anyState_.push_back(std::move(tr));
-    else states_[static_cast<size_t>(from)].transitions.push_back(std::move(tr));
+    if (from < 0)
+      anyState_.push_back(std::move(tr));
+    else
+      states_[static_cast<size_t>(from)].transitions.push_back(std::move(tr));
   }
 }
 

@@ -68,9 +68,7 @@ bool ParticleSystem::HasLiveParticles(bool withChildren) const {
   return std::any_of(all.begin(), all.end(), alive);
 }
 
-void ParticleSystem::SetTime(float seconds) {
-  time_ = std::clamp(seconds, 0.0f, std::max(0.0f, duration));
-}
+void ParticleSystem::SetTime(float seconds) { time_ = std::clamp(seconds, 0.0f, std::max(0.0f, duration)); }
 
 void ParticleSystem::Step(float deltaTime, float unscaledDeltaTime) {
   if (paused_) return;

@@ -54,8 +54,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::vector<uint
     return nullptr;
   }
   double frames = static_cast<double>(dataSize) / (channels * (bits / 8));
-  auto clip = std::make_shared<AudioClip>(std::move(name), static_cast<float>(frames / rate), static_cast<int>(rate),
-                                          channels);
+  auto clip =
+      std::make_shared<AudioClip>(std::move(name), static_cast<float>(frames / rate), static_cast<int>(rate), channels);
   clip->data_ = std::move(bytes);
   return clip;
 }

@@ -91,8 +91,10 @@ void RemovePlayingSource(AudioSource* source) {
   auto& st = State();
   auto it = std::find(st.playing.begin(), st.playing.end(), source);
   if (it == st.playing.end()) return;
-  if (st.stepping) *it = nullptr;
-  else st.playing.erase(it);
+  if (st.stepping)
+    *it = nullptr;
+  else
+    st.playing.erase(it);
 }
 
 float ListenerVolume() { return State().listenerVolume; }

@@ -30,7 +30,8 @@ class SdlMixerBackend final : public AudioBackend {
     }
     // Without an output device there is nothing to open (and trying makes some drivers print noise).
     if (SDL_GetNumAudioDevices(0) <= 0) {
-      Log::Info("Audio: no output device on the '{}' driver", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+      Log::Info("Audio: no output device on the '{}' driver",
+                SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
       Quit();
       return false;
     }
@@ -86,8 +87,10 @@ class SdlMixerBackend final : public AudioBackend {
   void SetPaused(int voice, bool paused) override {
     int ch = Channel(voice);
     if (ch < 0) return;
-    if (paused) Mix_Pause(ch);
-    else Mix_Resume(ch);
+    if (paused)
+      Mix_Pause(ch);
+    else
+      Mix_Resume(ch);
   }
 
   void Stop(int voice) override {

@@ -10,6 +10,10 @@ namespace engine {
 
 ENGINE_REGISTER_DATA_ASSET(Material);
 ENGINE_REGISTER_COMPONENT(SpriteRenderer);
+[[maybe_unused]] static const bool kRendererBase = [] {
+  TypeRegistry::RegisterType<Renderer>();
+  return true;
+}();
 
 std::shared_ptr<Material> Material::Clone() const {
   auto copy = std::make_shared<Material>(name(), shader);

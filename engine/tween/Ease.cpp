@@ -47,16 +47,25 @@ float FlashEase(Ease ease, float t, float overshoot, float period) {
   float s = u - static_cast<float>(k - 1);
   float shaped = s;
   switch (ease) {
-    case Ease::InFlash: shaped = s * s; break;
-    case Ease::OutFlash: shaped = 1 - (1 - s) * (1 - s); break;
-    case Ease::InOutFlash: shaped = QuadInOut(s); break;
-    default: break;
+    case Ease::InFlash:
+      shaped = s * s;
+      break;
+    case Ease::OutFlash:
+      shaped = 1 - (1 - s) * (1 - s);
+      break;
+    case Ease::InOutFlash:
+      shaped = QuadInOut(s);
+      break;
+    default:
+      break;
   }
   float v = (k % 2 == 1) ? shaped : 1 - shaped;
   float final = (n % 2 == 1) ? 1.0f : 0.0f;
   float p = std::clamp(period, -1.0f, 1.0f);
-  if (p > 0) v += (final - v) * p * t;
-  else if (p < 0) v *= 1 - (-p) * (1 - t);
+  if (p > 0)
+    v += (final - v) * p * t;
+  else if (p < 0)
+    v *= 1 - (-p) * (1 - t);
   return v;
 }
 
@@ -65,16 +74,25 @@ float FlashEase(Ease ease, float t, float overshoot, float period) {
 float Evaluate(Ease ease, float t, float overshoot, float period) {
   switch (ease) {
     case Ease::Linear:
-    case Ease::Custom: return t;
-    case Ease::Zero: return 1;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-    case Ease::InQuad: return t * t;
+    case Ease::Custom:
+      return t;
+    case Ease::Zero:
+      return 1;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1);
+    case Ease::InQuad:
+      return t * t;
     case Ease::Unset:
-    case Ease::OutQuad: return -t * (t - 2);
-    case Ease::InOutQuad: return QuadInOut(t);
-    case Ease::InCubic: return t * t * t;
+    case Ease::OutQuad:
+      return -t * (t - 2);
+    case Ease::InOutQuad:
+      return QuadInOut(t);
+    case Ease::InCubic:
+      return t * t * t;
     case Ease::OutCubic: {
       float u = t - 1;
       return u * u * u + 1;
@@ -84,7 +102,8 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
       float u = 2 * t - 2;
       return 0.5f * u * u * u + 1;
     }
-    case Ease::InQuart: return t * t * t * t;
+    case Ease::InQuart:
+      return t * t * t * t;
     case Ease::OutQuart: {
       float u = t - 1;
       return 1 - u * u * u * u;
@@ -94,7 +113,8 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
       float u = 2 * t - 2;
       return 1 - 0.5f * u * u * u * u;
     }
-    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::InQuint:
+      return t * t * t * t * t;
     case Ease::OutQuint: {
       float u = t - 1;
       return u * u * u * u * u + 1;
@@ -104,14 +124,17 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
       float u = 2 * t - 2;
       return 0.5f * u * u * u * u * u + 1;
     }
-    case Ease::InExpo: return t <= 0 ? 0 : std::exp2(10 * (t - 1));
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
+    case Ease::InExpo:
+      return t <= 0 ? 0 : std::exp2(10 * (t - 1));
+    case Ease::OutExpo:
+      return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
     case Ease::InOutExpo:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
       if (t < 0.5f) return 0.5f * std::exp2(10 * (2 * t - 1));
       return 0.5f * (2 - std::exp2(-10 * (2 * t - 1)));
-    case Ease::InCirc: return -(std::sqrt(std::max(0.0f, 1 - t * t)) - 1);
+    case Ease::InCirc:
+      return -(std::sqrt(std::max(0.0f, 1 - t * t)) - 1);
     case Ease::OutCirc: {
       float u = t - 1;
       return std::sqrt(std::max(0.0f, 1 - u * u));
@@ -158,25 +181,28 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
       u -= 2;
       return 0.5f * (u * u * ((s + 1) * u + s) + 2);
     }
-    case Ease::InBounce: return 1 - BounceOut(1 - t);
-    case Ease::OutBounce: return BounceOut(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) * 0.5f : BounceOut(2 * t - 1) * 0.5f + 0.5f;
+    case Ease::InBounce:
+      return 1 - BounceOut(1 - t);
+    case Ease::OutBounce:
+      return BounceOut(t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) * 0.5f : BounceOut(2 * t - 1) * 0.5f + 0.5f;
     case Ease::Flash:
     case Ease::InFlash:
     case Ease::OutFlash:
-    case Ease::InOutFlash: return FlashEase(ease, t, overshoot, period);
+    case Ease::InOutFlash:
+      return FlashEase(ease, t, overshoot, period);
   }
   return t;
 }
 
 namespace {
 constexpr std::array<const char*, 38> kNames = {
-    "Unset",     "Linear",     "InSine",     "OutSine",      "InOutSine",  "InQuad",      "OutQuad",
-    "InOutQuad", "InCubic",    "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",    "InOutQuart",
-    "InQuint",   "OutQuint",   "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo",   "InCirc",
-    "OutCirc",   "InOutCirc",  "InElastic",  "OutElastic",   "InOutElastic", "InBack",    "OutBack",
-    "InOutBack", "InBounce",   "OutBounce",  "InOutBounce",  "Flash",      "InFlash",     "OutFlash",
-    "InOutFlash", "Zero",      "Custom"};
+    "Unset",      "Linear",       "InSine",     "OutSine",    "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",
+    "InCubic",    "OutCubic",     "InOutCubic", "InQuart",    "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",
+    "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo",  "InCirc",    "OutCirc",    "InOutCirc", "InElastic",
+    "OutElastic", "InOutElastic", "InBack",     "OutBack",    "InOutBack", "InBounce",   "OutBounce", "InOutBounce",
+    "Flash",      "InFlash",      "OutFlash",   "InOutFlash", "Zero",      "Custom"};
 }  // namespace
 
 std::optional<Ease> EaseFromNumber(int number) {

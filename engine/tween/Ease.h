@@ -7,23 +7,25 @@ namespace engine {
 
 // Easing functions by number. The numbers are stored in authored data (tween steps in templates), so they
 // never change: 0 unset, 1 linear, then In, Out and InOut of each family, then the flash forms.
+// clang-format off
 enum class Ease : int {
   Unset = 0,
   Linear = 1,
-  InSine, OutSine, InOutSine,        // 2-4
-  InQuad, OutQuad, InOutQuad,        // 5-7
-  InCubic, OutCubic, InOutCubic,     // 8-10
-  InQuart, OutQuart, InOutQuart,     // 11-13
-  InQuint, OutQuint, InOutQuint,     // 14-16
-  InExpo, OutExpo, InOutExpo,        // 17-19
-  InCirc, OutCirc, InOutCirc,        // 20-22
-  InElastic, OutElastic, InOutElastic,  // 23-25
-  InBack, OutBack, InOutBack,        // 26-28
-  InBounce, OutBounce, InOutBounce,  // 29-31
-  Flash, InFlash, OutFlash, InOutFlash,  // 32-35
+  InSine, OutSine, InOutSine,              // 2-4
+  InQuad, OutQuad, InOutQuad,              // 5-7
+  InCubic, OutCubic, InOutCubic,           // 8-10
+  InQuart, OutQuart, InOutQuart,           // 11-13
+  InQuint, OutQuint, InOutQuint,           // 14-16
+  InExpo, OutExpo, InOutExpo,              // 17-19
+  InCirc, OutCirc, InOutCirc,              // 20-22
+  InElastic, OutElastic, InOutElastic,     // 23-25
+  InBack, OutBack, InOutBack,              // 26-28
+  InBounce, OutBounce, InOutBounce,        // 29-31
+  Flash, InFlash, OutFlash, InOutFlash,    // 32-35
   Zero = 36,    // reserved: always the end value (zero-length tweens)
   Custom = 37,  // reserved: the tween eases by its own curve or function
 };
+// clang-format on
 
 // Default parameters shared by the families that take one: the overshoot of Back (and the number of flashes of
 // the flash forms, rounded, at least 1) and the amplitude of Elastic; the period of Elastic (0 = the usual 0.3
@@ -39,8 +41,9 @@ inline constexpr float kDefaultEasePeriod = 0.0f;
 //   Expo  f = 2^(10(t-1)), exactly 0 at t = 0      Circ f = 1 - √(1 - t²)
 //   Back  f = t²((s+1)t - s), s = overshoot; InOut uses s·1.525
 //   Elastic, with a = amplitude (at least 1), p = period (0.3, InOut 0.45, when 0), σ = p/4 when a ≤ 1
-//           else p/(2π)·asin(1/a), ω = 2π/p: In = -a·2^(10(t-1))·sin((t-1-σ)ω), Out = 1 + a·2^(-10t)·sin((t-σ)ω),
-//           InOut with u = 2t-1: below 0.5 -a/2·2^(10u)·sin((u-σ)ω), else 1 + a/2·2^(-10u)·sin((u-σ)ω)
+//           else p/(2π)·asin(1/a), ω = 2π/p: In = -a·2^(10(t-1))·sin((t-1-σ)ω),
+//           Out = 1 + a·2^(-10t)·sin((t-σ)ω), InOut with u = 2t-1: below 0.5 -a/2·2^(10u)·sin((u-σ)ω),
+//           else 1 + a/2·2^(-10u)·sin((u-σ)ω)
 //   Bounce the usual four-arc Out form (7.5625, 2.75); In and InOut derived from it
 //   Unset eases as OutQuad (the library's default); Zero is 1 everywhere; Custom is linear here (the tween
 //   supplies the curve).

@@ -15,10 +15,14 @@ using detail::Tweener;
 bool TweenId::operator==(const TweenId& o) const {
   if (kind_ != o.kind_) return false;
   switch (kind_) {
-    case Kind::None: return true;
-    case Kind::Number: return number_ == o.number_;
-    case Kind::Text: return text_ == o.text_;
-    case Kind::Address: return address_ == o.address_;
+    case Kind::None:
+      return true;
+    case Kind::Number:
+      return number_ == o.number_;
+    case Kind::Text:
+      return text_ == o.text_;
+    case Kind::Address:
+      return address_ == o.address_;
   }
   return false;
 }
@@ -26,10 +30,10 @@ bool TweenId::operator==(const TweenId& o) const {
 Tween::Tween(TweenCore* core) : core_(core) {}
 TweenCore* Tween::core() const { return core_.Get(); }
 
-#define TWEEN_SET(body)         \
+#define TWEEN_SET(body)        \
   if (TweenCore* c = core()) { \
-    body;                       \
-  }                             \
+    body;                      \
+  }                            \
   return *this
 
 Tween& Tween::SetDelay(float seconds) { TWEEN_SET(c->delay = std::max(0.0f, seconds)); }
@@ -48,7 +52,9 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 Tween& Tween::SetUpdate(bool ignoreTimeScale) { TWEEN_SET(c->ignoreTimeScale = ignoreTimeScale); }
 Tween& Tween::SetId(TweenId id) { TWEEN_SET(c->id = std::move(id)); }
-Tween& Tween::SetTarget(Object* target) { TWEEN_SET(c->hasTarget = target != nullptr; c->target = Ref<Object>(target)); }
+Tween& Tween::SetTarget(Object* target) {
+  TWEEN_SET(c->hasTarget = target != nullptr; c->target = Ref<Object>(target));
+}
 Tween& Tween::SetAutoKill(bool autoKill) { TWEEN_SET(c->autoKill = autoKill); }
 Tween& Tween::SetRelative(bool relative) { TWEEN_SET(c->relative = relative); }
 Tween& Tween::SetTimeScale(float timeScale) { TWEEN_SET(c->timeScale = std::max(0.0f, timeScale)); }
@@ -100,8 +106,10 @@ void Tween::Play() {
 }
 
 void Tween::TogglePause() {
-  if (IsPlaying()) Pause();
-  else Play();
+  if (IsPlaying())
+    Pause();
+  else
+    Play();
 }
 
 void Tween::Goto(float seconds, bool andPlay) {
@@ -169,6 +177,79 @@ Sequence::Sequence(SequenceCore* core) : Tween(core) {}
 SequenceCore* Sequence::seq() const {
   TweenCore* c = core();
   return c && c->kind == TweenCore::Kind::Sequence ? static_cast<SequenceCore*>(c) : nullptr;
+}
+
+Sequence& Sequence::SetDelay(float s) {
+  Tween::SetDelay(s);
+  return *this;
+}
+Sequence& Sequence::SetEase(Ease e, float o, float p) {
+  Tween::SetEase(e, o, p);
+  return *this;
+}
+Sequence& Sequence::SetEase(AnimationCurve c) {
+  Tween::SetEase(std::move(c));
+  return *this;
+}
+Sequence& Sequence::SetLoops(int loops, LoopType type) {
+  Tween::SetLoops(loops, type);
+  return *this;
+}
+Sequence& Sequence::SetUpdate(bool ignoreTimeScale) {
+  Tween::SetUpdate(ignoreTimeScale);
+  return *this;
+}
+Sequence& Sequence::SetId(TweenId id) {
+  Tween::SetId(std::move(id));
+  return *this;
+}
+Sequence& Sequence::SetTarget(Object* target) {
+  Tween::SetTarget(target);
+  return *this;
+}
+Sequence& Sequence::SetAutoKill(bool autoKill) {
+  Tween::SetAutoKill(autoKill);
+  return *this;
+}
+Sequence& Sequence::SetTimeScale(float scale) {
+  Tween::SetTimeScale(scale);
+  return *this;
+}
+Sequence& Sequence::SetEase(std::function<float(float)> fn) {
+  Tween::SetEase(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnStart(std::function<void()> fn) {
+  Tween::OnStart(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnPlay(std::function<void()> fn) {
+  Tween::OnPlay(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnUpdate(std::function<void()> fn) {
+  Tween::OnUpdate(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnStepComplete(std::function<void()> fn) {
+  Tween::OnStepComplete(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnComplete(std::function<void()> fn) {
+  Tween::OnComplete(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnKill(std::function<void()> fn) {
+  Tween::OnKill(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnRewind(std::function<void()> fn) {
+  Tween::OnRewind(std::move(fn));
+  return *this;
+}
+Sequence& Sequence::OnPause(std::function<void()> fn) {
+  Tween::OnPause(std::move(fn));
+  return *this;
 }
 
 Sequence& Sequence::Append(const Tween& tween) {

@@ -136,7 +136,8 @@ class Tween {
 // are points on the timeline. On each advance the nested tweens are moved in timeline order (reverse order
 // when going backwards): a nested tween not reached yet is left alone; one passed entirely is set to its end.
 // Callbacks fire when the timeline passes their point, in either direction (so a yoyo sequence fires them on
-// the way back too); rewinds and restarts fire none.
+// the way back too); rewinds and restarts fire none. A nested tween whose target is destroyed is skipped and the
+// sequence plays on. Tweens can be added while the sequence runs (a call appended at its end, say).
 class Sequence : public Tween {
  public:
   Sequence() = default;
@@ -152,24 +153,24 @@ class Sequence : public Tween {
   Sequence& PrependCallback(std::function<void()> fn);
 
   // The settings of Tween, returning the sequence.
-  Sequence& SetDelay(float s) { Tween::SetDelay(s); return *this; }
-  Sequence& SetEase(Ease e, float o = kDefaultEaseOvershoot, float p = kDefaultEasePeriod) { Tween::SetEase(e, o, p); return *this; }
-  Sequence& SetEase(AnimationCurve c) { Tween::SetEase(std::move(c)); return *this; }
-  Sequence& SetEase(std::function<float(float)> fn) { Tween::SetEase(std::move(fn)); return *this; }
-  Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-  Sequence& SetUpdate(bool ignoreTimeScale) { Tween::SetUpdate(ignoreTimeScale); return *this; }
-  Sequence& SetId(TweenId id) { Tween::SetId(std::move(id)); return *this; }
-  Sequence& SetTarget(Object* target) { Tween::SetTarget(target); return *this; }
-  Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
-  Sequence& SetTimeScale(float scale) { Tween::SetTimeScale(scale); return *this; }
-  Sequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
-  Sequence& OnPlay(std::function<void()> fn) { Tween::OnPlay(std::move(fn)); return *this; }
-  Sequence& OnUpdate(std::function<void()> fn) { Tween::OnUpdate(std::move(fn)); return *this; }
-  Sequence& OnStepComplete(std::function<void()> fn) { Tween::OnStepComplete(std::move(fn)); return *this; }
-  Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
-  Sequence& OnKill(std::function<void()> fn) { Tween::OnKill(std::move(fn)); return *this; }
-  Sequence& OnRewind(std::function<void()> fn) { Tween::OnRewind(std::move(fn)); return *this; }
-  Sequence& OnPause(std::function<void()> fn) { Tween::OnPause(std::move(fn)); return *this; }
+  Sequence& SetDelay(float s);
+  Sequence& SetEase(Ease e, float o = kDefaultEaseOvershoot, float p = kDefaultEasePeriod);
+  Sequence& SetEase(AnimationCurve c);
+  Sequence& SetLoops(int loops, LoopType type = LoopType::Restart);
+  Sequence& SetUpdate(bool ignoreTimeScale);
+  Sequence& SetId(TweenId id);
+  Sequence& SetTarget(Object* target);
+  Sequence& SetAutoKill(bool autoKill);
+  Sequence& SetTimeScale(float scale);
+  Sequence& SetEase(std::function<float(float)> fn);
+  Sequence& OnStart(std::function<void()> fn);
+  Sequence& OnPlay(std::function<void()> fn);
+  Sequence& OnUpdate(std::function<void()> fn);
+  Sequence& OnStepComplete(std::function<void()> fn);
+  Sequence& OnComplete(std::function<void()> fn);
+  Sequence& OnKill(std::function<void()> fn);
+  Sequence& OnRewind(std::function<void()> fn);
+  Sequence& OnPause(std::function<void()> fn);
 
   // For the library itself.
   explicit Sequence(detail::SequenceCore* core);

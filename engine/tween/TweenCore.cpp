@@ -185,9 +185,12 @@ void TweenCore::RewindNow(bool includeDelay) {
   if (!Alive()) return;
   if (started) {
     // Silently back to the start: nested tweens to their start values, callbacks on the near side again.
-    if (kind == Kind::Sequence) static_cast<SequenceCore*>(this)->ResetNested();
-    else if (duration <= 0) GotoPoint(false, true);
-    else Render(0, 0, true);
+    if (kind == Kind::Sequence)
+      static_cast<SequenceCore*>(this)->ResetNested();
+    else if (duration <= 0)
+      GotoPoint(false, true);
+    else
+      Render(0, 0, true);
     if (!Alive()) return;
   }
   elapsed = 0;
@@ -292,8 +295,10 @@ bool SequenceCore::RenderTo(double local, bool silent) {
 
 void SequenceCore::Render(int loop, double pos, bool silent) {
   if (duration <= 0) {
-    if (pos < 0) ResetNested();
-    else RenderTo(0, silent);
+    if (pos < 0)
+      ResetNested();
+    else
+      RenderTo(0, silent);
     return;
   }
   double x = pos;

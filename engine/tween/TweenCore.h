@@ -57,7 +57,7 @@ class TweenCore : public Object {
   size_t slot = 0;  // index in the world's list of every tween
   int64_t bornFrame = 0;
   bool playing = true;
-  bool started = false;    // start values read
+  bool started = false;     // start values read
   bool startFired = false;  // OnStart called
   bool complete = false;
   bool running = false;  // in the world's list of tweens it advances

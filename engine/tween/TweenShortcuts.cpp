@@ -10,16 +10,17 @@ namespace {
 template <class Get, class Set>
 Tween Axis(Transform* t, int axis, float end, float duration, Get get, Set set) {
   if (!t) return {};
-  return Tweens::To([t, axis, get] {
-                      Vector3 v = get(t);
-                      return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-                    },
-                    [t, axis, get, set](float value) {
-                      Vector3 v = get(t);
-                      (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
-                      set(t, v);
-                    },
-                    end, duration)
+  return Tweens::To(
+             [t, axis, get] {
+               Vector3 v = get(t);
+               return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+             },
+             [t, axis, get, set](float value) {
+               Vector3 v = get(t);
+               (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+               set(t, v);
+             },
+             end, duration)
       .SetTarget(t);
 }
 

@@ -64,8 +64,7 @@ concept TweenAnchorTarget = std::derived_from<T, Object> && requires(T& t, Vecto
 
 // Alpha: of the alpha when the target has one (canvas groups), else of the colour's alpha.
 template <class T>
-  requires TweenAlphaTarget<T> || TweenColorTarget<T>
-Tween TweenFade(T* target, float endAlpha, float duration) {
+requires TweenAlphaTarget<T> || TweenColorTarget<T> Tween TweenFade(T* target, float endAlpha, float duration) {
   if (!target) return {};
   if constexpr (TweenAlphaTarget<T>) {
     return Tweens::To([target] { return static_cast<float>(target->alpha()); },

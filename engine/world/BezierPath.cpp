@@ -97,7 +97,8 @@ VertexPath::VertexPath(const BezierCurve& curve, float spacing) {
     const auto& p = curve.points();
     size_t i = static_cast<size_t>(s) * 3;
     Vector3 d = (curve.closed() && s == segments - 1) ? p[0] : p[i + 3];
-    float hull = Vector3::Distance(p[i], p[i + 1]) + Vector3::Distance(p[i + 1], p[i + 2]) + Vector3::Distance(p[i + 2], d);
+    float hull =
+        Vector3::Distance(p[i], p[i + 1]) + Vector3::Distance(p[i + 1], p[i + 2]) + Vector3::Distance(p[i + 2], d);
     int steps = std::clamp(static_cast<int>(std::ceil(hull / spacing * 10)), 10, 100000);
     for (int k = 1; k <= steps; ++k) {
       Vector3 q = curve.Evaluate(s, static_cast<float>(k) / static_cast<float>(steps));
@@ -116,8 +117,10 @@ VertexPath::VertexPath(const BezierCurve& curve, float spacing) {
     }
   }
   Vector3 last = closed_ ? vertices_.front() : curve.Evaluate(segments - 1, 1);
-  if (Vector3::Distance(vertices_.back(), last) > spacing * 0.05f || vertices_.size() == 1) vertices_.push_back(last);
-  else vertices_.back() = last;
+  if (Vector3::Distance(vertices_.back(), last) > spacing * 0.05f || vertices_.size() == 1)
+    vertices_.push_back(last);
+  else
+    vertices_.back() = last;
   Measure();
 }
 
@@ -169,7 +172,8 @@ float VertexPath::ApplyEnd(float t, EndOfPathInstruction end) {
       if (f < 0) f += 2;
       return f > 1 ? 2 - f : f;
     }
-    case EndOfPathInstruction::Stop: return std::clamp(t, 0.0f, 1.0f);
+    case EndOfPathInstruction::Stop:
+      return std::clamp(t, 0.0f, 1.0f);
   }
   return t;
 }
@@ -248,7 +252,8 @@ float VertexPath::GetClosestTimeOnPath(Vector3 point) const {
     float d = (a + ab * f - point).SqrMagnitude();
     if (d < bestD) {
       bestD = d;
-      bestT = times_[static_cast<size_t>(i)] + (times_[static_cast<size_t>(i) + 1] - times_[static_cast<size_t>(i)]) * f;
+      bestT =
+          times_[static_cast<size_t>(i)] + (times_[static_cast<size_t>(i) + 1] - times_[static_cast<size_t>(i)]) * f;
     }
   }
   return bestT;

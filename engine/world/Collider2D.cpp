@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/Engine.h"
-
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -149,8 +148,10 @@ Bounds PolygonCollider2D::bounds() const {
   for (const auto& path : paths_)
     for (Vector2 p : path) {
       Vector3 w = t ? t->TransformPoint({p.x + o.x, p.y + o.y, 0}) : Vector3{p.x + o.x, p.y + o.y, 0};
-      if (first) b = {w, {}}, first = false;
-      else b.Encapsulate(w);
+      if (first)
+        b = {w, {}}, first = false;
+      else
+        b.Encapsulate(w);
     }
   return b;
 }
@@ -285,8 +286,10 @@ void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool ent
   for (auto& ref : receivers) {
     auto* r = dynamic_cast<TriggerReceiver2D*>(ref.Get());
     if (!r || !other.Get()) continue;
-    if (enter) r->OnTriggerEnter2D(other.Get());
-    else r->OnTriggerExit2D(other.Get());
+    if (enter)
+      r->OnTriggerEnter2D(other.Get());
+    else
+      r->OnTriggerExit2D(other.Get());
   }
 }
 
@@ -383,9 +386,8 @@ std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float
     if (!c->OverlapPoint(p2)) continue;
     out.push_back({c, c->transform(), c->gameObject()->tag(), p2, t});
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-    return a.distance < b.distance;
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
   return out;
 }
 

@@ -34,7 +34,8 @@ Vector3Int Grid::FloorCell(Vector3 c) {
 }
 
 Vector3 Grid::CellToLocal(Vector3Int cell) const {
-  return CellToLocalInterpolated(Vector3{static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.z)});
+  return CellToLocalInterpolated(
+      Vector3{static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.z)});
 }
 
 Vector3 Grid::CellToLocalInterpolated(Vector3 cell) const {

@@ -323,8 +323,8 @@ TEST(AnimController, FaultyDataIsLeftOut) {
   d.defaultState = "Missing";
   d.states = {{"A"}, {"B"}, {"A"}};
   d.parameters = {{"p", AnimatorParameterType::Bool}};
-  d.transitions = {{"A", "Z", {}, true, 1}, {"A", "B", {{"q"}}, false, 1}, {"A", "B", {}, false, 1},
-                   {"A", "B", {{"p"}}, false, 1}};
+  d.transitions = {
+      {"A", "Z", {}, true, 1}, {"A", "B", {{"q"}}, false, 1}, {"A", "B", {}, false, 1}, {"A", "B", {{"p"}}, false, 1}};
   auto c = AnimatorController::Create(d);
   EXPECT_EQ(c->states().size(), 2u);
   EXPECT_EQ(c->defaultState(), 0);

@@ -43,31 +43,55 @@ float Reference(Ease e, float t) {
   const float s = 1.70158f;
   auto inOut = [t](auto f) { return t < 0.5f ? f(2 * t) / 2 : 1 - f(2 - 2 * t) / 2; };
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return inOut([](float x) { return 1 - std::cos(x * kPi / 2); });
-    case Ease::InQuad: return std::pow(t, 2.0f);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return inOut([](float x) { return 1 - std::cos(x * kPi / 2); });
+    case Ease::InQuad:
+      return std::pow(t, 2.0f);
     case Ease::OutQuad:
-    case Ease::Unset: return 1 - std::pow(1 - t, 2.0f);
-    case Ease::InOutQuad: return inOut([](float x) { return std::pow(x, 2.0f); });
-    case Ease::InCubic: return std::pow(t, 3.0f);
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return inOut([](float x) { return std::pow(x, 3.0f); });
-    case Ease::InQuart: return std::pow(t, 4.0f);
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case Ease::InOutQuart: return inOut([](float x) { return std::pow(x, 4.0f); });
-    case Ease::InQuint: return std::pow(t, 5.0f);
-    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-    case Ease::InOutQuint: return inOut([](float x) { return std::pow(x, 5.0f); });
-    case Ease::InExpo: return std::pow(2.0f, 10 * (t - 1));
-    case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
-    case Ease::InOutExpo: return inOut([](float x) { return std::pow(2.0f, 10 * (x - 1)); });
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (1 - t) * (1 - t));
-    case Ease::InOutCirc: return inOut([](float x) { return 1 - std::sqrt(1 - x * x); });
-    case Ease::InBack: return t * t * ((s + 1) * t - s);
-    case Ease::OutBack: return 1 - (1 - t) * (1 - t) * ((s + 1) * (1 - t) - s);
+    case Ease::Unset:
+      return 1 - std::pow(1 - t, 2.0f);
+    case Ease::InOutQuad:
+      return inOut([](float x) { return std::pow(x, 2.0f); });
+    case Ease::InCubic:
+      return std::pow(t, 3.0f);
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic:
+      return inOut([](float x) { return std::pow(x, 3.0f); });
+    case Ease::InQuart:
+      return std::pow(t, 4.0f);
+    case Ease::OutQuart:
+      return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart:
+      return inOut([](float x) { return std::pow(x, 4.0f); });
+    case Ease::InQuint:
+      return std::pow(t, 5.0f);
+    case Ease::OutQuint:
+      return 1 - std::pow(1 - t, 5.0f);
+    case Ease::InOutQuint:
+      return inOut([](float x) { return std::pow(x, 5.0f); });
+    case Ease::InExpo:
+      return std::pow(2.0f, 10 * (t - 1));
+    case Ease::OutExpo:
+      return 1 - std::pow(2.0f, -10 * t);
+    case Ease::InOutExpo:
+      return inOut([](float x) { return std::pow(2.0f, 10 * (x - 1)); });
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1 - (1 - t) * (1 - t));
+    case Ease::InOutCirc:
+      return inOut([](float x) { return 1 - std::sqrt(1 - x * x); });
+    case Ease::InBack:
+      return t * t * ((s + 1) * t - s);
+    case Ease::OutBack:
+      return 1 - (1 - t) * (1 - t) * ((s + 1) * (1 - t) - s);
     case Ease::InOutBack: {
       float s2 = s * 1.525f;
       return inOut([s2](float x) { return x * x * ((s2 + 1) * x - s2); });
@@ -81,10 +105,14 @@ float Reference(Ease e, float t) {
       float p = 0.3f, a = s, sig = p / (2 * kPi) * std::asin(1 / a);
       return 1 + a * std::pow(2.0f, -10 * t) * std::sin((t - sig) * 2 * kPi / p);
     }
-    case Ease::InBounce: return 1 - BounceOutRef(1 - t);
-    case Ease::OutBounce: return BounceOutRef(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOutRef(1 - 2 * t)) / 2 : (1 + BounceOutRef(2 * t - 1)) / 2;
-    default: return NAN;
+    case Ease::InBounce:
+      return 1 - BounceOutRef(1 - t);
+    case Ease::OutBounce:
+      return BounceOutRef(t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? (1 - BounceOutRef(1 - 2 * t)) / 2 : (1 + BounceOutRef(2 * t - 1)) / 2;
+    default:
+      return NAN;
   }
 }
 
@@ -92,12 +120,12 @@ float Reference(Ease e, float t) {
 
 // A tween of 0 -> 10 over 1 s, read at chosen frames, against the closed form of each ease.
 TEST_F(TweenTest, EasedValuesAtChosenFramesFollowTheClosedForms) {
-  const Ease eases[] = {Ease::Linear,    Ease::InSine,    Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,
-                        Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,   Ease::InOutCubic,
-                        Ease::InQuart,   Ease::OutQuart,  Ease::InOutQuart, Ease::InQuint,    Ease::OutQuint,
-                        Ease::InOutQuint, Ease::InExpo,   Ease::OutExpo,    Ease::InOutExpo,  Ease::InCirc,
-                        Ease::OutCirc,   Ease::InOutCirc, Ease::InBack,     Ease::OutBack,    Ease::InOutBack,
-                        Ease::InElastic, Ease::OutElastic, Ease::InBounce,  Ease::OutBounce,  Ease::InOutBounce,
+  const Ease eases[] = {Ease::Linear,     Ease::InSine,     Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
+                        Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,    Ease::OutCubic,  Ease::InOutCubic,
+                        Ease::InQuart,    Ease::OutQuart,   Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,
+                        Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,    Ease::InOutExpo, Ease::InCirc,
+                        Ease::OutCirc,    Ease::InOutCirc,  Ease::InBack,     Ease::OutBack,   Ease::InOutBack,
+                        Ease::InElastic,  Ease::OutElastic, Ease::InBounce,   Ease::OutBounce, Ease::InOutBounce,
                         Ease::Unset};
   const int frames[] = {8, 16, 29, 32, 45, 57};  // of 64
   for (Ease e : eases) {
@@ -314,9 +342,8 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedStopsWithoutTouchingIt) {
   auto* go = GameObject::Create("mover");
   Transform* t = go->transform();
   int callbacks = 0;
-  Tween move = TweenMove(t, {10, 0, 0}, 1).SetEase(Ease::Linear).OnUpdate([&] { ++callbacks; }).OnKill([&] {
-    ++callbacks;
-  });
+  Tween move =
+      TweenMove(t, {10, 0, 0}, 1).SetEase(Ease::Linear).OnUpdate([&] { ++callbacks; }).OnKill([&] { ++callbacks; });
   Frames(16);
   EXPECT_NEAR(t->position().x, 2.5f, 1e-5);
   int before = callbacks;
@@ -392,7 +419,13 @@ TEST_F(TweenTest, RelativeIntegerAndRotationTweens) {
 
   int count = 1;
   std::vector<int> seen;
-  Tweens::To([&] { return count; }, [&](int v) { count = v; seen.push_back(v); }, 100, 1.0f).SetEase(Ease::Linear);
+  Tweens::To([&] { return count; },
+             [&](int v) {
+               count = v;
+               seen.push_back(v);
+             },
+             100, 1.0f)
+      .SetEase(Ease::Linear);
   Frames(21);  // 21/64 of 99 + 1 = 33.48 -> 33
   EXPECT_EQ(count, 33);
   Frames(43);
@@ -473,14 +506,14 @@ TEST_F(TweenTest, SequenceWithJoinsInsertsIntervalsAndCallbacksInOrder) {
     return Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, end, d).SetEase(Ease::Linear);
   };
   Sequence s = Tweens::MakeSequence();
-  s.PrependInterval(0.25f)                                  // everything starts 0.25 s in
-      .AppendCallback(mark("begin"))                        // 0.25
-      .Append(to(a, 4, 0.5f).OnComplete(mark("a done")))    // 0.25 .. 0.75
-      .Join(to(b, 2, 0.25f).OnComplete(mark("b done")))     // 0.25 .. 0.5
-      .AppendInterval(0.25f)                                // until 1.0
-      .Append(to(c, 1, 0.25f).SetDelay(0.125f))             // 1.125 .. 1.375
-      .InsertCallback(0.5f, mark("inserted"))               // 0.5
-      .AppendCallback(mark("end"))                          // 1.375
+  s.PrependInterval(0.25f)                                // everything starts 0.25 s in
+      .AppendCallback(mark("begin"))                      // 0.25
+      .Append(to(a, 4, 0.5f).OnComplete(mark("a done")))  // 0.25 .. 0.75
+      .Join(to(b, 2, 0.25f).OnComplete(mark("b done")))   // 0.25 .. 0.5
+      .AppendInterval(0.25f)                              // until 1.0
+      .Append(to(c, 1, 0.25f).SetDelay(0.125f))           // 1.125 .. 1.375
+      .InsertCallback(0.5f, mark("inserted"))             // 0.5
+      .AppendCallback(mark("end"))                        // 1.375
       .OnComplete(mark("complete"));
   EXPECT_FLOAT_EQ(s.Duration(), 1.375f);
   Frames(16);
@@ -494,8 +527,8 @@ TEST_F(TweenTest, SequenceWithJoinsInsertsIntervalsAndCallbacksInOrder) {
   EXPECT_FLOAT_EQ(c, 0.5f);
   Frames(8);  // 1.375
   EXPECT_FLOAT_EQ(c, 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"begin@16", "b done@32", "inserted@32", "a done@48", "end@88",
-                                           "complete@88"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"begin@16", "b done@32", "inserted@32", "a done@48", "end@88", "complete@88"}));
   EXPECT_FALSE(s.IsActive());
 }
 
@@ -593,7 +626,7 @@ TEST_F(TweenTest, ACallbackMayKillItsOwnSequence) {
 
 TEST_F(TweenTest, EmptySequenceCompletesAtOnceAndRewindRestoresStartValues) {
   int done = 0;
-  Tweens::MakeSequence().OnComplete([&] { ++done; });
+  Tweens::MakeSequence().OnComplete([&] { ++done; }).AppendInterval(0);  // settings chain as a sequence
   Frames(1);
   EXPECT_EQ(done, 1);
 

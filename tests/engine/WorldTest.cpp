@@ -232,7 +232,7 @@ TEST_F(WorldTest, ColliderShapesUnderTransforms) {
   go->transform()->SetEulerAngles({0, 0, 45});
   auto* box = go->AddComponent<BoxCollider2D>();
   box->SetSize({2, 2});
-  EXPECT_TRUE(box->OverlapPoint({10, 11.4f}));   // the turned square's corner points up
+  EXPECT_TRUE(box->OverlapPoint({10, 11.4f}));  // the turned square's corner points up
   EXPECT_FALSE(box->OverlapPoint({10.9f, 10.9f}));
   box->SetOffset({1, 0});  // along the turned x axis
   EXPECT_TRUE(box->OverlapPoint({10 + 0.7071f, 10 + 0.7071f}));
@@ -353,7 +353,8 @@ TEST_F(WorldTest, TriggersReportCollidersComingAndGoing) {
   host.Step();
   student->SetActive(false);
   host.Step();
-  EXPECT_EQ(areaLog->seen, (std::vector<std::string>{"enter student", "exit student", "enter student", "exit student"}));
+  EXPECT_EQ(areaLog->seen,
+            (std::vector<std::string>{"enter student", "exit student", "enter student", "exit student"}));
   EXPECT_EQ(studentLog->seen.size(), 3u);
   student->SetActive(true);
   host.Step();
