@@ -54,8 +54,7 @@ void AddHouseObject(Tables& t, int index, int house, IntList income = {}) {
 
 // Stage 2 of a small academy, with rows of stages 1 and 3 around it and its rows out of order where the order
 // matters.
-Tables StageTwoTables() {
-  Tables t;
+void FillStageTwo(Tables& t) {
   auto& stage = AddRow<Stage_Info>(t, "2");
   stage.set_index(2);
   stage.set_start_gold(2000);
@@ -101,8 +100,13 @@ Tables StageTwoTables() {
   }
   t.Load();
   EXPECT_FALSE(t.HasErrors()) << t.Errors()[0].ToString();
-  return t;
 }
+
+// The registry is an engine object (the data asset "Tables"), so fixtures fill one in place.
+struct StageTwo {
+  StageTwo() { FillStageTwo(tables); }
+  Tables tables;
+};
 
 TEST(StageData, ConstructorValues) {
   StageData s;
@@ -153,7 +157,8 @@ TEST(StageData, ConstructorValues) {
 
 TEST(StageData, InitStageDataBuildsTheStageFromTheTablesInTheirOrder) {
   playertest::FixedClock clock(engine::DateTime(2025, 6, 1, 8, 30, 0));
-  const Tables t = StageTwoTables();
+  const StageTwo fixture;
+  const Tables& t = fixture.tables;
   StageData s;
   s.CreateFirstStudent = true;
   auto oldAdmission = s.AdmissionData;
@@ -210,7 +215,8 @@ TEST(StageData, InitStageDataBuildsTheStageFromTheTablesInTheirOrder) {
 }
 
 TEST(StageData, RecordsAlreadyPresentStayAsTheyAre) {
-  const Tables t = StageTwoTables();
+  const StageTwo fixture;
+  const Tables& t = fixture.tables;
   StageData s;
   auto kept = std::make_shared<ClassData>();
   kept->idx = 202;
@@ -236,7 +242,8 @@ TEST(StageData, RecordsAlreadyPresentStayAsTheyAre) {
 }
 
 TEST(StageData, FewerThanThreeMissionsAreReplacedByThreeFreshOnes) {
-  const Tables t = StageTwoTables();
+  const StageTwo fixture;
+  const Tables& t = fixture.tables;
   struct Case {
     int held;
     bool kept;
@@ -260,7 +267,8 @@ TEST(StageData, FewerThanThreeMissionsAreReplacedByThreeFreshOnes) {
 }
 
 TEST(StageData, AStageWithoutRowsStillGetsItsSideRecords) {
-  const Tables t = StageTwoTables();
+  const StageTwo fixture;
+  const Tables& t = fixture.tables;
   const Tables none;
   for (const Tables* tables : {&t, &none}) {
     StageData s;
@@ -326,7 +334,8 @@ class HouseDataTest : public ::testing::Test {
     house = stage->GetHouseData(3);
     ASSERT_NE(house, nullptr);
   }
-  Tables tables = StageTwoTables();
+  StageTwo fixture;
+  const Tables& tables = fixture.tables;
   std::shared_ptr<StageData> stage;
   std::shared_ptr<HouseData> house;
   StageSupportManager economy{tables, [this] { return stage; }};
@@ -404,7 +413,8 @@ TEST(RoomData, NextLockObjectIsTheFirstObjectNotBought) {
 }
 
 TEST(RoomData, OpeningBuysTheFirstObjectAndLevelsRise) {
-  const Tables t = StageTwoTables();
+  const StageTwo fixture;
+  const Tables& t = fixture.tables;
   CafeteriaData cafe(2, t);
   LibraryData lib(2, t);
   StoreData store(2, t);
@@ -434,7 +444,8 @@ TEST(RoomData, OpeningBuysTheFirstObjectAndLevelsRise) {
 // A load or a stage move replaces the records; whoever still holds an old one keeps a valid object that no longer
 // changes with the game.
 TEST(StageData, ReplacedRecordsStayValidForTheirHolders) {
-  const Tables t = StageTwoTables();
+  const StageTwo fixture;
+  const Tables& t = fixture.tables;
   auto stage = std::make_shared<StageData>();
   stage->InitStageData(2, t);
   std::shared_ptr<ClassData> heldRoom = stage->GetClassData(201);
