@@ -1,0 +1,190 @@
+"""End to end: the game headless with its test server, driven by a real WebSocket client."""
+
+import asyncio
+import json
+import os
+import re
+import socket
+import sys
+
+import websockets
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from harness import ask, connect, raw_http, receive, upgrade_request  # noqa: E402
+
+ENVELOPE = ["messageId", "commandName", "error", "data", "isCompressed"]
+KR_OBJECT = ["name", "id", "x", "y", "z", "mobileY", "type", "enabled", "worldX", "worldY", "worldZ", "idCamera",
+             "transformParentId", "transformId"]
+MAX_MESSAGE = 8 << 20
+
+game = None
+
+
+def pairs(text):
+    """The members of a JSON object text, in the order they were written."""
+    return json.loads(text, object_pairs_hook=lambda items: items)
+
+
+def check_start_line_and_port_file():
+    log = game.log()
+    assert f"WebSocket server started at ws://127.0.0.1:{game.port}\n" in log, log
+    assert 0 < game.port < 65536
+
+
+def check_get_current_scene():
+    async def run():
+        async with connect(game) as ws:
+            raw = await ask(ws, '{"messageId":"scene-1","commandName":"getCurrentScene"}')
+            assert "\n" not in raw, raw
+            members = pairs(raw)
+            assert [k for k, _ in members] == ENVELOPE, raw
+            reply = dict(members)
+            assert reply["messageId"] == "scene-1" and reply["commandName"] == "getCurrentScene", raw
+            assert reply["error"] is None and reply["isCompressed"] is False, raw
+            # data is the JSON text of the result: parsed a second time it is the scene's description.
+            assert isinstance(reply["data"], str), raw
+            scene_members = pairs(reply["data"])
+            assert [k for k, _ in scene_members] == KR_OBJECT, reply["data"]
+            scene = dict(scene_members)
+            assert scene["type"] == "EngineScene" and scene["enabled"] is True, scene
+            assert isinstance(scene["name"], str) and scene["name"], scene
+            for key in KR_OBJECT:
+                if key not in ("name", "type", "enabled"):
+                    assert scene[key] == 0, (key, scene)
+    asyncio.run(run())
+
+
+def check_burst_answered_in_order():
+    async def run():
+        async with connect(game) as a, connect(game) as b:
+            # Interleaved from two connections: one command runs per frame, in arrival order, and each reply
+            # goes back to the connection that asked.
+            for i in range(20):
+                await (a if i % 2 == 0 else b).send(json.dumps({"messageId": f"m{i}", "commandName": "getCurrentScene"}))
+            got_a = [json.loads(await receive(a))["messageId"] for _ in range(10)]
+            got_b = [json.loads(await receive(b))["messageId"] for _ in range(10)]
+            assert got_a == [f"m{i}" for i in range(0, 20, 2)], got_a
+            assert got_b == [f"m{i}" for i in range(1, 20, 2)], got_b
+    asyncio.run(run())
+
+
+def check_null_and_unknown_name():
+    async def run():
+        async with connect(game) as ws:
+            null = json.loads(await ask(ws, "null"))
+            assert null["messageId"] is None and null["commandName"] == "invalidCommand", null
+            assert null["error"]["type"] == "invalidCommand" and null["data"] is None, null
+            unknown = json.loads(await ask(ws, {"messageId": "u1", "commandName": "noSuchCommand"}))
+            assert unknown["messageId"] == "u1" and unknown["commandName"] == "noSuchCommand", unknown
+            assert unknown["error"]["type"] == "invalidCommand", unknown
+            assert unknown["error"]["message"] == "Command `noSuchCommand` not found.", unknown
+    asyncio.run(run())
+
+
+def expect_refused(status, **kwargs):
+    async def run():
+        try:
+            ws = await connect(game, **kwargs)
+        except websockets.exceptions.InvalidStatusCode as e:
+            assert e.status_code == status, (e.status_code, kwargs)
+            return
+        await ws.close()
+        raise AssertionError(f"the upgrade was accepted: {kwargs}")
+    asyncio.run(run())
+
+
+def check_refused_upgrades():
+    expect_refused(401, token=None)
+    expect_refused(401, token="not-the-token")
+    expect_refused(403, origin="http://127.0.0.1")
+    expect_refused(404, path="/other")
+    # A browser page reached through a rebound DNS name sends its own Host; plain sockets can send any.
+    assert raw_http(game.port, upgrade_request(game.port, host=f"evil.example:{game.port}", token=game.token)) == 403
+    assert raw_http(game.port, upgrade_request(game.port, host="127.0.0.1:1", token=game.token)) == 403
+    assert raw_http(game.port, upgrade_request(game.port, path="/", token=game.token)) == 404
+    # "localhost" with the bound port is a local driver too.
+    assert raw_http(game.port, upgrade_request(game.port, host=f"localhost:{game.port}", token=game.token)) == 101
+
+
+def check_oversize_message_closes_with_1009():
+    async def run():
+        async with connect(game) as ws:
+            try:
+                # The frame header already tells the size: the close may come while the message is sent.
+                await ws.send("x" * (MAX_MESSAGE + 1))
+                await receive(ws)
+            except websockets.exceptions.ConnectionClosed as e:
+                code = e.rcvd.code if e.rcvd else None
+                assert code == 1009, code
+            else:
+                raise AssertionError("the connection stayed open")
+        # The server goes on.
+        async with connect(game) as ws:
+            assert json.loads(await ask(ws, {"messageId": "after", "commandName": "getCurrentScene"}))["error"] is None
+        # A message of exactly the limit still gets its (error) reply.
+        async with connect(game) as ws:
+            reply = json.loads(await ask(ws, "y" * MAX_MESSAGE, timeout=60))
+            assert reply["error"]["type"] == "invalidCommand", reply["error"]
+    asyncio.run(run())
+    assert game.wait_log("KrAutomation WebSocketBehaviour Close: 1009"), game.log()[-2000:]
+    assert "[warning] KrAutomation WebSocketBehaviour Error:" in game.log()
+
+
+def check_token_never_logged():
+    assert game.token not in game.log()
+
+
+def check_sigterm_quits_cleanly():
+    async def run():
+        ws = await connect(game)
+        assert json.loads(await ask(ws, {"messageId": "last", "commandName": "getCurrentScene"}))["error"] is None
+        status = await asyncio.get_running_loop().run_in_executor(None, game.terminate)
+        assert status == 0, (status, game.log()[-3000:])
+        try:
+            await receive(ws)
+        except websockets.exceptions.ConnectionClosed as e:
+            code = e.rcvd.code if e.rcvd else None
+            assert code == 1001, code
+        else:
+            raise AssertionError("the connection stayed open after the game quit")
+    asyncio.run(run())
+    log = game.log()
+    assert "[info] WebSocket server stopped.\n" in log, log[-3000:]
+    assert "[error]" not in log, log
+    assert re.search(r"Ran \d+ frames headless .* until asked to quit", log), log[-1000:]
+    # Nothing listens any more.
+    with socket.socket() as s:
+        s.settimeout(5)
+        assert s.connect_ex(("127.0.0.1", game.port)) != 0
+
+
+def main():
+    global game
+    executable = harness.executable_from_argv()
+    game = harness.track(harness.GameProcess(executable))
+    try:
+        game.start()
+        status = harness.run_checks([
+            check_start_line_and_port_file,
+            check_get_current_scene,
+            check_burst_answered_in_order,
+            check_null_and_unknown_name,
+            check_refused_upgrades,
+            check_oversize_message_closes_with_1009,
+            check_token_never_logged,
+            check_sigterm_quits_cleanly,
+        ])
+    except Exception:  # noqa: BLE001
+        import traceback
+        traceback.print_exc()
+        status = 1
+    finally:
+        if status != 0:
+            print("---- game log (last 4000 characters) ----\n" + game.log()[-4000:])
+        harness.untrack(game)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
