@@ -239,7 +239,7 @@ void Session::OnRead(error_code ec) {
   if (ec == websocket::error::closed) {
     const auto& reason = ws_.reason();
     ReportClose(static_cast<std::uint16_t>(reason.code), std::string(reason.reason.c_str()), true);
-  } else if (state_ == State::Closing) {
+  } else if (state_ == State::Closing || state_ == State::Done) {
     return;  // our own close took the read over: its completion reports the close
   } else if (errorReported_ && ec == net::error::operation_aborted) {
     ReportClose(1006, "", false);

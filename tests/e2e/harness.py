@@ -107,6 +107,16 @@ class GameProcess:
         self.folder.cleanup()
 
 
+def run_briefly(executable, args, timeout=EXIT_TIMEOUT):
+    """Runs the executable to its end (killed past the time limit); returns (exit status, stdout, stderr)."""
+    try:
+        done = subprocess.run([executable] + list(args), stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout)
+    except subprocess.TimeoutExpired as e:
+        raise AssertionError(f"{args} did not end within {timeout} s") from e
+    return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+
+
 def connect(game, token="default", path="/cmd", origin=None, **kwargs):
     """A WebSocket to the game (await it, or use it with async with); token "default" sends the game's own
     token, None sends none."""

@@ -131,6 +131,19 @@ def check_oversize_message_closes_with_1009():
     assert "[warning] KrAutomation WebSocketBehaviour Error:" in game.log()
 
 
+def check_runs_without_the_server_and_refuses_bad_settings():
+    status, out, err = harness.run_briefly(game.executable, ["--headless", "--seconds", "0.5"])
+    assert status == 0, (status, err)
+    assert "WebSocket" not in out + err, err
+    # A host that is not loopback: one clear line, a non-zero exit, nothing started.
+    status, out, err = harness.run_briefly(game.executable, ["--test-server", "--test-server-host", "0.0.0.0"])
+    assert status != 0 and err.count("\n") == 1 and "loopback" in err and "WebSocket" not in err, (status, err)
+    # The port the running game holds is in use: the second one says why and exits non-zero.
+    status, out, err = harness.run_briefly(game.executable, ["--test-server", "--test-server-port", str(game.port)])
+    assert status != 0, (status, err)
+    assert "The test server could not start: cannot listen at" in err, err
+
+
 def check_token_never_logged():
     assert game.token not in game.log()
 
@@ -152,6 +165,7 @@ def check_sigterm_quits_cleanly():
     log = game.log()
     assert "[info] WebSocket server stopped.\n" in log, log[-3000:]
     assert "[error]" not in log, log
+    assert "Operation canceled" not in log, "the server's own close is no connection error"
     assert re.search(r"Ran \d+ frames headless .* until asked to quit", log), log[-1000:]
     # Nothing listens any more.
     with socket.socket() as s:
@@ -172,6 +186,7 @@ def main():
             check_null_and_unknown_name,
             check_refused_upgrades,
             check_oversize_message_closes_with_1009,
+            check_runs_without_the_server_and_refuses_bad_settings,
             check_token_never_logged,
             check_sigterm_quits_cleanly,
         ])

@@ -281,6 +281,7 @@ TEST_F(KrAutomationWebSocketServerTest, StopSendsWhatWasQueuedClosesWith1001AndL
   for (int i = 0; i < 50; ++i) EXPECT_EQ(received[static_cast<size_t>(i)], "m" + std::to_string(i));
   EXPECT_EQ(closeCode, 1001);
   ASSERT_TRUE(Eventually(host, [&] { return recorder.Has("close " + id + " 1001 "); }));
+  EXPECT_FALSE(recorder.Has("error " + id)) << "the server's own close is no connection error";
 
   server.Send(id, "after");
   EXPECT_TRUE(Logged(log, "The connection is already closed.", engine::LogType::Warning));
