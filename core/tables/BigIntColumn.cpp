@@ -1,7 +1,6 @@
 #include "core/tables/BigIntColumn.h"
 
 namespace Kestrune {
-#ifdef KR_HAS_BIGINT
 
 std::optional<std::vector<uint8_t>> BigIntBytesFromDecimal(const std::string& text) {
   auto value = engine::BigInteger::TryParse(text);
@@ -13,7 +12,4 @@ engine::BigInteger BigIntFromBytes(const std::vector<uint8_t>& bytes) { return e
 
 std::vector<uint8_t> BigIntToBytes(const engine::BigInteger& value) { return value.ToByteArray(); }
 
-#else
-std::optional<std::vector<uint8_t>> BigIntBytesFromDecimal(const std::string&) { return std::nullopt; }
-#endif
 }  // namespace Kestrune

@@ -86,6 +86,7 @@ class Table : public TableBase {
 
   const RowSchema& Schema() const override { return T_Data::Schema(); }
   bool IsPairKey() const override { return IsPair<T_KEY>::value; }
+  using TableBase::Load;
 
   void Load(std::vector<TableError>& errors) override {
     dicData.clear();

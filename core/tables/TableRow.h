@@ -85,13 +85,10 @@ struct RowSchema {
   ::Kestrune::StringList& name() { return _##name; }                                               \
   const ::Kestrune::StringList& name() const { return _##name; }                                   \
   void set_##name(::Kestrune::StringList v) { _##name = std::move(v); }
-#ifdef KR_HAS_BIGINT
 #define KR_ROW_ACCESSORS_BigInt(name)                                                              \
   ::engine::BigInteger name() const { return ::Kestrune::BigIntFromBytes(_##name); }               \
   void set_##name(const ::engine::BigInteger& v) { _##name = ::Kestrune::BigIntToBytes(v); }
-#else
-#define KR_ROW_ACCESSORS_BigInt(name)
-#endif
+
 
 #define KR_ROW_DESC(Class, col) KR_ROW_DESC_I(Class, KR_ROW_TYPE col, KR_ROW_NAME col),
 #define KR_ROW_TYPE(type, name) type

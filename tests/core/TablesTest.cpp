@@ -50,11 +50,9 @@ TEST(Tables, RowsLoadIntoTheirColumnsAndTheFirstKeyWins) {
   EXPECT_EQ(t->GetData(9), nullptr);
   EXPECT_EQ(t->GetKeys(), (std::vector<int>{7, 8}));
   EXPECT_FLOAT_EQ(t->GetData(7)->speed(), 1.5f);
-#ifdef KR_HAS_BIGINT
   EXPECT_EQ(t->GetData(7)->price().ToString(), "123456789012345678901234567890");
   EXPECT_EQ(t->DataList()[1]->price().ToString(), "5");
   EXPECT_EQ(t->GetData(8)->price().ToString(), "-1");
-#endif
   // A list accessor hands out the stored list itself.
   t->GetData(7)->rewards().push_back(9);
   EXPECT_EQ(t->GetData(7)->rewards(), (IntList{1, 2, 9}));
@@ -159,7 +157,6 @@ TEST(Tables, EveryTableIsCheckedAndDuplicatesAreReported) {
   EXPECT_EQ(tables.tableList.size(), 2u) << "the empty entry and both old Probe_Pair tables are dropped";
 }
 
-#ifdef KR_HAS_BIGINT
 TEST(Tables, BigIntegerBytesAtTheEdges) {
   Probe_RowData row;
   struct Case {
@@ -175,7 +172,6 @@ TEST(Tables, BigIntegerBytesAtTheEdges) {
   row.set_price(*engine::BigInteger::TryParse("18446744073709551616"));  // 2^64
   EXPECT_EQ(row._price, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 1}));
 }
-#endif
 
 }  // namespace
 }  // namespace Kestrune

@@ -1,0 +1,100 @@
+#include "engine/platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::function<void(const std::filesystem::path&)>& BeforeRename() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
+
+bool Fail(std::string* error, const std::string& what) {
+  if (error) *error = what + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& file) {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
+bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes, unsigned mode, std::string* error) {
+  const std::filesystem::path temp = TempPathFor(file);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return Fail(error, "cannot create " + temp.string());
+  // The umask may have widened or narrowed the mode; a leftover temp file may carry another one.
+  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    Fail(error, "cannot set the mode of " + temp.string());
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Fail(error, "cannot write " + temp.string());
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    Fail(error, "cannot flush " + temp.string());
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::close(fd) != 0) {
+    Fail(error, "cannot close " + temp.string());
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (BeforeRename()) BeforeRename()(temp);
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    Fail(error, "cannot rename " + temp.string() + " to " + file.string());
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Flush the folder so the new name is on disk too.
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(content).str();
+}
+
+void AtomicFile::SetBeforeRenameHookForTesting(std::function<void(const std::filesystem::path&)> hook) {
+  BeforeRename() = std::move(hook);
+}
+
+}  // namespace engine

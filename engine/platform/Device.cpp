@@ -1,0 +1,83 @@
+#include "engine/platform/Device.h"
+
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+std::optional<DeviceFacts>& Cached() {
+  static std::optional<DeviceFacts> facts;
+  return facts;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  size_t start = 0;
+  while (start < s.size() && std::isspace(static_cast<unsigned char>(s[start]))) ++start;
+  return s.substr(start);
+}
+
+DeviceFacts Detect() {
+  DeviceFacts facts;
+  struct sysinfo info {};
+  if (sysinfo(&info) == 0) {
+    unsigned long long bytes = static_cast<unsigned long long>(info.totalram) * info.mem_unit;
+    facts.systemMemoryMB = static_cast<int>(bytes / (1024ull * 1024ull));
+  }
+  struct utsname name {};
+  bool haveName = uname(&name) == 0;
+  std::ifstream product("/sys/devices/virtual/dmi/id/product_name");
+  std::string model;
+  if (product) std::getline(product, model);
+  model = Trim(model);
+  facts.deviceModel = !model.empty() ? model : haveName ? std::string(name.machine) : "unknown";
+  facts.operatingSystem = haveName ? std::string(name.sysname) + " " + name.release : "unknown";
+  std::string locale;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) {
+      locale = v;
+      break;
+    }
+  }
+  facts.localeCode = Device::LocaleCodeFromPosix(locale);
+  return facts;
+}
+
+}  // namespace
+
+const DeviceFacts& Device::Facts() {
+  if (!Cached()) Cached() = Detect();
+  return *Cached();
+}
+
+void Device::SetScreenSize(int width, int height) {
+  Facts();
+  Cached()->screenWidth = width;
+  Cached()->screenHeight = height;
+}
+
+void Device::SetFacts(DeviceFacts facts) { Cached() = std::move(facts); }
+
+void Device::ResetFacts() { Cached().reset(); }
+
+std::string Device::LocaleCodeFromPosix(const std::string& name) {
+  std::string base = name.substr(0, name.find_first_of(".@"));
+  if (base.empty() || base == "C" || base == "POSIX") return "en";
+  size_t sep = base.find_first_of("_-");
+  std::string language = base.substr(0, sep);
+  for (auto& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (sep == std::string::npos || sep + 1 >= base.size()) return language;
+  std::string region = base.substr(sep + 1);
+  for (auto& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return language + "-" + region;
+}
+
+}  // namespace engine

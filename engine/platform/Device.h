@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct DeviceFacts {
+  int systemMemoryMB = 0;       // installed memory in megabytes
+  std::string deviceModel;      // the machine's product name, or its architecture when none is known
+  std::string operatingSystem;  // e.g. "Linux 6.1.0-18-amd64"
+  std::string localeCode;       // language, and region when known: "en", "ko-KR", "pt-BR"
+  int screenWidth = 1080;       // pixels; the renderer reports the real size
+  int screenHeight = 1920;
+};
+
+// What the game may ask about the machine it runs on. The facts are read from the system on first use; tests
+// replace them with SetFacts. Main thread only.
+class Device {
+ public:
+  static const DeviceFacts& Facts();
+  static int SystemMemoryMB() { return Facts().systemMemoryMB; }
+  static const std::string& DeviceModel() { return Facts().deviceModel; }
+  static const std::string& OperatingSystem() { return Facts().operatingSystem; }
+  static const std::string& LocaleCode() { return Facts().localeCode; }
+  static int ScreenWidth() { return Facts().screenWidth; }
+  static int ScreenHeight() { return Facts().screenHeight; }
+
+  static void SetScreenSize(int width, int height);
+  static void SetFacts(DeviceFacts facts);
+  // Reads the system's facts again (after SetFacts in a test).
+  static void ResetFacts();
+
+  // The locale code for a POSIX locale name such as "pt_BR.UTF-8" ("C" and "POSIX" read as English).
+  static std::string LocaleCodeFromPosix(const std::string& name);
+};
+
+}  // namespace engine

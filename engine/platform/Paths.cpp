@@ -1,0 +1,81 @@
+#include "engine/platform/Paths.h"
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::filesystem::path& PersistentOverride() {
+  static std::filesystem::path path;
+  return path;
+}
+
+std::filesystem::path& DataOverride() {
+  static std::filesystem::path path;
+  return path;
+}
+
+std::filesystem::path FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+std::filesystem::path Absolute(const std::filesystem::path& p) {
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(p, ec);
+  return ec ? p : abs.lexically_normal();
+}
+
+}  // namespace
+
+std::filesystem::path Paths::PersistentDataPath() {
+  // Stores ask for this on every use; the answer is worked out (and the folder made) only when an input changed.
+  static std::string lastInputs;
+  static std::filesystem::path lastPath;
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  std::string inputs = PersistentOverride().string() + '\0' + env("KR_PERSISTENT_DIR") + '\0' + env("XDG_DATA_HOME") +
+                       '\0' + env("HOME");
+  if (!lastPath.empty() && inputs == lastInputs) return lastPath;
+
+  std::filesystem::path path = PersistentOverride();
+  if (path.empty()) path = FromEnvironment("KR_PERSISTENT_DIR");
+  if (path.empty()) {
+    std::filesystem::path base = FromEnvironment("XDG_DATA_HOME");
+    if (base.empty()) {
+      std::filesystem::path home = FromEnvironment("HOME");
+      base = home.empty() ? std::filesystem::path(".") : home / ".local" / "share";
+    }
+    path = base / "magic_academy";
+  }
+  path = Absolute(path);
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) {
+    Log::Warning("Paths: cannot make the persistent data folder {}: {}", path.string(), ec.message());
+    return path;  // try again next time
+  }
+  lastInputs = std::move(inputs);
+  lastPath = path;
+  return path;
+}
+
+void Paths::SetPersistentDataPath(const std::filesystem::path& path) { PersistentOverride() = path; }
+
+std::filesystem::path Paths::DataPath() {
+  std::filesystem::path path = DataOverride();
+  if (path.empty()) path = FromEnvironment("KR_DATA_DIR");
+  if (path.empty()) path = "data";
+  return Absolute(path);
+}
+
+void Paths::SetDataPath(const std::filesystem::path& path) { DataOverride() = path; }
+
+}  // namespace engine
