@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/assets/AssetStore.h"
+
 #if KR_TEST_SERVER
 #include "testserver/KrUpgradePolicy.h"
 #endif
@@ -88,9 +90,11 @@ const std::vector<Flag>& Flags() {
          o.testServerPortFile = v;
          return std::string();
        }},
-      {"--scene", "KEY", "load the scene KEY in place of the game (test fixtures)",
+      {"--scene", "KEY",
+       "load the scene KEY (the file <data folder>/KEY.json; the data folder is KR_DATA_DIR, else ./data) in place "
+       "of the game, for test fixtures",
        [](AppOptions& o, const std::string& v) {
-         if (v.empty()) return std::string("--scene needs a scene key");
+         if (!engine::AssetStore::IsValidKey(v)) return "--scene needs a scene key (like Scenes/Fixture), got '" + v + "'";
          o.scene = v;
          return std::string();
        }},

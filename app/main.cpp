@@ -1,6 +1,6 @@
-// The game executable. Until the game's root exists it runs the engine with an empty scene; with the
-// test-automation server asked for, the runner and the server are made in the persistent scene first, so that
-// drivers can reach the empty scene (and, later, the game and fixture scenes).
+// The game executable. Until the game's root exists it runs the engine with an empty scene, or the scene that
+// --scene names; with the test-automation server asked for, the runner and the server are made in the
+// persistent scene first, so that drivers reach whatever scene comes next.
 #include <csignal>
 #include <chrono>
 #include <cmath>
@@ -12,8 +12,10 @@
 
 #include "app/AppOptions.h"
 #include "engine/Engine.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/HeadlessHost.h"
 
@@ -26,9 +28,9 @@ namespace {
 
 constexpr double FrameDelta = 1.0 / 60.0;
 
-volatile std::sig_atomic_t quitRequested = 0;
+volatile std::sig_atomic_t quitSignal = 0;
 
-extern "C" void OnQuitSignal(int) { quitRequested = 1; }
+extern "C" void OnQuitSignal(int) { quitSignal = 1; }
 
 void InstallQuitSignals() {
   struct sigaction action {};
@@ -70,10 +72,6 @@ int main(int argc, char** argv) {
     std::cout << Kestrune::AppUsage();
     return 0;
   }
-  if (!options.scene.empty()) {
-    std::cerr << "magic_academy: --scene is not available yet: this build cannot load scenes by key\n";
-    return 2;
-  }
   if (options.logOff) engine::Log::SetConsoleEnabled(false);
   else if (options.logLevel) engine::Log::SetConsoleLevel(*options.logLevel);
   InstallQuitSignals();
@@ -83,6 +81,8 @@ int main(int argc, char** argv) {
   engine::Ref<Kestrune::KrRuntimeCommunicationHandler> handler;
   if (options.testServer) handler = CreateTestServer(options);
 #endif
+  engine::SceneOperation sceneLoad;
+  if (!options.scene.empty()) sceneLoad = engine::AssetStore::LoadSceneAsync(options.scene);
 
   // With the server on, frames keep the wall clock's pace so that drivers see a game running in real time;
   // otherwise the simulated seconds run as fast as they can.
@@ -95,12 +95,23 @@ int main(int argc, char** argv) {
   const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameDelta));
   auto nextFrame = Clock::now();
   long long frames = 0;
-  while (!quitRequested && (endless || frames < frameLimit)) {
+  bool sceneReported = false;
+  while (endless || frames < frameLimit) {
+    if (quitSignal) engine::Application::Quit();
+    if (engine::Application::IsQuitRequested()) break;
     host.Step();
     ++frames;
 #if KR_TEST_SERVER
     if (frames == 1 && handler && handler->startFailed()) return 1;  // the reason is in the log
 #endif
+    if (sceneLoad.IsDone() && !sceneReported) {
+      sceneReported = true;
+      if (!sceneLoad.Succeeded()) {
+        std::cerr << "magic_academy: the scene '" << options.scene << "' could not be loaded: " << sceneLoad.error()
+                  << "\n";
+        return 1;
+      }
+    }
     if (paced) {
       nextFrame += frameTime;
       const auto now = Clock::now();
@@ -109,11 +120,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The application-quit path.
-#if KR_TEST_SERVER
-  if (handler) handler->OnApplicationQuit();
-#endif
-  engine::Log::Info("Ran {} frames headless ({} simulated seconds) in an empty scene{}", frames,
-                    static_cast<double>(frames) * FrameDelta, quitRequested ? ", until asked to quit" : "");
+  // The application-quit path: the test server stops there.
+  const bool asked = engine::Application::IsQuitRequested();
+  engine::Application::NotifyQuitting();
+  const engine::Scene* scene = host.engine().scenes().GetActiveScene();
+  engine::Log::Info("Ran {} frames headless ({} simulated seconds) in the scene \"{}\"{}", frames,
+                    static_cast<double>(frames) * FrameDelta, scene ? scene->name() : std::string(),
+                    asked ? ", until asked to quit" : "");
   return 0;
 }

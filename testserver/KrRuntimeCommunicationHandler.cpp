@@ -1,16 +1,12 @@
 #include "testserver/KrRuntimeCommunicationHandler.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Application.h"
 #include "testserver/KrCommandHandler.h"
 #include "testserver/KrGameStats.h"
 #include "testserver/KrResponseQueue.h"
@@ -20,9 +16,14 @@ namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(KrRuntimeCommunicationHandler);
 
-KrRuntimeCommunicationHandler::KrRuntimeCommunicationHandler() = default;
+KrRuntimeCommunicationHandler::KrRuntimeCommunicationHandler() {
+  quitSubscription_ = engine::Application::Quitting().Connect([this] { OnApplicationQuit(); });
+}
 
-KrRuntimeCommunicationHandler::~KrRuntimeCommunicationHandler() { Shutdown(); }
+KrRuntimeCommunicationHandler::~KrRuntimeCommunicationHandler() {
+  engine::Application::Quitting().Disconnect(quitSubscription_);
+  Shutdown();
+}
 
 void KrRuntimeCommunicationHandler::Start() {
   if (!enabled) return;
@@ -51,7 +52,12 @@ void KrRuntimeCommunicationHandler::StartServer() {
     if (commandHandler) commandHandler->OnMessage(record.ID, record.Args.Data);
   });
   Server->Listen();
-  if (!portFile.empty()) KrWriteFileAtomically(portFile, std::to_string(Server->boundPort()) + "\n");
+  if (!portFile.empty()) {
+    std::string error;
+    if (!engine::AtomicFile::Write(portFile, std::to_string(Server->boundPort()) + "\n", 0644, &error)) {
+      throw std::runtime_error("cannot write the port file " + portFile + ": " + error);
+    }
+  }
 }
 
 void KrRuntimeCommunicationHandler::OnApplicationQuit() {
@@ -65,33 +71,6 @@ void KrRuntimeCommunicationHandler::Shutdown() {
   // queued.
   Server.reset();
   commandHandler.reset();
-}
-
-void KrWriteFileAtomically(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp." + std::to_string(::getpid());
-  auto fail = [&](const char* step) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return std::runtime_error("cannot write " + path + " (" + step + "): " + std::strerror(error));
-  };
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw fail("open");
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      throw fail("write");
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    throw fail("flush");
-  }
-  if (::close(fd) != 0) throw fail("close");
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) throw fail("rename");
 }
 
 }  // namespace Kestrune

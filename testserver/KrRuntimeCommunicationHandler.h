@@ -33,7 +33,7 @@ class KrRuntimeCommunicationHandler : public engine::Behaviour {
   // for an ephemeral port.
   std::string portFile;
 
-  // The application-quit callback.
+  // The application-quit callback (engine::Application::Quitting).
   void OnApplicationQuit();
   // True when it was enabled but could not start (no runner, the address refused or in use, the port file
   // not written); the reason is in the log.
@@ -50,11 +50,8 @@ class KrRuntimeCommunicationHandler : public engine::Behaviour {
   // Shared with the runner: the dispatcher's queued entries must not outlive the queue.
   std::shared_ptr<KrResponseQueue> responseQueue_;
   std::shared_ptr<KrGameStats> gameStats_;
+  int quitSubscription_ = 0;
   bool startFailed_ = false;
 };
-
-// Writes `text` to `path` through a temporary file in the same folder and a rename, so that a reader sees the
-// whole text or no file. Throws std::runtime_error with the reason.
-void KrWriteFileAtomically(const std::string& path, const std::string& text);
 
 }  // namespace Kestrune

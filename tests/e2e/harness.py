@@ -31,9 +31,10 @@ TOKEN_VARIABLE = "KR_TEST_SERVER_TOKEN"
 class GameProcess:
     """One run of the executable with the test server on an ephemeral port."""
 
-    def __init__(self, executable, extra_args=(), token=None):
+    def __init__(self, executable, extra_args=(), token=None, env=None):
         self.executable = executable
         self.extra_args = list(extra_args)
+        self.extra_env = dict(env or {})
         self.token = token if token is not None else secrets.token_hex(16)
         self.folder = tempfile.TemporaryDirectory(prefix="kr_e2e_")
         self.port_file = os.path.join(self.folder.name, "port")
@@ -44,6 +45,7 @@ class GameProcess:
     def start(self):
         env = dict(os.environ)
         env[TOKEN_VARIABLE] = self.token
+        env.update(self.extra_env)
         args = [self.executable, "--headless", "--test-server", "--test-server-port", "0",
                 "--test-server-port-file", self.port_file] + self.extra_args
         self.log_file = open(self.log_path, "wb")
@@ -107,11 +109,11 @@ class GameProcess:
         self.folder.cleanup()
 
 
-def run_briefly(executable, args, timeout=EXIT_TIMEOUT):
+def run_briefly(executable, args, timeout=EXIT_TIMEOUT, env=None):
     """Runs the executable to its end (killed past the time limit); returns (exit status, stdout, stderr)."""
     try:
         done = subprocess.run([executable] + list(args), stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout)
+                              timeout=timeout, env=dict(os.environ, **(env or {})))
     except subprocess.TimeoutExpired as e:
         raise AssertionError(f"{args} did not end within {timeout} s") from e
     return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")

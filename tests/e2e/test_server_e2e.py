@@ -17,6 +17,7 @@ ENVELOPE = ["messageId", "commandName", "error", "data", "isCompressed"]
 KR_OBJECT = ["name", "id", "x", "y", "z", "mobileY", "type", "enabled", "worldX", "worldY", "worldZ", "idCamera",
              "transformParentId", "transformId"]
 MAX_MESSAGE = 8 << 20
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 
 game = None
 
@@ -144,6 +145,36 @@ def check_runs_without_the_server_and_refuses_bad_settings():
     assert "The test server could not start: cannot listen at" in err, err
 
 
+def check_fixture_scene_in_place_of_the_game():
+    fixture = harness.track(harness.GameProcess(game.executable, ["--scene", "Scenes/E2eFixture"],
+                                                env={"KR_DATA_DIR": FIXTURES}))
+    try:
+        fixture.start()
+
+        async def run():
+            async with connect(fixture) as ws:
+                # The server starts first, so that it also sees the scene come; ask until it is there.
+                name = None
+                for attempt in range(200):
+                    reply = json.loads(await ask(ws, {"messageId": str(attempt), "commandName": "getCurrentScene"}))
+                    name = json.loads(reply["data"])["name"]
+                    if name == "E2eFixture":
+                        return
+                    await asyncio.sleep(0.05)
+                raise AssertionError(f"the scene is still {name!r}")
+        asyncio.run(run())
+        assert fixture.terminate() == 0, fixture.log()
+        assert 'in the scene "E2eFixture", until asked to quit' in fixture.log(), fixture.log()[-1000:]
+    finally:
+        harness.untrack(fixture)
+    # A scene that is not there ends the run with the reason; a key that could leave the data folder is refused.
+    status, out, err = harness.run_briefly(game.executable, ["--scene", "Scenes/Missing", "--seconds", "1"],
+                                           env={"KR_DATA_DIR": FIXTURES})
+    assert status == 1 and "the scene 'Scenes/Missing' could not be loaded" in err, (status, err)
+    status, out, err = harness.run_briefly(game.executable, ["--scene", "../Scenes/E2eFixture"])
+    assert status == 2 and err.count("\n") == 1, (status, err)
+
+
 def check_token_never_logged():
     assert game.token not in game.log()
 
@@ -187,6 +218,7 @@ def main():
             check_refused_upgrades,
             check_oversize_message_closes_with_1009,
             check_runs_without_the_server_and_refuses_bad_settings,
+            check_fixture_scene_in_place_of_the_game,
             check_token_never_logged,
             check_sigterm_quits_cleanly,
         ])

@@ -12,6 +12,7 @@
 #include "ServerFixture.h"
 #include "WsTestClient.h"
 #include "engine/base/Dispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/HeadlessHost.h"
 #include "testserver/KrCommandHandler.h"
@@ -132,10 +133,11 @@ TEST_F(KrRuntimeCommunicationHandlerTest, RequestsFromTwoConnectionsRunOnePerFra
   }
 }
 
-TEST_F(KrRuntimeCommunicationHandlerTest, AfterTheQuitCallbackTheServerIsStoppedAndSendsAreDropped) {
+TEST_F(KrRuntimeCommunicationHandlerTest, AtApplicationQuitTheServerStopsAndLaterSendsAreDropped) {
+  engine::Application::ResetForTesting();
   KrRuntimeCommunicationHandler* handler = Make();
   host.Step();
-  handler->OnApplicationQuit();
+  engine::Application::NotifyQuitting();
   EXPECT_FALSE(handler->Server->IsAlive());
   EXPECT_TRUE(Logged("WebSocket server stopped."));
   const size_t before = log.lines.size();
@@ -143,6 +145,7 @@ TEST_F(KrRuntimeCommunicationHandlerTest, AfterTheQuitCallbackTheServerIsStopped
   ASSERT_GT(log.lines.size(), before);
   EXPECT_EQ(log.lines.back(), std::make_pair(engine::LogType::Warning, std::string("The connection is already closed.")));
   host.Step(2);  // frames go on
+  engine::Application::ResetForTesting();
 }
 
 TEST(KrRuntimeCommunicationHandler, AServerThatCannotStartIsReportedAndLeavesNothingRunning) {
