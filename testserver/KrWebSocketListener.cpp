@@ -232,6 +232,7 @@ void Session::OnRead(error_code ec) {
     event.Data = beast::buffers_to_string(messageBuffer_.data());
     event.IsText = ws_.got_text();
     messageBuffer_.consume(messageBuffer_.size());
+    if (messageBuffer_.capacity() > (std::size_t{1} << 20)) messageBuffer_.shrink_to_fit();  // after a save-sized one
     if (events_) events_->OnMessage(event);
     ReadNext();
     return;
@@ -241,8 +242,8 @@ void Session::OnRead(error_code ec) {
     ReportClose(static_cast<std::uint16_t>(reason.code), std::string(reason.reason.c_str()), true);
   } else if (state_ == State::Closing || state_ == State::Done) {
     return;  // our own close took the read over: its completion reports the close
-  } else if (errorReported_ && ec == net::error::operation_aborted) {
-    ReportClose(1006, "", false);
+  } else if (errorReported_) {
+    ReportClose(1006, "", false);  // a failed write closed the socket under the read
   } else {
     // The driver's doing (it vanished, sent too much or broke the protocol): Beast has already answered with
     // the fitting close code where one could still be sent.
@@ -327,7 +328,7 @@ void Session::ReportClose(std::uint16_t code, std::string reason, bool clean) {
   if (closeReported_) return;
   closeReported_ = true;
   KrWebSocketCloseEvent event;
-  event.Code = code;
+  event.Code = code != 0 ? code : 1005;  // a close frame without a status
   event.Reason = std::move(reason);
   event.WasClean = clean;
   if (events_) events_->OnClose(event);

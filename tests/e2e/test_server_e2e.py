@@ -132,6 +132,25 @@ def check_oversize_message_closes_with_1009():
     assert "[warning] KrAutomation WebSocketBehaviour Error:" in game.log()
 
 
+def check_command_line():
+    status, out, err = harness.run_briefly(game.executable, ["--help"])
+    assert status == 0 and err == "", (status, err)
+    for flag in ["--help", "--headless", "--seconds", "--log-level", "--test-server", "--test-server-host",
+                 "--test-server-port", "--test-server-port-file", "--scene"]:
+        assert f"  {flag} " in out, (flag, out)
+    assert harness.TOKEN_VARIABLE in out
+    # Each bad command line: a non-zero exit and one line that names the problem.
+    for args, says in [(["--bogus"], "unknown option '--bogus'"),
+                       (["--seconds"], "--seconds needs a value"),
+                       (["--seconds", "soon"], "--seconds needs a number"),
+                       (["--headless=yes"], "--headless takes no value"),
+                       (["--test-server", "--test-server-port=70000"], "from 0 to 65535"),
+                       (["--test-server-port", "0"], "need --test-server"),
+                       (["--log-level", "loud"], "unknown log level")]:
+        status, out, err = harness.run_briefly(game.executable, args)
+        assert status == 2 and err.count("\n") == 1 and says in err, (args, status, err)
+
+
 def check_runs_without_the_server_and_refuses_bad_settings():
     status, out, err = harness.run_briefly(game.executable, ["--headless", "--seconds", "0.5"])
     assert status == 0, (status, err)
@@ -217,6 +236,7 @@ def main():
             check_null_and_unknown_name,
             check_refused_upgrades,
             check_oversize_message_closes_with_1009,
+            check_command_line,
             check_runs_without_the_server_and_refuses_bad_settings,
             check_fixture_scene_in_place_of_the_game,
             check_token_never_logged,

@@ -122,6 +122,14 @@ TEST_F(KrAutomationWebSocketServerTest, EventsPublishOnTheMainThreadInArrivalOrd
     ids.insert(Open(next, server, recorder));
   }
   EXPECT_EQ(ids.size(), 4u);
+
+  // A close frame without a status reads as 1005.
+  WsTestClient quiet;
+  const std::string quietId = Open(quiet, server, recorder);
+  ASSERT_TRUE(quiet.SendFrame(8, ""));
+  ASSERT_TRUE(quiet.ReadFrame());
+  quiet.Close();
+  EXPECT_TRUE(Eventually(host, [&] { return recorder.Has("close " + quietId + " 1005 "); }));
 }
 
 TEST_F(KrAutomationWebSocketServerTest, RepliesKeepTheirOrderAndOneToAClosedConnectionIsDropped) {
