@@ -23,13 +23,13 @@ Config::WaitObject& Config::WaitForSeconds(float seconds) {
 }
 
 Kestrune::Localize* Config::Localize() {
-  if (!localize && tables_) localize = tables_->GetTable<Kestrune::Localize>();
+  Tables* current = Tables::Instance();
+  if (current != tables_.Get()) {
+    localize = nullptr;
+    tables_ = current;
+  }
+  if (!localize && current) localize = current->GetTable<Kestrune::Localize>();
   return localize;
-}
-
-void Config::UseTables(const Tables* tables) {
-  if (tables != tables_) localize = nullptr;
-  tables_ = tables;
 }
 
 }  // namespace Kestrune

@@ -8,6 +8,7 @@
 
 #include "core/config/EnumNames.h"
 #include "engine/base/BigInteger.h"
+#include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 
 namespace Kestrune {
@@ -175,17 +176,16 @@ class Config {
   // One shared wait of `seconds` scaled seconds per distinct duration, made on first use.
   static WaitObject& WaitForSeconds(float seconds);
 
-  // The Localize table, fetched from the design tables on first use and kept. Null while no tables are loaded.
+  // The Localize table, fetched from the loaded design tables (Tables::Instance()) on first use and kept. Null
+  // while no tables are loaded. When another registry is loaded the cache is dropped, so it never points into
+  // an old one.
   static Kestrune::Localize* Localize();
   // The cache behind Localize().
   static inline Kestrune::Localize* localize = nullptr;
-  // The loaded design tables that Localize() fetches from; whoever loads them hands them over here. Handing over
-  // another registry (or none) empties the cache, which would otherwise point into the old one.
-  static void UseTables(const Tables* tables);
 
  private:
   static inline std::unordered_map<float, WaitObject, FloatComparer, FloatComparer> waitForSeconds;
-  static inline const Tables* tables_ = nullptr;
+  static inline engine::Ref<Tables> tables_;
 };
 
 KR_ENUM_NAMES(Config::Language, KR_CONFIG_LANGUAGE)

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 
 namespace Kestrune {
@@ -97,6 +99,18 @@ std::vector<std::string> TableFactory::Names() {
   for (auto& [n, f] : Factories()) names.push_back(n);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+ENGINE_REGISTER_DATA_ASSET(Tables);
+ENGINE_DEFINE_FIELDS(Tables) {
+  fields.Add("tableList", &Tables::SetTableNames);
+  fields.AfterLoad(&Tables::ReadListedTables);
+}
+
+// The table assets the list names are read with it, as an engine reads the assets a data asset refers to.
+void Tables::ReadListedTables() {
+  std::filesystem::path folder = std::filesystem::path(engine::AssetStore::DataFolder()) / "tables";
+  ReadFolder(folder, tableNames_);
 }
 
 void Tables::Load() {

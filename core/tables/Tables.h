@@ -7,20 +7,27 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/assets/SingletonDataAsset.h"
 #include "core/tables/Table.h"
+#include "engine/assets/FieldsDecl.h"
 
 namespace Kestrune {
 
 // The registry of every design table, by exact class: a variant table is returned only for its own class,
-// never for its base.
-class Tables {
+// never for its base. It is the data asset "Tables" (data/Tables.json), whose field "tableList" names every
+// table in load order; each table's rows are read from tables/<Name>.json in the data folder as the asset loads.
+class Tables : public SingletonDataAsset<Tables>, public ILoader {
+  ENGINE_TYPE(Tables, SingletonDataAsset<Tables>)
+  ENGINE_FIELDS(Tables)
+
  public:
   // Every table in load order.
   std::vector<std::shared_ptr<TableBase>> tableList;
 
   // Registers and loads every table of `tableList`. Unlike a loader that stops at the first bad table, every
-  // table is checked: all problems end up in Errors(), and the good tables are still registered.
-  void Load();
+  // table is checked: all problems end up in Errors(), and the good tables are still registered. Start-up
+  // must not go on when HasErrors().
+  void Load() override;
   const std::vector<TableError>& Errors() const { return errors_; }
   bool HasErrors() const { return !errors_.empty(); }
 
@@ -45,6 +52,10 @@ class Tables {
   void ReadFolder(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
  private:
+  void SetTableNames(std::vector<std::string> names) { tableNames_ = std::move(names); }
+  void ReadListedTables();
+
+  std::vector<std::string> tableNames_;
   std::unordered_map<std::type_index, TableBase*> tableDic;
   std::vector<TableError> errors_;
 };

@@ -59,6 +59,31 @@ const TypeRegistry::Method* TypeRegistry::FindMethod(const std::string& typeName
   return nullptr;
 }
 
+const TypeRegistry::FieldReader* TypeRegistry::FindField(const std::string& typeName, const std::string& field) {
+  std::string at = typeName;
+  for (int guard = 0; guard < 64 && !at.empty(); ++guard) {
+    const TypeInfo* info = Find(at);
+    if (!info) return nullptr;
+    auto it = info->fields.find(field);
+    if (it != info->fields.end()) return &it->second;
+    at = info->baseName;
+  }
+  return nullptr;
+}
+
+void TypeRegistry::RunAfterFields(Object* object) {
+  if (!IsAlive(object)) return;
+  std::vector<const Method*> chain;
+  std::string at = object->TypeName();
+  for (int guard = 0; guard < 64 && !at.empty(); ++guard) {
+    const TypeInfo* info = Find(at);
+    if (!info) break;
+    if (info->afterFields) chain.push_back(&info->afterFields);
+    at = info->baseName;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (**it)(object);
+}
+
 bool TypeRegistry::Invoke(Object* object, const std::string& method) {
   if (!IsAlive(object)) return false;
   const Method* m = FindMethod(object->TypeName(), method);

@@ -12,6 +12,8 @@ namespace engine {
 
 class Component;
 class GameObject;
+class FieldValue;
+class FieldContext;
 
 // The one place that knows types by name, since C++ has no reflection: component factories for templates,
 // data-asset factories, and named parameterless methods for animation events, messages and the test server.
@@ -20,6 +22,10 @@ class TypeRegistry {
   using ComponentFactory = std::function<std::unique_ptr<Component>()>;
   using ObjectFactory = std::function<std::unique_ptr<Object>()>;
   using Method = std::function<void(Object*)>;
+  // Reads one named field from a template or data file into `target`; with a null target it only checks the
+  // value. Built by engine/assets/Fields.h (FieldList); false when the value does not fit (the reason goes to
+  // the context).
+  using FieldReader = std::function<bool(Object* target, const FieldValue& value, FieldContext& context)>;
 
   struct TypeInfo {
     std::string name;
@@ -27,6 +33,8 @@ class TypeRegistry {
     ComponentFactory componentFactory;
     ObjectFactory objectFactory;
     std::unordered_map<std::string, Method> methods;
+    std::unordered_map<std::string, FieldReader> fields;
+    Method afterFields;  // runs once all fields of a file are set, before Awake
   };
 
   template <class T>
@@ -49,6 +57,19 @@ class TypeRegistry {
     TypeInfo& info = Ensure(T::StaticTypeName(), T::Super::StaticTypeName());
     info.methods[method] = [fn](Object* o) { (static_cast<T*>(o)->*fn)(); };
   }
+
+  template <class T>
+  static void RegisterField(const std::string& field, FieldReader reader) {
+    Ensure(T::StaticTypeName(), T::Super::StaticTypeName()).fields[field] = std::move(reader);
+  }
+  template <class T>
+  static void RegisterAfterFields(Method method) {
+    Ensure(T::StaticTypeName(), T::Super::StaticTypeName()).afterFields = std::move(method);
+  }
+  // The reader of a field declared by the type or by its nearest registered base; null when there is none.
+  static const FieldReader* FindField(const std::string& typeName, const std::string& field);
+  // The after-fields steps of the object's type and its bases, base first.
+  static void RunAfterFields(Object* object);
 
   static const TypeInfo* Find(const std::string& name);
   static bool IsComponentType(const std::string& name);

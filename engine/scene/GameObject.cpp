@@ -31,6 +31,7 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
     t->parent_ = parent;
     parent->children_.push_back(t);
     go->scene_ = parent->gameObject()->scene_;
+    t->OnParentChanged(false);
   } else {
     Scene* scene = engine->scenes().GetActiveScene();
     go->scene_ = scene;

@@ -124,7 +124,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   Changed();
-  OnParentChanged();
+  OnParentChanged(worldPositionStays);
   go->UpdateActiveInHierarchy();
 }
 

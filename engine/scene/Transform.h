@@ -65,8 +65,9 @@ class Transform : public Component {
 
  protected:
   virtual void Changed() { ++version_; }
-  // Lets a derived transform (the UI's) react when it gets a new parent.
-  virtual void OnParentChanged() {}
+  // Lets a derived transform (the UI's) react when it gets a new parent: by SetParent (with its
+  // `worldPositionStays`) or by being created under one (false: its local values are the ones to keep).
+  virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
 
  private:
   friend class GameObject;

@@ -135,14 +135,14 @@ TEST(Config, OneSharedWaitPerDurationThatRoutinesShare) {
 }
 
 TEST(Config, LocalizeIsFetchedOnceFromTheLoadedTables) {
-  Config::UseTables(nullptr);
+  Tables::s_Instance.Reset();
   EXPECT_EQ(Config::Localize(), nullptr) << "no tables loaded yet";
 
   Tables tables;
   auto first = std::make_shared<Localize>();
   tables.tableList.push_back(first);
   tables.Load();
-  Config::UseTables(&tables);
+  Tables::s_Instance = &tables;
   EXPECT_EQ(Config::Localize(), first.get());
 
   // Once kept, the table is not fetched again, even when the registry would now give another.
@@ -155,9 +155,9 @@ TEST(Config, LocalizeIsFetchedOnceFromTheLoadedTables) {
   Tables other;
   other.tableList.push_back(std::make_shared<Localize>());
   other.Load();
-  Config::UseTables(&other);
+  Tables::s_Instance = &other;
   EXPECT_EQ(Config::Localize(), other.GetTable<Localize>());
-  Config::UseTables(nullptr);
+  Tables::s_Instance.Reset();
   EXPECT_EQ(Config::Localize(), nullptr);
 }
 

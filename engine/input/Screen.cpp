@@ -1,0 +1,55 @@
+#include "engine/input/Screen.h"
+
+#include <algorithm>
+
+#include "engine/input/PerEngine.h"
+
+namespace engine {
+
+namespace {
+struct ScreenState {
+  explicit ScreenState(Engine&) {}
+  int width = Screen::kDefaultWidth;
+  int height = Screen::kDefaultHeight;
+  float dpi = 420;
+  unsigned version = 1;
+};
+ScreenState* State() { return PerEngine<ScreenState>::Get(); }
+}  // namespace
+
+int Screen::width() {
+  auto* s = State();
+  return s ? s->width : kDefaultWidth;
+}
+
+int Screen::height() {
+  auto* s = State();
+  return s ? s->height : kDefaultHeight;
+}
+
+float Screen::dpi() {
+  auto* s = State();
+  return s ? s->dpi : 420;
+}
+
+unsigned Screen::version() {
+  auto* s = State();
+  return s ? s->version : 0;
+}
+
+void Screen::SetResolution(int width, int height) {
+  auto* s = State();
+  if (!s) return;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == s->width && height == s->height) return;
+  s->width = width;
+  s->height = height;
+  ++s->version;
+}
+
+void Screen::SetDpi(float dpi) {
+  if (auto* s = State()) s->dpi = dpi;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine {
+
+// The size of the screen (or window) in pixels, with the origin at the bottom left as screen points are.
+// Headless runs start with a portrait phone screen of 1080 x 1920; the platform or a test sets the real size.
+// Each engine starts with the default again.
+class Screen {
+ public:
+  static constexpr int kDefaultWidth = 1080;
+  static constexpr int kDefaultHeight = 1920;
+
+  static int width();
+  static int height();
+  static float dpi();
+  // Sizes below 1 are taken as 1.
+  static void SetResolution(int width, int height);
+  static void SetDpi(float dpi);
+  // Bumped on every change of the size, so that canvases can tell when to fit themselves again.
+  static unsigned version();
+};
+
+}  // namespace engine
