@@ -47,6 +47,8 @@ class TableBase {
   virtual void* AppendRow() = 0;
   virtual size_t RowCount() const = 0;
   virtual bool IsPairKey() const = 0;
+  // Row storage by position, for code that reads columns through the schema (the data validator).
+  virtual void* RowAt(size_t i) const = 0;
 
  protected:
   std::vector<std::string> mFirstKey;
@@ -136,6 +138,7 @@ class Table : public TableBase {
     return mDataList.back().get();
   }
   size_t RowCount() const override { return mDataList.size(); }
+  void* RowAt(size_t i) const override { return mDataList.at(i).get(); }
 
  protected:
   std::vector<std::unique_ptr<T_Data>> mDataList;

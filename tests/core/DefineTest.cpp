@@ -120,7 +120,7 @@ TEST(Define, RemoteValuesReplaceOnlyWithIntegerText) {
 TEST(Define, DefaultConstantsAreCompleteAndSound) {
   std::ifstream in(DataDir() / "Tables.json");
   ASSERT_TRUE(in) << DataDir();
-  auto names = nlohmann::json::parse(in)["tableList"].get<std::vector<std::string>>();
+  auto names = nlohmann::json::parse(in)["fields"]["tableList"].get<std::vector<std::string>>();
   std::erase_if(names, [](const std::string& n) {
     return n != Define::kName && n != Seasonal_Define::kName && n != Localize::kName;
   });

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/tables/ManagerTables.h"
+#include "core/tables/Tables.h"
+#include "services/ABTestSystem.h"
+
+namespace Kestrune {
+
+// The magic tree's offers. So far only the choice of its table by the player's group in the tree's A/B test.
+class MagicTreeSystem {
+ public:
+  MagicTreeSystem(const Tables& tables, const ABTestSystem& abTest) : tables_(tables), abTest_(abTest) {}
+
+  // AB_Magic_Tree for group 1 of abtest_tree, else Magic_Tree; chosen anew on every call.
+  Magic_Tree* GetABTable() const;
+
+ private:
+  const Tables& tables_;
+  const ABTestSystem& abTest_;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/world/Bounds.h"
+
+namespace engine {
+
+struct Ray {
+  Vector3 origin{};
+  Vector3 direction{0, 0, 1};
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A camera at its object's transform, looking along its forward axis (+z without rotation). Orthographic by
+// default: it shows orthographicSize world units from the centre to the top edge, and aspect times that to the
+// side edge.
+//
+// Points: viewport (0,0) is the lower-left corner of the view and (1,1) the upper-right; screen points are in
+// pixels from the lower-left corner; the z of a viewport or screen point is the distance in front of the camera.
+class Camera : public Behaviour {
+  ENGINE_TYPE(Camera, Behaviour)
+
+ public:
+  // The first enabled camera (in the order they were enabled) whose object is tagged "MainCamera"; null if none.
+  static Camera* main();
+  // Every enabled camera, in the order they were enabled.
+  static const std::vector<Camera*>& allCameras();
+
+  // The size of the screen in pixels, for every camera without a pixel size of its own (the renderer sets it;
+  // 1080 × 1920 until then).
+  static void SetScreenSize(int width, int height);
+  static int screenWidth();
+  static int screenHeight();
+
+  bool orthographic() const { return orthographic_; }
+  void SetOrthographic(bool ortho) { orthographic_ = ortho; }
+  float orthographicSize() const { return orthographicSize_; }
+  void SetOrthographicSize(float size) { orthographicSize_ = size; }
+  // Vertical, in degrees (perspective cameras).
+  float fieldOfView() const { return fieldOfView_; }
+  void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  // Width over height: the pixel size's unless set.
+  float aspect() const;
+  void SetAspect(float aspect) { aspect_ = aspect; }
+  void ResetAspect() { aspect_ = 0; }
+  float nearClipPlane() const { return near_; }
+  void SetNearClipPlane(float d) { near_ = d; }
+  float farClipPlane() const { return far_; }
+  void SetFarClipPlane(float d) { far_ = d; }
+  Color backgroundColor() const { return background_; }
+  void SetBackgroundColor(Color c) { background_ = c; }
+  // Cameras draw in increasing depth.
+  float depth() const { return depth_; }
+  void SetDepth(float depth) { depth_ = depth; }
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // A size of its own (a render target); 0 × 0 follows the screen.
+  void SetPixelSize(int width, int height);
+
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+  // The ray from the camera through a screen point (for an orthographic camera it starts on the near plane).
+  Ray ScreenPointToRay(Vector3 screen) const;
+  Ray ViewportPointToRay(Vector3 viewport) const;
+
+  // True when the box meets what the camera shows (between its clip planes).
+  bool IsInView(const Bounds& box) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool orthographic_ = true;
+  float orthographicSize_ = 5;
+  float fieldOfView_ = 60;
+  float aspect_ = 0;
+  float near_ = 0.3f;
+  float far_ = 1000;
+  Color background_{0.19f, 0.3f, 0.47f, 1};
+  float depth_ = -1;
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/tables/MinigameTables.h"
+#include "core/tables/Tables.h"
+#include "services/ABTestSystem.h"
+
+namespace Kestrune {
+
+// The daily minigame. So far only the choice of the daily-mission table by the player's group in the minigame A/B
+// test.
+class MiniGameSystem {
+ public:
+  MiniGameSystem(const Tables& tables, const ABTestSystem& abTest) : tables_(tables), abTest_(abTest) {}
+
+  // AB_Minigame_Daily_Mission_Data for group 1 of abtest_mini, else Minigame_Daily_Mission_Data; chosen anew on
+  // every call.
+  Minigame_Daily_Mission_Data* GetABTable() const;
+
+ private:
+  const Tables& tables_;
+  const ABTestSystem& abTest_;
+};
+
+}  // namespace Kestrune

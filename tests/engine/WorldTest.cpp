@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/base/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/sprite/SpriteRenderer.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/world/BezierPath.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Collider2D.h"
+#include "engine/world/Grid.h"
+#include "engine/world/Physics2D.h"
+#include "engine/world/Tilemap.h"
+
+using namespace engine;
+
+namespace {
+class WorldTest : public ::testing::Test {
+ protected:
+  HeadlessHost host;
+  Camera* MakeCamera(Vector3 at, float size, bool main = true) {
+    auto* go = GameObject::Create("cam");
+    go->transform()->SetPosition(at);
+    if (main) go->SetTag("MainCamera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetOrthographicSize(size);
+    cam->SetPixelSize(1080, 1920);
+    return cam;
+  }
+};
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST_F(WorldTest, OrthographicCameraConversionsAndRoundTrips) {
+  Camera* cam = MakeCamera({3, -2, -10}, 5);
+  const float aspect = 1080.0f / 1920.0f;
+  EXPECT_FLOAT_EQ(cam->aspect(), aspect);
+  ExpectNear(cam->WorldToViewportPoint({3, -2, 0}), {0.5f, 0.5f, 10});
+  ExpectNear(cam->WorldToViewportPoint({3 + 5 * aspect, 3, 0}), {1, 1, 10});
+  ExpectNear(cam->ScreenToWorldPoint({0, 0, 10}), {3 - 5 * aspect, -7, 0});
+  ExpectNear(cam->WorldToScreenPoint({3, -2, 0}), {540, 960, 10});
+  ExpectNear(cam->ViewportToScreenPoint({0.25f, 0.75f, 1}), {270, 1440, 1});
+
+  // Round trips, also for a camera turned about its view axis and zoomed.
+  Random rng(7);
+  for (int turn = 0; turn < 2; ++turn) {
+    if (turn == 1) {
+      cam->transform()->SetEulerAngles({0, 0, 30});
+      cam->SetOrthographicSize(11.5f);
+    }
+    for (int i = 0; i < 50; ++i) {
+      Vector3 w{rng.Range(-20.0f, 20.0f), rng.Range(-20.0f, 20.0f), rng.Range(-5.0f, 5.0f)};
+      ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(w)), w);
+      ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(w)), w);
+      Vector3 s{rng.Range(0.0f, 1080.0f), rng.Range(0.0f, 1920.0f), rng.Range(1.0f, 30.0f)};
+      ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(s)), s, 2e-2f);
+    }
+  }
+}
+
+TEST_F(WorldTest, MainCameraIsTheFirstEnabledTaggedOne) {
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera* other = MakeCamera({0, 0, -10}, 5, false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera* a = MakeCamera({0, 0, -10}, 5);
+  Camera* b = MakeCamera({0, 0, -10}, 5);
+  EXPECT_EQ(Camera::main(), a);
+  a->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), b);
+  b->gameObject()->SetActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::allCameras().size(), 1u);
+  EXPECT_EQ(Camera::allCameras()[0], other);
+}
+
+TEST_F(WorldTest, RenderersAreVisibleInsideACameraView) {
+  MakeCamera({0, 0, -10}, 5);
+  auto* go = GameObject::Create("sprite");
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->SetSprite(std::make_shared<Sprite>("s", SpriteRect{0, 0, 200, 100}));  // 2 × 1 units
+  EXPECT_TRUE(sr->isVisible());
+  go->transform()->SetPosition({3.8f, 0, 0});  // half-width is 2.8125; the sprite's left edge is at 2.8
+  EXPECT_TRUE(sr->isVisible());
+  go->transform()->SetPosition({3.9f, 0, 0});
+  EXPECT_FALSE(sr->isVisible());
+  go->transform()->SetPosition({0, 0, -20});  // behind the camera
+  EXPECT_FALSE(sr->isVisible());
+  go->transform()->SetPosition({0, 0, 0});
+  sr->SetEnabled(false);
+  EXPECT_FALSE(sr->isVisible());
+}
+
+TEST_F(WorldTest, IsometricGridWorldToCellAndBack) {
+  auto* go = GameObject::Create("grid");
+  go->transform()->SetPosition({10, -4, 0});
+  auto* grid = go->AddComponent<Grid>();
+  grid->SetCellLayout(CellLayout::Isometric);
+  grid->SetCellSize({1, 0.5f, 1});
+  // Centres: ((x - y)/2, (x + y + 1)/4) plus the grid's position.
+  struct {
+    Vector3Int cell;
+    Vector3 centre;
+  } table[] = {
+      {{0, 0, 0}, {10, -3.75f, 0}},
+      {{2, 1, 0}, {10.5f, -3, 0}},
+      {{-3, 2, 0}, {7.5f, -4.0f, 0}},
+      {{-1, -1, 0}, {10, -4.25f, 0}},
+  };
+  for (auto& row : table) {
+    ExpectNear(grid->GetCellCenterWorld(row.cell), row.centre);
+    EXPECT_EQ(grid->WorldToCell(row.centre), row.cell);
+    EXPECT_EQ(grid->WorldToCell(grid->CellToWorld(row.cell)), row.cell) << "a cell's own corner is in it";
+  }
+  // Any point falls in the cell whose diamond holds it.
+  Random rng(3);
+  for (int i = 0; i < 200; ++i) {
+    Vector3 p{rng.Range(0.0f, 20.0f), rng.Range(-10.0f, 2.0f), 0};
+    Vector3Int c = grid->WorldToCell(p);
+    Vector3 centre = grid->GetCellCenterWorld(c);
+    float diamond = std::fabs(p.x - centre.x) / 0.5f + std::fabs(p.y - centre.y) / 0.25f;
+    EXPECT_LE(diamond, 1.0f + 1e-3f) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(WorldTest, RectangularGridWithGapAndScale) {
+  auto* go = GameObject::Create("grid");
+  go->transform()->SetLocalScale({2, 2, 1});
+  auto* grid = go->AddComponent<Grid>();
+  grid->SetCellSize({1, 1, 0});
+  grid->SetCellGap({0.5f, 0, 0});
+  ExpectNear(grid->CellToWorld({2, 3, 0}), {6, 6, 0});
+  ExpectNear(grid->GetCellCenterWorld({2, 3, 0}), {7, 7, 0});
+  EXPECT_EQ(grid->WorldToCell({7, 7, 0}), (Vector3Int{2, 3, 0}));
+  EXPECT_EQ(grid->WorldToCell({-0.1f, 0, 0}), (Vector3Int{-1, 0, 0}));
+}
+
+TEST_F(WorldTest, TilemapTilesPresenceAndBounds) {
+  auto* gridGo = GameObject::Create("grid");
+  auto* grid = gridGo->AddComponent<Grid>();
+  grid->SetCellLayout(CellLayout::Isometric);
+  grid->SetCellSize({1, 0.5f, 1});
+  auto* mapGo = GameObject::Create("walkable", gridGo->transform());
+  auto* map = mapGo->AddComponent<Tilemap>();
+  EXPECT_EQ(map->layoutGrid(), grid);
+  EXPECT_EQ(map->cellBounds(), BoundsInt{});
+
+  auto floor = std::make_shared<Tile>("floor");
+  map->SetTiles({{{0, 0, 0}, "floor"}, {{3, -2, 0}, "floor"}, {{1, 4, 0}, "rug"}}, {{"floor", floor}});
+  EXPECT_EQ(map->tileCount(), 3);
+  EXPECT_TRUE(map->HasTile({3, -2, 0}));
+  EXPECT_FALSE(map->HasTile({3, -1, 0}));
+  EXPECT_EQ(map->GetTile({0, 0, 0}), floor);
+  ASSERT_TRUE(map->GetTile({1, 4, 0}));
+  EXPECT_EQ(map->GetTile({1, 4, 0})->name(), "rug") << "a tile the palette lacks is still there";
+  EXPECT_EQ(map->cellBounds(), (BoundsInt{{0, -2, 0}, {4, 7, 1}}));
+  map->SetTile({1, 4, 0}, nullptr);
+  EXPECT_EQ(map->cellBounds(), (BoundsInt{{0, -2, 0}, {4, 3, 1}}));
+  // The map's own transform with the grid's layout.
+  mapGo->transform()->SetLocalPosition({1, 0, 0});
+  Vector3 centre = map->GetCellCenterWorld({3, -2, 0});
+  ExpectNear(centre, {1 + 2.5f, 0.5f, 0});
+  EXPECT_EQ(map->WorldToCell(centre), (Vector3Int{3, -2, 0}));
+  EXPECT_TRUE(map->HasTile(map->WorldToCell(centre)));
+  map->ClearAllTiles();
+  EXPECT_EQ(map->tileCount(), 0);
+}
+
+TEST_F(WorldTest, CollidersAtAPointInTheDocumentedOrderWithTags) {
+  auto make = [](const char* name, Vector3 at, const char* tag) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(at);
+    go->SetTag(tag);
+    return go;
+  };
+  auto* far = make("far", {0, 0, 5}, "Room");
+  far->AddComponent<BoxCollider2D>()->SetSize({4, 4});
+  auto* nearA = make("nearA", {0.5f, 0, -1}, "Student");
+  nearA->AddComponent<CircleCollider2D>()->SetRadius(1);
+  auto* nearB = make("nearB", {0, 0, -1}, "Bubble");
+  auto* poly = nearB->AddComponent<PolygonCollider2D>();
+  poly->SetPoints({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+  auto* mid = make("trigger", {0, 0, 0}, "Area");
+  auto* trig = mid->AddComponent<BoxCollider2D>();
+  trig->SetIsTrigger(true);
+
+  auto hits = Physics2D::OverlapPointAll({0.2f, 0.2f});
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0]->gameObject(), nearA) << "lowest z first; equal z in joining order";
+  EXPECT_EQ(hits[1]->gameObject(), nearB);
+  EXPECT_EQ(hits[2]->gameObject(), mid);
+  EXPECT_EQ(hits[3]->gameObject(), far);
+
+  Physics2D::SetQueriesHitTriggers(false);
+  EXPECT_EQ(Physics2D::OverlapPointAll({0.2f, 0.2f}).size(), 3u);
+  Physics2D::SetQueriesHitTriggers(true);
+  nearA->SetActive(false);
+  poly->SetEnabled(false);
+  far->SetLayer(5);
+  auto masked = Physics2D::OverlapPointAll({0.2f, 0.2f}, ~(1 << 5));
+  ASSERT_EQ(masked.size(), 1u);
+  EXPECT_EQ(masked[0], trig);
+
+  // A camera tap: the ray through the screen point meets them in depth order, each with its tag.
+  nearA->SetActive(true);
+  poly->SetEnabled(true);
+  Camera* cam = MakeCamera({0, 0, -10}, 5);
+  Vector3 screen = cam->WorldToScreenPoint({0.2f, 0.2f, 0});
+  auto rays = Physics2D::GetRayIntersectionAll(cam->ScreenPointToRay(screen));
+  ASSERT_EQ(rays.size(), 4u);
+  EXPECT_EQ(rays[0].tag, "Bubble");
+  EXPECT_EQ(rays[1].tag, "Student") << "reactivated, so it joined again after the polygon";
+  EXPECT_EQ(rays[2].tag, "Area");
+  EXPECT_EQ(rays[3].tag, "Room");
+  EXPECT_NEAR(rays[1].point.x, 0.2f, 1e-4);
+  EXPECT_LT(rays[0].distance, rays[3].distance);
+  Destroy(nearA);
+  host.Step();
+  EXPECT_EQ(Physics2D::OverlapPointAll({0.2f, 0.2f}).size(), 3u);
+}
+
+TEST_F(WorldTest, ColliderShapesUnderTransforms) {
+  auto* go = GameObject::Create("box");
+  go->transform()->SetPosition({10, 10, 0});
+  go->transform()->SetEulerAngles({0, 0, 45});
+  auto* box = go->AddComponent<BoxCollider2D>();
+  box->SetSize({2, 2});
+  EXPECT_TRUE(box->OverlapPoint({10, 11.4f}));  // the turned square's corner points up
+  EXPECT_FALSE(box->OverlapPoint({10.9f, 10.9f}));
+  box->SetOffset({1, 0});  // along the turned x axis
+  EXPECT_TRUE(box->OverlapPoint({10 + 0.7071f, 10 + 0.7071f}));
+
+  auto* c = GameObject::Create("circle");
+  c->transform()->SetLocalScale({1, 3, 1});
+  auto* circle = c->AddComponent<CircleCollider2D>();
+  EXPECT_TRUE(circle->OverlapPoint({1.4f, 0}));  // radius 0.5 × the larger scale 3
+  EXPECT_FALSE(circle->OverlapPoint({1.6f, 0}));
+
+  auto* p = GameObject::Create("ring");
+  auto* ring = p->AddComponent<PolygonCollider2D>();
+  ring->SetPath(0, {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}});
+  ring->SetPath(1, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+  EXPECT_TRUE(ring->OverlapPoint({1.5f, 0}));
+  EXPECT_FALSE(ring->OverlapPoint({0, 0})) << "inside the hole";
+  EXPECT_TRUE(ring->OverlapPoint({2, 0})) << "an edge counts";
+  EXPECT_FALSE(ring->OverlapPoint({2.1f, 0}));
+}
+
+TEST(WorldPath, EndModesOnAStraightPath) {
+  VertexPath path(BezierCurve::FromAnchors({{0, 0, 0}, {10, 0, 0}}), 0.5f);
+  EXPECT_NEAR(path.length(), 10, 1e-3);
+  EXPECT_EQ(path.NumPoints(), 21);
+  struct {
+    float t;
+    EndOfPathInstruction end;
+    float x;
+  } table[] = {
+      {0.25f, EndOfPathInstruction::Stop, 2.5f},    {1.25f, EndOfPathInstruction::Loop, 2.5f},
+      {1.25f, EndOfPathInstruction::Reverse, 7.5f}, {1.25f, EndOfPathInstruction::Stop, 10},
+      {-0.25f, EndOfPathInstruction::Loop, 7.5f},   {-0.25f, EndOfPathInstruction::Reverse, 2.5f},
+      {-0.25f, EndOfPathInstruction::Stop, 0},      {2.5f, EndOfPathInstruction::Reverse, 5},
+      {1.0f, EndOfPathInstruction::Loop, 10},
+  };
+  for (auto& row : table)
+    EXPECT_NEAR(path.GetPointAtTime(row.t, row.end).x, row.x, 1e-3) << row.t << " mode " << int(row.end);
+  EXPECT_NEAR(path.GetPointAtDistance(12.5f, EndOfPathInstruction::Reverse).x, 7.5f, 1e-3);
+  EXPECT_EQ(path.GetIndexAtTime(0.26f, EndOfPathInstruction::Stop), 5);
+  EXPECT_EQ(path.GetIndexAtTime(1.0f, EndOfPathInstruction::Stop), 20);
+  EXPECT_NEAR(path.GetTimeAtIndex(4), 0.2f, 1e-5);
+  EXPECT_EQ(path.GetClosestVertexIndex({3.3f, 5, 0}), 7);
+  EXPECT_NEAR(path.GetClosestTimeOnPath({3.3f, 5, 0}), 0.33f, 1e-4);
+  EXPECT_NEAR(path.GetClosestPointOnPath({30, 5, 0}).x, 10, 1e-4);
+}
+
+TEST(WorldPath, CurvedPathLengthRotationAndVertices) {
+  // A quarter circle of radius 1 from (1,0) to (0,1) with the usual handle length k.
+  const float k = 0.5522847f;
+  VertexPath arc(BezierCurve::FromControlPoints({{1, 0, 0}, {1, k, 0}, {k, 1, 0}, {0, 1, 0}}), 0.01f);
+  EXPECT_NEAR(arc.length(), std::numbers::pi_v<float> / 2, 2e-3);
+  for (int i = 0; i < arc.NumPoints(); ++i) EXPECT_NEAR(arc.GetPoint(i).Magnitude(), 1, 1e-3);
+  for (int i = 1; i + 1 < arc.NumPoints(); ++i)
+    EXPECT_NEAR(Vector3::Distance(arc.GetPoint(i - 1), arc.GetPoint(i)), 0.01f, 1e-3);
+  ExpectNear(arc.GetPoint(0), {1, 0, 0});
+  ExpectNear(arc.GetPoint(arc.NumPoints() - 1), {0, 1, 0});
+  // At the start the path heads up (+y): +x turned 90 degrees about z; half way it heads up-left (135).
+  Quaternion start = arc.GetRotationAtDistance(0);
+  EXPECT_NEAR(Quaternion::Angle(start, Quaternion::Euler(0, 0, 90)), 0, 1.5f);
+  Quaternion half = arc.GetRotationAtDistance(arc.length() / 2);
+  EXPECT_NEAR(Quaternion::Angle(half, Quaternion::Euler(0, 0, 135)), 0, 1.5f);
+  // Going straight back (-x) turns about z, not about some other axis.
+  VertexPath back(BezierCurve::FromAnchors({{0, 0, 0}, {-5, 0, 0}}));
+  EXPECT_NEAR(Quaternion::Angle(back.GetRotationAtDistance(1), Quaternion::Euler(0, 0, 180)), 0, 0.01f);
+  // Bad control-point layouts give an empty path that answers safely.
+  VertexPath empty(BezierCurve::FromControlPoints({{0, 0, 0}, {1, 1, 0}}));
+  EXPECT_EQ(empty.NumPoints(), 0);
+  ExpectNear(empty.GetPointAtTime(0.5f), {0, 0, 0});
+}
+
+TEST(WorldPath, ClosedPathAndTheComponentInWorldSpace) {
+  HeadlessHost host;
+  auto* go = GameObject::Create("lane");
+  go->transform()->SetPosition({100, 0, 0});
+  auto* path = go->AddComponent<BezierPath>();
+  path->SetCurve(BezierCurve::FromAnchors({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true), 0.05f);
+  EXPECT_TRUE(path->localPath().isClosedLoop());
+  ExpectNear(path->GetPoint(0), {100, 0, 0});
+  ExpectNear(path->GetPoint(path->NumPoints() - 1), {100, 0, 0});  // a closed path ends where it began
+  ExpectNear(path->GetPointAtTime(1.0f, EndOfPathInstruction::Loop), {100, 0, 0}, 1e-2f);
+  EXPECT_EQ(path->GetClosestVertexIndex({100, 0, 0}), 0);
+  Vector3 p = path->GetPointAtTime(0.4f, EndOfPathInstruction::Stop);
+  EXPECT_NEAR(path->GetClosestTimeOnPath(p), 0.4f, 1e-3);
+  EXPECT_GT(p.x, 50) << "world space";
+}
+
+namespace {
+struct TriggerLog : Behaviour, TriggerReceiver2D {
+  std::vector<std::string> seen;
+  void OnTriggerEnter2D(Collider2D* other) override { seen.push_back("enter " + other->gameObject()->name()); }
+  void OnTriggerExit2D(Collider2D* other) override { seen.push_back("exit " + other->gameObject()->name()); }
+};
+}  // namespace
+
+TEST_F(WorldTest, TriggersReportCollidersComingAndGoing) {
+  auto* area = GameObject::Create("area");
+  auto* zone = area->AddComponent<BoxCollider2D>();
+  zone->SetSize({4, 4});
+  zone->SetIsTrigger(true);
+  auto* areaLog = area->AddComponent<TriggerLog>();
+  auto* student = GameObject::Create("student");
+  student->transform()->SetPosition({10, 0, 0});
+  student->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+  auto* studentLog = student->AddComponent<TriggerLog>();
+
+  host.Step();
+  EXPECT_TRUE(areaLog->seen.empty());
+  student->transform()->SetPosition({2.4f, 0, 0});  // the circle's edge touches the box
+  host.Step();
+  host.Step();
+  EXPECT_EQ(areaLog->seen, (std::vector<std::string>{"enter student"}));
+  EXPECT_EQ(studentLog->seen, (std::vector<std::string>{"enter area"}));
+  student->transform()->SetPosition({2.6f, 0, 0});
+  host.Step();
+  EXPECT_EQ(areaLog->seen.back(), "exit student");
+  // Deactivating the student counts as leaving; only the active side hears of it.
+  student->transform()->SetPosition({0, 0, 0});
+  host.Step();
+  student->SetActive(false);
+  host.Step();
+  EXPECT_EQ(areaLog->seen,
+            (std::vector<std::string>{"enter student", "exit student", "enter student", "exit student"}));
+  EXPECT_EQ(studentLog->seen.size(), 3u);
+  student->SetActive(true);
+  host.Step();
+  EXPECT_EQ(areaLog->seen.back(), "enter student");
+  // A receiver that is merely disabled still hears (so it can enable itself); a destroyed collider leaves.
+  areaLog->SetEnabled(false);
+  Destroy(student);
+  host.Step();
+  host.Step();
+  EXPECT_EQ(areaLog->seen.size(), 5u) << "the partner is gone, so there is no one to report";
+
+  // Two overlapping triggers meet once; a polygon crossing a box without holding a corner of it overlaps.
+  auto* other = GameObject::Create("other");
+  auto* second = other->AddComponent<PolygonCollider2D>();
+  second->SetPoints({{-5, -0.5f}, {5, -0.5f}, {5, 0.5f}, {-5, 0.5f}});
+  second->SetIsTrigger(true);
+  auto* otherLog = other->AddComponent<TriggerLog>();
+  host.Step();
+  EXPECT_EQ(otherLog->seen, (std::vector<std::string>{"enter area"}));
+  EXPECT_EQ(areaLog->seen.back(), "enter other");
+  EXPECT_EQ(areaLog->seen.size(), 6u);
+}
+
+TEST(WorldShapes, OverlapTests) {
+  ColliderShape2D box{false, {}, 0, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}};
+  ColliderShape2D inner{false, {}, 0, {{{0.5f, 0.5f}, {1, 0.5f}, {1, 1}}}};
+  ColliderShape2D far{false, {}, 0, {{{5, 5}, {6, 5}, {6, 6}}}};
+  ColliderShape2D circle{true, {3, 1}, 1.0f, {}};
+  ColliderShape2D circleFar{true, {3.2f, 1}, 1.0f, {}};
+  ColliderShape2D circleIn{true, {1, 1}, 0.1f, {}};
+  EXPECT_TRUE(Collider2D::Overlap(box, inner)) << "held inside";
+  EXPECT_TRUE(Collider2D::Overlap(inner, box));
+  EXPECT_FALSE(Collider2D::Overlap(box, far));
+  EXPECT_TRUE(Collider2D::Overlap(box, circle)) << "touching";
+  EXPECT_FALSE(Collider2D::Overlap(box, circleFar));
+  EXPECT_TRUE(Collider2D::Overlap(circleIn, box));
+  EXPECT_TRUE(Collider2D::Overlap(circle, circleFar));
+  EXPECT_FALSE(Collider2D::Overlap(circleIn, circleFar));
+}
