@@ -85,9 +85,9 @@ void Engine::Step() {
       b->started_ = true;
       b->Start();
     }
-    size_t n = updateList_.size();
+    size_t n = updateList_.items.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = updateList_[i];
+      Behaviour* b = updateList_.items[i];
       if (b && b->started_) b->Update();
     }
   }
@@ -98,9 +98,9 @@ void Engine::Step() {
   RunHooks(Phase::Routines);
 
   {
-    size_t n = updateList_.size();
+    size_t n = lateUpdateList_.items.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = updateList_[i];
+      Behaviour* b = lateUpdateList_.items[i];
       if (b && b->started_) b->LateUpdate();
     }
   }
@@ -122,17 +122,34 @@ void Engine::Step() {
   RunHooks(Phase::Destroy);
   FreeDead();
 
-  if (updateHoles_ > 64 && updateHoles_ * 2 > updateList_.size()) {
-    std::vector<Behaviour*> compact;
-    compact.reserve(updateList_.size() - updateHoles_);
-    for (Behaviour* b : updateList_)
-      if (b) {
-        b->updateSlot_ = static_cast<int>(compact.size());
-        compact.push_back(b);
-      }
-    updateList_.swap(compact);
-    updateHoles_ = 0;
-  }
+  Compact(updateList_, &Behaviour::updateSlot_);
+  Compact(lateUpdateList_, &Behaviour::lateUpdateSlot_);
+}
+
+void Engine::Add(CallList& list, int& slot, Behaviour* b) {
+  if (slot >= 0) return;
+  slot = static_cast<int>(list.items.size());
+  list.items.push_back(b);
+}
+
+void Engine::Remove(CallList& list, int& slot) {
+  if (slot < 0) return;
+  list.items[static_cast<size_t>(slot)] = nullptr;
+  slot = -1;
+  ++list.holes;
+}
+
+void Engine::Compact(CallList& list, int Behaviour::*slot) {
+  if (list.holes <= 64 || list.holes * 2 <= list.items.size()) return;
+  std::vector<Behaviour*> compact;
+  compact.reserve(list.items.size() - list.holes);
+  for (Behaviour* b : list.items)
+    if (b) {
+      b->*slot = static_cast<int>(compact.size());
+      compact.push_back(b);
+    }
+  list.items.swap(compact);
+  list.holes = 0;
 }
 
 void Engine::FreeDead() {
@@ -179,19 +196,15 @@ std::vector<GameObject*> Engine::AllGameObjects() const {
 }
 
 void Engine::EnableBehaviour(Behaviour* b) {
-  if (b->updateSlot_ < 0) {
-    b->updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(b);
-  }
+  const uint8_t calls = b->FrameCalls();
+  if (calls & Behaviour::kCallUpdate) Add(updateList_, b->updateSlot_, b);
+  if (calls & Behaviour::kCallLateUpdate) Add(lateUpdateList_, b->lateUpdateSlot_, b);
   if (!b->started_) startQueue_.emplace_back(b);
 }
 
 void Engine::DisableBehaviour(Behaviour* b) {
-  if (b->updateSlot_ >= 0) {
-    updateList_[static_cast<size_t>(b->updateSlot_)] = nullptr;
-    b->updateSlot_ = -1;
-    ++updateHoles_;
-  }
+  Remove(updateList_, b->updateSlot_);
+  Remove(lateUpdateList_, b->lateUpdateSlot_);
 }
 
 void Engine::Bury(std::unique_ptr<GameObject> object) { deadObjects_.push_back(std::move(object)); }

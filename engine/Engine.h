@@ -93,8 +93,16 @@ class Engine {
 
   std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
   std::unordered_map<int, Object*> byId_;
-  std::vector<Behaviour*> updateList_;
-  size_t updateHoles_ = 0;
+  // Behaviours called every frame, with holes (null) where one left; compacted now and then.
+  struct CallList {
+    std::vector<Behaviour*> items;
+    size_t holes = 0;
+  };
+  void Add(CallList& list, int& slot, Behaviour* b);
+  void Remove(CallList& list, int& slot);
+  void Compact(CallList& list, int Behaviour::*slot);
+  CallList updateList_;
+  CallList lateUpdateList_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::unique_ptr<GameObject>> deadObjects_;

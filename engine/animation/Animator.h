@@ -63,6 +63,9 @@ class StateMachineBehaviour : public Object {
 // once for one that is not; an event that changes the state stops the rest. A step of zero time fires none.
 class Animator : public Behaviour {
   ENGINE_TYPE(Animator, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
 
  public:
   static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();

@@ -8,6 +8,9 @@ namespace engine {
 // active one (in the order they became active) is the one that counts.
 class AudioListener : public Behaviour {
   ENGINE_TYPE(AudioListener, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
 
  public:
   static AudioListener* current();

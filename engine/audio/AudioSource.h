@@ -17,6 +17,9 @@ namespace engine {
 // values between mix the two.
 class AudioSource : public Behaviour {
   ENGINE_TYPE(AudioSource, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
 
  public:
   ~AudioSource() override;

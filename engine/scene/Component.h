@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,11 @@ class Behaviour : public Component {
  protected:
   virtual void Update() {}
   virtual void LateUpdate() {}
+  // Which of Update and LateUpdate the engine calls every frame, read when the behaviour is enabled. A
+  // behaviour that overrides neither says kNoFrameCalls (most UI parts), so idle objects cost nothing per
+  // frame; a class deriving from one of those and overriding Update says so again.
+  enum FrameCall : uint8_t { kNoFrameCalls = 0, kCallUpdate = 1, kCallLateUpdate = 2 };
+  virtual uint8_t FrameCalls() const { return kCallUpdate | kCallLateUpdate; }
 
  private:
   friend class Engine;
@@ -94,6 +100,7 @@ class Behaviour : public Component {
 
   bool enabled_ = true;
   int updateSlot_ = -1;  // index in the engine's update list while active and enabled
+  int lateUpdateSlot_ = -1;
 };
 
 }  // namespace engine

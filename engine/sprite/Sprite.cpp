@@ -1,19 +1,38 @@
 #include "engine/sprite/Sprite.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/sprite/Material.h"
 #include "engine/sprite/SpriteAtlas.h"
 
 namespace engine {
 
 ENGINE_REGISTER_DATA_ASSET(Sprite);
 ENGINE_REGISTER_DATA_ASSET(SpriteAtlas);
+ENGINE_REGISTER_DATA_ASSET(Material);
+ENGINE_DEFINE_FIELDS(Sprite) {
+  fields.Add("texture", &Sprite::texture_).Add("rect", &Sprite::rect_).Add("pivot", &Sprite::pivot_);
+  fields.Add("pixelsPerUnit", &Sprite::SetPixelsPerUnit);
+}
+ENGINE_DEFINE_FIELDS(Material) {
+  fields.Add("shader", &Material::shader).Add("color", &Material::color);
+  fields.Add("mainTextureOffset", &Material::mainTextureOffset).Add("mainTextureScale", &Material::mainTextureScale);
+}
+
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
 
 Sprite::Sprite(std::string name, SpriteRect rect, Vector2 pivot, float pixelsPerUnit, std::string texture)
-    : Object(std::move(name)),
-      rect_(rect),
+    : rect_(rect),
       pivot_(pivot),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100),
-      texture_(std::move(texture)) {}
+      texture_(std::move(texture)) {
+  SetName(std::move(name));
+}
+
+Material::Material() = default;
+Material::Material(std::string name, std::string shaderName) : shader(std::move(shaderName)) { SetName(std::move(name)); }
+Material::~Material() = default;
 
 Vector2 Sprite::worldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
 

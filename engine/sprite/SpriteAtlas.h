@@ -5,18 +5,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/sprite/Sprite.h"
 
 namespace engine {
 
-// A set of sprites looked up by name. The atlas's name is its lookup name ("common", "stage").
-class SpriteAtlas : public Object {
-  ENGINE_TYPE(SpriteAtlas, Object)
+// A set of sprites looked up by name. The atlas's name is its lookup name ("common", "stage"). Files refer to one
+// of its sprites as {"$asset": "AtlasKey", "$name": "SpriteName"}.
+class SpriteAtlas : public DataAsset {
+  ENGINE_TYPE(SpriteAtlas, DataAsset)
 
  public:
   SpriteAtlas() = default;
-  explicit SpriteAtlas(std::string name) : Object(std::move(name)) {}
+  explicit SpriteAtlas(std::string name) { SetName(std::move(name)); }
+  Object* FindSubAsset(const std::string& name) override { return GetSprite(name).get(); }
 
   // Adds a sprite (it now belongs to this atlas); a sprite of the same name replaces the earlier one.
   void Add(std::shared_ptr<Sprite> sprite);

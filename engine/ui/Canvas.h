@@ -45,6 +45,9 @@ class SortingLayer {
 // with their root unless they override sorting; sorting is by layer, then order (see EventSystem for hits).
 class Canvas : public Behaviour {
   ENGINE_TYPE(Canvas, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(Canvas)
 
  public:

@@ -10,6 +10,9 @@ namespace engine {
 // until a group that ignores its parents' groups.
 class CanvasGroup : public Behaviour {
   ENGINE_TYPE(CanvasGroup, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(CanvasGroup)
 
  public:

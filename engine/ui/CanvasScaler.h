@@ -15,6 +15,9 @@ namespace engine {
 //   ConstantPhysicalSize  screen dpi / 96 (the default dpi of the reference)
 class CanvasScaler : public Behaviour {
   ENGINE_TYPE(CanvasScaler, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(CanvasScaler)
 
  public:

@@ -9,6 +9,9 @@ namespace engine {
 // Sizes its own rectangle to its layout's minimum or preferred size, per axis.
 class ContentSizeFitter : public Behaviour, public ILayoutSelfController {
   ENGINE_TYPE(ContentSizeFitter, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(ContentSizeFitter)
 
  public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Sprite.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {

@@ -138,6 +138,9 @@ class ExecuteEvents {
 // Marks a canvas (and the canvases under it) as one that pointers can hit.
 class GraphicRaycaster : public Behaviour {
   ENGINE_TYPE(GraphicRaycaster, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
 
  public:
   // Every raycast-target graphic under the screen point, top first: canvases in sorting order (overlay

@@ -4,7 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Material.h"
+#include "engine/sprite/Material.h"
 
 namespace engine {
 
@@ -16,6 +16,9 @@ class RectTransform;
 // EventSystem); the colour is tinted by selectable transitions and faded by canvas groups when drawn.
 class Graphic : public Behaviour {
   ENGINE_TYPE(Graphic, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(Graphic)
 
  public:

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/Sprite.h"
+#include "engine/sprite/Sprite.h"
 
 namespace engine {
 

@@ -9,6 +9,9 @@ namespace engine {
 // Overrides the layout sizes of its object (values below 0 are not given), or takes it out of layout.
 class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
   ENGINE_TYPE(LayoutElement, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(LayoutElement)
 
  public:

@@ -15,6 +15,9 @@ namespace engine {
 // group's top left. Derived groups override the calculation and the two placing passes.
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup {
   ENGINE_TYPE(LayoutGroup, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(LayoutGroup)
 
  public:

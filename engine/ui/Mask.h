@@ -13,6 +13,9 @@ class CanvasCamera;
 // needing a graphic.
 class Mask : public Behaviour {
   ENGINE_TYPE(Mask, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(Mask)
 
  public:
@@ -27,6 +30,9 @@ class Mask : public Behaviour {
 
 class RectMask2D : public Behaviour {
   ENGINE_TYPE(RectMask2D, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
 
  public:
   bool Contains(Vector2 screenPoint, const CanvasCamera* camera) const;

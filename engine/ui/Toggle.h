@@ -53,6 +53,9 @@ ENGINE_ENUM_NAMES(Toggle::ToggleTransition, {"None", Toggle::ToggleTransition::N
 // turned on when it starts with none on).
 class ToggleGroup : public Behaviour {
   ENGINE_TYPE(ToggleGroup, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
   ENGINE_FIELDS(ToggleGroup)
 
  public:

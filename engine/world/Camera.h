@@ -23,6 +23,9 @@ struct Ray {
 // pixels from the lower-left corner; the z of a viewport or screen point is the distance in front of the camera.
 class Camera : public Behaviour {
   ENGINE_TYPE(Camera, Behaviour)
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
 
  public:
   // The first enabled camera (in the order they were enabled) whose object is tagged "MainCamera"; null if none.

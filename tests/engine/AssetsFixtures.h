@@ -14,7 +14,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Sprite.h"
+#include "engine/sprite/Sprite.h"
 
 namespace engine {
 class Button;
