@@ -7,7 +7,7 @@
 #include "core/assets/SingletonDataAsset.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Material.h"
+#include "engine/sprite/Material.h"
 
 namespace Kestrune {
 
