@@ -7,12 +7,19 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/BigInteger.h"
 #include "engine/base/CompositeFormatter.h"
 #include "engine/base/Random.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
 
 namespace Kestrune {
 
@@ -24,6 +31,11 @@ void KrUtility::SetActiveCheck(engine::GameObject* target, bool value) {
 void KrUtility::SetActiveCheck(engine::Component* target, bool value) {
   if (!engine::IsAlive(target)) return;
   SetActiveCheck(target->gameObject(), value);
+}
+
+void KrUtility::SetInterActiveCheck(engine::Button* target, bool value) {
+  if (!engine::IsAlive(target) || target->interactable() == value) return;
+  target->SetInteractable(value);
 }
 
 std::string KrUtility::CalculateMoneyToStringKMBT(const engine::BigInteger& value, bool bShortType) {
@@ -82,6 +94,56 @@ engine::DateTime KrUtility::ConvertFromUnixTimestamp(double timestamp, bool loca
 
 double KrUtility::ConvertToUnixTimestamp(engine::DateTime date) {
   return std::floor((date.ToUniversalTime() - kUnixEpoch).TotalSeconds());
+}
+
+namespace {
+
+// The main camera's screen point of a world point, in the local rectangle of `rect`.
+bool LocalPointOf(engine::Transform* rect, engine::Vector3 worldPos, engine::Vector2& local) {
+  local = engine::Vector2::Zero();
+  engine::Camera* camera = engine::Camera::main();
+  auto* rectTransform = dynamic_cast<engine::RectTransform*>(rect);
+  if (!camera || !engine::IsAlive(rectTransform)) return false;
+  const engine::Vector3 screen = camera->WorldToScreenPoint(worldPos);
+  if (!engine::ScreenPointToLocalPointInRectangle(rectTransform, engine::Vector2(screen), nullptr, local)) {
+    local = engine::Vector2::Zero();
+  }
+  return true;
+}
+
+}  // namespace
+
+engine::Vector3 KrUtility::worldToUISpace(engine::Canvas* parentCanvas, engine::Vector3 worldPos) {
+  if (!engine::IsAlive(parentCanvas)) return engine::Vector3::Zero();
+  engine::Vector2 local;
+  if (!LocalPointOf(parentCanvas->transform(), worldPos, local)) return engine::Vector3::Zero();
+  return parentCanvas->transform()->TransformPoint(engine::Vector3(local));
+}
+
+engine::Vector2 KrUtility::worldToLocalUISpace(engine::Transform* parentT, engine::Vector3 worldPos) {
+  engine::Vector2 local;
+  LocalPointOf(parentT, worldPos, local);
+  return local;
+}
+
+bool KrUtility::IsPointerOverUIObject(engine::Vector2 touchPos) {
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (!events) return false;
+  engine::PointerEventData data;
+  data.position = touchPos;
+  std::vector<engine::RaycastResult> results;
+  events->RaycastAll(data, results);
+  return !results.empty();
+}
+
+void KrUtility::RebindAnimatorsRecursively(engine::GameObject* obj) {
+  if (!engine::IsAlive(obj)) return;
+  for (engine::Animator* animator : obj->GetComponentsInChildren<engine::Animator>()) {
+    if (!animator->runtimeAnimatorController()) continue;
+    animator->SetSpeed(1.0f);
+    animator->Rebind();
+    animator->Evaluate(0.0f);
+  }
 }
 
 std::vector<int> KrUtility::GetRandListExceptDuplication(int min, int max, int count) {

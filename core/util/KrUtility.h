@@ -12,8 +12,11 @@
 
 namespace engine {
 class BigInteger;
+class Button;
+class Canvas;
 class Component;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace Kestrune {
@@ -39,6 +42,9 @@ class KrUtility {
     SetActiveCheck(target.Get(), value);
   }
 
+  // Sets the button's interactable flag only when it differs; a missing or destroyed button is ignored.
+  static void SetInterActiveCheck(engine::Button* target, bool value);
+
   // Money for display: plain digits below 1000 (and for every negative amount), else at most three integer
   // digits and a unit suffix. The short form keeps one decimal and never rounds up ("1.9k" for 1999); the long
   // form keeps up to two and rounds ("2k", and "1000k" for 999,999).
@@ -51,6 +57,16 @@ class KrUtility {
   // Whole seconds (rounded down) from 1970-01-01 00:00:00 UTC to `date`, which is taken as local time unless
   // its kind says universal.
   static double ConvertToUnixTimestamp(engine::DateTime date);
+
+  // Where a world point shows on a canvas: projected through the main camera to the screen, taken into the
+  // canvas's rectangle as a screen-space canvas without a camera does, and returned in world space at the
+  // canvas's plane. Zero when there is no main camera or canvas.
+  static engine::Vector3 worldToUISpace(engine::Canvas* parentCanvas, engine::Vector3 worldPos);
+  // The same projection, as a point in the local rectangle of `parentT` (a rect transform); zero when there is
+  // no main camera or `parentT` is no rect transform.
+  static engine::Vector2 worldToLocalUISpace(engine::Transform* parentT, engine::Vector3 worldPos);
+  // Whether a UI element of the current event system lies under the screen point; false with no event system.
+  static bool IsPointerOverUIObject(engine::Vector2 touchPos);
 
   // `count` distinct values from min..max inclusive, in the order drawn; fewer when the range is smaller.
   // Draws from engine::Random::Default(), so a seeded run repeats its picks.
@@ -70,6 +86,10 @@ class KrUtility {
   static engine::Vector2 CrossCheck2DVector(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c,
                                             engine::Vector2 d);
   static constexpr engine::Vector2 ParallelLines{10000.0f, 10000.0f};
+
+  // Restarts every animator with a controller on `obj` and its active children from its default state, at
+  // speed 1, evaluated at once so that the first frame already shows it.
+  static void RebindAnimatorsRecursively(engine::GameObject* obj);
 
   // An independent copy. The game's copyable data are value types (vectors and maps of values, records of
   // fields), so copying by value is already a deep copy.
