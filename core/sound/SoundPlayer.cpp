@@ -150,7 +150,8 @@ engine::AudioSource* SoundPlayer::GetSpaceAudioSource(engine::Transform* root, A
   engine::Ref<engine::Transform> target(root);
   const bool hadRoot = root != nullptr;
   engine::AssetStore::InstantiateAsync(SpaceSoundKey)
-      .Completed([pending, self, target, hadRoot, action = std::move(action), key](const engine::InstantiateOperation& op) {
+      .Completed([pending, self, target, hadRoot, action = std::move(action),
+                  key](const engine::InstantiateOperation& op) {
         engine::GameObject* instance = op.Succeeded() ? op.Result() : nullptr;
         engine::AudioSource* source = instance ? instance->GetComponentInChildren<engine::AudioSource>(true) : nullptr;
         if (!source) {

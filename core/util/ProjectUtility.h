@@ -22,7 +22,8 @@ class ProjectUtility {
   // needs a first cell: an empty list, or one whose first cell is gone, is reported and left short.
   template <class List>
   static void CheckItemSize(List& itemList, int size) {
-    for (size_t i = 0; i < itemList.size(); ++i) KrUtility::SetActiveCheck(Raw(itemList[i]), static_cast<int>(i) < size);
+    for (size_t i = 0; i < itemList.size(); ++i)
+      KrUtility::SetActiveCheck(Raw(itemList[i]), static_cast<int>(i) < size);
     while (static_cast<int>(itemList.size()) < size) {
       auto* first = itemList.empty() ? nullptr : Raw(itemList.front());
       engine::GameObject* firstObject = first ? ObjectOf(first) : nullptr;
@@ -33,8 +34,10 @@ class ProjectUtility {
       engine::GameObject* copy = engine::Instantiate(firstObject, firstObject->transform()->parent());
       using Item = std::remove_pointer_t<decltype(first)>;
       Item* item = nullptr;
-      if constexpr (std::is_same_v<std::remove_cv_t<Item>, engine::GameObject>) item = copy;
-      else item = copy ? copy->template GetComponent<std::remove_cv_t<Item>>() : nullptr;
+      if constexpr (std::is_same_v<std::remove_cv_t<Item>, engine::GameObject>)
+        item = copy;
+      else
+        item = copy ? copy->template GetComponent<std::remove_cv_t<Item>>() : nullptr;
       if (!item) {
         engine::Log::Error("CheckItemSize: the copy of \"{}\" has no item to add", firstObject->name());
         if (copy) engine::Destroy(copy);

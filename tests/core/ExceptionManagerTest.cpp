@@ -77,7 +77,8 @@ TEST_F(ExceptionManagerTest, DestroyedDuringADeliveryIsNotReached) {
 TEST(KrLogTest, ForwardsAtItsLevel) {
   engine::Log::SetConsoleEnabled(false);
   std::vector<std::pair<engine::LogType, std::string>> seen;
-  int id = engine::Log::Subscribe([&](engine::LogType type, const std::string& message) { seen.emplace_back(type, message); });
+  int id = engine::Log::Subscribe(
+      [&](engine::LogType type, const std::string& message) { seen.emplace_back(type, message); });
   KrLog::Log("a");
   KrLog::LogWarning("b");
   KrLog::LogError("c");

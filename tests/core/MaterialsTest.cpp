@@ -39,7 +39,8 @@ TEST(MaterialsTest, LoadRebuildsTheLookupAndKeepsTheFirstOfADuplicateKey) {
 
   int errors = 0;
   engine::Log::SetConsoleEnabled(false);
-  int id = engine::Log::Subscribe([&](engine::LogType type, const std::string&) { errors += type == engine::LogType::Error; });
+  int id = engine::Log::Subscribe(
+      [&](engine::LogType type, const std::string&) { errors += type == engine::LogType::Error; });
   materials->materialDatas = {{"A", &second}, {"A", &first}};
   materials->Load();
   engine::Log::Unsubscribe(id);

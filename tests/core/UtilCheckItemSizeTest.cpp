@@ -61,11 +61,14 @@ class UtilCheckItemSize : public ::testing::Test {
     engine::Log::SetConsoleEnabled(false);
     screen = engine::GameObject::CreateWith<engine::RectTransform>("Screen");
     content = engine::GameObject::CreateWith<engine::RectTransform>("Content", screen->transform());
-    engine::GameObject* cellObject = engine::GameObject::CreateWith<engine::RectTransform>("Cell", content->transform());
+    engine::GameObject* cellObject =
+        engine::GameObject::CreateWith<engine::RectTransform>("Cell", content->transform());
     static_cast<engine::RectTransform*>(cellObject->transform())
         ->SetLayout({0, 1}, {0, 1}, {0.5f, 0.5f}, {40, -30, 0}, {80, 60});
-    engine::GameObject* labelObject = engine::GameObject::CreateWith<engine::RectTransform>("Label", cellObject->transform());
-    engine::GameObject* badgeObject = engine::GameObject::CreateWith<engine::RectTransform>("Badge", cellObject->transform());
+    engine::GameObject* labelObject =
+        engine::GameObject::CreateWith<engine::RectTransform>("Label", cellObject->transform());
+    engine::GameObject* badgeObject =
+        engine::GameObject::CreateWith<engine::RectTransform>("Badge", cellObject->transform());
     badgeObject->SetActive(false);
     badgeObject->AddComponent<engine::Image>()->SetFillAmount(0.25f);
     cellObject->AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f);
@@ -154,7 +157,8 @@ TEST_F(UtilCheckItemSize, SceneObjectListsWorkTheSameWay) {
 
 TEST_F(UtilCheckItemSize, WithoutAFirstCellNothingIsCopied) {
   int errors = 0;
-  int id = engine::Log::Subscribe([&](engine::LogType type, const std::string&) { errors += type == engine::LogType::Error; });
+  int id = engine::Log::Subscribe(
+      [&](engine::LogType type, const std::string&) { errors += type == engine::LogType::Error; });
   std::vector<engine::Ref<ItemCellProbe>> empty;
   ProjectUtility::CheckItemSize(empty, 0);
   EXPECT_EQ(errors, 0);
@@ -173,7 +177,8 @@ TEST_F(UtilCheckItemSize, WithoutAFirstCellNothingIsCopied) {
 TEST_F(UtilCheckItemSize, PartsTheRegistryCannotMakeAreLeftOutWithAWarning) {
   first->gameObject()->AddComponent<CodeOnlyPart>();
   int warnings = 0;
-  int id = engine::Log::Subscribe([&](engine::LogType type, const std::string&) { warnings += type == engine::LogType::Warning; });
+  int id = engine::Log::Subscribe(
+      [&](engine::LogType type, const std::string&) { warnings += type == engine::LogType::Warning; });
   std::vector<ItemCellProbe*> cells{first};
   ProjectUtility::CheckItemSize(cells, 2);
   engine::Log::Unsubscribe(id);
