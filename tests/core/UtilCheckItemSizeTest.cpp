@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/ProjectUtility.h"
+#include "game/ProjectUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
