@@ -25,7 +25,8 @@ class ProjectUtility {
   static engine::DateTime GetNextResetTime(engine::DateTime date, int resetTime = 9);
   // The next `resetDay` at 09:00, always 1 to 7 days ahead: on the reset weekday itself a full week ahead, even
   // before 09:00.
-  static engine::DateTime GetNextResetDay(engine::DateTime now, engine::DayOfWeek resetDay = engine::DayOfWeek::Monday);
+  static engine::DateTime GetNextResetDay(engine::DateTime now,
+                                          engine::DayOfWeek resetDay = engine::DayOfWeek::Monday);
   // `limittime` less the whole seconds from `starttime` to the game clock (truncated towards zero).
   static int RemainCalculatetime(engine::DateTime starttime, int limittime);
   // Whole seconds from the instant in the preference "save_stage_clear_time" to the game clock; 0 when the

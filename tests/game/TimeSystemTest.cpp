@@ -93,7 +93,8 @@ TEST_F(TimeSystemTest, EveryOtherAnswerFallsBackToTheDeviceClock) {
     WebResponse answer;
   } cases[] = {
       {"a failed request", Answer(WebResult::ConnectionError, {})},
-      {"an HTTP error, even with a date", Answer(WebResult::ProtocolError, {{"date", "Fri, 18 Dec 2026 08:32:08 GMT"}})},
+      {"an HTTP error, even with a date",
+       Answer(WebResult::ProtocolError, {{"date", "Fri, 18 Dec 2026 08:32:08 GMT"}})},
       {"no date header", Answer(WebResult::Success, {{"Server", "x"}})},
       {"a date without its weekday", Answer(WebResult::Success, {{"date", "18 Dec 2026 08:32:08 GMT"}})},
       {"no GMT at all", Answer(WebResult::Success, {{"date", "Fri, 18 Dec 2026 08:32:08 UTC"}})},
