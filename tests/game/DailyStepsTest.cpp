@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "academy/economy/MagicStoneSystem.h"
 #include "academy/economy/MarketingSystem.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/StudentTables.h"
 #include "game/GameClockTestSupport.h"
 #include "player/DailyAdsData.h"
+#include "player/MagicStoneAbility.h"
 #include "player/MarketingData.h"
 #include "player/PlayerTestSupport.h"
 #include "player/ShopData.h"
@@ -112,6 +114,17 @@ TEST_F(DailyStepsTest, TheMarketingResetZeroesTheDailyLimitedCounts) {
   MarketingSystem(tables, [&two] { return &two; }).ResetCount();
   EXPECT_EQ(two.countList[0]->Value(), 0);
   MarketingSystem(tables, [] { return static_cast<MarketingData*>(nullptr); }).ResetCount();
+}
+
+TEST_F(DailyStepsTest, UnlockedMagicStoneAbilitiesShowTheirRedDotAgain) {
+  MagicStoneSystem::AbilityList abilities;
+  abilities[1] = std::make_shared<MagicStoneAbility>(1, 2);
+  abilities[2] = std::make_shared<MagicStoneAbility>(2, 0);
+  abilities[3] = nullptr;
+  for (int i : {1, 2}) abilities[i]->ischecked = true;
+  MagicStoneSystem(tables, abilities).ResetReddotAbility();
+  EXPECT_FALSE(abilities[1]->ischecked);
+  EXPECT_TRUE(abilities[2]->ischecked) << "not bought yet";
 }
 
 TEST(TutorialSystemFlags, ActiveMeansALoadedTutorialMap) {
