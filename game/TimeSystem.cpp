@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,7 +25,7 @@ engine::DateTime TimeSystem::standardTime;
 namespace {
 
 NetworkTimeSettings& Settings() {
-  static NetworkTimeSettings settings;
+  static NetworkTimeSettings settings = NetworkTimeSettings::FromEnvironment();
   return settings;
 }
 
@@ -79,6 +80,19 @@ std::string_view Trim(std::string_view s) {
 }
 
 }  // namespace
+
+NetworkTimeSettings NetworkTimeSettings::FromEnvironment() {
+  NetworkTimeSettings settings;
+  if (const char* url = std::getenv(kUrlVariable)) settings.url = url;
+  if (const char* timeout = std::getenv(kTimeoutVariable)) {
+    char* end = nullptr;
+    const double seconds = std::strtod(timeout, &end);
+    if (end != timeout && *end == '\0' && seconds > 0 && seconds <= 3600) settings.timeoutSeconds = seconds;
+    else engine::Log::Warning("{} is not a number of seconds; the time-out stays {} s", kTimeoutVariable,
+                              kDefaultTimeoutSeconds);
+  }
+  return settings;
+}
 
 void TimeSystem::SetNetworkTimeSettings(NetworkTimeSettings settings) {
   if (!(settings.timeoutSeconds > 0)) settings.timeoutSeconds = NetworkTimeSettings::kDefaultTimeoutSeconds;

@@ -20,8 +20,14 @@ namespace Kestrune {
 // waits long for a network that is not there.
 struct NetworkTimeSettings {
   static constexpr double kDefaultTimeoutSeconds = 3.0;
+  static constexpr const char* kUrlVariable = "KR_NETWORK_TIME_URL";
+  static constexpr const char* kTimeoutVariable = "KR_NETWORK_TIME_TIMEOUT";  // seconds
+
   std::string url;
   double timeoutSeconds = kDefaultTimeoutSeconds;
+
+  // The settings the game starts with: from the environment variables above when they are set.
+  static NetworkTimeSettings FromEnvironment();
 };
 
 // The game clock that every timed rule reads: a base instant fixed once at start-up (the local time at which the

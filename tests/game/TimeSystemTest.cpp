@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -151,6 +152,26 @@ TEST_F(TimeSystemTest, TheTimeOutIsASettingOfItsOwn) {
   EXPECT_DOUBLE_EQ(fake->requests()[0].timeoutSeconds, 0.5);
   TimeSystem::SetNetworkTimeSettings({kUrl, 0});
   EXPECT_DOUBLE_EQ(TimeSystem::GetNetworkTimeSettings().timeoutSeconds, 3.0) << "no request without a time-out";
+}
+
+TEST(NetworkTimeSettingsTest, TheEnvironmentGivesTheStartingSettings) {
+  unsetenv(NetworkTimeSettings::kUrlVariable);
+  unsetenv(NetworkTimeSettings::kTimeoutVariable);
+  NetworkTimeSettings none = NetworkTimeSettings::FromEnvironment();
+  EXPECT_EQ(none.url, "") << "no built-in address";
+  EXPECT_DOUBLE_EQ(none.timeoutSeconds, 3.0);
+
+  setenv(NetworkTimeSettings::kUrlVariable, "https://time.test/", 1);
+  setenv(NetworkTimeSettings::kTimeoutVariable, "1.5", 1);
+  NetworkTimeSettings set = NetworkTimeSettings::FromEnvironment();
+  EXPECT_EQ(set.url, "https://time.test/");
+  EXPECT_DOUBLE_EQ(set.timeoutSeconds, 1.5);
+  for (const char* bad : {"", "soon", "0", "-2", "1e9", "2s"}) {
+    setenv(NetworkTimeSettings::kTimeoutVariable, bad, 1);
+    EXPECT_DOUBLE_EQ(NetworkTimeSettings::FromEnvironment().timeoutSeconds, 3.0) << bad;
+  }
+  unsetenv(NetworkTimeSettings::kUrlVariable);
+  unsetenv(NetworkTimeSettings::kTimeoutVariable);
 }
 
 TEST_F(TimeSystemTest, BeforeTheFetchTheClockIsTheDevice) {
