@@ -120,7 +120,10 @@ engine::Routine TimeSystem::FetchNetworkTime(std::function<void()> onLoad) {
     request.timeoutSeconds = settings.timeoutSeconds;
     request.httpsOnly = true;
     engine::WebRequests::Send(std::move(request), [answer](const engine::WebResponse& r) { *answer = r; });
-    co_await engine::WaitUntil([answer] { return answer->has_value(); });
+    // A named awaiter: g++ 12 destroys a capturing lambda made inside a co_await operand twice, which would
+    // drop a reference to `answer` too many.
+    auto arrived = engine::WaitUntil([answer] { return answer->has_value(); });
+    co_await arrived;
     SetBaseFromResponse(**answer);
   }
   if (onLoad) onLoad();
