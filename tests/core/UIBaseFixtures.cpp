@@ -1,0 +1,147 @@
+#include "UIBaseFixtures.h"
+
+#include <algorithm>
+
+#include "core/ui/UIBaseStateMachine.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace uifixtures {
+
+std::shared_ptr<const engine::AnimatorController> ScreenController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    engine::AnimatorControllerData data;
+    data.name = "FixtureScreen";
+    data.defaultState = "Init";
+    auto state = [](const char* name, float length, bool loop) {
+      engine::AnimatorStateData s;
+      s.name = name;
+      s.length = length;
+      s.loop = loop;
+      s.behaviours = {"UIBaseStateMachine"};
+      return s;
+    };
+    data.states = {state("Init", 1, true), state("Show", kShowSeconds, false), state("Idle", 1, true),
+                   state("Hide", kHideSeconds, false)};
+    data.parameters = {{"Hide", engine::AnimatorParameterType::Trigger}};
+    engine::AnimatorTransitionData showEnd{"Show", "Idle", {}, true, 1};
+    engine::AnimatorTransitionData hideEnd{"Hide", "Init", {}, true, 1};
+    data.transitions = {showEnd, hideEnd};
+    return std::shared_ptr<const engine::AnimatorController>(engine::AnimatorController::Create(data));
+  }();
+  return controller;
+}
+
+ENGINE_REGISTER_COMPONENT(FixtureScreen);
+ENGINE_DEFINE_FIELDS(FixtureScreen) {
+  fields.Add("animated", &FixtureScreen::animated).AfterLoad(&FixtureScreen::AttachController);
+}
+
+void FixtureScreen::AttachController() {
+  if (animated && activeAnimator) activeAnimator->SetController(ScreenController());
+}
+
+void FixtureScreen::OnShowBefore() {
+  hooks.push_back("showBefore");
+  UIBase::OnShowBefore();
+}
+void FixtureScreen::OnShowAfter() {
+  hooks.push_back("showAfter");
+  UIBase::OnShowAfter();
+}
+void FixtureScreen::OnHideBefore() {
+  hooks.push_back("hideBefore");
+  UIBase::OnHideBefore();
+}
+void FixtureScreen::OnHideAfter() {
+  hooks.push_back("hideAfter");
+  UIBase::OnHideAfter();
+}
+
+void FixtureScreen::UnlockButtons() {
+  if (closeBtn) closeBtn->SetInteractable(true);
+  if (closeDimBtn) closeDimBtn->SetInteractable(true);
+}
+
+ENGINE_REGISTER_COMPONENT(PopupFixtureA);
+ENGINE_REGISTER_COMPONENT(PopupFixtureB);
+ENGINE_REGISTER_COMPONENT(PopupFixturePlain);
+ENGINE_REGISTER_COMPONENT(PopupFixturePlain2);
+ENGINE_REGISTER_COMPONENT(PopupFixtureNoCanvas);
+ENGINE_REGISTER_COMPONENT(PopupFixtureManual);
+ENGINE_REGISTER_COMPONENT(PopupFixtureEvent);
+ENGINE_REGISTER_COMPONENT(PopupFixtureMissing);
+ENGINE_REGISTER_COMPONENT(PopupFixtureMismatch);
+// Known by name, so that its subclasses find the fields of UIBase through it.
+[[maybe_unused]] static const bool kPageFixtureBase = [] {
+  engine::TypeRegistry::RegisterType<PageFixtureBase>();
+  return true;
+}();
+ENGINE_REGISTER_COMPONENT(PageFixtureHud);
+ENGINE_REGISTER_COMPONENT(PageFixtureSide);
+ENGINE_REGISTER_COMPONENT(PageFixturePlain);
+ENGINE_REGISTER_COMPONENT(LoadingFixture);
+ENGINE_REGISTER_COMPONENT(TopFixture);
+ENGINE_REGISTER_COMPONENT(IngameFixture);
+
+void PageFixtureBase::ScreenAction(bool value) {
+  screenAction = value;
+  calls.push_back(std::string("action:") + (value ? "1" : "0"));
+}
+
+void PageFixtureBase::ScreenTopOn(bool value) {
+  topOn = value;
+  calls.push_back(std::string("top:") + (value ? "1" : "0"));
+}
+
+LogCapture::LogCapture(engine::LogType type) : type_(type) {
+  id_ = engine::Log::Subscribe([this](engine::LogType t, const std::string& message) {
+    if (t == type_) messages_.push_back(message);
+  });
+}
+LogCapture::~LogCapture() { engine::Log::Unsubscribe(id_); }
+
+int LogCapture::Count(const std::string& text) const {
+  return static_cast<int>(std::count_if(messages_.begin(), messages_.end(),
+                                        [&](const std::string& m) { return m.find(text) != std::string::npos; }));
+}
+
+std::string FixtureFolder() { return std::string(KR_SOURCE_DIR) + "/tests/core/fixtures"; }
+
+namespace {
+engine::GameObject* MakeRoot(const std::string& name, engine::Transform* parent = nullptr) {
+  return engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
+}
+}  // namespace
+
+ScreenHarness::ScreenHarness() {
+  engine::AssetStore::SetDataFolder(FixtureFolder());
+  engine::GameObject* canvasRoot = MakeRoot("Canvas");
+  canvasRoot->AddComponent<engine::Canvas>();
+  uiRoot = MakeRoot("UIRoot", canvasRoot->transform());
+  hudRoot = MakeRoot("HUDRoot", canvasRoot->transform());
+  lockScreen = MakeRoot("LockScreen", canvasRoot->transform());
+  lockScreen->SetActive(false);
+  engine::GameObject* world = MakeRoot("WorldCanvas");
+  worldCanvas = world->AddComponent<engine::Canvas>();
+  worldCanvas->SetRenderMode(engine::RenderMode::WorldSpace);
+
+  ui.SetMainUI(uiRoot->transform());
+  ui.SetHudUI(hudRoot->transform());
+  ui.SetWorldCanvas(worldCanvas);
+  ui.SetLockScreen(lockScreen);
+  ui.popupMusicHook = [this](bool popupOpen) { music.push_back(popupOpen); };
+}
+
+ScreenHarness::~ScreenHarness() = default;
+
+bool ScreenHarness::Settle(int frames) {
+  return host.StepUntil([this] { return ui.loadCount() == 0; }, frames);
+}
+
+}  // namespace uifixtures
