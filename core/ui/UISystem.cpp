@@ -145,9 +145,8 @@ void UISystem::Complete(const UIScreenType& type, OpenRequest request) {
   switch (screen->UIType()) {
     case UIBaseType::Page: {
       if (auto* action = dynamic_cast<IScreenAction*>(screen)) {
-        int id = screen->GetInstanceID();
         bool known = std::any_of(screenActionList_.begin(), screenActionList_.end(),
-                                 [id](const ScreenActionEntry& e) { return e.screen && e.screen->GetInstanceID() == id; });
+                                 [screen](const ScreenActionEntry& e) { return e.screen.Get() == screen; });
         if (!known) screenActionList_.push_back({ref, action});
       }
       if (canvas) {
@@ -364,7 +363,8 @@ void UISystem::calculatePopupSortingOrder() {
   }
   for (size_t i = openPopupList_.size(); i-- > 0;) {
     UIBase* screen = openPopupList_[i].Get();
-    if (!screen || !screen->gameObject()->activeSelf()) openPopupList_.erase(openPopupList_.begin() + static_cast<long>(i));
+    if (!screen || !screen->gameObject()->activeSelf())
+      openPopupList_.erase(openPopupList_.begin() + static_cast<std::ptrdiff_t>(i));
   }
   bool none = openPopupList_.empty();
   for (IScreenAction* action : screenActionList()) action->ScreenAction(none);
