@@ -26,7 +26,7 @@ using HUDType = UIBase::HUDType;
 static_assert(Kestrune::UIPathOf<PopupFixturePlainChild>() == &PopupFixturePlain::UIPath,
               "a subclass sees its base's key");
 static_assert(Kestrune::UIPathOf<PopupFixtureNoPath>() == nullptr);
-static_assert(Kestrune::UIEventPathOf<PopupFixtureEvent>() != nullptr);
+static_assert(Kestrune::HasUIEventPath<PopupFixtureEvent> && !Kestrune::HasUIEventPath<PopupFixtureA>);
 static_assert(Kestrune::FloatingDepthOf<PopupFixtureA>() == 0);
 
 class UISystemTest : public ::testing::Test {
