@@ -1,5 +1,6 @@
 #include "core/ui/UIBase.h"
 
+#include "core/util/KrUtility.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/assets/Fields.h"
@@ -28,10 +29,6 @@ ENGINE_DEFINE_FIELDS(UIBase::SortingOrder) {
 }
 
 namespace {
-void SetActiveIfDifferent(engine::GameObject* go, bool value) {
-  if (engine::IsAlive(go) && go->activeSelf() != value) go->SetActive(value);
-}
-
 std::vector<engine::Ref<engine::GameObject>> DirectChildren(const engine::GameObject* go) {
   std::vector<engine::Ref<engine::GameObject>> kids;
   for (engine::Transform* t : go->transform()->children()) kids.emplace_back(t->gameObject());
@@ -117,11 +114,11 @@ void UIBase::RecoverySortingData() {
 void UIBase::Show() {
   if (gameObject()->activeSelf()) return;
   SetCloseButtonsInteractable(false);
-  for (auto& kid : DirectChildren(gameObject())) SetActiveIfDifferent(kid.Get(), false);
+  for (auto& kid : DirectChildren(gameObject())) KrUtility::SetActiveCheck(kid.Get(), false);
 }
 
 void UIBase::OnShowBefore() {
-  for (auto& kid : DirectChildren(gameObject())) SetActiveIfDifferent(kid.Get(), true);
+  for (auto& kid : DirectChildren(gameObject())) KrUtility::SetActiveCheck(kid.Get(), true);
   // Fired, then cleared: a callback that adds another one of its kind loses it.
   OnUIShowBefore.Invoke();
   OnUIShowBefore.Clear();
@@ -137,7 +134,7 @@ void UIBase::OnShowAfter() {
 
 void UIBase::OnHideAfter() {
   hiding_ = false;
-  if (IsAlive()) SetActiveIfDifferent(gameObject(), false);
+  if (IsAlive()) KrUtility::SetActiveCheck(gameObject(), false);
   // Cleared before it fires, so a callback may set the next one.
   UIAction after = OnUIHideAfter.Take();
   after.Invoke();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/sound/SoundPlayer.h"
 #include "core/ui/ILocalizeRefresh.h"
 #include "core/ui/IScreenAction.h"
+#include "core/util/KrUtility.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/base/CompositeFormatter.h"
 #include "engine/base/Log.h"
@@ -14,10 +16,6 @@
 namespace Kestrune {
 
 namespace {
-void SetActiveCheck(engine::GameObject* go, bool value) {
-  if (engine::IsAlive(go) && go->activeSelf() != value) go->SetActive(value);
-}
-
 bool Holds(const std::vector<UIBase::HUDType>& types, UIBase::HUDType type) {
   return std::find(types.begin(), types.end(), type) != types.end();
 }
@@ -115,7 +113,7 @@ void UISystem::OnLoaded(const UIScreenType& type, const std::shared_ptr<PendingL
   }
   it->second.screen = screen;
   it->second.load.reset();
-  SetActiveCheck(object, false);
+  KrUtility::SetActiveCheck(object, false);
   if (load->preload && load->onPreload) load->onPreload();
   for (OpenRequest& request : load->requests) Complete(type, std::move(request));
 }
@@ -384,7 +382,8 @@ void UISystem::RefreshBackButton() {
 }
 
 void UISystem::ApplyPopupMusic(bool popupOpen) {
-  if (popupMusicHook) popupMusicHook(popupOpen);
+  if (SoundPlayer* sound = SoundPlayer::Instance())
+    sound->SetBGMVolume(popupOpen ? POPUP_BGM_VOLUME_RATE * sound->BGM_VOLUME() : -1.0f);
 }
 
 bool UISystem::RemoveFromStack(const UIBase* screen) {
@@ -470,7 +469,7 @@ void UISystem::DropLockHolder(int screenId) {
   ApplyLock();
 }
 
-void UISystem::ApplyLock() { SetActiveCheck(LockScreen_.Get(), manualLock_ || !lockHolders_.empty()); }
+void UISystem::ApplyLock() { KrUtility::SetActiveCheck(LockScreen_.Get(), manualLock_ || !lockHolders_.empty()); }
 
 void UISystem::AddLocalizeRefresh(ILocalizeRefresh* item) {
   if (!item) return;
@@ -497,7 +496,7 @@ void UISystem::AllUIHide() {
   for (auto& [id, entry] : cachedUIs_)
     if (entry.screen) screens.push_back(entry.screen);
   for (auto& ref : screens)
-    if (UIBase* screen = ref.Get()) SetActiveCheck(screen->gameObject(), false);
+    if (UIBase* screen = ref.Get()) KrUtility::SetActiveCheck(screen->gameObject(), false);
 }
 
 void UISystem::AllUIShow() {
@@ -510,7 +509,7 @@ void UISystem::AllUIShow() {
     if (!screen) continue;
     bool kind = screen->UIType() == UIBaseType::Ingame || screen->UIType() == UIBaseType::Page;
     if (kind && screen->gameObject()->name().find("Loading") == std::string::npos)
-      SetActiveCheck(screen->gameObject(), true);
+      KrUtility::SetActiveCheck(screen->gameObject(), true);
   }
 }
 

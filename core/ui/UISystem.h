@@ -200,9 +200,6 @@ class UISystem {
   // The registered screen actions that still exist, in registration order.
   std::vector<IScreenAction*> screenActionList() const;
 
-  // Until the sound player is wired in, the popup music rule goes here: true while a popup is open.
-  std::function<void(bool)> popupMusicHook;
-
   // Floating widget roots by widget class; filled by the floating widget loader, emptied by UnLoadUIAll.
   std::unordered_map<std::type_index, engine::Ref<engine::GameObject>> cachedIngameUITrans;
 

@@ -1,11 +1,14 @@
 #include "UIBaseFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "core/ui/UIBaseStateMachine.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Fields.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -135,10 +138,26 @@ ScreenHarness::ScreenHarness() {
   ui.SetHudUI(hudRoot->transform());
   ui.SetWorldCanvas(worldCanvas);
   ui.SetLockScreen(lockScreen);
-  ui.popupMusicHook = [this](bool popupOpen) { music.push_back(popupOpen); };
+
+  sound = std::make_unique<Kestrune::SoundPlayer>();
+  sound->soundDatas = {{"stage1_bgm", nullptr, kMusicVolume}};
+  sound->Load();
+  sound->bgmKey = "stage1_bgm";
+  sound->BGMSource = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+  sound->SetBGMVolume(-1);
+  Kestrune::SoundPlayer::s_Instance = sound.get();
 }
 
 ScreenHarness::~ScreenHarness() = default;
+
+float ScreenHarness::MusicVolume() const { return sound->BGMSource->volume(); }
+
+bool ScreenHarness::MusicLowered() const {
+  float volume = MusicVolume();
+  if (volume == kMusicVolume) return false;
+  EXPECT_FLOAT_EQ(volume, Kestrune::UISystem::POPUP_BGM_VOLUME_RATE * kMusicVolume);
+  return true;
+}
 
 bool ScreenHarness::Settle(int frames) {
   return host.StepUntil([this] { return ui.loadCount() == 0; }, frames);

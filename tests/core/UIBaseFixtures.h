@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sound/SoundPlayer.h"
 #include "core/ui/IScreenAction.h"
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
@@ -183,7 +184,9 @@ class LogCapture {
   std::vector<std::string> messages_;
 };
 
-// A headless engine with the fixture data folder, the UI roots handed to a screen manager, and a lock screen.
+// A headless engine with the fixture data folder, the UI roots handed to a screen manager, a lock screen and a
+// sound player whose music is configured at kMusicVolume.
+constexpr float kMusicVolume = 0.5f;
 struct ScreenHarness {
   ScreenHarness();
   ~ScreenHarness();
@@ -194,8 +197,11 @@ struct ScreenHarness {
   engine::GameObject* hudRoot = nullptr;
   engine::Canvas* worldCanvas = nullptr;
   engine::GameObject* lockScreen = nullptr;
-  // What the popup music rule was told, in order: true while a popup is open.
-  std::vector<bool> music;
+  std::unique_ptr<Kestrune::SoundPlayer> sound;
+
+  float MusicVolume() const;
+  // The music is turned down for the popups.
+  bool MusicLowered() const;
 
   // Steps frames until the load count is back to 0 (at most `frames`).
   bool Settle(int frames = 10);

@@ -128,8 +128,7 @@ TEST_F(UISystemTest, PopupsStackInStepsOfAHundredAndLowerTheMusic) {
   EXPECT_EQ(s.ui.GetOpenPopupCount(), 3);
   EXPECT_EQ(s.ui.GetOpenPopupLastUI(), b);
   EXPECT_TRUE(s.ui.isOpenUI<PopupFixtureB>());
-  ASSERT_FALSE(s.music.empty());
-  EXPECT_TRUE(s.music.back());
+  EXPECT_TRUE(s.MusicLowered());
 
   s.ui.CloseUI<PopupFixtureB>();
   EXPECT_EQ(Order(b), 0) << "a closing popup leaves the numbering at once";
@@ -137,13 +136,13 @@ TEST_F(UISystemTest, PopupsStackInStepsOfAHundredAndLowerTheMusic) {
   s.Seconds(kHideSeconds + 0.05);
   EXPECT_FALSE(b->gameObject()->activeSelf());
   EXPECT_EQ(Order(a), 10000);
-  EXPECT_TRUE(s.music.back()) << "popups are still open";
+  EXPECT_TRUE(s.MusicLowered()) << "popups are still open";
 
   s.ui.CloseUI<PopupFixtureNoCanvas>();
   s.ui.CloseUI<PopupFixtureA>();
   s.Seconds(kHideSeconds + 0.05);
   EXPECT_EQ(s.ui.GetOpenPopupCount(), 0);
-  EXPECT_FALSE(s.music.back()) << "the configured volume returns with the last popup";
+  EXPECT_FALSE(s.MusicLowered()) << "the configured volume returns with the last popup";
   EXPECT_EQ(s.ui.GetOpenPopupLastUI(), nullptr);
 }
 
@@ -372,7 +371,7 @@ TEST_F(UISystemTest, ReopeningDuringTheHideLetsTheHideFinish) {
   s.Seconds(kHideSeconds / 2 + 0.05);
   EXPECT_FALSE(a->gameObject()->activeSelf());
   EXPECT_EQ(s.ui.GetOpenPopupCount(), 0) << "dropped at the sort that ends the hide";
-  EXPECT_FALSE(s.music.back());
+  EXPECT_FALSE(s.MusicLowered());
   EXPECT_TRUE(s.ui.backButtonEnable());
 }
 
@@ -382,7 +381,7 @@ TEST_F(UISystemTest, PopupDeactivatedWithoutHidingLeavesAtTheNextSort) {
   auto* second = OpenNow<PopupFixturePlain2>([&] { ++closes; });
   second->gameObject()->SetActive(false);
   EXPECT_EQ(s.ui.GetOpenPopupCount(), 2);
-  EXPECT_TRUE(s.music.back()) << "still lowered";
+  EXPECT_TRUE(s.MusicLowered()) << "still lowered";
   auto* third = OpenNow<PopupFixtureNoCanvas>();
   EXPECT_EQ(Stack(), (std::vector<UIBase*>{first, third}));
   EXPECT_EQ(closes, 0) << "its close callback never ran";
@@ -413,7 +412,7 @@ TEST_F(UISystemTest, ClosePopupAllHidesOldestFirstAndEmptiesTheStackAtOnce) {
   s.ui.ClosePopupAll();
   EXPECT_EQ(closed, (std::vector<std::string>{"A", "Plain", "B"}));
   EXPECT_EQ(s.ui.GetOpenPopupCount(), 0);
-  EXPECT_FALSE(s.music.back());
+  EXPECT_FALSE(s.MusicLowered());
   EXPECT_TRUE(a->gameObject()->activeSelf()) << "each hide completes on its own";
   s.Seconds(kHideSeconds + 0.05);
   EXPECT_FALSE(a->gameObject()->activeSelf());
@@ -498,7 +497,7 @@ TEST_F(UISystemTest, UnloadReleasesScreensAndClearsTheStacks) {
   s.ui.UnLoadUIAll();
   EXPECT_EQ(s.ui.GetOpenPopupCount(), 0);
   EXPECT_TRUE(s.ui.screenActionList().empty());
-  EXPECT_FALSE(s.music.back());
+  EXPECT_FALSE(s.MusicLowered());
   EXPECT_TRUE(s.ui.IsClear());
   s.host.Step();
   EXPECT_FALSE(aRef);
