@@ -138,6 +138,8 @@ void UISystem::Complete(const UIScreenType& type, OpenRequest request) {
   if (!ref) return;
   go->SetActive(true);
   if (!ref) return;
+  // Under an inactive root the screen shows only when the root does; the input lock must not wait for that.
+  if (!go->activeInHierarchy()) screen->ReleaseInputLock();
 
   auto* canvas = screen->GetComponent<engine::Canvas>();
   switch (screen->UIType()) {

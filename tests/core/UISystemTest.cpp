@@ -279,6 +279,12 @@ TEST_F(UISystemTest, InputLockHoldsUntilTheContentIsRevealed) {
   // Re-opening a screen that is shown takes no lock.
   OpenNow<PopupFixtureManual>();
   EXPECT_FALSE(s.lockScreen->activeSelf());
+
+  // Under an inactive root nothing shows yet, so nothing holds the lock meanwhile.
+  s.ui.UnLoadUI<PopupFixtureManual>();
+  s.uiRoot->SetActive(false);
+  ASSERT_NE(OpenNow<PopupFixtureManual>(), nullptr);
+  EXPECT_FALSE(s.lockScreen->activeSelf());
 }
 
 TEST_F(UISystemTest, InputLockIsReleasedWhenAShowEndsEarly) {
