@@ -26,7 +26,9 @@
 // plain transform (an object with neither has a plain transform at zero). Every key is optional; a template's
 // root is named after the key's last name unless it says otherwise, a child is "GameObject". An object may nest
 // another template: {"template": "UI/Component/RewardIcon", "name": .., "active": .., "rect": {..}} builds that
-// template's root there, renamed and placed by what it gives. Component fields are written as described in
+// template's root there, renamed and placed by what it gives. A component's "enabled" is a behaviour's enabled
+// flag, or the "enabled" field of a component with a flag of its own (renderers, colliders); other components
+// cannot be disabled and refuse it. Component fields are written as described in
 // engine/assets/Fields.h; references to objects ({"$ref": "Panel/Close"}) belong in templates and scenes and
 // resolve inside the template (or the scene's root object) they are written in, from its root. An instance's
 // root is named as the file says with "(Clone)" appended; scene objects keep their names. An unknown key, component or field, a value that does not fit its field, a
