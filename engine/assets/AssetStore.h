@@ -172,9 +172,9 @@ class AssetStore {
     std::shared_ptr<Object> owner = ShareImpl(asset);
     return owner ? std::shared_ptr<T>(std::move(owner), asset) : nullptr;
   }
-  // Whether `path` may name a file inside the data folder (the rules of keys); the file's full path, empty
-  // when it may not.
+  // Whether `path` may name a file inside the data folder (by the rules of keys, so it cannot leave it).
   static bool IsValidFilePath(const std::string& path) { return IsValidKey(path); }
+  // The full path of such a file; empty when the path is not valid.
   static std::string PathOfFile(const std::string& path);
 
   // Loads a scene file by key: on its own (every other scene unloaded) or added to the loaded ones. The scene is

@@ -411,7 +411,8 @@ bool ReadValue(const FieldValue& v, V& out, FieldContext& c) {
     else static_assert(kAlwaysFalse<V>, "Ref fields name game objects, components or assets");
   } else if constexpr (IsSharedPtr<V>::value) {
     using T = typename IsSharedPtr<V>::Target;
-    static_assert(std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T> && !std::is_same_v<std::remove_const_t<T>, GameObject>,
+    static_assert(std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T> &&
+                      !std::is_same_v<std::remove_const_t<T>, GameObject>,
                   "shared_ptr fields name assets");
     return ReadSharedAsset(v, out, c);
   } else if constexpr (HasDeclaredFields<V>) {

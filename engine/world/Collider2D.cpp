@@ -23,7 +23,9 @@ ENGINE_REGISTER_COMPONENT(PolygonCollider2D);
   return true;
 }();
 ENGINE_DEFINE_FIELDS(Collider2D) {
-  fields.Add("enabled", &Collider2D::SetEnabled).Add("isTrigger", &Collider2D::isTrigger_).Add("offset", &Collider2D::offset_);
+  fields.Add("enabled", &Collider2D::SetEnabled)
+      .Add("isTrigger", &Collider2D::isTrigger_)
+      .Add("offset", &Collider2D::offset_);
 }
 ENGINE_DEFINE_FIELDS(BoxCollider2D) { fields.Add("size", &BoxCollider2D::size_); }
 ENGINE_DEFINE_FIELDS(CircleCollider2D) { fields.Add("radius", &CircleCollider2D::radius_); }

@@ -16,7 +16,9 @@ ENGINE_REGISTER_COMPONENT(TilemapRenderer);
 ENGINE_REGISTER_DATA_ASSET(Tile);
 ENGINE_DEFINE_FIELDS(TileCell) { fields.Add("cell", &TileCell::cell).Add("tile", &TileCell::tile); }
 ENGINE_DEFINE_FIELDS(TilePaletteEntry) {
-  fields.Add("name", &TilePaletteEntry::name).Add("sprite", &TilePaletteEntry::sprite).Add("color", &TilePaletteEntry::color);
+  fields.Add("name", &TilePaletteEntry::name)
+      .Add("sprite", &TilePaletteEntry::sprite)
+      .Add("color", &TilePaletteEntry::color);
 }
 ENGINE_DEFINE_FIELDS(Tilemap) {
   fields.Add("tiles", &Tilemap::fieldTiles_)
