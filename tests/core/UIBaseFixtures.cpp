@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "core/ui/UIBaseStateMachine.h"
-#include "engine/animation/Animator.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Fields.h"
 #include "engine/audio/AudioSource.h"
@@ -16,38 +14,7 @@
 
 namespace uifixtures {
 
-std::shared_ptr<const engine::AnimatorController> ScreenController() {
-  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
-    engine::AnimatorControllerData data;
-    data.name = "FixtureScreen";
-    data.defaultState = "Init";
-    auto state = [](const char* name, float length, bool loop) {
-      engine::AnimatorStateData s;
-      s.name = name;
-      s.length = length;
-      s.loop = loop;
-      s.behaviours = {"UIBaseStateMachine"};
-      return s;
-    };
-    data.states = {state("Init", 1, true), state("Show", kShowSeconds, false), state("Idle", 1, true),
-                   state("Hide", kHideSeconds, false)};
-    data.parameters = {{"Hide", engine::AnimatorParameterType::Trigger}};
-    engine::AnimatorTransitionData showEnd{"Show", "Idle", {}, true, 1};
-    engine::AnimatorTransitionData hideEnd{"Hide", "Init", {}, true, 1};
-    data.transitions = {showEnd, hideEnd};
-    return std::shared_ptr<const engine::AnimatorController>(engine::AnimatorController::Create(data));
-  }();
-  return controller;
-}
-
 ENGINE_REGISTER_COMPONENT(FixtureScreen);
-ENGINE_DEFINE_FIELDS(FixtureScreen) {
-  fields.Add("animated", &FixtureScreen::animated).AfterLoad(&FixtureScreen::AttachController);
-}
-
-void FixtureScreen::AttachController() {
-  if (animated && activeAnimator) activeAnimator->SetController(ScreenController());
-}
 
 void FixtureScreen::OnShowBefore() {
   hooks.push_back("showBefore");
@@ -103,11 +70,15 @@ void PageFixtureBase::ScreenTopOn(bool value) {
 }
 
 LogCapture::LogCapture(engine::LogType type) : type_(type) {
+  engine::Log::SetConsoleEnabled(false);
   id_ = engine::Log::Subscribe([this](engine::LogType t, const std::string& message) {
     if (t == type_) messages_.push_back(message);
   });
 }
-LogCapture::~LogCapture() { engine::Log::Unsubscribe(id_); }
+LogCapture::~LogCapture() {
+  engine::Log::Unsubscribe(id_);
+  engine::Log::SetConsoleEnabled(true);
+}
 
 int LogCapture::Count(const std::string& text) const {
   return static_cast<int>(std::count_if(messages_.begin(), messages_.end(),

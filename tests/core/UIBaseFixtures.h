@@ -12,7 +12,6 @@
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "core/ui/UISystem.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/base/Log.h"
 #include "engine/testing/HeadlessHost.h"
 
@@ -27,20 +26,17 @@ using Kestrune::UIBaseType;
 using Kestrune::UIEventPathAttribute;
 using Kestrune::UIPathAttribute;
 
-// The controller of the animated fixtures: "Init" (default) waits, "Show" runs 0.3 s into "Idle" (looping),
-// "Hide" runs 0.2 s and goes back to "Init". Every state carries the screen state behaviour.
+// The animated fixtures' controller, fixtures/Anim/FixtureScreen.json: "Init" (default) waits, "Show" runs
+// kShowSeconds into "Idle" (looping), "Hide" runs kHideSeconds and goes back to "Init".
 constexpr float kShowSeconds = 0.3f;
 constexpr float kHideSeconds = 0.2f;
-std::shared_ptr<const engine::AnimatorController> ScreenController();
+constexpr const char* kControllerKey = "Anim/FixtureScreen";
 
-// A screen of the fixtures. With `animated` set in its template, its animator gets ScreenController() and the
-// screen records the hooks the animator calls.
+// A screen of the fixtures; it records the hooks its animator calls.
 class FixtureScreen : public UIBase {
   ENGINE_TYPE(FixtureScreen, UIBase)
-  ENGINE_FIELDS(FixtureScreen)
 
  public:
-  bool animated = false;
   std::vector<std::string> hooks;  // "showBefore", "showAfter", "hideBefore", "hideAfter"
   int customSortingCalls = 0;
 
@@ -51,9 +47,6 @@ class FixtureScreen : public UIBase {
   void CustomSortingOrder() override { ++customSortingCalls; }
   // Makes the close buttons interactable, as a screen that plays its animator itself does.
   void UnlockButtons();
-
- private:
-  void AttachController();
 };
 
 // Animated popup with both close buttons, sorting objects (a particle effect, a nested canvas, a plain object)
@@ -170,7 +163,7 @@ class IngameFixture : public FixtureScreen {
   static constexpr UIPathAttribute UIPath{"UI/Page/IngameFixture", false, true};
 };
 
-// Collects log messages of one type while it lives.
+// Collects log messages of one type while it lives, and keeps the console quiet meanwhile.
 class LogCapture {
  public:
   explicit LogCapture(engine::LogType type = engine::LogType::Error);

@@ -310,9 +310,12 @@ TEST_F(UIBaseTest, SortingIsSavedRestoredAndFollowedByChildren) {
 }
 
 TEST_F(UIBaseTest, StateBehaviourIgnoresOtherStatesAndAnimatorsWithoutAScreen) {
+  auto load = engine::AssetStore::LoadAsync<engine::AnimatorController>(kControllerKey);
+  ASSERT_TRUE(host.StepUntil([&] { return load.IsDone(); }, 5));
+  ASSERT_NE(load.Result(), nullptr);
   GameObject* go = GameObject::Create("Bare");
   auto* animator = go->AddComponent<engine::Animator>();
-  animator->SetController(ScreenController());
+  animator->SetController(engine::AssetStore::Share(load.Result()));
   animator->Play("Show", 0, 0);
   animator->FinishCurrentState();
   animator->Play("Hide", 0, 0);
