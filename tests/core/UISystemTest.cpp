@@ -364,6 +364,16 @@ TEST_F(UISystemTest, MemoryRuleReleasesUncachedPopupsWhenTheyClose) {
   auto* third = OpenNow<PopupFixturePlain>();
   ASSERT_NE(third, nullptr);
   EXPECT_TRUE(third->gameObject()->activeSelf());
+
+  // An animated popup is released when its hide animation ends.
+  engine::Ref<UIBase> animated(OpenNow<PopupFixtureA>());
+  s.Seconds(kShowSeconds + 0.05);
+  s.ui.CloseUI<PopupFixtureA>();
+  s.Seconds(kHideSeconds / 2);
+  EXPECT_TRUE(animated);
+  s.Seconds(kHideSeconds / 2 + 0.05);
+  EXPECT_FALSE(animated);
+  EXPECT_EQ(s.ui.GetOpenPopupCount(), 1);
 }
 
 TEST_F(UISystemTest, ReopeningDuringTheHideLetsTheHideFinish) {
