@@ -14,7 +14,6 @@
 #include "core/tables/ManagerTables.h"
 #include "core/tables/Tables.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/sprite/SpriteAtlas.h"
 #include "engine/sprite/SpriteAtlasManager.h"
@@ -23,19 +22,6 @@
 #include "player/UserDataSystem.h"
 
 namespace Kestrune {
-
-// An atlas whose file names its sprites, so that these tests do not depend on how shipped atlases are written.
-class ConfigAssetAtlas : public engine::SpriteAtlas {
-  ENGINE_TYPE(ConfigAssetAtlas, engine::SpriteAtlas)
-  ENGINE_FIELDS(ConfigAssetAtlas)
-
- public:
-  void SetSprites(std::vector<std::string> names) {
-    for (auto& n : names) Add(std::make_shared<engine::Sprite>(n, engine::SpriteRect{0, 0, 32, 32}));
-  }
-};
-ENGINE_REGISTER_DATA_ASSET(ConfigAssetAtlas);
-ENGINE_DEFINE_FIELDS(ConfigAssetAtlas) { fields.Add("sprites", &ConfigAssetAtlas::SetSprites); }
 
 namespace {
 
@@ -204,8 +190,8 @@ class ConfigAssetLoadTest : public ::testing::Test {
 
   void WriteAtlas(const std::string& key, const std::vector<std::string>& sprites) {
     std::string list;
-    for (auto& s : sprites) list += (list.empty() ? "\"" : ", \"") + s + "\"";
-    std::ofstream(dir_ / (key + ".json")) << R"({"type": "ConfigAssetAtlas", "fields": {"sprites": [)" << list << "]}}";
+    for (auto& s : sprites) list += (list.empty() ? "" : ", ") + std::string(R"({"name": ")") + s + R"(", "rect": [0, 0, 32, 32]})";
+    std::ofstream(dir_ / (key + ".json")) << R"({"type": "SpriteAtlas", "fields": {"sprites": [)" << list << "]}}";
   }
   void List(std::vector<std::pair<std::string, std::string>> entries) {
     config_->AtlasInfoList.clear();
