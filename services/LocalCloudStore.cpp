@@ -42,9 +42,11 @@ std::filesystem::path FromEnvironment(const char* name) {
 // Waits this long for another connection's write (the other device) before a statement gives up.
 constexpr int kBusyTimeoutMs = 2000;
 
+// WAL with NORMAL sync: a commit survives the game crashing at any point, and the file never corrupts; only a
+// power cut may lose the last commits, which costs no save since the device keeps its own file.
 constexpr const char* kSchema =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
+    "PRAGMA synchronous=NORMAL;"
     "PRAGMA foreign_keys=ON;"
     "CREATE TABLE IF NOT EXISTS documents(path TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS fields("

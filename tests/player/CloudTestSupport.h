@@ -30,7 +30,7 @@ inline bool DrainUntil(const std::function<bool()>& done, double seconds = 10.0)
     engine::MainThreadDispatcher::Drain();
     if (done()) return true;
     if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }
 
