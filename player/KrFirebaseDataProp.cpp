@@ -147,7 +147,15 @@ void KrFirebaseDataProp::SetStore(std::shared_ptr<ICloudDocumentStore> store) { 
 
 void KrFirebaseDataProp::SetUserSource(UserSource users) { users_ = std::move(users); }
 
-void KrFirebaseDataProp::SetSaveFileLinks(SaveFileLinks links) { links_ = std::move(links); }
+void KrFirebaseDataProp::SetSaveFileLinks(SaveFileLinks links) {
+  // A link left out keeps the verifier-only default rather than leaving a call to nothing.
+  SaveFileLinks defaults = SaveFileLinks::VerifierOnly();
+  if (!links.saveFilePath) links.saveFilePath = std::move(defaults.saveFilePath);
+  if (!links.stagingFilePath) links.stagingFilePath = std::move(defaults.stagingFilePath);
+  if (!links.passesLoadCheck) links.passesLoadCheck = std::move(defaults.passesLoadCheck);
+  if (!links.isSafeData) links.isSafeData = std::move(defaults.isSafeData);
+  links_ = std::move(links);
+}
 
 void KrFirebaseDataProp::Init() {
   if (store_) store_->DisableOfflineCache();

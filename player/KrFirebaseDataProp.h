@@ -91,7 +91,7 @@ class KrFirebaseDataProp {
   KrFirebaseDataProp(const KrFirebaseDataProp&) = delete;
   KrFirebaseDataProp& operator=(const KrFirebaseDataProp&) = delete;
 
-  // Wiring, done by the outside-services hub before Init.
+  // Wiring, done by the outside-services hub before Init. Links left empty keep their defaults.
   void SetStore(std::shared_ptr<ICloudDocumentStore> store);
   void SetUserSource(UserSource users);
   void SetSaveFileLinks(SaveFileLinks links);
@@ -110,14 +110,13 @@ class KrFirebaseDataProp {
   // load check; otherwise leaves every file as it was.
   void DownLoadData(std::function<void(const CloudResult&)> OnEnd);
 
-  // The bytes a document would stage for `userId`, or why not (BadData). The check the download applies.
+ private:
+  // The bytes a document would stage for `userId`, or why not (BadData).
   struct Checked {
     std::vector<uint8_t> bytes;
     CloudResult result;
   };
   Checked CheckDownloaded(const CloudDocument& document, const std::string& userId) const;
-
- private:
   std::optional<std::string> CurrentUserId() const;
   // Runs `work` in a later drain on the main thread, unless this facade is gone by then.
   void Later(std::function<void()> work) const;

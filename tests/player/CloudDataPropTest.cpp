@@ -321,8 +321,8 @@ TEST_F(CloudDataProp, NoUploadFromUnsafeDataOrOfAFileThatFailsTheLoadCheck) {
   EXPECT_EQ(refused.failure, CloudFailure::UnsafeData);
 
   safe = true;
-  std::vector<uint8_t> damaged = cloudtest::MakeSave(5, 1);
-  damaged.resize(damaged.size() - 7);
+  const std::vector<uint8_t> whole = cloudtest::MakeSave(5, 1);
+  const std::vector<uint8_t> damaged(whole.begin(), whole.end() - 7);
   WriteBytes(SaveFile(), damaged);
   refused = Upload();
   EXPECT_EQ(refused.outcome, CloudOutcome::Failed);
