@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 #include "engine/world/Bounds.h"
 
 namespace engine {
@@ -17,11 +18,11 @@ struct Ray {
 
 // A camera at its object's transform, looking along its forward axis (+z without rotation). Orthographic by
 // default: it shows orthographicSize world units from the centre to the top edge, and aspect times that to the
-// side edge.
+// side edge. It is also the camera of camera-mode and world-space canvases.
 //
 // Points: viewport (0,0) is the lower-left corner of the view and (1,1) the upper-right; screen points are in
 // pixels from the lower-left corner; the z of a viewport or screen point is the distance in front of the camera.
-class Camera : public Behaviour {
+class Camera : public Behaviour, public CanvasCamera {
   ENGINE_TYPE(Camera, Behaviour)
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
@@ -59,6 +60,7 @@ class Camera : public Behaviour {
   // Cameras draw in increasing depth.
   float depth() const { return depth_; }
   void SetDepth(float depth) { depth_ = depth; }
+  float cameraDepth() const override { return depth_; }
 
   int pixelWidth() const;
   int pixelHeight() const;
@@ -67,8 +69,8 @@ class Camera : public Behaviour {
 
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-  Vector3 WorldToScreenPoint(Vector3 world) const;
-  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const override;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const override;
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
   // The ray from the camera through a screen point (for an orthographic camera it starts on the near plane).
