@@ -260,6 +260,49 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheScreen) {
   EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
 
+// Filled images, each 80 x 80: which of two points (from the image's lower left) the fill covers.
+TEST_F(RenderTest, FillMethodsOriginsAndDirections) {
+  MakeCamera();
+  Transform* canvas = MakeCanvas("Canvas", 0)->transform();
+  struct Case {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    Vector2 inside, outside;
+  };
+  const Case cases[] = {
+      {"quarter from the bottom left, anticlockwise: below the diagonal", Image::FillMethod::Radial90, 0, false, 0.5f, {60, 20}, {20, 60}},
+      {"quarter from the bottom left, clockwise: above the diagonal", Image::FillMethod::Radial90, 0, true, 0.5f, {20, 60}, {60, 20}},
+      {"half from the bottom, clockwise: the left half", Image::FillMethod::Radial180, 0, true, 0.5f, {20, 40}, {60, 40}},
+      {"full circle from the top, anticlockwise: the upper left quarter", Image::FillMethod::Radial360, 2, false, 0.25f, {20, 60}, {60, 60}},
+      {"vertical from the top", Image::FillMethod::Vertical, 1, true, 0.25f, {40, 70}, {40, 50}},
+      {"horizontal from the right", Image::FillMethod::Horizontal, 1, true, 0.5f, {60, 40}, {20, 40}},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    Vector2 centre{-100 + static_cast<float>(i % 3) * 100, -100 + static_cast<float>(i / 3) * 120};
+    Image* img = MakeImage(c.name, canvas, centre, {80, 80}, {1, 0, 0, 1});
+    img->SetType(Image::Type::Filled);
+    img->SetFillMethod(c.method);
+    img->SetFillOrigin(c.origin);
+    img->SetFillClockwise(c.clockwise);
+    img->SetFillAmount(c.amount);
+    ++i;
+  }
+  host_.Step();
+  Frame px = Grab(*renderer_);
+  i = 0;
+  for (const Case& c : cases) {
+    Vector2 lowerLeft{160 - 100 + static_cast<float>(i % 3) * 100 - 40, 240 - 100 + static_cast<float>(i / 3) * 120 - 40};
+    auto at = [&](Vector2 p) { return px.At(static_cast<int>(lowerLeft.x + p.x), static_cast<int>(lowerLeft.y + p.y)); };
+    EXPECT_TRUE(Near(at(c.inside), {255, 0, 0})) << c.name << ": " << at(c.inside);
+    EXPECT_TRUE(Near(at(c.outside), To8(kBackground))) << c.name << ": " << at(c.outside);
+    ++i;
+  }
+}
+
 // Tiles without art are diamonds in their tile's colour on an isometric grid; camera canvases are drawn through
 // their camera; a particle system shows a burst while it plays.
 TEST_F(RenderTest, TilesCameraCanvasesAndParticles) {
