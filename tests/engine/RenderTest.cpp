@@ -398,6 +398,10 @@ TEST(RenderSystemTest, WindowEventsReachTheEngine) {
   ASSERT_NE(r, nullptr) << error;
   ASSERT_TRUE(r->hasWindow());
   EXPECT_EQ(Screen::height(), 100);
+  // What the window system says about the new window (shown, focus, where the pointer is) goes first.
+  host.Step();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
