@@ -10,6 +10,9 @@ namespace Kestrune {
 // test.
 class MiniGameSystem {
  public:
+  // Where a lucky-bead play stands.
+  enum class LuckyBeedState { Wait = 0, Progress = 1, Fail = 2, Success = 3 };
+
   MiniGameSystem(const Tables& tables, const ABTestSystem& abTest) : tables_(tables), abTest_(abTest) {}
 
   // AB_Minigame_Daily_Mission_Data for group 1 of abtest_mini, else Minigame_Daily_Mission_Data; chosen anew on

@@ -4,4 +4,6 @@ namespace Kestrune {
 
 void KrGameStats::SetCommandEvent(const KrCommandParams* /*record*/) {}
 
+void KrGameStats::Cycle() {}
+
 }  // namespace Kestrune

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/BigInteger.h"
+
+namespace Kestrune {
+
+class StageData;
+class Tables;
+
+// The economy of the stage being played. So far only the dormitory total that a house recomputes when it opens.
+class StageSupportManager {
+ public:
+  // Whoever runs the economy hands over the design tables and the way to the current stage record (a stage
+  // move or a load replaces that record, so it is asked for on every use).
+  using CurrentStage = std::function<std::shared_ptr<StageData>()>;
+  StageSupportManager(const Tables& tables, CurrentStage currentStage);
+
+  // Re-sums the house's income from its bought objects, up to the first one not bought, into its totalReward;
+  // nothing when the current stage has no record of that house.
+  void CalculateHouseTotalReward(int houseIdx);
+  // The income of one house object at `level` (its House_Upgrade `income_gold` entry, level 1 first); 0 when
+  // there is none.
+  engine::BigInteger GetHouseObjectRewardLevel(int houseIdx, int objIdx, int level) const;
+
+ private:
+  const Tables& tables_;
+  CurrentStage currentStage_;
+};
+
+}  // namespace Kestrune

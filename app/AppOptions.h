@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace Kestrune {
+
+// What the command line asked for. Flags are declared in one table (AppOptions.cpp); --help lists them all.
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  // The run length in seconds; without it a plain headless run lasts DefaultSeconds, and a run with the test
+  // server lasts until it is asked to quit.
+  std::optional<double> seconds;
+  std::optional<engine::LogType> logLevel;
+  bool logOff = false;
+
+  bool testServer = false;
+  std::optional<std::string> testServerHost;
+  std::optional<int> testServerPort;
+  std::string testServerPortFile;
+  // A scene to load by key in place of the game (test fixtures).
+  std::string scene;
+
+  static constexpr double DefaultSeconds = 3.0;
+};
+
+// The environment variable that holds the test server's token (never a flag: command lines are visible to
+// every user of the machine).
+inline constexpr const char* TestServerTokenVariable = "KR_TEST_SERVER_TOKEN";
+
+struct AppOptionsResult {
+  AppOptions options;
+  std::string error;  // one line, empty when the command line was good
+};
+
+// Reads the arguments after the program name. "--flag value" and "--flag=value" both work.
+AppOptionsResult ParseAppOptions(const std::vector<std::string>& args);
+// The --help text.
+std::string AppUsage();
+
+}  // namespace Kestrune

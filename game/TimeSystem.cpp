@@ -1,0 +1,7 @@
+#include "game/TimeSystem.h"
+
+namespace Kestrune {
+
+engine::DateTime TimeSystem::GetCurTime() { return engine::DateTime::Now(); }
+
+}  // namespace Kestrune

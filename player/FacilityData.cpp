@@ -1,0 +1,17 @@
+#include "player/FacilityData.h"
+
+#include "player/SaturatingInt.h"
+
+namespace Kestrune {
+
+FacilityData::FacilityData() { AddSlot(); }
+
+void FacilityData::SlotLevelUp(int idx) {
+  if (idx < 0 || idx >= slotLevelProp.Count()) return;
+  auto& level = *slotLevelProp[idx];
+  level.SetValue(SaturatingAdd(level.Value(), 1));
+}
+
+void FacilityData::AddSlot() { slotLevelProp.Add(std::make_shared<engine::ObservableValue<int>>(1)); }
+
+}  // namespace Kestrune

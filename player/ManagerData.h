@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/reactive/ObservableValue.h"
+
+namespace Kestrune {
+
+// One manager, of the academy or of a seasonal event.
+class ManagerData {
+ public:
+  ManagerData() = default;
+  explicit ManagerData(int index) : idx(index) {}
+
+  // Row of Manager_Info or Seasonal_Manager_Info.
+  int idx = -1;
+  // 0 while the manager is not owned.
+  engine::ObservableValue<int> level{0};
+  // Cards held towards the next level.
+  engine::ObservableValue<int> count{0};
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+namespace Kestrune {
+
+// One student as it was when the stage last saved its students; the stage places it again from these values.
+struct SaveStudentData {
+  int grade = 0;
+  engine::Vector2 position;
+  int targetIndex = 0;
+  int targetOrder = 0;
+  int posIdx = 0;
+  // The student's save state as its number (none 0, on a slot 1, in a waiting line 2, out of class 3, leaving
+  // from a house 4, searching 5).
+  int saveState = 0;
+  int waitNum = 0;
+  int logicTdIdx = 0;
+  int logicOrderIdx = 0;
+  int colorIdx = 0;
+  int houseIdx = 0;
+  int houseBedIdx = 0;
+  float progress = 0;
+  int movePointIdx = 0;
+  bool enterHouse = false;
+};
+
+}  // namespace Kestrune

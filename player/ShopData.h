@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/reactive/ObservableList.h"
+#include "player/PackageData.h"
+
+namespace Kestrune {
+
+// What the shop keeps: the packages on offer and bought, manager packages, the attendance, step and theme
+// packages, the seasonal pairs and the used trials.
+class ShopData {
+ public:
+  engine::ObservableList<std::shared_ptr<PackageData>> ActivePackages;
+  // Indices of the packages bought.
+  engine::ObservableList<int> PurchasePackages;
+  engine::ObservableList<std::shared_ptr<ManagerPackageData>> ManagerPackages;
+  std::shared_ptr<AttendancePackageData> attPackData = std::make_shared<AttendancePackageData>();
+  // Step packages by their key.
+  std::map<int, std::shared_ptr<StepPackageData>> stepPackData;
+  std::shared_ptr<StepPackageData> themePackData = std::make_shared<StepPackageData>();
+  engine::ObservableList<std::shared_ptr<PairPackageData>> PairPackages;
+  // Package indices whose trial was used.
+  std::vector<int> trialList;
+
+  // The first package on offer with that index; false (and `data` empty) when there is none.
+  bool TryGetPackage(int pid, std::shared_ptr<PackageData>& data) const;
+  // The first pair package with that package index and pair index.
+  bool TryGetPairPackage(int pid, int idx, std::shared_ptr<PairPackageData>& data) const;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,208 @@
+"""Starts the game headless with its test server and drives it over a real WebSocket, on loopback only.
+
+Every wait has a time limit and the game process is always killed at the end, so a fault fails the test
+instead of hanging it. Run with Debian's /usr/bin/python3 (it has python3-websockets).
+"""
+
+import asyncio
+import json
+import os
+import secrets
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+import websockets
+
+# Generous for a sanitizer build on a busy machine; each is still a hard limit.
+START_TIMEOUT = 60.0
+REPLY_TIMEOUT = 15.0
+EXIT_TIMEOUT = 20.0
+# The whole driver: past this the game is killed and the run fails.
+WATCHDOG_SECONDS = 240
+
+TOKEN_VARIABLE = "KR_TEST_SERVER_TOKEN"
+
+
+class GameProcess:
+    """One run of the executable with the test server on an ephemeral port."""
+
+    def __init__(self, executable, extra_args=(), token=None, env=None):
+        self.executable = executable
+        self.extra_args = list(extra_args)
+        self.extra_env = dict(env or {})
+        self.token = token if token is not None else secrets.token_hex(16)
+        self.folder = tempfile.TemporaryDirectory(prefix="kr_e2e_")
+        self.port_file = os.path.join(self.folder.name, "port")
+        self.log_path = os.path.join(self.folder.name, "game.log")
+        self.process = None
+        self.port = None
+
+    def start(self):
+        env = dict(os.environ)
+        env[TOKEN_VARIABLE] = self.token
+        env.update(self.extra_env)
+        args = [self.executable, "--headless", "--test-server", "--test-server-port", "0",
+                "--test-server-port-file", self.port_file] + self.extra_args
+        self.log_file = open(self.log_path, "wb")
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log_file,
+                                        stderr=subprocess.STDOUT, env=env, start_new_session=True)
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise AssertionError(f"the game exited with {self.process.returncode} before listening:\n"
+                                     + self.log())
+            if os.path.exists(self.port_file):
+                with open(self.port_file) as f:
+                    self.port = int(f.read().strip())
+                return self
+            time.sleep(0.05)
+        raise AssertionError("no port file within the time limit:\n" + self.log())
+
+    @property
+    def uri(self):
+        return f"ws://127.0.0.1:{self.port}/cmd"
+
+    def log(self):
+        try:
+            with open(self.log_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except OSError:
+            return ""
+
+    def wait_log(self, text, timeout=REPLY_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if text in self.log():
+                return True
+            time.sleep(0.05)
+        return False
+
+    def terminate(self):
+        """SIGTERM, then the exit status (killing it when it does not exit in time)."""
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            return self.process.wait(timeout=EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise AssertionError("the game did not exit after SIGTERM:\n" + self.log())
+
+    def kill(self):
+        if self.process and self.process.poll() is None:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
+
+    def close(self):
+        self.kill()
+        if getattr(self, "log_file", None):
+            self.log_file.close()
+        self.folder.cleanup()
+
+
+def run_briefly(executable, args, timeout=EXIT_TIMEOUT, env=None):
+    """Runs the executable to its end (killed past the time limit); returns (exit status, stdout, stderr)."""
+    try:
+        done = subprocess.run([executable] + list(args), stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout, env=dict(os.environ, **(env or {})))
+    except subprocess.TimeoutExpired as e:
+        raise AssertionError(f"{args} did not end within {timeout} s") from e
+    return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+
+
+def connect(game, token="default", path="/cmd", origin=None, **kwargs):
+    """A WebSocket to the game (await it, or use it with async with); token "default" sends the game's own
+    token, None sends none."""
+    if token == "default":
+        token = game.token
+    headers = {"Authorization": f"Bearer {token}"} if token is not None else {}
+    return websockets.connect(f"ws://127.0.0.1:{game.port}{path}", extra_headers=headers, origin=origin,
+                                    compression=None, max_size=None, open_timeout=REPLY_TIMEOUT,
+                                    close_timeout=5, **kwargs)
+
+
+async def receive(ws, timeout=REPLY_TIMEOUT):
+    return await asyncio.wait_for(ws.recv(), timeout)
+
+
+async def ask(ws, request, timeout=REPLY_TIMEOUT):
+    """Sends one request (a dict or a raw text) and returns the raw reply text."""
+    await ws.send(request if isinstance(request, str) else json.dumps(request))
+    return await receive(ws, timeout)
+
+
+def raw_http(port, request_text, timeout=REPLY_TIMEOUT):
+    """Sends a raw HTTP request on a plain socket and returns the status code of the answer."""
+    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
+        s.sendall(request_text.encode("latin-1"))
+        data = b""
+        while b"\r\n" not in data:
+            chunk = s.recv(4096)
+            if not chunk:
+                break
+            data += chunk
+    line = data.split(b"\r\n", 1)[0].decode("latin-1")
+    parts = line.split(" ")
+    if len(parts) < 2 or not parts[0].startswith("HTTP/"):
+        raise AssertionError(f"no HTTP status line in {data!r}")
+    return int(parts[1])
+
+
+def upgrade_request(port, host=None, path="/cmd", token=None, extra=""):
+    host = host if host is not None else f"127.0.0.1:{port}"
+    auth = f"Authorization: Bearer {token}\r\n" if token else ""
+    return (f"GET {path} HTTP/1.1\r\nHost: {host}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            f"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n{auth}{extra}\r\n")
+
+
+def run_checks(checks):
+    """Runs the checks in order; returns the process exit status (0 when all passed)."""
+    def on_watchdog(signum, frame):
+        print(f"FAIL: the driver ran past {WATCHDOG_SECONDS} s", flush=True)
+        for game in list(_live_games):
+            game.kill()
+        os._exit(1)
+
+    signal.signal(signal.SIGALRM, on_watchdog)
+    signal.alarm(WATCHDOG_SECONDS)
+    failures = 0
+    for check in checks:
+        try:
+            check()
+            print(f"ok   {check.__name__}", flush=True)
+        except Exception:  # noqa: BLE001 - every failure is reported, then the next check runs
+            failures += 1
+            print(f"FAIL {check.__name__}", flush=True)
+            traceback.print_exc()
+    signal.alarm(0)
+    print(f"{len(checks) - failures} of {len(checks)} checks passed", flush=True)
+    return 1 if failures else 0
+
+
+_live_games = set()
+
+
+def track(game):
+    _live_games.add(game)
+    return game
+
+
+def untrack(game):
+    _live_games.discard(game)
+    game.close()
+
+
+def executable_from_argv():
+    if len(sys.argv) != 2:
+        print("usage: test_server_e2e.py <path of magic_academy>", file=sys.stderr)
+        sys.exit(2)
+    return sys.argv[1]

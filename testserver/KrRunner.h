@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Kestrune {
+
+class KrGameStats;
+class KrResponseQueue;
+
+// The test server's one frame driver: each frame it runs one waiting command (and sends its reply), then lets
+// the statistics sample. It lives in the persistent scene, so it serves across scene loads; one runner serves
+// every connection. The members belong to the instance: a new engine starts with a new runner, and nothing of
+// an earlier one remains.
+class KrRunner : public engine::Behaviour {
+  ENGINE_TYPE(KrRunner, engine::Behaviour)
+
+ public:
+  // The one live runner; null when there is none.
+  static KrRunner* Instance() { return _KrRunner.Get(); }
+
+  // Shared with the handler, which must not outlive them while it still has entries queued.
+  const std::shared_ptr<KrResponseQueue>& responseQueue() const { return _responseQueue; }
+  const std::shared_ptr<KrGameStats>& gameStats() const { return _gameStats; }
+
+  // The live scene object with this instance id, in any loaded scene (the persistent one included), active
+  // or not; throws NotFoundException "Object not found" when there is none.
+  static engine::GameObject* GetSceneObject(int objectId);
+  // The root objects of the scene that holds the objects kept across scene loads.
+  static std::vector<engine::GameObject*> GetPersistentSceneObjects();
+  // No thermal status is available on this platform.
+  static int GetThermalStatus() { return -1; }
+  static float GetBatteryTemperature() { return 0; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  static inline engine::Ref<KrRunner> _KrRunner;
+  std::shared_ptr<KrResponseQueue> _responseQueue;
+  std::shared_ptr<KrGameStats> _gameStats;
+};
+
+}  // namespace Kestrune
