@@ -12,7 +12,6 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "engine/world/Camera.h"
 
 namespace engine {
 
@@ -80,7 +79,6 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
     self->measuresTexts_ = true;
   }
   Screen::SetResolution(self->device_->width(), self->device_->height());
-  Camera::SetScreenSize(self->device_->width(), self->device_->height());
 
   Slot& slot = TheSlot();
   slot.system = system;
@@ -165,7 +163,6 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string
 void RenderSystem::Resize(int width, int height) {
   device_->Resize(width, height);
   Screen::SetResolution(device_->width(), device_->height());
-  Camera::SetScreenSize(device_->width(), device_->height());
 }
 
 }  // namespace engine

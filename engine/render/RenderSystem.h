@@ -27,7 +27,7 @@ struct RenderSettings {
 
 // The renderer of the running engine. Nothing draws until something attaches one (the game executable, or a
 // test that wants pixels); headless runs without it touch no part of SDL's video. Once attached it draws every
-// frame in the engine's render phase (see FrameRenderer), sets Screen and the cameras to its size, measures
+// frame in the engine's render phase (see FrameRenderer), sets the screen's size (cameras and canvases follow it), measures
 // texts with the real font, and with a window feeds the window's events to the engine in the dispatch phase
 // (see SdlEventPump). It lives until Detach or until its engine ends. Main thread only.
 class RenderSystem {

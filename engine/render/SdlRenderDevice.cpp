@@ -159,11 +159,27 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
   auto s = std::make_unique<State>();
   int w = std::max(1, options.width), h = std::max(1, options.height);
   if (options.window) {
+    // With no display SDL quietly falls back to a driver that shows nothing; a window nobody can see is a
+    // failure unless that driver was asked for by name (tests do).
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool named = asked && *asked;
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto set = [](const char* name) { const char* v = SDL_getenv(name); return v && *v; };
+    if (!named && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+      error = "there is no display to open a window on";
+      return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot start SDL's video: ") + SDL_GetError();
       return nullptr;
     }
     s->videoStarted = true;
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !named) {
+      error = "there is no display to open a window on";
+      return nullptr;
+    }
     // A window larger than the desktop is shrunk to fit it, keeping the shape of the screen.
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
