@@ -115,4 +115,38 @@ TEST_F(RenderAppTest, AHeadlessRunLeavesAPictureOfTheScreen) {
   SDL_FreeSurface(picture);
 }
 
+// Once the data has the template "GameRoot", the game builds it and shows it.
+TEST_F(RenderAppTest, TheGameRootIsBuiltWhenTheDataHasOne) {
+  auto data = dir_ / "data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "GameRoot.json") << R"({"type": "Template", "root": {
+    "children": [
+      {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+       "components": [{"type": "Camera", "fields": {"backgroundColor": "#000000"}}]},
+      {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
+       "children": [{"name": "Backdrop", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                     "components": [{"type": "Image", "fields": {"color": "#FF0000"}}]}]}
+    ]}})";
+  auto shot = dir_ / "root.png";
+  GameRun run = RunGame({"--headless", "--seconds", "0.1", "--data", data.string(), "--persistent",
+                         (dir_ / "player").string(), "--screenshot", shot.string()},
+                        dir_);
+  ASSERT_EQ(run.status, 0) << run.err;
+  SDL_Surface* picture = IMG_Load(shot.c_str());
+  ASSERT_NE(picture, nullptr) << IMG_GetError();
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB24, 0);
+  const uint8_t* centre = static_cast<const uint8_t*>(rgb->pixels) + (rgb->h / 2) * rgb->pitch + (rgb->w / 2) * 3;
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_EQ(centre[1], 0);
+  EXPECT_EQ(centre[2], 0);
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(picture);
+
+  // A root that cannot be built ends the run with the reason.
+  std::ofstream(data / "GameRoot.json") << R"({"type": "Template", "root": {"components": [{"type": "NoSuchThing"}]}})";
+  run = RunGame({"--headless", "--data", data.string(), "--persistent", (dir_ / "player").string()}, dir_);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("magic_academy: the game root 'GameRoot' could not be built: "), std::string::npos) << run.err;
+}
+
 }  // namespace
