@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-
+#include "engine/core/Object.h"
 #include "game/GameType.h"
 
 namespace Kestrune {
 
+class ExceptionManager;
 class GameNotificationSystem;
 class ManagerSystem;
 class OneTimeEventSystem;
@@ -27,11 +27,11 @@ class GameSystems {
   Kestrune::GameNotificationSystem* GameNotification = nullptr;
   // The root's current mode.
   GameType CurGameType = GameType::None;
-  // The error-level messages counted so far this run (the exception manager's count); none counted while
-  // unset.
-  std::function<int()> ErrorCount;
+  // Counts the error-level messages of the run; the save keeps its backup only while none was counted.
+  engine::Ref<Kestrune::ExceptionManager> ExceptionManager;
 
-  int GetErrorCount() const { return ErrorCount ? ErrorCount() : 0; }
+  // The exception manager's count; 0 while there is none.
+  int GetErrorCount() const;
 };
 
 }  // namespace Kestrune

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "core/config/Config.h"
+#include "core/util/KrUtility.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Kestrune {
 
@@ -28,6 +35,52 @@ class ProjectUtility {
   static void SendMarketingLogByFame(int fame);
   // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
   static engine::BigInteger GetAcademyReward();
+
+  // Sizes a list of UI cells: the cells at indexes below `size` are shown and the others hidden (only where
+  // that changes anything); while the list is shorter than `size`, the first cell is copied under its parent
+  // and the copy appended. The list holds scene objects or components (as pointers or Ref handles). Copying
+  // needs a first cell: an empty list, or one whose first cell is gone, is reported and left short.
+  template <class List>
+  static void CheckItemSize(List& itemList, int size) {
+    for (size_t i = 0; i < itemList.size(); ++i)
+      KrUtility::SetActiveCheck(Raw(itemList[i]), static_cast<int>(i) < size);
+    while (static_cast<int>(itemList.size()) < size) {
+      auto* first = itemList.empty() ? nullptr : Raw(itemList.front());
+      engine::GameObject* firstObject = first ? ObjectOf(first) : nullptr;
+      if (!engine::IsAlive(firstObject)) {
+        engine::Log::Error("CheckItemSize: the list needs a first item to copy ({} of {})", itemList.size(), size);
+        return;
+      }
+      engine::GameObject* copy = engine::Instantiate(firstObject, firstObject->transform()->parent());
+      using Item = std::remove_pointer_t<decltype(first)>;
+      Item* item = nullptr;
+      if constexpr (std::is_same_v<std::remove_cv_t<Item>, engine::GameObject>)
+        item = copy;
+      else
+        item = copy ? copy->template GetComponent<std::remove_cv_t<Item>>() : nullptr;
+      if (!item) {
+        engine::Log::Error("CheckItemSize: the copy of \"{}\" has no item to add", firstObject->name());
+        if (copy) engine::Destroy(copy);
+        return;
+      }
+      itemList.push_back(item);
+    }
+  }
+
+ private:
+  template <class T>
+  static T* Raw(T* item) {
+    return engine::IsAlive(item) ? item : nullptr;
+  }
+  template <class T>
+  static T* Raw(const engine::Ref<T>& item) {
+    return item.Get();
+  }
+  static engine::GameObject* ObjectOf(engine::GameObject* object) { return object; }
+  template <class T>
+  static engine::GameObject* ObjectOf(T* component) {
+    return component->gameObject();
+  }
 };
 
 }  // namespace Kestrune

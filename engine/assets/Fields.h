@@ -129,10 +129,35 @@ bool IsComponentOf(const Component* c, const std::string& typeName);
 template <class S>
 struct StructFieldTable {
   using Reader = std::function<bool(S*, const FieldValue&, FieldContext&)>;
+  using Copier = std::function<void(S&, const S&, const TypeRegistry::CloneMap&)>;
   std::unordered_map<std::string, Reader> fields;
+  std::vector<Copier> copiers;
   std::function<void(S&)> after;
   static const StructFieldTable& Get();
 };
+
+// A field's value for a copy of a live object tree: references to objects of the tree go to their copies,
+// everything else is copied as it is.
+template <class V>
+V CloneValue(const V& value, const TypeRegistry::CloneMap& clones) {
+  if constexpr (IsRef<V>::value) {
+    using Target = typename IsRef<V>::Target;
+    if (Target* original = value.Get())
+      if (auto it = clones.find(original); it != clones.end()) return V(dynamic_cast<Target*>(it->second));
+    return value;
+  } else if constexpr (IsStdVector<V>::value) {
+    V out;
+    out.reserve(value.size());
+    for (const auto& item : value) out.push_back(CloneValue<typename V::value_type>(item, clones));
+    return out;
+  } else if constexpr (HasDeclaredFields<V>) {
+    V out = value;
+    for (const auto& copy : StructFieldTable<V>::Get().copiers) copy(out, value, clones);
+    return out;
+  } else {
+    return value;
+  }
+}
 
 template <class V>
 bool ReadValue(const FieldValue& v, V& out, FieldContext& c);
@@ -390,8 +415,13 @@ class FieldList {
       if (target) target->*member = std::move(value);
       return true;
     });
+    if constexpr (std::is_copy_assignable_v<M>)
+      RegisterCopier(name, [member](T& target, const T& source, const TypeRegistry::CloneMap& clones) {
+        target.*member = detail::CloneValue(source.*member, clones);
+      });
     return *this;
   }
+  // A field written through a setter. Copies of live objects (engine::Instantiate) leave it at its default.
   template <class V>
   FieldList& Add(const std::string& name, void (T::*setter)(V)) {
     Register(name, [setter](T* target, const FieldValue& v, FieldContext& c) {
@@ -399,6 +429,15 @@ class FieldList {
       if (!detail::ReadValue(v, value, c)) return false;
       if (target) (target->*setter)(std::move(value));
       return true;
+    });
+    return *this;
+  }
+  // A field written through a setter and read back through a getter, which copies of live objects use.
+  template <class V, class G>
+  FieldList& Add(const std::string& name, void (T::*setter)(V), G (T::*getter)() const) {
+    Add(name, setter);
+    RegisterCopier(name, [setter, getter](T& target, const T& source, const TypeRegistry::CloneMap& clones) {
+      (target.*setter)(detail::CloneValue(std::decay_t<V>((source.*getter)()), clones));
     });
     return *this;
   }
@@ -426,6 +465,18 @@ class FieldList {
       });
     } else {
       table_->fields[name] = std::move(reader);
+    }
+  }
+
+  void RegisterCopier(const std::string& name,
+                      std::function<void(T&, const T&, const TypeRegistry::CloneMap&)> copier) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+      TypeRegistry::RegisterFieldCopier<T>(
+          name, [c = std::move(copier)](Object* target, const Object* source, const TypeRegistry::CloneMap& clones) {
+            c(*static_cast<T*>(target), *static_cast<const T*>(source), clones);
+          });
+    } else {
+      table_->copiers.push_back(std::move(copier));
     }
   }
 

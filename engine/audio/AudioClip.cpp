@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
 ENGINE_REGISTER_DATA_ASSET(AudioClip);
+ENGINE_DEFINE_FIELDS(AudioClip) {
+  fields.Add("length", &AudioClip::length_)
+      .Add("frequency", &AudioClip::frequency_)
+      .Add("channels", &AudioClip::channels_)
+      .AfterLoad(&AudioClip::ClampAfterLoad);
+}
+
+void AudioClip::ClampAfterLoad() {
+  length_ = std::max(0.0f, length_);
+  frequency_ = std::max(1, frequency_);
+  channels_ = std::max(1, channels_);
+}
 
 AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int channels)
     : Object(std::move(name)),

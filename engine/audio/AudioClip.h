@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 // A sound. It knows its length (what playback timing needs, whatever the backend) and, for the audio backend,
 // the encoded bytes of its file (WAV, OGG, ...). A clip without bytes plays silently for its length.
+// A clip file by key: {"type": "AudioClip", "fields": {"length": 1.5}} (also "frequency", "channels").
 class AudioClip : public Object {
   ENGINE_TYPE(AudioClip, Object)
+  ENGINE_FIELDS(AudioClip)
 
  public:
   AudioClip() = default;
@@ -31,6 +34,8 @@ class AudioClip : public Object {
   const std::vector<uint8_t>& data() const { return data_; }
 
  private:
+  void ClampAfterLoad();
+
   float length_ = 0;
   int frequency_ = 44100;
   int channels_ = 2;
