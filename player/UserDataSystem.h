@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,10 @@
 #include "player/UserDataSeasonal.h"
 #include "services/UserSegmentSystem.h"
 
+namespace flatbuffers {
+class FlatBufferBuilder;
+}
+
 namespace Kestrune {
 
 namespace Data {
@@ -35,6 +40,22 @@ struct UserDataBuilder;
 
 // Which mode's data is active.
 enum class DataState { None = 0, Main = 1, Seasonal = 2 };
+
+// What one write of the save file came to.
+enum class SaveResult {
+  Written,      // "Master.dat" holds the new save
+  Refused,      // nothing written: saving is not allowed this run (isSafeData is false)
+  WriteFailed,  // the save could not be written; the old file stays, and a deferred save is pending again
+};
+
+// Which file a load took the player's data from.
+enum class LoadResult {
+  Staging,    // the cloud staging copy, now written to "Master.dat"
+  SaveFile,   // "Master.dat" (or the developer test save)
+  Backup,     // the backup, now written to "Master.dat"
+  NoFile,     // no save at all: a first launch, the holders keep their start values
+  AllFailed,  // a save or backup was there and none could be loaded: nothing changed, saving is refused
+};
 
 // The root of all player data and the one service through which currencies, records and rewards change. It
 // also writes and reads the save file "Master.dat" with its backup and the cloud staging copy. The game root
@@ -194,6 +215,38 @@ class UserDataSystem {
   void ChangeDataMode(Kestrune::DataState state);
   bool IsMainState() const { return DataState == Kestrune::DataState::Main; }
 
+  // ---- Saving and loading ----------------------------------------------------------------------------------
+  // The per-frame step of the deferred save: written on the first frame whose time counted so far, before
+  // this frame's is added, exceeds saveWaitStandardTime. Counts unscaled frame time, so a paused time scale
+  // does not hold a save back.
+  void Update();
+  void Update(float unscaledDeltaTime);
+  // True writes at once (a deferred save stays pending); false requests a deferred save.
+  void Save(bool Immediately);
+  // Builds the save from the holders and writes "Master.dat" (and, when due, the backup) crash-safely, then
+  // flushes the preferences.
+  SaveResult SaveFile();
+  // Loads the cloud staging copy when there is one, else "Master.dat", else the backup. A file is read whole
+  // and checked completely before any holder changes; a file that fails changes nothing and is skipped. Ends
+  // in the Main data mode, whatever happened.
+  LoadResult Load();
+  // Loads the backup and, on success, allows saving and rewrites "Master.dat" from it.
+  bool LoadBackupFile();
+  // The developer test load of "LoadData.dat", with the backup as fallback.
+  LoadResult LoadTestData();
+  // Reads flatBufferUserData into the holders; false (and nothing changed) when it fails the load rules.
+  bool ConnectReadOnlyDatas();
+  // The bytes of a save of the holders as they are now, without writing them.
+  std::vector<uint8_t> BuildSaveBuffer();
+  // Builds the trophy and minigame records, each queuing its root-field write in cb_SaveAddDatas.
+  void SetSaveDatas(flatbuffers::FlatBufferBuilder& builder);
+
+  std::filesystem::path GetSaveFilePath() const;
+  std::filesystem::path GetLoadTestFilePath() const;
+  std::filesystem::path GetBackUpSaveFilePath(std::string_view suffix) const;
+  // Where a cloud staging copy that failed to load is set aside (no load reads it).
+  std::filesystem::path GetRejectedStagingFilePath() const;
+
   // The seasonal root has a stage record.
   bool HasSeasonalStage() const { return seasonalData && seasonalData->StageData != nullptr; }
 
@@ -228,6 +281,16 @@ class UserDataSystem {
   void GrantSeasonalKind(Config::RewardType kind, int rewardIdx, int amount);
   void PaySurplusCards(int64_t gems, bool hudRefresh);
 
+  // Reads one file whole and loads it; false (nothing changed) when it is missing, unreadable or fails the
+  // rules. `replaceModeRoots` starts the mode roots afresh, as a cloud copy replaces the player's data whole.
+  bool LoadFile(const std::filesystem::path& file, bool replaceModeRoots);
+  // Parses `bytes` and, when it passes, keeps it as flatBufferUserData and applies it.
+  bool LoadBuffer(std::vector<uint8_t> bytes, bool replaceModeRoots, const std::filesystem::path& source);
+  void EnterMainModeAfterLoad();
+  void WriteBackupWhenDue(const std::vector<uint8_t>& bytes);
+
+  // The bytes flatBufferUserData points into.
+  std::vector<uint8_t> flatBufferBytes_;
 };
 
 }  // namespace Kestrune
