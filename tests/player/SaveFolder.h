@@ -3,6 +3,7 @@
 // A persistent data folder of its own for a save test, with helpers to read, write and damage the files in it.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ namespace playertest {
 class SaveFolder {
  public:
   SaveFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kr_save_XXXXXX").string();
+    std::string pattern = (Root() / "kr_save_XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     engine::Paths::SetPersistentDataPath(dir_);
   }
@@ -58,6 +59,14 @@ class SaveFolder {
   }
 
  private:
+  // Every save flushes its files to disk; where the machine has a memory file system the tests use it, so that
+  // hundreds of saves stay fast.
+  static std::filesystem::path Root() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+
   std::filesystem::path dir_;
 };
 
