@@ -139,7 +139,8 @@ TEST(SaveCrash, AKillLeavesTheLastSaveOrTheOneBeingWritten) {
     seed.SetRecordValue(Config::RecordKeys::ABTest, 0);
     ASSERT_EQ(seed.SaveFile(), SaveResult::Written);
   }
-  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  const auto oneSave =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
   const int64_t window = std::max<int64_t>(200, oneSave.count() * 3);
 
   std::mt19937 rng(424242);
