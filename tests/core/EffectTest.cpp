@@ -180,11 +180,12 @@ TEST_F(EffectFixture, ClearReleasesEverythingAndALateArrivalStaysManaged) {
   effects.Play<TestBurst>({}, [&](TestBurst* e) { shared = e; });
   host.StepUntil([&] { return got.size() == 3 && shared; }, 20);
   got[0]->OnForceCollect();
+  std::vector<engine::Ref<ClickEffect>> refs(got.begin(), got.end());
   effects.Clear();
   host.Step();
   EXPECT_EQ(effects.LiveCount(), 0u);
   EXPECT_EQ(effects.Get<TestBurst>(), nullptr);
-  for (ClickEffect* e : got) EXPECT_FALSE(engine::IsAlive(e));
+  for (auto& r : refs) EXPECT_FALSE(r);
 
   // A play whose template is not loaded yet, then a Clear before it arrives.
   engine::AssetStore::ReleaseUnusedAssets();
@@ -194,9 +195,10 @@ TEST_F(EffectFixture, ClearReleasesEverythingAndALateArrivalStaysManaged) {
   host.StepUntil([&] { return late != nullptr; }, 20);
   ASSERT_NE(late, nullptr);
   EXPECT_EQ(effects.LiveCount(), 1u);  // live, and the next Clear releases it
+  engine::Ref<ClickEffect> lateRef(late);
   effects.Clear();
   host.Step();
-  EXPECT_FALSE(engine::IsAlive(late));
+  EXPECT_FALSE(lateRef);
 }
 
 TEST_F(EffectFixture, ATypeWithoutKeyPlaysNothing) {

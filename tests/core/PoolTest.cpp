@@ -247,10 +247,11 @@ TEST_F(PoolFixture, ObjectPoolEveryGetDeliversExactlyOneInstance) {
   EXPECT_EQ(pool.IdleCount(), 1u);
   EXPECT_FALSE(back->gameObject()->activeSelf());
   EXPECT_EQ(pool.GetActiveList().size(), 3u);
+  engine::Ref<PoolProbe> backRef(back);
   pool.Clear();
   EXPECT_EQ(pool.IdleCount(), 0u);
   host.Step();
-  EXPECT_FALSE(engine::IsAlive(back));
+  EXPECT_FALSE(backRef);
 }
 
 TEST_F(PoolFixture, ObjectPoolWithoutTemplateNeverDelivers) {
