@@ -4,8 +4,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/config/Config.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
@@ -32,6 +34,20 @@ class ProjectUtility {
   // Whole seconds from the instant in the preference "save_stage_clear_time" to the game clock; 0 when the
   // preference is empty or not a 64-bit integer.
   static int64_t GetDiffTimeByStageStartTime();
+
+  // The fame thresholds of the marketing milestones, by main stage number.
+  static const std::vector<std::vector<int>> fameMLogArr;
+
+  // The stage events report: the seasonal theme while the seasonal mode runs a theme, else the main stage.
+  static int GetLogMainStage();
+  // "m_get_gem" for a grant of gems (currency Cash), with where they came from; nothing for other rewards.
+  static void SendGetGemLogCheck(int type, int idx, const engine::BigInteger& amount, Config::GemLogPlace place);
+  static void SendGetGemLogCheck(const Config::RewardInfo& reward, Config::GemLogPlace place);
+  // The fame milestone of the current stage that `fame` (the new total) reaches next, at most one per call.
+  // The first call of a stage only marks the milestones already passed, without sending them.
+  static void SendMarketingLogByFame(int fame);
+  // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
+  static engine::BigInteger GetAcademyReward();
 
   // Sizes a list of UI cells: the cells at indexes below `size` are shown and the others hidden (only where
   // that changes anything); while the list is shorter than `size`, the first cell is copied under its parent

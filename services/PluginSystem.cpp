@@ -1,0 +1,23 @@
+#include "services/PluginSystem.h"
+
+#include <utility>
+
+#include "services/KrPlatformLoginProp.h"
+#include "services/LocalCloudStore.h"
+
+namespace Kestrune {
+
+PluginSystem::PluginSystem() = default;
+
+PluginSystem::~PluginSystem() = default;
+
+void PluginSystem::SetCloudStore(std::shared_ptr<ICloudDocumentStore> store) { cloudStore_ = std::move(store); }
+
+void PluginSystem::Init() {
+  if (!cloudStore_) cloudStore_ = std::make_shared<LocalCloudStore>(&KrPlatformLoginProp::CurrentUserId);
+  DataProp.SetStore(cloudStore_);
+  DataProp.SetUserSource(&KrPlatformLoginProp::CurrentUserId);
+  DataProp.Init();
+}
+
+}  // namespace Kestrune

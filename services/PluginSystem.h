@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "player/KrFirebaseDataProp.h"
+
+namespace Kestrune {
+
+class ICloudDocumentStore;
+
+// The hub of the outside services. For now it starts the cloud copy of the save file; the other services (ads,
+// analytics, messaging, notifications) join it as they are built.
+class PluginSystem {
+ public:
+  PluginSystem();
+  ~PluginSystem();
+  PluginSystem(const PluginSystem&) = delete;
+  PluginSystem& operator=(const PluginSystem&) = delete;
+
+  // Starts the outside services: opens the cloud store, unless one was given, wires the cloud copy to it and to
+  // the signed-in user, and sets it up.
+  void Init();
+
+  // The cloud copy of the save file.
+  KrFirebaseDataProp DataProp;
+
+  // The store behind DataProp. Without one, Init opens the local store in LocalCloudStore::Folder().
+  void SetCloudStore(std::shared_ptr<ICloudDocumentStore> store);
+  const std::shared_ptr<ICloudDocumentStore>& CloudStore() const { return cloudStore_; }
+
+ private:
+  std::shared_ptr<ICloudDocumentStore> cloudStore_;
+};
+
+}  // namespace Kestrune
