@@ -1,29 +1,46 @@
 #include "game/TimerSystem.h"
 
+#include <cstdint>
+#include <string>
+
 #include "engine/base/TimeSpan.h"
 #include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
+#include "player/MarketingData.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "services/KrAnalyticsProp.h"
 
 namespace Kestrune {
 
 using engine::DateTime;
 using Key = Config::RecordCountKeys;
 
+namespace {
+
+StageData* MainStage(const UserDataSystem& user) {
+  return user.mainData ? user.mainData->StageData.get() : nullptr;
+}
+
+}  // namespace
+
 void TimerSystem::UpdateOneSeconds() {
   const DateTime now = TimeSystem::GetCurTime();
 
   // Nothing is called on the weekly boundary; the instant only moves on and is saved with the player data.
-  DateTime& weekly = host_.WeeklyResetTime();
-  if (now > weekly) weekly = ProjectUtility::GetNextResetDay(now, engine::DayOfWeek::Monday);
+  if (now > userData_.WeeklyResetTime)
+    userData_.WeeklyResetTime = ProjectUtility::GetNextResetDay(now, engine::DayOfWeek::Monday);
 
   // However many days were missed, one reset runs: the next instant is always the coming 09:00.
-  DateTime& daily = host_.DailyResetTime();
-  if (now > daily) {
-    daily = ProjectUtility::GetNextResetTime(now, kResetHour);
+  if (now > userData_.DailyResetTime) {
+    userData_.DailyResetTime = ProjectUtility::GetNextResetTime(now, kResetHour);
     DailyReset(now);
   }
 
-  if (now > host_.MarketingNextResetTime()) host_.MarketingResetCount();
+  // Without a main stage there are no marketing counters to reset.
+  const StageData* stage = MainStage(userData_);
+  if (stage && stage->MarketingData && now > stage->MarketingData->nextResetTime) host_.MarketingResetCount();
 
   UpdateFirstDay(now);
 
@@ -51,13 +68,13 @@ void TimerSystem::DailyReset(DateTime now) {
 
 void TimerSystem::CheckFirstDay() {
   CheckFirstDay(TimeSystem::GetCurTime());
-  if (isFirstDay) host_.AddRecordCount(Key::EnterGameFirstDay, 1);
+  if (isFirstDay) userData_.AddRecordCount(Key::EnterGameFirstDay, 1);
 }
 
 void TimerSystem::CheckFirstDay(DateTime curTime) {
-  logTimeIdx = host_.GetRecordCount(Key::FirstDayLogIdx);
+  logTimeIdx = userData_.GetRecordCount(Key::FirstDayLogIdx);
   if (logTimeIdx < 0) logTimeIdx = 0;
-  const bool withinADay = curTime - host_.FirstLoginTime() < engine::TimeSpan(1, 0, 0, 0);
+  const bool withinADay = curTime - userData_.FirstLoginTime < engine::TimeSpan(1, 0, 0, 0);
   isFirstDay = withinADay && logTimeIdx < static_cast<int>(logTimeArr.size());
 }
 
@@ -68,23 +85,24 @@ void TimerSystem::UpdateFirstDay(DateTime /*curTime*/) {
     isFirstDay = false;
     return;
   }
-  host_.AddRecordCount(Key::FirstDayLogTime, 1);
+  userData_.AddRecordCount(Key::FirstDayLogTime, 1);
   const int threshold = logTimeArr[static_cast<size_t>(logTimeIdx)];
-  if (host_.GetRecordCount(Key::FirstDayLogTime) < 60 * threshold) return;
+  if (userData_.GetRecordCount(Key::FirstDayLogTime) < 60 * threshold) return;
   SendPlayNMinLog(threshold);
-  host_.AddRecordCount(Key::FirstDayLogIdx, 1);
+  userData_.AddRecordCount(Key::FirstDayLogIdx, 1);
   ++logTimeIdx;
   if (logTimeIdx >= static_cast<int>(logTimeArr.size())) isFirstDay = false;
 }
 
 void TimerSystem::SendPlayNMinLog(int time) {
   if (time <= 0 || !isFirstDay || logTimeIdx < 0 || logTimeIdx >= static_cast<int>(logTimeArr.size())) return;
-  host_.AllEvent("play_" + std::to_string(time) + "min",
-                 {{"lv", host_.MainFamePoint()},
-                  {"no_ads", host_.NoAds() ? 1 : 0},
-                  {"ads_count", host_.GetRecordCount(Key::AdWatchCount)},
-                  {"inapp_count", host_.GetRecordCount(Key::BuyInAppCountTotal)},
-                  {"cnt", host_.GetRecordCount(Key::EnterGameFirstDay)}});
+  const StageData* stage = MainStage(userData_);
+  KrAnalyticsProp::AllEvent(IngameEventType::None, "play_" + std::to_string(time) + "min",
+                            {KrParameter("lv", int64_t{stage ? stage->FamePoint.Value() : 0}),
+                             KrParameter("no_ads", int64_t{host_.NoAds() ? 1 : 0}),
+                             KrParameter("ads_count", int64_t{userData_.GetRecordCount(Key::AdWatchCount)}),
+                             KrParameter("inapp_count", int64_t{userData_.GetRecordCount(Key::BuyInAppCountTotal)}),
+                             KrParameter("cnt", int64_t{userData_.GetRecordCount(Key::EnterGameFirstDay)})});
 }
 
 }  // namespace Kestrune

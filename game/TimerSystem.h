@@ -1,51 +1,26 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "core/config/Config.h"
 #include "engine/base/DateTime.h"
+#include "ui/GameNotificationSystem.h"
 
 namespace Kestrune {
+
+class UserDataSystem;
 
 // The once-a-second rules of the game clock: the weekly and daily resets at 09:00 local time, the marketing
 // counters, the first-day play-time events and a stale tutorial flag. The game root calls UpdateOneSeconds once
 // per game second.
 class TimerSystem {
  public:
-  // Badge categories refreshed by the daily reset, by their stored numbers
-  // (GameNotificationSystem::NotificationCategory).
-  enum class Badge : int {
-    EnableFreeBox = 14,
-    EnableAdsBox = 15,
-    EnableAdsGem = 18,
-    EnableAttPackReward = 22,
-    SEnableFreeAdsBox = 30,
-    EnableFreeGem = 35,
-  };
-  using EventParameters = std::vector<std::pair<std::string, int64_t>>;
+  using Badge = GameNotificationSystem::NotificationCategory;
 
-  // What the step reaches in the rest of the game: the player data and the systems the resets call. The game
-  // root implements it.
+  // The systems the resets call and the two states they read, as the game root reaches them; the root
+  // implements it.
   class Host {
    public:
     virtual ~Host() = default;
-
-    // Player data (UserDataSystem): the next daily and weekly resets (0 for a new player), the first login, the
-    // count records.
-    virtual engine::DateTime& DailyResetTime() = 0;
-    virtual engine::DateTime& WeeklyResetTime() = 0;
-    virtual engine::DateTime FirstLoginTime() = 0;
-    virtual int GetRecordCount(Config::RecordCountKeys idx) = 0;
-    virtual void AddRecordCount(Config::RecordCountKeys idx, int count) = 0;
-    // The main stage: its marketing record's next reset, and its fame points.
-    virtual engine::DateTime MarketingNextResetTime() = 0;
-    virtual int MainFamePoint() = 0;
-    // ShopSystem.NoAds.
-    virtual bool NoAds() = 0;
 
     // The daily reset, called in this order.
     virtual void ShopDailyReset() = 0;                             // ShopSystem.DailyReset
@@ -67,14 +42,14 @@ class TimerSystem {
     virtual bool IsRunTutorial() = 0;
     virtual void SetRunTutorial(bool running) = 0;
     virtual bool IsTutorialActive(int key) = 0;
-    // KrAnalyticsProp.AllEvent with IngameEventType.None and the integer parameters in this order.
-    virtual void AllEvent(const std::string& eventName, const EventParameters& parameters) = 0;
+    // ShopSystem.NoAds.
+    virtual bool NoAds() = 0;
   };
 
   static constexpr int kResetHour = 9;
 
-  // `host` must outlive the system.
-  explicit TimerSystem(Host& host) : host_(host) {}
+  // Both must outlive the system.
+  TimerSystem(UserDataSystem& userData, Host& host) : userData_(userData), host_(host) {}
 
   bool isFirstDay = false;
   // Written by the root's pause handler: true on pause, false on resume.
@@ -95,6 +70,7 @@ class TimerSystem {
  private:
   void DailyReset(engine::DateTime now);
 
+  UserDataSystem& userData_;
   Host& host_;
 };
 

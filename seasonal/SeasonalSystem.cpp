@@ -66,4 +66,15 @@ int SeasonalSystem::GetManagerOverGemPrice(int idx) const {
 
 engine::BigInteger SeasonalSystem::GetOfflineReward() const { return engine::BigInteger(0); }
 
+void SeasonalSystem::DailyReset() {
+  auto stage = StageOf(userData_);
+  if (!stage || !stage->goldSupplyData) return;
+  stage->goldSupplyData->DailyCount.SetValue(0);
+  stage->goldSupplyData->RemainTime.SetValue(0);
+}
+
+void SeasonalSystem::ResetSeasonalNoAds() {
+  if (auto stage = StageOf(userData_)) stage->openNoAds = false;
+}
+
 }  // namespace Kestrune

@@ -34,6 +34,12 @@ class SeasonalSystem {
   // Seasonal money earned per minute by the automated facilities. Nothing is automated yet, so 0.
   engine::BigInteger GetOfflineReward() const;
 
+  // At the daily reset, with a seasonal stage record: the gold supply's daily count and wait go back to 0.
+  // (The seasonal tick that follows and the daily seasonal packages come with the event.)
+  void DailyReset();
+  // At the daily reset: the event's no-ads offer may open again.
+  void ResetSeasonalNoAds();
+
  private:
   const Tables& tables_;
   UserDataSystem& userData_;

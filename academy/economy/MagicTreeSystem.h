@@ -14,6 +14,10 @@ class MagicTreeSystem {
   // AB_Magic_Tree for group 1 of abtest_tree, else Magic_Tree; chosen anew on every call.
   Magic_Tree* GetABTable() const;
 
+  // At the daily reset: the daily count of every offer of the player's table goes back to 0 (the player data
+  // of the running game; nothing without it).
+  void DailyReset();
+
  private:
   const Tables& tables_;
   const ABTestSystem& abTest_;

@@ -7,6 +7,7 @@
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/Tables.h"
+#include "player/LegendManagerAbilityData.h"
 #include "player/ManagerData.h"
 #include "player/SaturatingInt.h"
 #include "player/UserDataSystem.h"
@@ -68,6 +69,23 @@ int ManagerSystem::GetManagerOverGemPrice(int idx) const {
   }
   const std::string key = "manager_gem_refund_grade" + std::to_string(grade);
   return TruncateToInt(DefineExtension::FValue(tables_.GetTable<Define>(), key));
+}
+
+void ManagerSystem::ResetDailyLegendManagerAbility() {
+  if (!userData_.mainData) return;
+  const auto& abilities = userData_.mainData->LegendManagerAbilityDict;
+  auto found = abilities.find(LegendManagerStat::MagicTreeAuto);
+  if (found == abilities.end() || !found->second) return;
+  const auto* info = tables_.GetTable<Legendary_Manager_Info>();
+  const auto* upgrade = tables_.GetTable<Legendary_Manager_Upgrade>();
+  if (!info || !upgrade) return;
+  for (const auto& row : info->DataList()) {
+    if (row->stat_type() != static_cast<int>(LegendManagerStat::MagicTreeAuto)) continue;
+    auto manager = GetManagerData(row->index());
+    const auto* level = manager ? upgrade->GetData({manager->level.Value(), row->index()}) : nullptr;
+    if (level) found->second->count.SetValue(level->stat_value());
+    return;
+  }
 }
 
 }  // namespace Kestrune

@@ -33,6 +33,10 @@ class ManagerSystem {
   // Seasonal managers are numbered above 1000.
   static bool IsSeasonal(int idx) { return idx > 1000; }
 
+  // At the daily reset: the charges of the legendary ability MagicTreeAuto go back to the stat value of its
+  // manager's level. Nothing without the ability, its manager's record or the upgrade row.
+  void ResetDailyLegendManagerAbility();
+
  private:
   bool IsLegend(int idx) const;
   // The cards to go from `level` to the last level: need_card summed over the upgrade rows from `level` on,

@@ -4,10 +4,24 @@
 #include <vector>
 
 #include "academy/economy/MagicStoneSystem.h"
+#include "academy/economy/MagicTreeSystem.h"
+#include "academy/economy/ManagerSystem.h"
 #include "academy/economy/MarketingSystem.h"
+#include "academy/economy/SuddenEventSystem.h"
+#include "core/tables/ManagerTables.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/StudentTables.h"
 #include "game/GameClockTestSupport.h"
+#include "game/GameSystems.h"
+#include "player/LegendManagerAbilityData.h"
+#include "player/ManagerData.h"
+#include "player/SeasonalStageData.h"
+#include "player/UserDataSeasonal.h"
+#include "player/UserDataSystem.h"
+#include "progression/PiggyBankSystem.h"
+#include "seasonal/SeasonalSystem.h"
+#include "services/ABTestSystem.h"
+#include "ui/GameNotificationSystem.h"
 #include "player/DailyAdsData.h"
 #include "player/MagicStoneAbility.h"
 #include "player/MarketingData.h"
@@ -36,6 +50,18 @@ class DailyStepsTest : public ::testing::Test {
       row.set_index(index);
       row.set_daily_limit(daily);
     }
+    for (auto [index, stat] : {std::pair{501, 8}, {502, 10}}) {
+      auto& row = playertest::AddRow<Legendary_Manager_Info>(tables, std::to_string(index));
+      row.set_index(index);
+      row.set_stat_type(stat);
+    }
+    for (auto [level, value] : {std::pair{1, 2}, {2, 4}}) {
+      auto& row = playertest::AddRow<Legendary_Manager_Upgrade>(tables, std::to_string(level), "502");
+      row.set_level(level);
+      row.set_manager_index(502);
+      row.set_stat_value(value);
+    }
+    for (int index : {1, 2, 3}) playertest::AddRow<Magic_Tree>(tables, std::to_string(index)).set_index(index);
     tables.Load();
     ASSERT_FALSE(tables.HasErrors());
   }
@@ -125,6 +151,84 @@ TEST_F(DailyStepsTest, UnlockedMagicStoneAbilitiesShowTheirRedDotAgain) {
   MagicStoneSystem(tables, abilities).ResetReddotAbility();
   EXPECT_FALSE(abilities[1]->ischecked);
   EXPECT_TRUE(abilities[2]->ischecked) << "not bought yet";
+}
+
+TEST_F(DailyStepsTest, TheLegendaryTreeChargesRefillToTheirLevelsValue) {
+  UserDataSystem user;
+  ManagerSystem managers(tables, user);
+  managers.ResetDailyLegendManagerAbility();  // no ability: nothing
+
+  auto ability = std::make_shared<LegendManagerAbilityData>();
+  ability->idx = LegendManagerStat::MagicTreeAuto;
+  ability->count.SetValue(0);
+  user.mainData->LegendManagerAbilityDict[LegendManagerStat::MagicTreeAuto] = ability;
+  managers.ResetDailyLegendManagerAbility();
+  EXPECT_EQ(ability->count.Value(), 0) << "no record of its manager";
+
+  auto manager = std::make_shared<ManagerData>(502);
+  manager->level.SetValue(2);
+  user.mainData->ManagerList.push_back(manager);
+  managers.ResetDailyLegendManagerAbility();
+  EXPECT_EQ(ability->count.Value(), 4);
+  manager->level.SetValue(3);
+  ability->count.SetValue(1);
+  managers.ResetDailyLegendManagerAbility();
+  EXPECT_EQ(ability->count.Value(), 1) << "no upgrade row for the level";
+}
+
+TEST_F(DailyStepsTest, TheSeasonalStepsNeedAStageRecord) {
+  UserDataSystem user;
+  SeasonalSystem seasonal(tables, user);
+  seasonal.DailyReset();
+  seasonal.ResetSeasonalNoAds();
+
+  auto stage = std::make_shared<SeasonalStageData>();
+  stage->openNoAds = true;
+  stage->goldSupplyData->DailyCount.SetValue(3);
+  stage->goldSupplyData->RemainTime.SetValue(120);
+  user.seasonalData->StageData = stage;
+  seasonal.ResetSeasonalNoAds();
+  EXPECT_FALSE(stage->openNoAds);
+  seasonal.DailyReset();
+  EXPECT_EQ(stage->goldSupplyData->DailyCount.Value(), 0);
+  EXPECT_EQ(stage->goldSupplyData->RemainTime.Value(), 0);
+}
+
+TEST_F(DailyStepsTest, TheDailyRecordsGoBack) {
+  using Count = Config::RecordCountKeys;
+  UserDataSystem user;
+  GameNotificationSystem badges;
+  GameSystems& systems = GameSystems::Current();
+  systems.UserData = &user;
+  systems.GameNotification = &badges;
+  std::vector<std::pair<GameNotificationSystem::NotificationCategory, int>> refreshed;
+  const int watch = badges.OnUpdateNotification.Connect(
+      [&](GameNotificationSystem::NotificationCategory c, int i) { refreshed.emplace_back(c, i); });
+
+  user.AddRecordCount(Count::SuddenEventDailyCount, 2);
+  SuddenEventSystem(user).DailyReset();
+  EXPECT_EQ(user.GetRecordCount(Count::SuddenEventDailyCount), 0);
+  user.ResetRecordCount(Count::SuddenEventDailyCount);
+
+  user.AddRecordCount(Count::MagicTreeDailyCount, 3, 1);
+  user.AddRecordCount(Count::MagicTreeDailyCount, -1, 2);
+  user.AddRecordCount(Count::MagicTreeDailyCount, 5, 9);  // no such offer
+  ABTestSystem ab;
+  MagicTreeSystem(tables, ab).DailyReset();
+  EXPECT_EQ(user.GetRecordCount(Count::MagicTreeDailyCount, 1), 0);
+  EXPECT_EQ(user.GetRecordCount(Count::MagicTreeDailyCount, 2), -1) << "only counts above 0";
+  EXPECT_EQ(user.GetRecordCount(Count::MagicTreeDailyCount, 9), 5);
+  EXPECT_EQ(user.RecordCount.count("MagicTreeDailyCount_3"), 0u) << "none created";
+
+  PiggyBankSystem(user).DailyReset();
+  EXPECT_EQ(user.GetRecordValue(Config::RecordKeys::PiggyBackDailyNoti), 1);
+  EXPECT_EQ(refreshed, (std::vector<std::pair<GameNotificationSystem::NotificationCategory, int>>{
+                           {GameNotificationSystem::NotificationCategory::PiggyBankFull, -1}}));
+
+  badges.OnUpdateNotification.Disconnect(watch);
+  systems.UserData = nullptr;
+  systems.GameNotification = nullptr;
+  MagicTreeSystem(tables, ab).DailyReset();  // no player data: nothing
 }
 
 TEST(TutorialSystemFlags, ActiveMeansALoadedTutorialMap) {

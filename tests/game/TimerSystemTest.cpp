@@ -6,6 +6,8 @@
 
 #include "game/GameClockTestSupport.h"
 #include "game/TimerSystem.h"
+#include "player/UserDataSystem.h"
+#include "services/KrAnalyticsProp.h"
 
 namespace Kestrune {
 namespace {
@@ -14,30 +16,16 @@ using engine::DateTime;
 using engine::TimeSpan;
 using Key = Config::RecordCountKeys;
 
-// The rest of the game as the per-second step sees it: the player data in fields, every call written down.
+// The systems as the per-second step sees them, every call written down.
 class RecordingHost : public TimerSystem::Host {
  public:
-  DateTime daily, weekly, firstLogin, marketingNext;
-  std::map<Key, int> records;
-  int fame = 0;
+  explicit RecordingHost(UserDataSystem& user) : user(user) {}
+  UserDataSystem& user;
   bool noAds = false;
   bool runTutorial = false;
   bool tutorialLoaded = false;
   std::vector<std::string> calls;
-  struct Event {
-    std::string name;
-    TimerSystem::EventParameters parameters;
-  };
-  std::vector<Event> events;
-
-  DateTime& DailyResetTime() override { return daily; }
-  DateTime& WeeklyResetTime() override { return weekly; }
-  DateTime FirstLoginTime() override { return firstLogin; }
-  int GetRecordCount(Key idx) override { return records[idx]; }
-  void AddRecordCount(Key idx, int count) override { records[idx] += count; }
-  DateTime MarketingNextResetTime() override { return marketingNext; }
-  int MainFamePoint() override { return fame; }
-  bool NoAds() override { return noAds; }
+  DateTime stepResetNow;
 
   void ShopDailyReset() override { calls.push_back("Shop.DailyReset"); }
   void ResetDailyLegendManagerAbility() override { calls.push_back("Manager.ResetDailyLegendManagerAbility"); }
@@ -59,7 +47,7 @@ class RecordingHost : public TimerSystem::Host {
   void SeasonalDailyReset() override { calls.push_back("Seasonal.DailyReset"); }
   void MarketingResetCount() override {
     calls.push_back("Marketing.ResetCount");
-    marketingNext = DateTime::Now().Date().AddDays(1).AddHours(9);
+    user.mainData->StageData->MarketingData->nextResetTime = DateTime::Now().Date().AddDays(1).AddHours(9);
   }
   bool IsRunTutorial() override { return runTutorial; }
   void SetRunTutorial(bool running) override {
@@ -70,11 +58,7 @@ class RecordingHost : public TimerSystem::Host {
     EXPECT_EQ(key, -1);
     return tutorialLoaded;
   }
-  void AllEvent(const std::string& eventName, const TimerSystem::EventParameters& parameters) override {
-    events.push_back({eventName, parameters});
-  }
-
-  DateTime stepResetNow;
+  bool NoAds() override { return noAds; }
 };
 
 const std::vector<std::string> kDailyReset = {
@@ -102,8 +86,13 @@ class TimerSystemTest : public ::testing::Test {
  protected:
   // Wednesday 16 December 2026, 14:20 local time.
   clocktest::ClockFixture clock{DateTime(2026, 12, 16, 14, 20, 0)};
-  RecordingHost host;
-  TimerSystem timer{host};
+  UserDataSystem user;
+  RecordingHost host{user};
+  TimerSystem timer{user, host};
+
+  DateTime& Daily() { return user.DailyResetTime; }
+  DateTime& Weekly() { return user.WeeklyResetTime; }
+  DateTime& MarketingNext() { return user.mainData->StageData->MarketingData->nextResetTime; }
 
   std::vector<std::string> Tick() {
     host.calls.clear();
@@ -117,8 +106,8 @@ TEST_F(TimerSystemTest, ANewPlayersFirstTickRunsEveryReset) {
   std::vector<std::string> expected = kDailyReset;
   expected.push_back("Marketing.ResetCount");
   EXPECT_EQ(Tick(), expected);
-  EXPECT_EQ(host.daily, DateTime(2026, 12, 17, 9, 0, 0));
-  EXPECT_EQ(host.weekly, DateTime(2026, 12, 21, 9, 0, 0)) << "the coming Monday";
+  EXPECT_EQ(Daily(), DateTime(2026, 12, 17, 9, 0, 0));
+  EXPECT_EQ(Weekly(), DateTime(2026, 12, 21, 9, 0, 0)) << "the coming Monday";
   EXPECT_EQ(host.stepResetNow, DateTime(2026, 12, 16, 14, 20, 0)) << "the step packages get the tick's now";
 
   EXPECT_TRUE(Tick().empty()) << "once a day";
@@ -130,40 +119,47 @@ TEST_F(TimerSystemTest, ANewPlayersFirstTickRunsEveryReset) {
   expected = kDailyReset;
   expected.push_back("Marketing.ResetCount");
   EXPECT_EQ(Tick(), expected);
-  EXPECT_EQ(host.daily, DateTime(2026, 12, 18, 9, 0, 0));
+  EXPECT_EQ(Daily(), DateTime(2026, 12, 18, 9, 0, 0));
 }
 
 TEST_F(TimerSystemTest, APlayerBackAfterThreeDaysGetsOneReset) {
-  host.daily = DateTime(2026, 12, 13, 9, 0, 0);
-  host.weekly = DateTime(2026, 12, 21, 9, 0, 0);
-  host.marketingNext = DateTime(2026, 12, 17, 9, 0, 0);
+  Daily() = DateTime(2026, 12, 13, 9, 0, 0);
+  Weekly() = DateTime(2026, 12, 21, 9, 0, 0);
+  MarketingNext() = DateTime(2026, 12, 17, 9, 0, 0);
   EXPECT_EQ(Tick(), kDailyReset);
-  EXPECT_EQ(host.daily, DateTime(2026, 12, 17, 9, 0, 0));
+  EXPECT_EQ(Daily(), DateTime(2026, 12, 17, 9, 0, 0));
   EXPECT_TRUE(Tick().empty());
 }
 
 TEST_F(TimerSystemTest, TheWeeklyInstantOnlyMovesOn) {
-  host.daily = DateTime(2026, 12, 17, 9, 0, 0);
-  host.marketingNext = host.daily;
-  host.weekly = DateTime(2026, 12, 14, 9, 0, 0);
+  Daily() = DateTime(2026, 12, 17, 9, 0, 0);
+  MarketingNext() = Daily();
+  Weekly() = DateTime(2026, 12, 14, 9, 0, 0);
   EXPECT_TRUE(Tick().empty()) << "no system is called on the weekly boundary";
-  EXPECT_EQ(host.weekly, DateTime(2026, 12, 21, 9, 0, 0));
-  host.weekly = DateTime(2026, 12, 16, 14, 20, 0);
+  EXPECT_EQ(Weekly(), DateTime(2026, 12, 21, 9, 0, 0));
+  Weekly() = DateTime(2026, 12, 16, 14, 20, 0);
   Tick();
-  EXPECT_EQ(host.weekly, DateTime(2026, 12, 16, 14, 20, 0)) << "strictly later only";
+  EXPECT_EQ(Weekly(), DateTime(2026, 12, 16, 14, 20, 0)) << "strictly later only";
 }
 
 TEST_F(TimerSystemTest, TheMarketingCountersResetOnTheirOwnInstant) {
-  host.daily = DateTime(2026, 12, 17, 9, 0, 0);
-  host.weekly = DateTime(2026, 12, 21, 9, 0, 0);
-  host.marketingNext = DateTime(2026, 12, 16, 14, 20, 0);
+  Daily() = DateTime(2026, 12, 17, 9, 0, 0);
+  Weekly() = DateTime(2026, 12, 21, 9, 0, 0);
+  MarketingNext() = DateTime(2026, 12, 16, 14, 20, 0);
   EXPECT_TRUE(Tick().empty()) << "not before it has passed";
   Advance(TimeSpan(0, 0, 1));
   EXPECT_EQ(Tick(), std::vector<std::string>{"Marketing.ResetCount"});
+
+  Advance(TimeSpan(1, 0, 0, 0));
+  user.mainData->StageData->MarketingData = nullptr;
+  Daily() = Weekly() = DateTime(2027, 1, 1);
+  EXPECT_TRUE(Tick().empty()) << "no marketing record, nothing to reset";
+  user.mainData->StageData = nullptr;
+  EXPECT_TRUE(Tick().empty()) << "no main stage either";
 }
 
 TEST_F(TimerSystemTest, AStaleTutorialFlagIsCleared) {
-  host.daily = host.weekly = host.marketingNext = DateTime(2027, 1, 1);
+  Daily() = Weekly() = MarketingNext() = DateTime(2027, 1, 1);
   host.runTutorial = true;
   host.tutorialLoaded = true;
   EXPECT_TRUE(Tick().empty()) << "a tutorial runs";
@@ -172,14 +168,28 @@ TEST_F(TimerSystemTest, AStaleTutorialFlagIsCleared) {
   EXPECT_TRUE(Tick().empty());
 }
 
+// Integer parameters as (name, value), in order.
+std::vector<std::pair<std::string, int64_t>> Parameters(const KrAnalyticsEvent& e) {
+  std::vector<std::pair<std::string, int64_t>> out;
+  for (const KrParameter& p : e.parameters) out.emplace_back(p._key, p._value);
+  return out;
+}
+
 class FirstDayTest : public TimerSystemTest {
  protected:
   void SetUp() override {
-    host.daily = host.weekly = host.marketingNext = DateTime(2027, 1, 1);
-    host.firstLogin = DateTime::Now() - TimeSpan(1, 0, 0);
-    host.fame = 42;
-    host.records[Key::AdWatchCount] = 3;
-    host.records[Key::BuyInAppCountTotal] = 1;
+    Daily() = Weekly() = MarketingNext() = DateTime(2027, 1, 1);
+    user.FirstLoginTime = DateTime::Now() - TimeSpan(1, 0, 0);
+    user.mainData->StageData->FamePoint.SetValue(42);
+    user.AddRecordCount(Key::AdWatchCount, 3);
+    user.AddRecordCount(Key::BuyInAppCountTotal, 1);
+    listener = KrAnalyticsProp::Listeners().Connect([this](const KrAnalyticsEvent& e) { events.push_back(e); });
+  }
+  void TearDown() override { KrAnalyticsProp::Listeners().Disconnect(listener); }
+  int Count(Key key) const { return user.GetRecordCount(key); }
+  void SetCount(Key key, int value) {
+    user.RemoveRecordCount(key);
+    user.AddRecordCount(key, value);
   }
   void Seconds(int n) {
     for (int i = 0; i < n; ++i) {
@@ -187,9 +197,12 @@ class FirstDayTest : public TimerSystemTest {
       Advance(TimeSpan(0, 0, 1));
     }
   }
+  std::vector<KrAnalyticsEvent> events;
+  int listener = -1;
+
   std::vector<std::string> EventNames() const {
     std::vector<std::string> names;
-    for (const auto& e : host.events) names.push_back(e.name);
+    for (const auto& e : events) names.push_back(e.eventName);
     return names;
   }
 };
@@ -198,53 +211,54 @@ TEST_F(FirstDayTest, ThePlayTimeEventsFollowTheCountedSeconds) {
   timer.CheckFirstDay();
   EXPECT_TRUE(timer.isFirstDay);
   EXPECT_EQ(timer.logTimeIdx, 0);
-  EXPECT_EQ(host.records[Key::EnterGameFirstDay], 1) << "a start on the first day is counted";
+  EXPECT_EQ(Count(Key::EnterGameFirstDay), 1) << "a start on the first day is counted";
 
   Seconds(299);
-  EXPECT_TRUE(host.events.empty());
+  EXPECT_TRUE(events.empty());
   Seconds(1);
   ASSERT_EQ(EventNames(), std::vector<std::string>{"play_5min"});
-  const TimerSystem::EventParameters expected = {
+  const std::vector<std::pair<std::string, int64_t>> expected = {
       {"lv", 42}, {"no_ads", 0}, {"ads_count", 3}, {"inapp_count", 1}, {"cnt", 1}};
-  EXPECT_EQ(host.events[0].parameters, expected) << "in this order";
-  EXPECT_EQ(host.records[Key::FirstDayLogIdx], 1);
+  EXPECT_EQ(Parameters(events[0]), expected) << "in this order";
+  EXPECT_EQ(events[0].eventType, IngameEventType::None);
+  EXPECT_EQ(Count(Key::FirstDayLogIdx), 1);
   EXPECT_EQ(timer.logTimeIdx, 1);
 
   // Paused seconds do not count.
   timer.isAppPause = true;
   Seconds(1000);
-  EXPECT_EQ(host.records[Key::FirstDayLogTime], 300);
+  EXPECT_EQ(Count(Key::FirstDayLogTime), 300);
   timer.isAppPause = false;
 
   host.noAds = true;
   Seconds(300);
   ASSERT_EQ(EventNames(), (std::vector<std::string>{"play_5min", "play_10min"}));
-  EXPECT_EQ(host.events[1].parameters[1], (std::pair<std::string, int64_t>{"no_ads", 1}));
+  EXPECT_EQ(Parameters(events[1])[1], (std::pair<std::string, int64_t>{"no_ads", 1}));
 
   Seconds(1800);
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"play_5min", "play_10min", "play_20min", "play_40min"}));
   EXPECT_FALSE(timer.isFirstDay) << "all four sent";
-  EXPECT_EQ(host.records[Key::FirstDayLogIdx], 4);
+  EXPECT_EQ(Count(Key::FirstDayLogIdx), 4);
   Seconds(3000);
-  EXPECT_EQ(host.events.size(), 4u);
+  EXPECT_EQ(events.size(), 4u);
 
   // A restart within the first day with all four sent sends nothing more and counts no start.
   timer.CheckFirstDay();
   EXPECT_FALSE(timer.isFirstDay);
-  EXPECT_EQ(host.records[Key::EnterGameFirstDay], 1);
+  EXPECT_EQ(Count(Key::EnterGameFirstDay), 1);
 }
 
 TEST_F(FirstDayTest, OnlyTheFirstTwentyFourHoursCount) {
-  host.firstLogin = DateTime::Now() - TimeSpan(1, 0, 0, 1);
+  user.FirstLoginTime = DateTime::Now() - TimeSpan(1, 0, 0, 1);
   timer.CheckFirstDay();
   EXPECT_FALSE(timer.isFirstDay);
   Seconds(400);
-  EXPECT_TRUE(host.events.empty());
-  EXPECT_EQ(host.records[Key::FirstDayLogTime], 0);
-  EXPECT_EQ(host.records[Key::EnterGameFirstDay], 0);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(Count(Key::FirstDayLogTime), 0);
+  EXPECT_EQ(Count(Key::EnterGameFirstDay), 0);
 
   // A run that started on the first day keeps counting past its end.
-  host.firstLogin = DateTime::Now() - TimeSpan(23, 59, 0);
+  user.FirstLoginTime = DateTime::Now() - TimeSpan(23, 59, 0);
   timer.CheckFirstDay();
   EXPECT_TRUE(timer.isFirstDay);
   Seconds(300);
@@ -252,13 +266,13 @@ TEST_F(FirstDayTest, OnlyTheFirstTwentyFourHoursCount) {
 }
 
 TEST_F(FirstDayTest, TheStoredIndexPicksTheNextThreshold) {
-  host.records[Key::FirstDayLogIdx] = -3;
+  SetCount(Key::FirstDayLogIdx, -3);
   timer.CheckFirstDay(DateTime::Now());
   EXPECT_EQ(timer.logTimeIdx, 0) << "a negative index counts as 0";
   EXPECT_TRUE(timer.isFirstDay);
 
-  host.records[Key::FirstDayLogIdx] = 2;
-  host.records[Key::FirstDayLogTime] = 1199;
+  SetCount(Key::FirstDayLogIdx, 2);
+  SetCount(Key::FirstDayLogTime, 1199);
   timer.CheckFirstDay(DateTime::Now());
   Seconds(1);
   EXPECT_EQ(EventNames(), std::vector<std::string>{"play_20min"});
@@ -278,7 +292,7 @@ TEST_F(FirstDayTest, TheEventIsSentOnlyWhileFirstDayLoggingIsOn) {
   timer.logTimeIdx = 0;
   timer.isFirstDay = false;
   timer.SendPlayNMinLog(5);
-  EXPECT_TRUE(host.events.empty());
+  EXPECT_TRUE(events.empty());
   timer.isFirstDay = true;
   timer.SendPlayNMinLog(40);
   EXPECT_EQ(EventNames(), std::vector<std::string>{"play_40min"});

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Kestrune {
+
+class UserDataSystem;
+
+// The sudden events of the academy. So far only their step of the daily reset; the events come with the
+// economy.
+class SuddenEventSystem {
+ public:
+  // `userData` must outlive the system.
+  explicit SuddenEventSystem(UserDataSystem& userData) : userData_(userData) {}
+
+  // The events seen today go back to none.
+  void DailyReset();
+
+ private:
+  UserDataSystem& userData_;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Kestrune {
+
+class UserDataSystem;
+
+// The piggy bank that fills with gems. So far only its step of the daily reset; the bank comes with the
+// progression events.
+class PiggyBankSystem {
+ public:
+  // `userData` must outlive the system.
+  explicit PiggyBankSystem(UserDataSystem& userData) : userData_(userData) {}
+
+  // Marks today's reminder as due and refreshes the full-bank badge. (Queueing the reminder page for a full
+  // bank comes with the bank and the popup queue.)
+  void DailyReset();
+
+ private:
+  UserDataSystem& userData_;
+};
+
+}  // namespace Kestrune
