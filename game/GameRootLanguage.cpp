@@ -19,7 +19,12 @@ Config::Language GameRootLanguage::CurrentLanguage() {
 
 void GameRootLanguage::ChangeLanguage(Config::Language lang) {
   if (gUserData) gUserData->Language = lang;
+  ApplyFontOrder(lang);
   engine::Log::Info("Lang {}", EnumToString(lang));
+}
+
+void GameRootLanguage::ApplyFontOrder(Config::Language lang) {
+  if (Config* config = Config::Instance()) config->UpdateFallbackOrder(lang);
 }
 
 void GameRootLanguage::SetNativeLocale(std::string_view deviceLocale) {
@@ -30,6 +35,7 @@ void GameRootLanguage::SetNativeLocale(std::string_view deviceLocale) {
 void GameRootLanguage::SetNativeLanguage(UserDataSystem& user, std::string_view deviceLocale) {
   if (LocaleCode.empty()) SetNativeLocale(deviceLocale);
   user.Language = LocalEnum;
+  ApplyFontOrder(user.Language);
 }
 
 }  // namespace Kestrune

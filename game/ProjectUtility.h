@@ -1,6 +1,15 @@
 #pragma once
 
+#include <type_traits>
+#include <vector>
+
+#include "core/util/KrUtility.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Kestrune {
 
@@ -10,6 +19,52 @@ class ProjectUtility {
   // The next `resetTime` o'clock after `date`: today when the hour of `date` is below it, else tomorrow (so at
   // exactly 09:00 the next reset is a day away).
   static engine::DateTime GetNextResetTime(engine::DateTime date, int resetTime = 9);
+
+  // Sizes a list of UI cells: the cells at indexes below `size` are shown and the others hidden (only where
+  // that changes anything); while the list is shorter than `size`, the first cell is copied under its parent
+  // and the copy appended. The list holds scene objects or components (as pointers or Ref handles). Copying
+  // needs a first cell: an empty list, or one whose first cell is gone, is reported and left short.
+  template <class List>
+  static void CheckItemSize(List& itemList, int size) {
+    for (size_t i = 0; i < itemList.size(); ++i)
+      KrUtility::SetActiveCheck(Raw(itemList[i]), static_cast<int>(i) < size);
+    while (static_cast<int>(itemList.size()) < size) {
+      auto* first = itemList.empty() ? nullptr : Raw(itemList.front());
+      engine::GameObject* firstObject = first ? ObjectOf(first) : nullptr;
+      if (!engine::IsAlive(firstObject)) {
+        engine::Log::Error("CheckItemSize: the list needs a first item to copy ({} of {})", itemList.size(), size);
+        return;
+      }
+      engine::GameObject* copy = engine::Instantiate(firstObject, firstObject->transform()->parent());
+      using Item = std::remove_pointer_t<decltype(first)>;
+      Item* item = nullptr;
+      if constexpr (std::is_same_v<std::remove_cv_t<Item>, engine::GameObject>)
+        item = copy;
+      else
+        item = copy ? copy->template GetComponent<std::remove_cv_t<Item>>() : nullptr;
+      if (!item) {
+        engine::Log::Error("CheckItemSize: the copy of \"{}\" has no item to add", firstObject->name());
+        if (copy) engine::Destroy(copy);
+        return;
+      }
+      itemList.push_back(item);
+    }
+  }
+
+ private:
+  template <class T>
+  static T* Raw(T* item) {
+    return engine::IsAlive(item) ? item : nullptr;
+  }
+  template <class T>
+  static T* Raw(const engine::Ref<T>& item) {
+    return item.Get();
+  }
+  static engine::GameObject* ObjectOf(engine::GameObject* object) { return object; }
+  template <class T>
+  static engine::GameObject* ObjectOf(T* component) {
+    return component->gameObject();
+  }
 };
 
 }  // namespace Kestrune

@@ -2,14 +2,25 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <unordered_map>
 #include <vector>
 
+#include "core/assets/SingletonDataAsset.h"
 #include "core/config/EnumNames.h"
+#include "engine/assets/FieldsDecl.h"
 #include "engine/base/BigInteger.h"
 #include "engine/core/Object.h"
+#include "engine/math/Color.h"
 #include "engine/routine/Routine.h"
+
+namespace engine {
+class Material;
+class Sprite;
+class SpriteAtlas;
+}  // namespace engine
 
 namespace Kestrune {
 
@@ -70,9 +81,14 @@ class Tables;
   X(InGameSeasonalProgressUI, 7) X(InGameSeasonalUpgradeFacilityUI, 8)
 #define KR_CONFIG_ATLAS_TYPE(X) X(Common, 0) X(Stage, 1)
 
-// What the whole game shares and the code, not the design data, fixes: constants, the shared enumerations, the
-// reward tuple, and a few process-wide caches. Main thread only.
-class Config {
+// The one configuration of the whole game. Its static part is what the code fixes: constants, the shared
+// enumerations, the reward tuple and a few process-wide caches. The asset part (data/Config.json, loaded as the data
+// asset "Config") is what the designers set: fonts per language, named colours, and the sprite atlases with their
+// registry and sprite caches. Atlases are loaded and looked up only through here. Main thread only.
+class Config : public SingletonDataAsset<Config>, public ILoader {
+  ENGINE_TYPE(Config, SingletonDataAsset<Config>)
+  ENGINE_FIELDS(Config)
+
  public:
   // Camera zoom when the camera focuses a world position.
   static constexpr float BasicZoom = 10.5f;
@@ -183,7 +199,137 @@ class Config {
   // The cache behind Localize().
   static inline Kestrune::Localize* localize = nullptr;
 
+  // ---- The asset.
+
+  // A font as the text components know it: its names in the order glyphs are looked for, its own name first and
+  // then its fall-backs.
+  struct Font {
+    ENGINE_FIELDS(Font)
+   public:
+    std::vector<std::string> fontNames;
+  };
+  struct FontDefine {
+    ENGINE_FIELDS(FontDefine)
+   public:
+    Language country = Language::en;
+    Font font;
+  };
+  struct ColorDefine {
+    ENGINE_FIELDS(ColorDefine)
+   public:
+    std::string key_string;
+    engine::Color color = engine::Color::White();
+  };
+  // An atlas loaded at start-up: the lookup name callers use ("common") and the atlas's asset key.
+  struct AtlasInfo {
+    ENGINE_FIELDS(AtlasInfo)
+   public:
+    std::string name;
+    std::string assetKey;
+  };
+  // A registered atlas and the sprites already asked of it, kept even when the answer was none.
+  struct AtlasData {
+    engine::Ref<engine::SpriteAtlas> atlas;
+    std::unordered_map<std::string, std::shared_ptr<engine::Sprite>> sprDict;
+    std::shared_ptr<engine::Sprite> GetSprite(const std::string& key);
+  };
+  // One atlas key asked for: who waits for it, and the atlas once it is in.
+  struct LoadAtlasInfo {
+    std::vector<std::function<void(engine::SpriteAtlas*)>> callbacks;
+    engine::Ref<engine::SpriteAtlas> atlas;
+  };
+
+  Config();
+  ~Config() override;
+
+  // The main UI font; its fall-back order follows the language (UpdateFallbackOrder).
+  Font mainfont;
+  std::vector<FontDefine> _fontDefines;
+  std::vector<ColorDefine> _textColorDefines;
+  std::vector<ColorDefine> _eventTextColorDefines;
+  std::vector<ColorDefine> _imageColorDefines;
+  std::vector<ColorDefine> _eventImgaeColorDefines;
+  // Put on an image to show it as not available (a manager not yet owned, say).
+  engine::Ref<engine::Material> ImgGrayMat;
+  // The atlases ReLoad loads, in order; keys are expected to be distinct.
+  std::vector<AtlasInfo> AtlasInfoList;
+
+  const std::vector<ColorDefine>& TextColorDefines() const { return _textColorDefines; }
+  const std::vector<ColorDefine>& EventTextColorDefines() const { return _eventTextColorDefines; }
+  const std::vector<ColorDefine>& ImageColorDefines() const { return _imageColorDefines; }
+  const std::vector<ColorDefine>& EventImageColorDefines() const { return _eventImgaeColorDefines; }
+
+  // Builds the colour lookups: text colours from both text lists, image colours from the image list (the event
+  // image colours are held but not looked up). A key defined twice keeps its first colour and is reported.
+  void Load() override;
+  // Answers the engine's late atlas requests from now on (OnAtlasRequest). Calling it again changes nothing.
+  void Init();
+
+  // Releases every atlas loaded so far and loads those of AtlasInfoList; IsLoadComplete once all are in, and then
+  // `onLoadComp` runs once. A key listed twice is loaded once and registered under each of its names; an atlas
+  // that fails to load is reported and counts as done, so the count always reaches zero.
+  void ReLoad(bool slow, std::function<void()> onLoadComp = {});
+  // False until the first ReLoad has seen every atlas in, even while nothing is loading.
+  bool IsLoadComplete() const { return loadcount == 0; }
+  // The engine asks for the atlas `tag` (an asset key): answered at once when it is in, joined to a load already
+  // running, or else loaded. A failed load answers null and is reported.
+  void OnAtlasRequest(const std::string& tag, std::function<void(engine::SpriteAtlas*)> callback);
+
+  // Load "Atlas_Stage_{0:000}" and "Atlas_UI_Icon_Stage_{0:000}" (Atlas_Seasonal_{0:000} and
+  // Atlas_UI_Icon_Seasonal_{0:00} for a seasonal theme) as "stage" and "icon_stage", releasing the ones before;
+  // `onLoad` runs once both loads are over, also when one failed.
+  void LoadStageAtlas(int stage, std::function<void()> onLoad);
+  void LoadSeasonalAtlas(int theme, std::function<void()> onLoad);
+  static std::string StageAtlasKey(int stage);
+  static std::string StageIconAtlasKey(int stage);
+  static std::string SeasonalAtlasKey(int theme);
+  static std::string SeasonalIconAtlasKey(int theme);
+  // Release the atlas registered as "stage" / "icon_stage"; nothing when there is none.
+  void ClearCurStageAtlas();
+  void ClearCurIconAtlas();
+
+  // The sprite `key` of the atlas registered as `atlas`; empty when that atlas is not registered (nothing is
+  // cached then) or has no such sprite (that answer is cached with the atlas).
+  std::shared_ptr<engine::Sprite> GetAtlasImg(const std::string& atlas, const std::string& key);
+  std::shared_ptr<engine::Sprite> GetCommonImg(const std::string& key) { return GetAtlasImg("common", key); }
+  std::shared_ptr<engine::Sprite> GetManageImg(const std::string& key) { return GetAtlasImg("manage", key); }
+  std::shared_ptr<engine::Sprite> GetStageImg(const std::string& key) { return GetAtlasImg("stage", key); }
+  std::shared_ptr<engine::Sprite> GetIconImg(const std::string& key) { return GetAtlasImg("icon", key); }
+  // The "common" sprite of the Currency row `idx`; empty when there is no such row. The seasonal flag does not
+  // change the answer.
+  std::shared_ptr<engine::Sprite> GetCurrencyImg(int idx, bool isSeasonal);
+
+  // Opaque white for a key that is not defined.
+  engine::Color GetTextColor(const std::string& key) const;
+  engine::Color GetImageColor(const std::string& key) const;
+
+  // For ja and tw: the language font's own name becomes the main font's first fall-back (second name).
+  void UpdateFallbackOrder(Language lang);
+
  private:
+  struct StageLoad;
+  void FinishListedLoad(const std::string& tag, const std::shared_ptr<LoadAtlasInfo>& info, int generation,
+                        const std::string& name, engine::SpriteAtlas* atlas);
+  void CountListedDone();
+  void LoadCurrentAtlases(const std::string& stageKey, const std::string& iconKey, std::function<void()> onLoad);
+  void LoadCurrentAtlas(const std::string& key, const char* name, const std::shared_ptr<StageLoad>& load);
+  void ClearAtlas(const char* name);
+  void Register(const std::string& name, engine::SpriteAtlas* atlas);
+
+  std::unordered_map<std::string, engine::Color> _textColorDefinesDic;
+  std::unordered_map<std::string, engine::Color> _imageColorDefinesDic;
+  std::unordered_map<std::string, AtlasData> atlasData;
+  // Not complete until the first ReLoad sets the real count.
+  int loadcount = 999;
+  std::vector<engine::Ref<engine::SpriteAtlas>> loadedAtlas;
+  std::unordered_map<std::string, std::shared_ptr<LoadAtlasInfo>> requestLoadAtlas;
+  bool slowGraphic = false;
+  std::function<void()> onLoadComp_;
+  // Completions of a ReLoad, or of a stage load, that a later call superseded must not count or register.
+  int reloadGeneration_ = 0;
+  int stageLoadGeneration_ = 0;
+  int atlasRequestId_ = 0;
+
   static inline std::unordered_map<float, WaitObject, FloatComparer, FloatComparer> waitForSeconds;
   static inline engine::Ref<Tables> tables_;
 };
@@ -202,5 +348,10 @@ KR_ENUM_NAMES(Config::FacilityOrderType, KR_CONFIG_FACILITY_ORDER_TYPE)
 KR_ENUM_NAMES(Config::FloatingUIDepth, KR_CONFIG_FLOATING_UI_DEPTH)
 KR_ENUM_NAMES(Config::SeasonalUIDepth, KR_CONFIG_SEASONAL_UI_DEPTH)
 KR_ENUM_NAMES(Config::AtlasType, KR_CONFIG_ATLAS_TYPE)
+
+// Data files may name a language ("ja") as well as give its number.
+#define KR_CONFIG_LANGUAGE_FIELD_NAME(name, value) {#name, Config::Language::name},
+ENGINE_ENUM_NAMES(Config::Language, KR_CONFIG_LANGUAGE(KR_CONFIG_LANGUAGE_FIELD_NAME))
+#undef KR_CONFIG_LANGUAGE_FIELD_NAME
 
 }  // namespace Kestrune

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sprite/Renderer.h"
@@ -12,6 +13,13 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Animator);
+ENGINE_DEFINE_FIELDS(Animator) {
+  fields.Add("controller", &Animator::SetController)
+      .Add("speed", &Animator::speed_)
+      .Add("cullingMode", &Animator::culling_)
+      .Add("updateMode", &Animator::updateMode_)
+      .Add("keepAnimatorStateOnDisable", &Animator::keepState_);
+}
 [[maybe_unused]] static const bool kStateBehaviourBase = [] {
   TypeRegistry::RegisterType<StateMachineBehaviour>();
   return true;

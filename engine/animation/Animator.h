@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/FieldsDecl.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
 
@@ -24,7 +25,12 @@ enum class AnimatorCullingMode {
   CullCompletely = 2,
 };
 
+ENGINE_ENUM_NAMES(AnimatorCullingMode, {"AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate},
+                  {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms},
+                  {"CullCompletely", AnimatorCullingMode::CullCompletely})
+
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
+ENGINE_ENUM_NAMES(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime})
 
 struct AnimatorStateInfo {
   std::string name;
@@ -61,8 +67,13 @@ class StateMachineBehaviour : public Object {
 //
 // Events fire when the state's time passes them: from its start inclusive, every loop for a looping state,
 // once for one that is not; an event that changes the state stops the rest. A step of zero time fires none.
+//
+// In a template, with the controller a file of its own (see AnimatorController):
+//   {"type": "Animator", "enabled": true, "fields": {"controller": {"$asset": "Anim/Popup"}, "speed": 1,
+//    "cullingMode": "AlwaysAnimate", "updateMode": "UnscaledTime", "keepAnimatorStateOnDisable": false}}
 class Animator : public Behaviour {
   ENGINE_TYPE(Animator, Behaviour)
+  ENGINE_FIELDS(Animator)
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
 

@@ -2,14 +2,69 @@
 
 #include <algorithm>
 
+#include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
 ENGINE_REGISTER_DATA_ASSET(AnimatorController);
+ENGINE_DEFINE_FIELDS(AnimationEventData) {
+  fields.Add("normalizedTime", &AnimationEventData::normalizedTime).Add("functionName", &AnimationEventData::functionName);
+}
+ENGINE_DEFINE_FIELDS(SpriteKeyframe) {
+  fields.Add("normalizedTime", &SpriteKeyframe::normalizedTime).Add("sprite", &SpriteKeyframe::sprite);
+}
+ENGINE_DEFINE_FIELDS(AnimatorStateData) {
+  fields.Add("name", &AnimatorStateData::name)
+      .Add("clip", &AnimatorStateData::clip)
+      .Add("length", &AnimatorStateData::length)
+      .Add("loop", &AnimatorStateData::loop)
+      .Add("speed", &AnimatorStateData::speed)
+      .Add("events", &AnimatorStateData::events)
+      .Add("sprites", &AnimatorStateData::sprites)
+      .Add("behaviours", &AnimatorStateData::behaviours);
+}
+ENGINE_DEFINE_FIELDS(AnimatorParameterData) {
+  fields.Add("name", &AnimatorParameterData::name)
+      .Add("type", &AnimatorParameterData::type)
+      .Add("defaultBool", &AnimatorParameterData::defaultBool);
+}
+ENGINE_DEFINE_FIELDS(AnimatorConditionData) {
+  fields.Add("parameter", &AnimatorConditionData::parameter).Add("mode", &AnimatorConditionData::mode);
+}
+ENGINE_DEFINE_FIELDS(AnimatorTransitionData) {
+  fields.Add("from", &AnimatorTransitionData::from)
+      .Add("to", &AnimatorTransitionData::to)
+      .Add("conditions", &AnimatorTransitionData::conditions)
+      .Add("hasExitTime", &AnimatorTransitionData::hasExitTime)
+      .Add("exitTime", &AnimatorTransitionData::exitTime);
+}
+ENGINE_DEFINE_FIELDS(AnimatorController) {
+  fields.Add("defaultState", &AnimatorController::SetDefaultStateField)
+      .Add("states", &AnimatorController::SetStatesField)
+      .Add("parameters", &AnimatorController::SetParametersField)
+      .Add("transitions", &AnimatorController::SetTransitionsField)
+      .AfterLoad(&AnimatorController::BuildFromFields);
+}
 
-AnimatorController::AnimatorController(AnimatorControllerData data) : Object(data.name) {
+AnimatorController::AnimatorController(AnimatorControllerData data) {
+  SetName(data.name);
+  Build(std::move(data));
+}
+
+void AnimatorController::BuildFromFields() {
+  AnimatorControllerData data = std::move(fields_);
+  fields_ = {};
+  data.name = name();
+  Build(std::move(data));
+}
+
+void AnimatorController::Build(AnimatorControllerData data) {
+  states_.clear();
+  parameters_.clear();
+  anyState_.clear();
+  defaultState_ = -1;
   for (auto& s : data.states) {
     if (FindState(s.name) >= 0) {
       Log::Warning("Animator controller '{}': state '{}' appears twice; the first is kept", name(), s.name);

@@ -5,28 +5,36 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/sprite/Sprite.h"
 
 namespace engine {
 
-// The plain description of an animator controller, as template data gives it. Times inside a state are
-// normalised: 0 at its start, 1 at its end.
+// The plain description of an animator controller, as a controller file or code gives it. Times inside a state
+// are normalised: 0 at its start, 1 at its end. In files every struct here is a map of its members by name.
 
 // A call, at a point of a state, of the parameterless method registered under `functionName` on every
 // component of the animator's object that has one.
 struct AnimationEventData {
+  ENGINE_FIELDS(AnimationEventData)
+ public:
   float normalizedTime = 0;
   std::string functionName;
 };
 
 // A flip-book frame: from this time on the object's sprite renderer shows the sprite.
 struct SpriteKeyframe {
+  ENGINE_FIELDS(SpriteKeyframe)
+ public:
   float normalizedTime = 0;
   std::shared_ptr<Sprite> sprite;
 };
 
 struct AnimatorStateData {
+  ENGINE_FIELDS(AnimatorStateData)
+ public:
   std::string name;
   std::string clip;  // the clip's name; the state's name when empty
   float length = 1;  // seconds at speed 1; 0 ends at once
@@ -39,8 +47,11 @@ struct AnimatorStateData {
 };
 
 enum class AnimatorParameterType { Bool, Trigger };
+ENGINE_ENUM_NAMES(AnimatorParameterType, {"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger})
 
 struct AnimatorParameterData {
+  ENGINE_FIELDS(AnimatorParameterData)
+ public:
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Bool;
   bool defaultBool = false;
@@ -48,8 +59,11 @@ struct AnimatorParameterData {
 
 // If: the trigger is set, or the bool is true. IfNot: the bool is false.
 enum class AnimatorConditionMode { If, IfNot };
+ENGINE_ENUM_NAMES(AnimatorConditionMode, {"If", AnimatorConditionMode::If}, {"IfNot", AnimatorConditionMode::IfNot})
 
 struct AnimatorConditionData {
+  ENGINE_FIELDS(AnimatorConditionData)
+ public:
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::If;
 };
@@ -58,6 +72,8 @@ struct AnimatorConditionData {
 // empty `from` means from any state (never to the state already playing). A transition needs a condition or
 // an exit time. Transitions are instant and are checked in order, any-state ones first.
 struct AnimatorTransitionData {
+  ENGINE_FIELDS(AnimatorTransitionData)
+ public:
   std::string from;
   std::string to;
   std::vector<AnimatorConditionData> conditions;
@@ -80,8 +96,31 @@ struct AnimationClipInfo {
 
 // The checked, indexed form of a controller, shared by every animator that uses it. Faults in the data (unknown
 // states or parameters, duplicate names, transitions that could never fire) are logged and left out.
-class AnimatorController : public Object {
-  ENGINE_TYPE(AnimatorController, Object)
+//
+// A controller file is a data asset, named by an Animator's "controller" field ({"$asset": "Anim/Popup"}); its
+// name is the key's last name. Event functions are methods registered with TypeRegistry::RegisterMethod, state
+// behaviours types registered with ENGINE_REGISTER_STATE_BEHAVIOUR:
+//   {"type": "AnimatorController", "fields": {
+//     "defaultState": "Init",
+//     "parameters": [{"name": "Hide", "type": "Trigger"}, {"name": "Busy", "type": "Bool", "defaultBool": false}],
+//     "states": [
+//       {"name": "Init", "length": 0.5},
+//       {"name": "Show", "clip": "ShowClip", "length": 1, "speed": 1, "loop": false,
+//        "events": [{"normalizedTime": 0.25, "functionName": "OnShowHalf"}, {"normalizedTime": 1, "functionName": "OnShowEnd"}],
+//        "behaviours": ["PopupStateHook"]},
+//       {"name": "Walk", "length": 0.4, "loop": true,
+//        "sprites": [{"normalizedTime": 0, "sprite": {"$asset": "Atlas/Student", "$name": "Walk1"}},
+//                    {"normalizedTime": 0.5, "sprite": {"$asset": "Atlas/Student", "$name": "Walk2"}}]}],
+//     "transitions": [
+//       {"from": "Show", "to": "Walk", "hasExitTime": true, "exitTime": 1},
+//       {"to": "Init", "conditions": [{"parameter": "Hide"}]},
+//       {"from": "Walk", "to": "Show", "conditions": [{"parameter": "Busy", "mode": "IfNot"}]}]}}
+// Every key is optional: a state is 1 second long at speed 1 without loop; the default state is the first; a
+// transition without "from" is from any state; a condition's mode is "If" (trigger set or bool true) unless it
+// says "IfNot" (bool false); "exitTime" counts only with "hasExitTime".
+class AnimatorController : public DataAsset {
+  ENGINE_TYPE(AnimatorController, DataAsset)
+  ENGINE_FIELDS(AnimatorController)
 
  public:
   struct Condition {
@@ -115,6 +154,14 @@ class AnimatorController : public Object {
   std::vector<AnimationClipInfo> animationClips() const;
 
  private:
+  void Build(AnimatorControllerData data);
+  void BuildFromFields();
+  void SetDefaultStateField(std::string name) { fields_.defaultState = std::move(name); }
+  void SetStatesField(std::vector<AnimatorStateData> states) { fields_.states = std::move(states); }
+  void SetParametersField(std::vector<AnimatorParameterData> p) { fields_.parameters = std::move(p); }
+  void SetTransitionsField(std::vector<AnimatorTransitionData> t) { fields_.transitions = std::move(t); }
+
+  AnimatorControllerData fields_;  // as a file gives it, until built
   std::vector<State> states_;
   std::vector<AnimatorParameterData> parameters_;
   std::vector<Transition> anyState_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 
@@ -11,6 +12,14 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 ENGINE_REGISTER_COMPONENT(ParticleSystemRenderer);
+ENGINE_DEFINE_FIELDS(ParticleSystem) {
+  fields.Add("duration", &ParticleSystem::duration)
+      .Add("loop", &ParticleSystem::loop)
+      .Add("startLifetime", &ParticleSystem::startLifetime)
+      .Add("playOnAwake", &ParticleSystem::playOnAwake)
+      .Add("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+      .Add("simulationSpeed", &ParticleSystem::simulationSpeed);
+}
 
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/scene/Component.h"
 #include "engine/sprite/Renderer.h"
 
@@ -10,8 +11,15 @@ enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 // A particle effect as a playable placeholder: it keeps the timing a real one would have (emitting for its
 // duration, looping or not, its particles living on for their lifetime) and draws nothing of its own. It
 // advances in the engine's Animation phase, on scaled time unless told otherwise.
+//
+// In a template its settings are fields by their names here ("duration", "loop", "startLifetime",
+// "playOnAwake", "useUnscaledTime", "simulationSpeed"); its sorting is a ParticleSystemRenderer's on the same
+// object (one is added when the template has none):
+//   {"type": "ParticleSystem", "fields": {"duration": 1, "loop": false, "startLifetime": 0.5}},
+//   {"type": "ParticleSystemRenderer", "fields": {"sortingLayerName": "Popup", "sortingOrder": 10}}
 class ParticleSystem : public Component {
   ENGINE_TYPE(ParticleSystem, Component)
+  ENGINE_FIELDS(ParticleSystem)
 
  public:
   // Settings.

@@ -18,4 +18,16 @@ struct AssetReference {
   bool operator==(const AssetReference&) const = default;
 };
 
+// A file of other data inside the data folder that an asset names (a sprite's image, a clip's sound), written
+// as its path there ("Art/Icons.png"). Read from a file, the path is checked to stay inside the data folder
+// (the rules of asset keys); whether the file is there is for its user to decide.
+struct DataFile {
+  std::string path;
+
+  DataFile() = default;
+  explicit DataFile(std::string p) : path(std::move(p)) {}
+  bool empty() const { return path.empty(); }
+  bool operator==(const DataFile&) const = default;
+};
+
 }  // namespace engine

@@ -447,6 +447,11 @@ std::string AssetStore::PathOf(const std::string& key) {
   return DataFolder() + "/" + key + ".json";
 }
 
+std::string AssetStore::PathOfFile(const std::string& path) {
+  if (!IsValidFilePath(path)) return {};
+  return DataFolder() + "/" + path;
+}
+
 bool AssetStore::Exists(const std::string& key) {
   auto* s = Store();
   std::string why;
@@ -542,6 +547,20 @@ bool AssetStore::Release(Object* asset) {
 int AssetStore::ReleaseUnusedAssets() {
   StoreState* s = Store();
   return s ? s->FreeUnused() : 0;
+}
+
+std::shared_ptr<Object> AssetStore::ShareImpl(const Object* asset) {
+  StoreState* s = Store();
+  if (!s || !IsAlive(asset)) return nullptr;
+  auto it = s->byObject.find(asset);
+  if (it == s->byObject.end()) return nullptr;
+  ++it->second->refs;
+  Object* shared = it->second->asset.get();
+  // The life token keeps a late release (after the store freed everything at shutdown) from touching a
+  // pointer that may name another asset by then.
+  return std::shared_ptr<Object>(shared, [life = shared->Life()](Object* o) {
+    if (life->alive) Release(o);
+  });
 }
 
 int AssetStore::ReferenceCount(const std::string& key) {

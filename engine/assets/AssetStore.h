@@ -12,8 +12,10 @@
 //   {"type": "Template", "root": OBJECT}                 an object template
 //   {"type": "Scene", "objects": [OBJECT, ...]}          a scene's root objects ("objects": [] is an empty scene)
 //   {"type": "<data asset type>", "fields": {...}}        a data asset made by the type registry by that name
-// Sprite atlases, audio clips and the game's own data assets are data assets of their types, loaded with
-// LoadAsync<TheType>(key); a file of other data they name (an image, a sound) is a path inside DataFolder().
+// Sprite atlases, audio clips, animator controllers and the game's own data assets are data assets of their
+// types, loaded with LoadAsync<TheType>(key); a file of other data they name (an image, a sound) is a path
+// inside DataFolder() (see DataFile in engine/assets/AssetReference.h). Their file forms are described in their
+// headers (engine/sprite/SpriteAtlas.h, engine/audio/AudioClip.h, engine/animation/AnimatorController.h).
 // OBJECT is
 //   {"name": "Panel", "active": true, "tag": "Untagged", "layer": 5,
 //    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
@@ -24,7 +26,9 @@
 // plain transform (an object with neither has a plain transform at zero). Every key is optional; a template's
 // root is named after the key's last name unless it says otherwise, a child is "GameObject". An object may nest
 // another template: {"template": "UI/Component/RewardIcon", "name": .., "active": .., "rect": {..}} builds that
-// template's root there, renamed and placed by what it gives. Component fields are written as described in
+// template's root there, renamed and placed by what it gives. A component's "enabled" is a behaviour's enabled
+// flag, or the "enabled" field of a component with a flag of its own (renderers, colliders); other components
+// cannot be disabled and refuse it. Component fields are written as described in
 // engine/assets/Fields.h; references to objects ({"$ref": "Panel/Close"}) belong in templates and scenes and
 // resolve inside the template (or the scene's root object) they are written in, from its root. An instance's
 // root is named as the file says with "(Clone)" appended; scene objects keep their names. An unknown key, component or field, a value that does not fit its field, a
@@ -36,7 +40,8 @@
 // step. A failed load completes with no result and an error in the log, never with an exception. Each
 // successful load holds one reference on the asset (Release gives it back); an instance holds one on its
 // template until it is released or destroyed. Assets whose references are all given back stay cached until
-// ReleaseUnusedAssets frees them. Scene loads and unloads always complete on a later frame.
+// ReleaseUnusedAssets frees them. Scene loads and unloads always complete on a later frame. Share gives a shared
+// pointer that holds a reference of its own, for components that keep what they use by shared_ptr.
 
 #include <functional>
 #include <memory>
@@ -156,8 +161,21 @@ class AssetStore {
   }
   // Frees every asset no one holds (instances destroyed without release give theirs back here); the count freed.
   static int ReleaseUnusedAssets();
-  // Loads, instances and loaded assets holding the asset (0 when it is not loaded).
+  // Loads, instances, shares and loaded assets holding the asset (0 when it is not loaded).
   static int ReferenceCount(const std::string& key);
+
+  // A shared pointer to a loaded asset that holds one reference on it until its last copy goes, so the asset
+  // stays loaded while anything keeps it (a sprite renderer its sprite, an audio source its clip). Null for
+  // null, or for an object the store did not load.
+  template <class T>
+  static std::shared_ptr<T> Share(T* asset) {
+    std::shared_ptr<Object> owner = ShareImpl(asset);
+    return owner ? std::shared_ptr<T>(std::move(owner), asset) : nullptr;
+  }
+  // Whether `path` may name a file inside the data folder (by the rules of keys, so it cannot leave it).
+  static bool IsValidFilePath(const std::string& path) { return IsValidKey(path); }
+  // The full path of such a file; empty when the path is not valid.
+  static std::string PathOfFile(const std::string& path);
 
   // Loads a scene file by key: on its own (every other scene unloaded) or added to the loaded ones. The scene is
   // named after the key's last name; the scene manager raises its loaded and unloaded events.
@@ -168,6 +186,7 @@ class AssetStore {
   friend struct StoreState;
   using TypeTest = bool (*)(Object*);
   static std::shared_ptr<detail::AsyncState> LoadImpl(const std::string& key, const char* typeName, TypeTest test);
+  static std::shared_ptr<Object> ShareImpl(const Object* asset);
   static void SetAssetKey(Object* asset, const std::string& key);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -22,6 +23,9 @@ class DataAsset : public Object {
   // A named part of the asset (a sprite of an atlas, say), for references written
   // {"$asset": key, "$name": part}; null when there is none.
   virtual Object* FindSubAsset(const std::string& name);
+  // The part held shared, for std::shared_ptr fields: by default it shares this asset's ownership (the asset
+  // stays loaded while the part is held); parts with owners of their own (an atlas's sprites) hand those out.
+  virtual std::shared_ptr<Object> ShareSubAsset(const std::string& name);
 
  private:
   friend class AssetStore;

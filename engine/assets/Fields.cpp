@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -161,6 +163,35 @@ bool ReadAssetSpec(const FieldValue& v, std::string& key, std::string& sub, Fiel
 }
 
 bool IsComponentOf(const Component* c, const std::string& typeName) { return TypeRegistry::IsA(c->TypeName(), typeName); }
+
+std::shared_ptr<Object> ShareAsset(Object* asset, const std::string& key, const std::string& sub, FieldContext& c) {
+  std::shared_ptr<Object> shared;
+  if (sub.empty()) {
+    shared = AssetStore::Share(asset);
+  } else {
+    std::string why;
+    auto* owner = dynamic_cast<DataAsset*>(c.FindAsset(key, "", why));
+    shared = owner ? owner->ShareSubAsset(sub) : nullptr;
+    if (shared.get() != asset) shared = nullptr;
+  }
+  if (!shared) c.Error("asset \"" + key + (sub.empty() ? "" : "/" + sub) + "\" cannot be held shared");
+  return shared;
+}
+
+bool ReadDataFile(const FieldValue& v, DataFile& out, FieldContext& c) {
+  if (v.isNull()) {
+    out = DataFile();
+    return true;
+  }
+  const std::string* s = v.AsString();
+  if (!s) return Expected(c, "a file path inside the data folder", v);
+  if (!s->empty() && !AssetStore::IsValidFilePath(*s)) {
+    c.Error("\"" + *s + "\" is not a file path inside the data folder");
+    return false;
+  }
+  out = DataFile(*s);
+  return true;
+}
 
 }  // namespace detail
 }  // namespace engine

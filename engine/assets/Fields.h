@@ -18,7 +18,11 @@
 //                                          field's type on that object, or {"$ref": .., "$component": "Type"}
 //   Ref<SomeAsset> (not a scene type)      {"$asset": "Key"}, or {"$asset": "Atlas", "$name": "Part"} for a part
 //                                          of an asset (DataAsset::FindSubAsset); loaded with the file
+//   std::shared_ptr<SomeAsset>             as Ref<SomeAsset>, held shared (AssetStore::Share): the asset stays
+//                                          loaded while the pointer lives; a part comes from
+//                                          DataAsset::ShareSubAsset (an atlas hands out its own sprite)
 //   AssetReference                         "Key": checked to exist, loaded later by whoever uses it
+//   DataFile                               "Art/Icons.png": a path inside the data folder (not checked to exist)
 //   null                                   an empty reference (or the type's default)
 // Other types get a reader by specialising engine::FieldTraits<T> with
 //   static bool Read(const FieldValue& value, T& out, FieldContext& context).
@@ -99,6 +103,13 @@ template <class T, class A>
 struct IsStdVector<std::vector<T, A>> : std::true_type {};
 
 template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+  using Target = T;
+};
+
+template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {
@@ -125,14 +136,42 @@ bool ReadColor(const FieldValue& v, Color& out, FieldContext& c);
 bool ReadRefSpec(const FieldValue& v, std::string& path, std::string& component, FieldContext& c);
 bool ReadAssetSpec(const FieldValue& v, std::string& key, std::string& sub, FieldContext& c);
 bool IsComponentOf(const Component* c, const std::string& typeName);
+// The shared form of an asset or of its part (see AssetStore::Share and DataAsset::ShareSubAsset).
+std::shared_ptr<Object> ShareAsset(Object* asset, const std::string& key, const std::string& sub, FieldContext& c);
+bool ReadDataFile(const FieldValue& v, DataFile& out, FieldContext& c);
 
 template <class S>
 struct StructFieldTable {
   using Reader = std::function<bool(S*, const FieldValue&, FieldContext&)>;
+  using Copier = std::function<void(S&, const S&, const TypeRegistry::CloneMap&)>;
   std::unordered_map<std::string, Reader> fields;
+  std::vector<Copier> copiers;
   std::function<void(S&)> after;
   static const StructFieldTable& Get();
 };
+
+// A field's value for a copy of a live object tree: references to objects of the tree go to their copies,
+// everything else is copied as it is.
+template <class V>
+V CloneValue(const V& value, const TypeRegistry::CloneMap& clones) {
+  if constexpr (IsRef<V>::value) {
+    using Target = typename IsRef<V>::Target;
+    if (Target* original = value.Get())
+      if (auto it = clones.find(original); it != clones.end()) return V(dynamic_cast<Target*>(it->second));
+    return value;
+  } else if constexpr (IsStdVector<V>::value) {
+    V out;
+    out.reserve(value.size());
+    for (const auto& item : value) out.push_back(CloneValue<typename V::value_type>(item, clones));
+    return out;
+  } else if constexpr (HasDeclaredFields<V>) {
+    V out = value;
+    for (const auto& copy : StructFieldTable<V>::Get().copiers) copy(out, value, clones);
+    return out;
+  } else {
+    return value;
+  }
+}
 
 template <class V>
 bool ReadValue(const FieldValue& v, V& out, FieldContext& c);
@@ -224,6 +263,33 @@ bool ReadAssetRef(const FieldValue& v, Ref<T>& out, FieldContext& c) {
   return true;
 }
 
+// A shared asset: resolved and type-checked as Ref<T> is; while checking nothing is shared.
+template <class T>
+bool ReadSharedAsset(const FieldValue& v, std::shared_ptr<T>& out, FieldContext& c) {
+  using Plain = std::remove_const_t<T>;
+  out = nullptr;
+  if (v.isNull()) return true;
+  std::string key, sub;
+  if (!ReadAssetSpec(v, key, sub, c)) return false;
+  std::string why;
+  Object* asset = c.FindAsset(key, sub, why);
+  if (!asset) {
+    c.Error(why);
+    return false;
+  }
+  auto* typed = dynamic_cast<Plain*>(asset);
+  if (!typed) {
+    c.Error("asset \"" + key + (sub.empty() ? "" : "/" + sub) + "\" is a " + asset->TypeName() + ", not a " +
+            Plain::StaticTypeName());
+    return false;
+  }
+  if (c.checking()) return true;
+  std::shared_ptr<Object> shared = ShareAsset(asset, key, sub, c);
+  if (!shared) return false;
+  out = std::shared_ptr<T>(std::move(shared), typed);
+  return true;
+}
+
 template <class V>
 bool ReadValue(const FieldValue& v, V& out, FieldContext& c) {
   if constexpr (HasCustomReader<V>) {
@@ -298,6 +364,8 @@ bool ReadValue(const FieldValue& v, V& out, FieldContext& c) {
     }
     out = AssetReference(*s);
     return true;
+  } else if constexpr (std::is_same_v<V, DataFile>) {
+    return ReadDataFile(v, out, c);
   } else if constexpr (std::is_same_v<V, Vector2>) {
     static const char* const names[] = {"x", "y"};
     float f[2] = {0, 0};
@@ -366,6 +434,12 @@ bool ReadValue(const FieldValue& v, V& out, FieldContext& c) {
     if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) return ReadObjectRef(v, out, c);
     else if constexpr (std::is_base_of_v<Object, T>) return ReadAssetRef(v, out, c);
     else static_assert(kAlwaysFalse<V>, "Ref fields name game objects, components or assets");
+  } else if constexpr (IsSharedPtr<V>::value) {
+    using T = typename IsSharedPtr<V>::Target;
+    static_assert(std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T> &&
+                      !std::is_same_v<std::remove_const_t<T>, GameObject>,
+                  "shared_ptr fields name assets");
+    return ReadSharedAsset(v, out, c);
   } else if constexpr (HasDeclaredFields<V>) {
     return ReadStruct(v, out, c);
   } else {
@@ -390,8 +464,13 @@ class FieldList {
       if (target) target->*member = std::move(value);
       return true;
     });
+    if constexpr (std::is_copy_assignable_v<M>)
+      RegisterCopier(name, [member](T& target, const T& source, const TypeRegistry::CloneMap& clones) {
+        target.*member = detail::CloneValue(source.*member, clones);
+      });
     return *this;
   }
+  // A field written through a setter. Copies of live objects (engine::Instantiate) leave it at its default.
   template <class V>
   FieldList& Add(const std::string& name, void (T::*setter)(V)) {
     Register(name, [setter](T* target, const FieldValue& v, FieldContext& c) {
@@ -399,6 +478,15 @@ class FieldList {
       if (!detail::ReadValue(v, value, c)) return false;
       if (target) (target->*setter)(std::move(value));
       return true;
+    });
+    return *this;
+  }
+  // A field written through a setter and read back through a getter, which copies of live objects use.
+  template <class V, class G>
+  FieldList& Add(const std::string& name, void (T::*setter)(V), G (T::*getter)() const) {
+    Add(name, setter);
+    RegisterCopier(name, [setter, getter](T& target, const T& source, const TypeRegistry::CloneMap& clones) {
+      (target.*setter)(detail::CloneValue(std::decay_t<V>((source.*getter)()), clones));
     });
     return *this;
   }
@@ -426,6 +514,18 @@ class FieldList {
       });
     } else {
       table_->fields[name] = std::move(reader);
+    }
+  }
+
+  void RegisterCopier(const std::string& name,
+                      std::function<void(T&, const T&, const TypeRegistry::CloneMap&)> copier) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+      TypeRegistry::RegisterFieldCopier<T>(
+          name, [c = std::move(copier)](Object* target, const Object* source, const TypeRegistry::CloneMap& clones) {
+            c(*static_cast<T*>(target), *static_cast<const T*>(source), clones);
+          });
+    } else {
+      table_->copiers.push_back(std::move(copier));
     }
   }
 

@@ -195,9 +195,17 @@ class Parser {
     for (const auto& [k, e] : *map) {
       if (k == "type") continue;
       if (k == "enabled") {
-        if (const bool* b = e.AsBool()) entry.enabled = *b;
-        else {
+        const TypeRegistry::FieldReader* own = nullptr;
+        if (!e.AsBool()) {
           Error(path, "component \"" + entry.type + "\": \"enabled\" must be true or false");
+          ok = false;
+        } else if (TypeRegistry::IsA(entry.type, Behaviour::StaticTypeName())) {
+          entry.enabled = *e.AsBool();
+        } else if ((own = TypeRegistry::FindField(entry.type, "enabled"))) {
+          // Renderers and colliders keep an enabled flag of their own.
+          entry.fields.push_back({"enabled", own, &e});
+        } else {
+          Error(path, "component \"" + entry.type + "\" cannot be disabled");
           ok = false;
         }
       } else if (k == "fields") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Log.h"
@@ -14,6 +15,18 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(AudioSource);
 ENGINE_REGISTER_COMPONENT(AudioListener);
+ENGINE_DEFINE_FIELDS(AudioSource) {
+  fields.Add("clip", &AudioSource::SetClip)
+      .Add("volume", &AudioSource::SetVolume)
+      .Add("pitch", &AudioSource::SetPitch)
+      .Add("loop", &AudioSource::loop_)
+      .Add("mute", &AudioSource::mute_)
+      .Add("playOnAwake", &AudioSource::playOnAwake_)
+      .Add("spatialBlend", &AudioSource::SetSpatialBlend)
+      .Add("minDistance", &AudioSource::SetMinDistance)
+      .Add("maxDistance", &AudioSource::SetMaxDistance)
+      .Add("dopplerLevel", &AudioSource::dopplerLevel_);
+}
 
 AudioSource::~AudioSource() {
   if (!voices_.empty()) StopAllVoices();

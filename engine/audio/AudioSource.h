@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 
@@ -15,8 +16,14 @@ namespace engine {
 // Positional sound (spatialBlend 1): the volume falls off with the distance to the listener as minDistance / d
 // beyond minDistance (held from maxDistance on) and pans toward the side the source is on; 0 is plain 2D sound,
 // values between mix the two.
+//
+// In a template, the clip a clip file by key (see AudioClip), held while the source lives:
+//   {"type": "AudioSource", "enabled": true, "fields": {"clip": {"$asset": "Sound/Click"}, "volume": 0.8,
+//    "pitch": 1, "loop": false, "mute": false, "playOnAwake": true, "spatialBlend": 1, "minDistance": 1,
+//    "maxDistance": 500, "dopplerLevel": 1}}
 class AudioSource : public Behaviour {
   ENGINE_TYPE(AudioSource, Behaviour)
+  ENGINE_FIELDS(AudioSource)
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
 

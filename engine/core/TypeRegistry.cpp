@@ -84,6 +84,17 @@ void TypeRegistry::RunAfterFields(Object* object) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (**it)(object);
 }
 
+void TypeRegistry::CopyFields(Object* target, const Object* source, const CloneMap& clones) {
+  if (!IsAlive(target) || !IsAlive(source)) return;
+  std::string at = source->TypeName();
+  for (int guard = 0; guard < 64 && !at.empty(); ++guard) {
+    const TypeInfo* info = Find(at);
+    if (!info) break;
+    for (const auto& [name, copy] : info->copiers) copy(target, source, clones);
+    at = info->baseName;
+  }
+}
+
 bool TypeRegistry::Invoke(Object* object, const std::string& method) {
   if (!IsAlive(object)) return false;
   const Method* m = FindMethod(object->TypeName(), method);

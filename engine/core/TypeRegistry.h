@@ -26,6 +26,10 @@ class TypeRegistry {
   // value. Built by engine/assets/Fields.h (FieldList); false when the value does not fit (the reason goes to
   // the context).
   using FieldReader = std::function<bool(Object* target, const FieldValue& value, FieldContext& context)>;
+  // The objects of a tree being copied, original to copy: references into the tree are moved to the copy.
+  using CloneMap = std::unordered_map<const Object*, Object*>;
+  // Copies one declared field from `source` to `target` (of the same type), for copies of live objects.
+  using FieldCopier = std::function<void(Object* target, const Object* source, const CloneMap& clones)>;
 
   struct TypeInfo {
     std::string name;
@@ -35,6 +39,7 @@ class TypeRegistry {
     std::unordered_map<std::string, Method> methods;
     std::unordered_map<std::string, FieldReader> fields;
     Method afterFields;  // runs once all fields of a file are set, before Awake
+    std::unordered_map<std::string, FieldCopier> copiers;
   };
 
   template <class T>
@@ -63,6 +68,10 @@ class TypeRegistry {
     Ensure(T::StaticTypeName(), T::Super::StaticTypeName()).fields[field] = std::move(reader);
   }
   template <class T>
+  static void RegisterFieldCopier(const std::string& field, FieldCopier copier) {
+    Ensure(T::StaticTypeName(), T::Super::StaticTypeName()).copiers[field] = std::move(copier);
+  }
+  template <class T>
   static void RegisterAfterFields(Method method) {
     Ensure(T::StaticTypeName(), T::Super::StaticTypeName()).afterFields = std::move(method);
   }
@@ -70,6 +79,9 @@ class TypeRegistry {
   static const FieldReader* FindField(const std::string& typeName, const std::string& field);
   // The after-fields steps of the object's type and its bases, base first.
   static void RunAfterFields(Object* object);
+  // Copies every declared field of the source's type and its bases that can be copied (members, and setters
+  // declared with a getter) onto `target`, an object of the same type.
+  static void CopyFields(Object* target, const Object* source, const CloneMap& clones);
 
   static const TypeInfo* Find(const std::string& name);
   static bool IsComponentType(const std::string& name);

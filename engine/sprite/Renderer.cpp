@@ -1,5 +1,6 @@
 #include "engine/sprite/Renderer.h"
 
+#include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -8,12 +9,23 @@
 
 namespace engine {
 
-ENGINE_REGISTER_DATA_ASSET(Material);
 ENGINE_REGISTER_COMPONENT(SpriteRenderer);
 [[maybe_unused]] static const bool kRendererBase = [] {
   TypeRegistry::RegisterType<Renderer>();
   return true;
 }();
+ENGINE_DEFINE_FIELDS(Renderer) {
+  fields.Add("enabled", &Renderer::enabled_)
+      .Add("sortingLayerName", &Renderer::sortingLayerName_)
+      .Add("sortingOrder", &Renderer::sortingOrder_)
+      .Add("material", &Renderer::SetSharedMaterial);
+}
+ENGINE_DEFINE_FIELDS(SpriteRenderer) {
+  fields.Add("sprite", &SpriteRenderer::sprite_)
+      .Add("color", &SpriteRenderer::color_)
+      .Add("flipX", &SpriteRenderer::flipX_)
+      .Add("flipY", &SpriteRenderer::flipY_);
+}
 
 std::shared_ptr<Material> Material::Clone() const {
   auto copy = std::make_shared<Material>(name(), shader);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/scene/Component.h"
 #include "engine/sprite/Material.h"
 #include "engine/world/Bounds.h"
@@ -11,8 +12,13 @@ namespace engine {
 
 // Something drawn in the world: sprites, tilemaps, particles. Draw order is by sorting layer, then order
 // within the layer.
+//
+// In a template every renderer takes "enabled" (also as the component's "enabled"), "sortingLayerName",
+// "sortingOrder" and "material" (a Material file, {"$asset": "Materials/Grey"}, shared with every renderer
+// that names it).
 class Renderer : public Component {
   ENGINE_TYPE(Renderer, Component)
+  ENGINE_FIELDS(Renderer)
 
  public:
   bool enabled() const { return enabled_; }

@@ -1,5 +1,7 @@
 #include "engine/sprite/Sprite.h"
 
+#include <unordered_set>
+
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/sprite/Material.h"
@@ -7,12 +9,43 @@
 
 namespace engine {
 
+template <>
+struct FieldTraits<SpriteAtlasEntries> {
+  static bool Read(const FieldValue& v, SpriteAtlasEntries& out, FieldContext& c) {
+    if (!detail::ReadValue(v, out.list, c)) return false;
+    bool ok = true;
+    std::unordered_set<std::string> seen;
+    for (size_t i = 0; i < out.list.size(); ++i) {
+      const std::string& n = out.list[i].name;
+      bool repeated = !seen.insert(n).second;
+      if (n.empty() || repeated) {
+        c.Error(n.empty() ? "sprite " + std::to_string(i) + " has no name" : "sprite name \"" + n + "\" appears twice");
+        ok = false;
+      }
+    }
+    return ok;
+  }
+};
+
 ENGINE_REGISTER_DATA_ASSET(Sprite);
 ENGINE_REGISTER_DATA_ASSET(SpriteAtlas);
 ENGINE_REGISTER_DATA_ASSET(Material);
 ENGINE_DEFINE_FIELDS(Sprite) {
-  fields.Add("texture", &Sprite::texture_).Add("rect", &Sprite::rect_).Add("pivot", &Sprite::pivot_);
+  fields.Add("texture", &Sprite::SetTextureFile).Add("rect", &Sprite::rect_).Add("pivot", &Sprite::pivot_);
   fields.Add("pixelsPerUnit", &Sprite::SetPixelsPerUnit);
+}
+ENGINE_DEFINE_FIELDS(SpriteAtlasEntry) {
+  fields.Add("name", &SpriteAtlasEntry::name)
+      .Add("rect", &SpriteAtlasEntry::rect)
+      .Add("pivot", &SpriteAtlasEntry::pivot)
+      .Add("pixelsPerUnit", &SpriteAtlasEntry::pixelsPerUnit)
+      .Add("texture", &SpriteAtlasEntry::texture);
+}
+ENGINE_DEFINE_FIELDS(SpriteAtlas) {
+  fields.Add("texture", &SpriteAtlas::SetTextureFile)
+      .Add("pixelsPerUnit", &SpriteAtlas::SetPixelsPerUnit)
+      .Add("sprites", &SpriteAtlas::entries_)
+      .AfterLoad(&SpriteAtlas::Build);
 }
 ENGINE_DEFINE_FIELDS(Material) {
   fields.Add("shader", &Material::shader).Add("color", &Material::color);
@@ -46,6 +79,15 @@ void SpriteAtlas::Add(std::shared_ptr<Sprite> sprite) {
   }
   byName_.emplace(sprite->name(), sprites_.size());
   sprites_.push_back(std::move(sprite));
+}
+
+void SpriteAtlas::Build() {
+  std::vector<SpriteAtlasEntry> entries = std::move(entries_.list);
+  entries_.list.clear();
+  for (auto& e : entries) {
+    Add(std::make_shared<Sprite>(e.name, e.rect, e.pivot, e.pixelsPerUnit > 0 ? e.pixelsPerUnit : pixelsPerUnit_,
+                                 e.texture.empty() ? texture_ : e.texture.path));
+  }
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {

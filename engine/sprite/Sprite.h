@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetReference.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
@@ -15,8 +16,9 @@ using SpriteRect = Rect;
 
 // A picture: a rectangle of a texture. Atlases make sprites as parts of themselves (found by name, also from
 // files as {"$asset": "Atlas", "$name": "Sprite"}); a sprite can also be a file of its own:
-// {"type": "Sprite", "fields": {"texture": "Art/Icons.png", "rect": [0, 0, 64, 64]}}. A sprite with no texture,
-// or whose texture cannot be found, is drawn as a labelled placeholder.
+// {"type": "Sprite", "fields": {"texture": "Art/Icons.png", "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5],
+// "pixelsPerUnit": 100}}, the texture a path inside the data folder. A sprite with no texture, or whose texture
+// cannot be found, is drawn as a labelled placeholder.
 class Sprite : public DataAsset {
   ENGINE_TYPE(Sprite, DataAsset)
   ENGINE_FIELDS(Sprite)
@@ -46,6 +48,7 @@ class Sprite : public DataAsset {
 
  private:
   friend class SpriteAtlas;
+  void SetTextureFile(DataFile file) { texture_ = std::move(file.path); }
   std::string atlasName_;
   SpriteRect rect_{0, 0, 100, 100};
   Vector2 pivot_{0.5f, 0.5f};

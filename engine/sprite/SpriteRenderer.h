@@ -9,8 +9,16 @@
 namespace engine {
 
 // Draws a sprite at its object's transform, tinted by a colour, optionally mirrored.
+//
+// In a template (with the renderer's fields, see Renderer):
+//   {"type": "SpriteRenderer", "fields": {"sprite": {"$asset": "Atlas/Common", "$name": "Coin"},
+//    "color": "#FFFFFFFF", "flipX": false, "flipY": false, "sortingLayerName": "Default", "sortingOrder": 3,
+//    "material": {"$asset": "Materials/Grey"}}}
+// An atlas's sprite is shared with the atlas; a Sprite file of its own ({"$asset": "Art/Logo"}) stays loaded
+// while the renderer holds it.
 class SpriteRenderer : public Renderer {
   ENGINE_TYPE(SpriteRenderer, Renderer)
+  ENGINE_FIELDS(SpriteRenderer)
 
  public:
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }

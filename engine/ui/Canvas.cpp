@@ -124,8 +124,10 @@ void Canvas::FitToScreen() {
   if (renderMode_ == RenderMode::ScreenSpaceCamera)
     if (CanvasCamera* cam = eventCamera()) {
       position = cam->ScreenToWorldPoint({w / 2, h / 2, planeDistance_});
-      Vector3 right = cam->ScreenToWorldPoint({w / 2 + 1, h / 2, planeDistance_});
-      unit = (right - position).Magnitude() * s;
+      // Measured across the whole screen: one pixel far from the origin is lost in float rounding.
+      Vector3 left = cam->ScreenToWorldPoint({0, h / 2, planeDistance_});
+      Vector3 right = cam->ScreenToWorldPoint({w, h / 2, planeDistance_});
+      unit = (right - left).Magnitude() / w * s;
     }
   Vector2 size{w / s, h / s};
   if (rect->anchorMin() != Vector2(0, 0) || rect->anchorMax() != Vector2(0, 0) || rect->pivot() != Vector2(0.5f, 0.5f) ||

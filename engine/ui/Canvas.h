@@ -7,6 +7,7 @@
 #include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/CanvasCamera.h"
 
 namespace engine {
 
@@ -15,18 +16,6 @@ class RectTransform;
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 ENGINE_ENUM_NAMES(RenderMode, {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                   {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}, {"WorldSpace", RenderMode::WorldSpace})
-
-// What the UI needs of a camera: conversions between screen points (pixels from the bottom left; z is the
-// distance in front of the camera) and world points. The world's camera component implements it; the UI
-// assumes an unrotated orthographic camera looking down the z axis.
-class CanvasCamera {
- public:
-  virtual ~CanvasCamera() = default;
-  virtual Vector3 ScreenToWorldPoint(Vector3 screen) const = 0;
-  virtual Vector3 WorldToScreenPoint(Vector3 world) const = 0;
-  // Canvases of cameras with a higher depth are on top.
-  virtual float cameraDepth() const { return 0; }
-};
 
 // The order of sorting layers, by name: a later layer is drawn over (and hit before) an earlier one. The
 // default order is "Default", "Page", "Popup", "Top"; an unknown name counts as "Default". Each engine starts

@@ -9,7 +9,7 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(CanvasGroup);
 ENGINE_DEFINE_FIELDS(CanvasGroup) {
-  fields.Add("alpha", &CanvasGroup::SetAlpha)
+  fields.Add("alpha", &CanvasGroup::SetAlpha, &CanvasGroup::alpha)
       .Add("interactable", &CanvasGroup::interactable_)
       .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
       .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);

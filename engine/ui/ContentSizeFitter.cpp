@@ -8,7 +8,7 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ContentSizeFitter);
 ENGINE_DEFINE_FIELDS(ContentSizeFitter) {
-  fields.Add("horizontalFit", &ContentSizeFitter::SetHorizontalFit).Add("verticalFit", &ContentSizeFitter::SetVerticalFit);
+  fields.Add("horizontalFit", &ContentSizeFitter::SetHorizontalFit, &ContentSizeFitter::horizontalFit).Add("verticalFit", &ContentSizeFitter::SetVerticalFit, &ContentSizeFitter::verticalFit);
 }
 
 void ContentSizeFitter::SetDirty() {

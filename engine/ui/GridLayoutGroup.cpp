@@ -16,7 +16,7 @@ ENGINE_DEFINE_FIELDS(GridLayoutGroup) {
       .Add("cellSize", &GridLayoutGroup::cellSize_)
       .Add("spacing", &GridLayoutGroup::spacing_)
       .Add("constraint", &GridLayoutGroup::constraint_)
-      .Add("constraintCount", &GridLayoutGroup::SetConstraintCount);
+      .Add("constraintCount", &GridLayoutGroup::SetConstraintCount, &GridLayoutGroup::constraintCount);
 }
 
 namespace {

@@ -13,7 +13,7 @@ ENGINE_DEFINE_FIELDS(Image) {
       .Add("type", &Image::type_)
       .Add("fillMethod", &Image::fillMethod_)
       .Add("fillOrigin", &Image::fillOrigin_)
-      .Add("fillAmount", &Image::SetFillAmount)
+      .Add("fillAmount", &Image::SetFillAmount, &Image::fillAmount)
       .Add("fillClockwise", &Image::fillClockwise_)
       .Add("preserveAspect", &Image::preserveAspect_);
 }

@@ -17,12 +17,12 @@ ENGINE_DEFINE_FIELDS(LayoutGroup) {
 ENGINE_DEFINE_FIELDS(HorizontalOrVerticalLayoutGroup) {
   using G = HorizontalOrVerticalLayoutGroup;
   fields.Add("spacing", &G::spacing_)
-      .Add("childForceExpandWidth", &G::SetChildForceExpandWidth)
-      .Add("childForceExpandHeight", &G::SetChildForceExpandHeight)
-      .Add("childControlWidth", &G::SetChildControlWidth)
-      .Add("childControlHeight", &G::SetChildControlHeight)
-      .Add("childScaleWidth", &G::SetChildScaleWidth)
-      .Add("childScaleHeight", &G::SetChildScaleHeight)
+      .Add("childForceExpandWidth", &G::SetChildForceExpandWidth, &G::childForceExpandWidth)
+      .Add("childForceExpandHeight", &G::SetChildForceExpandHeight, &G::childForceExpandHeight)
+      .Add("childControlWidth", &G::SetChildControlWidth, &G::childControlWidth)
+      .Add("childControlHeight", &G::SetChildControlHeight, &G::childControlHeight)
+      .Add("childScaleWidth", &G::SetChildScaleWidth, &G::childScaleWidth)
+      .Add("childScaleHeight", &G::SetChildScaleHeight, &G::childScaleHeight)
       .Add("reverseArrangement", &G::reverse_);
 }
 

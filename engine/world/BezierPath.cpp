@@ -4,12 +4,22 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/Fields.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(BezierPath);
+ENGINE_DEFINE_FIELDS(BezierPath) {
+  fields.Add("controlPoints", &BezierPath::controlPoints_)
+      .Add("closed", &BezierPath::closed_)
+      .Add("spacing", &BezierPath::spacing_)
+      .Add("endOfPathInstruction", &BezierPath::end_)
+      .AfterLoad(&BezierPath::BuildFromFields);
+}
 
 namespace {
 Vector3 Cubic(Vector3 a, Vector3 b, Vector3 c, Vector3 d, float t) {
@@ -267,7 +277,20 @@ Vector3 VertexPath::GetClosestPointOnPath(Vector3 point) const {
 
 void BezierPath::SetCurve(BezierCurve curve, float spacing) {
   curve_ = std::move(curve);
+  spacing_ = spacing;
   path_ = VertexPath(curve_, spacing);
+}
+
+void BezierPath::BuildFromFields() {
+  std::vector<Vector3> points = std::move(controlPoints_);
+  controlPoints_.clear();
+  size_t given = points.size();
+  BezierCurve curve = BezierCurve::FromControlPoints(std::move(points), closed_);
+  if (given > 0 && curve.segmentCount() == 0)
+    Log::Error("Bezier path on '{}': {} control points do not make {} curve (3n + {} points)",
+               gameObject() ? gameObject()->name() : name(), given, closed_ ? "a closed" : "an open", closed_ ? 0 : 1);
+  if (!(spacing_ > 0)) spacing_ = 0.1f;
+  SetCurve(std::move(curve), spacing_);
 }
 
 Vector3 BezierPath::ToWorld(Vector3 local) const { return transform() ? transform()->TransformPoint(local) : local; }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -10,6 +11,8 @@ namespace engine {
 
 // What a position past either end of a path means: go round again, come back, or stay at the end.
 enum class EndOfPathInstruction { Loop, Reverse, Stop };
+ENGINE_ENUM_NAMES(EndOfPathInstruction, {"Loop", EndOfPathInstruction::Loop}, {"Reverse", EndOfPathInstruction::Reverse},
+                  {"Stop", EndOfPathInstruction::Stop})
 
 // Cubic bezier segments through anchors. Control points are laid out anchor, handle, handle, anchor, handle,
 // handle, anchor... (3n + 1 points for n segments); a closed curve has 3n points and its last segment runs
@@ -78,25 +81,36 @@ class VertexPath {
 };
 
 // A bezier path on a scene object: its points are in the object's local space and the queries answer in world
-// space through the object's transform.
+// space through the object's transform. Queries without an end instruction use the path's own (Loop unless
+// set).
+//
+// In a template: {"type": "BezierPath", "fields": {"controlPoints": [[0, 0], [1, 2], [3, 2], [4, 0]],
+// "closed": false, "spacing": 0.1, "endOfPathInstruction": "Reverse"}}, the control points laid out as
+// BezierCurve says (3n + 1 points, or 3n for a closed curve).
 class BezierPath : public Component {
   ENGINE_TYPE(BezierPath, Component)
+  ENGINE_FIELDS(BezierPath)
 
  public:
   void SetCurve(BezierCurve curve, float spacing = 0.1f);
   const BezierCurve& curve() const { return curve_; }
   const VertexPath& localPath() const { return path_; }
+  float spacing() const { return spacing_; }
+  EndOfPathInstruction endOfPathInstruction() const { return end_; }
+  void SetEndOfPathInstruction(EndOfPathInstruction end) { end_ = end; }
 
   int NumPoints() const { return path_.NumPoints(); }
   Vector3 GetPoint(int index) const;
   // Length in local units (the same as world units without scale).
   float length() const { return path_.length(); }
-  Vector3 GetPointAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
-  Vector3 GetPointAtDistance(float d, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
-  Quaternion GetRotationAtDistance(float d, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
-  int GetIndexAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Loop) const {
-    return path_.GetIndexAtTime(t, end);
-  }
+  Vector3 GetPointAtTime(float t) const { return GetPointAtTime(t, end_); }
+  Vector3 GetPointAtTime(float t, EndOfPathInstruction end) const;
+  Vector3 GetPointAtDistance(float d) const { return GetPointAtDistance(d, end_); }
+  Vector3 GetPointAtDistance(float d, EndOfPathInstruction end) const;
+  Quaternion GetRotationAtDistance(float d) const { return GetRotationAtDistance(d, end_); }
+  Quaternion GetRotationAtDistance(float d, EndOfPathInstruction end) const;
+  int GetIndexAtTime(float t) const { return GetIndexAtTime(t, end_); }
+  int GetIndexAtTime(float t, EndOfPathInstruction end) const { return path_.GetIndexAtTime(t, end); }
   float GetTimeAtIndex(int index) const { return path_.GetTimeAtIndex(index); }
   int GetClosestVertexIndex(Vector3 world) const;
   Vector3 GetClosestPointOnPath(Vector3 world) const;
@@ -105,8 +119,14 @@ class BezierPath : public Component {
  private:
   Vector3 ToWorld(Vector3 local) const;
   Vector3 ToLocal(Vector3 world) const;
+  void BuildFromFields();
   BezierCurve curve_;
   VertexPath path_;
+  float spacing_ = 0.1f;
+  EndOfPathInstruction end_ = EndOfPathInstruction::Loop;
+  // As a template gives them, until the curve is built from them.
+  std::vector<Vector3> controlPoints_;
+  bool closed_ = false;
 };
 
 }  // namespace engine

@@ -5,21 +5,31 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Camera);
+ENGINE_DEFINE_FIELDS(Camera) {
+  fields.Add("orthographic", &Camera::orthographic_)
+      .Add("orthographicSize", &Camera::orthographicSize_)
+      .Add("fieldOfView", &Camera::fieldOfView_)
+      .Add("aspect", &Camera::aspect_)
+      .Add("nearClipPlane", &Camera::near_)
+      .Add("farClipPlane", &Camera::far_)
+      .Add("backgroundColor", &Camera::background_)
+      .Add("depth", &Camera::depth_);
+}
 
 namespace {
 std::vector<Camera*>& Enabled() {
   static std::vector<Camera*> cameras;
   return cameras;
 }
-int screenW = 1080;
-int screenH = 1920;
 }  // namespace
 
 Camera* Camera::main() {
@@ -30,18 +40,16 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
 
-void Camera::SetScreenSize(int width, int height) {
-  screenW = std::max(1, width);
-  screenH = std::max(1, height);
-}
-int Camera::screenWidth() { return screenW; }
-int Camera::screenHeight() { return screenH; }
+// One screen size for cameras and canvases alike.
+void Camera::SetScreenSize(int width, int height) { Screen::SetResolution(width, height); }
+int Camera::screenWidth() { return Screen::width(); }
+int Camera::screenHeight() { return Screen::height(); }
 
 void Camera::OnEnable() { Enabled().push_back(this); }
 void Camera::OnDisable() { std::erase(Enabled(), this); }
 
-int Camera::pixelWidth() const { return pixelWidth_ > 0 ? pixelWidth_ : screenW; }
-int Camera::pixelHeight() const { return pixelHeight_ > 0 ? pixelHeight_ : screenH; }
+int Camera::pixelWidth() const { return pixelWidth_ > 0 ? pixelWidth_ : Screen::width(); }
+int Camera::pixelHeight() const { return pixelHeight_ > 0 ? pixelHeight_ : Screen::height(); }
 
 void Camera::SetPixelSize(int width, int height) {
   pixelWidth_ = std::max(0, width);

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/CanvasCamera.h"
 #include "engine/world/Bounds.h"
 
 namespace engine {
@@ -17,15 +19,20 @@ struct Ray {
 
 // A camera at its object's transform, looking along its forward axis (+z without rotation). Orthographic by
 // default: it shows orthographicSize world units from the centre to the top edge, and aspect times that to the
-// side edge.
+// side edge. It is the UI's camera too (CanvasCamera) for canvases in camera mode or world space.
 //
 // Points: viewport (0,0) is the lower-left corner of the view and (1,1) the upper-right; screen points are in
 // pixels from the lower-left corner; the z of a viewport or screen point is the distance in front of the camera.
-class Camera : public Behaviour {
+//
+// In a template: {"type": "Camera", "enabled": true, "fields": {"orthographic": true, "orthographicSize": 5,
+// "fieldOfView": 60, "aspect": 0, "nearClipPlane": 0.3, "farClipPlane": 1000, "backgroundColor": "#304C78",
+// "depth": -1}}; its position is the object's transform, and the main camera is the one whose object has the
+// tag "MainCamera". An aspect of 0 follows the pixel size.
+class Camera : public Behaviour, public CanvasCamera {
   ENGINE_TYPE(Camera, Behaviour)
+  ENGINE_FIELDS(Camera)
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
-
 
  public:
   // The first enabled camera (in the order they were enabled) whose object is tagged "MainCamera"; null if none.
@@ -33,8 +40,8 @@ class Camera : public Behaviour {
   // Every enabled camera, in the order they were enabled.
   static const std::vector<Camera*>& allCameras();
 
-  // The size of the screen in pixels, for every camera without a pixel size of its own (the renderer sets it;
-  // 1080 × 1920 until then).
+  // The size of the screen in pixels (the engine's Screen size), for every camera without a pixel size of its
+  // own; setting it sets the Screen's resolution.
   static void SetScreenSize(int width, int height);
   static int screenWidth();
   static int screenHeight();
@@ -67,8 +74,9 @@ class Camera : public Behaviour {
 
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-  Vector3 WorldToScreenPoint(Vector3 world) const;
-  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const override;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const override;
+  float cameraDepth() const override { return depth_; }
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
   // The ray from the camera through a screen point (for an orthographic camera it starts on the near plane).

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +22,16 @@ ENGINE_REGISTER_COMPONENT(PolygonCollider2D);
   TypeRegistry::RegisterType<Collider2D>();
   return true;
 }();
+ENGINE_DEFINE_FIELDS(Collider2D) {
+  fields.Add("enabled", &Collider2D::SetEnabled)
+      .Add("isTrigger", &Collider2D::isTrigger_)
+      .Add("offset", &Collider2D::offset_);
+}
+ENGINE_DEFINE_FIELDS(BoxCollider2D) { fields.Add("size", &BoxCollider2D::size_); }
+ENGINE_DEFINE_FIELDS(CircleCollider2D) { fields.Add("radius", &CircleCollider2D::radius_); }
+ENGINE_DEFINE_FIELDS(PolygonCollider2D) {
+  fields.Add("points", &PolygonCollider2D::SetPoints).Add("paths", &PolygonCollider2D::paths_);
+}
 
 namespace {
 // Even-odd over every path; a point on an edge is inside.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/world/Bounds.h"
@@ -34,8 +35,14 @@ class TriggerReceiver2D {
 
 // A flat shape in the plane of its object (x, y), placed by the object's transform, for point queries, taps
 // and triggers. Only colliders that are enabled and whose object is active take part.
+//
+// In a template every collider takes "enabled" (also as the component's "enabled"), "isTrigger" and "offset"
+// ([x, y]); a box adds "size" ([w, h]), a circle "radius", a polygon "points" (one outline, [[x, y], ...]) or
+// "paths" (a list of outlines):
+//   {"type": "BoxCollider2D", "fields": {"size": [2, 1], "offset": [0, 0.5], "isTrigger": true}}
 class Collider2D : public Component {
   ENGINE_TYPE(Collider2D, Component)
+  ENGINE_FIELDS(Collider2D)
 
  public:
   bool enabled() const { return enabled_; }
@@ -73,6 +80,7 @@ class Collider2D : public Component {
 
 class BoxCollider2D : public Collider2D {
   ENGINE_TYPE(BoxCollider2D, Collider2D)
+  ENGINE_FIELDS(BoxCollider2D)
 
  public:
   Vector2 size() const { return size_; }
@@ -90,6 +98,7 @@ class BoxCollider2D : public Collider2D {
 // A circle; under a non-uniform scale its radius follows the larger of the x and y scales.
 class CircleCollider2D : public Collider2D {
   ENGINE_TYPE(CircleCollider2D, Collider2D)
+  ENGINE_FIELDS(CircleCollider2D)
 
  public:
   float radius() const { return radius_; }
@@ -111,6 +120,7 @@ class CircleCollider2D : public Collider2D {
 // hole).
 class PolygonCollider2D : public Collider2D {
   ENGINE_TYPE(PolygonCollider2D, Collider2D)
+  ENGINE_FIELDS(PolygonCollider2D)
 
  public:
   int pathCount() const { return static_cast<int>(paths_.size()); }

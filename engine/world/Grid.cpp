@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Grid);
+ENGINE_DEFINE_FIELDS(Grid) {
+  fields.Add("cellLayout", &Grid::layout_).Add("cellSize", &Grid::cellSize_).Add("cellGap", &Grid::cellGap_);
+}
 
 namespace {
 constexpr float kEdgeTolerance = 1e-4f;  // in cells

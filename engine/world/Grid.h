@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 enum class CellLayout { Rectangle, Isometric };
+ENGINE_ENUM_NAMES(CellLayout, {"Rectangle", CellLayout::Rectangle}, {"Isometric", CellLayout::Isometric})
 
 // Cells laid over the object's local space, placed in the world by its transform.
 //
@@ -14,8 +16,11 @@ enum class CellLayout { Rectangle, Isometric };
 // a cell height above that, for cell size (w, h); +x goes up-right and +y up-left. The gap is not used; z is
 // z·size.z (0 when size.z is 0).
 // A point on a cell edge belongs to the cell above or to the right (a tiny tolerance absorbs rounding).
+//
+// In a template: {"type": "Grid", "fields": {"cellLayout": "Isometric", "cellSize": [1, 0.5, 0], "cellGap": [0, 0]}}.
 class Grid : public Component {
   ENGINE_TYPE(Grid, Component)
+  ENGINE_FIELDS(Grid)
 
  public:
   Vector3 cellSize() const { return cellSize_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/assets/Fields.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +14,34 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Tilemap);
 ENGINE_REGISTER_COMPONENT(TilemapRenderer);
 ENGINE_REGISTER_DATA_ASSET(Tile);
+ENGINE_DEFINE_FIELDS(TileCell) { fields.Add("cell", &TileCell::cell).Add("tile", &TileCell::tile); }
+ENGINE_DEFINE_FIELDS(TilePaletteEntry) {
+  fields.Add("name", &TilePaletteEntry::name)
+      .Add("sprite", &TilePaletteEntry::sprite)
+      .Add("color", &TilePaletteEntry::color);
+}
+ENGINE_DEFINE_FIELDS(Tilemap) {
+  fields.Add("tiles", &Tilemap::fieldTiles_)
+      .Add("palette", &Tilemap::fieldPalette_)
+      .Add("color", &Tilemap::color_)
+      .AfterLoad(&Tilemap::FillFromFields);
+}
+
+void Tilemap::FillFromFields() {
+  std::unordered_map<std::string, std::shared_ptr<Tile>> palette;
+  for (auto& entry : fieldPalette_) {
+    if (palette.count(entry.name)) {
+      Log::Warning("Tilemap on '{}': palette tile '{}' appears twice; the first is kept",
+                   gameObject() ? gameObject()->name() : name(), entry.name);
+      continue;
+    }
+    palette.emplace(entry.name, std::make_shared<Tile>(entry.name, std::move(entry.sprite), entry.color));
+  }
+  if (!fieldTiles_.empty()) SetTiles(fieldTiles_, palette);
+  fieldTiles_.clear();
+  fieldTiles_.shrink_to_fit();
+  fieldPalette_.clear();
+}
 
 void Tilemap::SetTile(Vector3Int cell, std::shared_ptr<Tile> tile) {
   if (tile) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -30,14 +31,33 @@ class Tile : public Object {
 
 // One cell of a tilemap as template data gives it: the cell and the name of its tile.
 struct TileCell {
+  ENGINE_FIELDS(TileCell)
+ public:
   Vector3Int cell{};
   std::string tile;
 };
 
+// A named tile of a tilemap's palette, as template data gives it.
+struct TilePaletteEntry {
+  ENGINE_FIELDS(TilePaletteEntry)
+ public:
+  std::string name;
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::White();
+};
+
 // Tiles on the cells of the grid it sits under (the nearest Grid among its object and parents; a 1 × 1
 // rectangular layout when there is none). Conversions use the tilemap's own transform with that grid's layout.
+//
+// In a template the tiles come as a palette of named tiles and the cells that hold them (SetTiles):
+//   {"type": "Tilemap", "fields": {"color": "#FFFFFF",
+//     "palette": [{"name": "Floor", "sprite": {"$asset": "Atlas/Stage", "$name": "Floor"}, "color": "#FFFFFF"}],
+//     "tiles": [{"cell": [0, 0], "tile": "Floor"}, {"cell": [1, 0, 0], "tile": "Wall"}]}}
+// A tile name the palette lacks still fills its cell (with a plain tile of that name). Draw it with a
+// TilemapRenderer on the same object (its fields are a renderer's, see SpriteRenderer).
 class Tilemap : public Component {
   ENGINE_TYPE(Tilemap, Component)
+  ENGINE_FIELDS(Tilemap)
 
  public:
   // Null clears the cell.
@@ -72,10 +92,14 @@ class Tilemap : public Component {
     }
   };
   void Layout(CellLayout& layout, Vector3& size, Vector3& gap) const;
+  void FillFromFields();
   std::unordered_map<Vector3Int, std::shared_ptr<Tile>, CellHash> tiles_;
   mutable BoundsInt bounds_{};
   mutable bool boundsDirty_ = false;
   Color color_ = Color::White();
+  // As a template gives them, until the cells are filled from them.
+  std::vector<TileCell> fieldTiles_;
+  std::vector<TilePaletteEntry> fieldPalette_;
 };
 
 // Draws a tilemap on its object.
