@@ -41,19 +41,45 @@ const std::vector<Flag>& Flags() {
          o.help = true;
          return std::string();
        }},
-      {"--headless", nullptr, "run without a window (the only mode for now)",
+      {"--headless", nullptr, "run without a window (the default when there is no display)",
        [](AppOptions& o, const std::string&) {
          o.headless = true;
          return std::string();
        }},
+      {"--window", nullptr, "run in a window (the default when DISPLAY or WAYLAND_DISPLAY is set)",
+       [](AppOptions& o, const std::string&) {
+         o.window = true;
+         return std::string();
+       }},
       {"--seconds", "N",
-       "run for N seconds, then quit (default 3 simulated seconds; with the test server, until asked to quit)",
+       "run for N simulated seconds at 60 frames a second, then quit (default 3 headless; in a window or with "
+       "the test server, until asked to quit)",
        [](AppOptions& o, const std::string& v) {
          char* end = nullptr;
          const double s = std::strtod(v.c_str(), &end);
          if (v.empty() || *end != '\0' || !(s >= 0) || s > 1e7)
            return "--seconds needs a number of seconds, got '" + v + "'";
          o.seconds = s;
+         return std::string();
+       }},
+      {"--data", "DIR", "the folder of the game's data (default: KR_DATA_DIR, else ./data)",
+       [](AppOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--data needs a folder");
+         o.dataFolder = v;
+         return std::string();
+       }},
+      {"--persistent", "DIR",
+       "the folder of the player's own files, such as the save (default: KR_PERSISTENT_DIR, else "
+       "$XDG_DATA_HOME/magic_academy, else ~/.local/share/magic_academy)",
+       [](AppOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--persistent needs a folder");
+         o.persistentFolder = v;
+         return std::string();
+       }},
+      {"--screenshot", "PATH", "when the run ends, write a PNG picture of the last frame to PATH",
+       [](AppOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot needs a file path");
+         o.screenshot = v;
          return std::string();
        }},
       {"--log-level", "LEVEL", "print log lines from LEVEL up: info, warning, error, assert, exception or off",
@@ -91,8 +117,7 @@ const std::vector<Flag>& Flags() {
          return std::string();
        }},
       {"--scene", "KEY",
-       "load the scene KEY (the file <data folder>/KEY.json; the data folder is KR_DATA_DIR, else ./data) in place "
-       "of the game, for test fixtures",
+       "load the scene KEY (the file <data folder>/KEY.json) in place of the game, for test fixtures",
        [](AppOptions& o, const std::string& v) {
          if (!engine::AssetStore::IsValidKey(v)) return "--scene needs a scene key (like Scenes/Fixture), got '" + v + "'";
          o.scene = v;
@@ -111,6 +136,7 @@ const Flag* FindFlag(const std::string& name) {
 
 // Checks between flags, once all are read.
 std::string CheckTogether(const AppOptions& o) {
+  if (o.headless && o.window) return "--headless and --window cannot go together";
   const bool serverDetail = o.testServerHost || o.testServerPort || !o.testServerPortFile.empty();
   if (serverDetail && !o.testServer) return "the --test-server-* flags need --test-server";
 #if KR_TEST_SERVER

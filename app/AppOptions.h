@@ -11,10 +11,19 @@ namespace Kestrune {
 // What the command line asked for. Flags are declared in one table (AppOptions.cpp); --help lists them all.
 struct AppOptions {
   bool help = false;
+  // A window, or none; with neither flag there is a window when a display is there (DISPLAY or
+  // WAYLAND_DISPLAY is set).
   bool headless = false;
-  // The run length in seconds; without it a plain headless run lasts DefaultSeconds, and a run with the test
-  // server lasts until it is asked to quit.
+  bool window = false;
+  // The run length in simulated seconds, at FrameRate frames a second; without it a headless run lasts
+  // DefaultSeconds, and a run in a window or with the test server lasts until it is asked to quit.
   std::optional<double> seconds;
+  // The data the game ships with (empty: KR_DATA_DIR, else ./data) and the player's own files (empty: the
+  // default of engine::Paths).
+  std::string dataFolder;
+  std::string persistentFolder;
+  // Where a PNG of the last frame goes when the run ends (empty: none).
+  std::string screenshot;
   std::optional<engine::LogType> logLevel;
   bool logOff = false;
 
@@ -26,6 +35,7 @@ struct AppOptions {
   std::string scene;
 
   static constexpr double DefaultSeconds = 3.0;
+  static constexpr int FrameRate = 60;
 };
 
 // The environment variable that holds the test server's token (never a flag: command lines are visible to

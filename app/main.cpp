@@ -1,10 +1,12 @@
-// The game executable. Until the game's root exists it runs the engine with an empty scene, or the scene that
-// --scene names; with the test-automation server asked for, the runner and the server are made in the
+// The game executable: in a window when a display is there, headless otherwise. It builds the object template
+// "GameRoot" when the data has one; until then it runs the engine with an empty scene, or the scene that
+// --scene names. With the test-automation server asked for, the runner and the server are made in the
 // persistent scene first, so that drivers reach whatever scene comes next.
 #include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -13,9 +15,12 @@
 #include "app/AppOptions.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/HeadlessHost.h"
 
@@ -26,7 +31,9 @@
 
 namespace {
 
-constexpr double FrameDelta = 1.0 / 60.0;
+constexpr double FrameDelta = 1.0 / Kestrune::AppOptions::FrameRate;
+// A window shows half a phone screen; headless frames are phone-sized.
+constexpr int WindowWidth = 540, WindowHeight = 960;
 
 volatile std::sig_atomic_t quitSignal = 0;
 
@@ -38,6 +45,19 @@ void InstallQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+}
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+// The data folder: the flag, else KR_DATA_DIR, else ./data.
+std::string DataFolder(const Kestrune::AppOptions& options) {
+  if (!options.dataFolder.empty()) return options.dataFolder;
+  if (const char* env = std::getenv("KR_DATA_DIR"); env && *env) return env;
+  return "data";
 }
 
 #if KR_TEST_SERVER
@@ -74,19 +94,43 @@ int main(int argc, char** argv) {
   }
   if (options.logOff) engine::Log::SetConsoleEnabled(false);
   else if (options.logLevel) engine::Log::SetConsoleLevel(*options.logLevel);
+  const std::string data = DataFolder(options);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(data, ec)) {
+    std::cerr << "magic_academy: the data folder '" << data << "' does not exist (see --data)\n";
+    return 1;
+  }
+  engine::Paths::SetDataPath(data);
+  if (!options.persistentFolder.empty()) engine::Paths::SetPersistentDataPath(options.persistentFolder);
   InstallQuitSignals();
 
   engine::HeadlessHost host(FrameDelta);
+  engine::AssetStore::SetDataFolder(data);
+  const bool window = options.window || (!options.headless && DisplayAvailable());
+  // Headless, pictures are drawn only when one is asked for.
+  if (window || !options.screenshot.empty()) {
+    engine::RenderSettings settings;
+    settings.window = window;
+    if (window) settings.width = WindowWidth, settings.height = WindowHeight;
+    std::string error;
+    if (!engine::RenderSystem::Attach(settings, &error)) {
+      std::cerr << "magic_academy: " << error << (window ? " (--headless runs without one)" : "") << "\n";
+      return 1;
+    }
+  }
+  if (window) engine::AudioSettings::UseSdlMixer();
 #if KR_TEST_SERVER
   engine::Ref<Kestrune::KrRuntimeCommunicationHandler> handler;
   if (options.testServer) handler = CreateTestServer(options);
 #endif
   engine::SceneOperation sceneLoad;
+  engine::InstantiateOperation rootLoad;
   if (!options.scene.empty()) sceneLoad = engine::AssetStore::LoadSceneAsync(options.scene);
+  else if (engine::AssetStore::Exists("GameRoot")) rootLoad = engine::AssetStore::InstantiateAsync("GameRoot");
 
-  // With the server on, frames keep the wall clock's pace so that drivers see a game running in real time;
-  // otherwise the simulated seconds run as fast as they can.
-  const bool paced = options.testServer;
+  // In a window, and with the server on, frames keep the wall clock's pace so that people and drivers see a
+  // game running in real time; otherwise the simulated seconds run as fast as they can.
+  const bool paced = options.testServer || window;
   const bool endless = paced && !options.seconds;
   const double seconds = options.seconds.value_or(Kestrune::AppOptions::DefaultSeconds);
   const long long frameLimit = endless ? -1 : static_cast<long long>(std::ceil(seconds / FrameDelta - 1e-9));
@@ -95,7 +139,7 @@ int main(int argc, char** argv) {
   const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameDelta));
   auto nextFrame = Clock::now();
   long long frames = 0;
-  bool sceneReported = false;
+  bool sceneReported = false, rootReported = false;
   while (endless || frames < frameLimit) {
     if (quitSignal) engine::Application::Quit();
     if (engine::Application::IsQuitRequested()) break;
@@ -112,6 +156,13 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    if (rootLoad.IsDone() && !rootReported) {
+      rootReported = true;
+      if (!rootLoad.Succeeded()) {
+        std::cerr << "magic_academy: the game root 'GameRoot' could not be built: " << rootLoad.error() << "\n";
+        return 1;
+      }
+    }
     if (paced) {
       nextFrame += frameTime;
       const auto now = Clock::now();
@@ -124,8 +175,16 @@ int main(int argc, char** argv) {
   const bool asked = engine::Application::IsQuitRequested();
   engine::Application::NotifyQuitting();
   const engine::Scene* scene = host.engine().scenes().GetActiveScene();
-  engine::Log::Info("Ran {} frames headless ({} simulated seconds) in the scene \"{}\"{}", frames,
-                    static_cast<double>(frames) * FrameDelta, scene ? scene->name() : std::string(),
-                    asked ? ", until asked to quit" : "");
+  engine::Log::Info("Ran {} frames {} ({} simulated seconds) in the scene \"{}\"{}", frames,
+                    window ? "in a window" : "headless", static_cast<double>(frames) * FrameDelta,
+                    scene ? scene->name() : std::string(), asked ? ", until asked to quit" : "");
+  if (!options.screenshot.empty()) {
+    std::string error;
+    if (!engine::RenderSystem::Current()->SaveScreenshot(options.screenshot, &error)) {
+      std::cerr << "magic_academy: cannot write the screenshot '" << options.screenshot << "': " << error << "\n";
+      return 1;
+    }
+    engine::Log::Info("Saved the last frame to {}", options.screenshot);
+  }
   return 0;
 }

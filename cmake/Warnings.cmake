@@ -1,4 +1,6 @@
 # Warnings as errors for our own code only; generated and third-party headers come in as SYSTEM includes.
 function(kr_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # GCC 12 reports false -Wrestrict warnings inside libstdc++ string code at -O3; they stay warnings.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
+                         -Wno-error=restrict)
 endfunction()

@@ -1,13 +1,134 @@
 #include "game/ProjectUtility.h"
 
+#include <cctype>
+#include <charconv>
+#include <fmt/format.h>
+#include <limits>
+#include <string>
+#include <string_view>
+
 #include "engine/base/TimeSpan.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/GameSystems.h"
+#include "game/TimeSystem.h"
+#include "player/SaturatingInt.h"
+#include "player/UserDataSystem.h"
+#include "services/KrAnalyticsProp.h"
 
 namespace Kestrune {
+
+namespace {
+// A signed 64-bit integer in decimal, blanks around it and a leading sign allowed, as the preference was written.
+bool ParseInt64(std::string_view text, int64_t& value) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The main stage record of the running game, or null.
+StageData* MainStage() {
+  UserDataSystem* user = GameSystems::Current().UserData;
+  if (!user || !user->mainData) return nullptr;
+  return user->mainData->StageData.get();
+}
+
+int MainFame() {
+  StageData* stage = MainStage();
+  return stage ? stage->FamePoint.Value() : 0;
+}
+
+}  // namespace
 
 engine::DateTime ProjectUtility::GetNextResetTime(engine::DateTime date, int resetTime) {
   engine::DateTime day = date.Date();
   if (date.Hour() >= resetTime) day = day.AddDays(1);
   return engine::DateTime::SpecifyKind(day.AddHours(resetTime), date.Kind());
 }
+
+engine::DateTime ProjectUtility::GetNextResetDay(engine::DateTime now, engine::DayOfWeek resetDay) {
+  int days = (static_cast<int>(resetDay) - static_cast<int>(now.DayOfWeek()) + 7) % 7;
+  if (days == 0) days = 7;
+  return engine::DateTime::SpecifyKind(now.Date().AddDays(days).AddHours(9), now.Kind());
+}
+
+int ProjectUtility::RemainCalculatetime(engine::DateTime starttime, int limittime) {
+  const int64_t elapsed = (TimeSystem::GetCurTime() - starttime).Ticks() / engine::TimeSpan::TicksPerSecond;
+  const int64_t remain = static_cast<int64_t>(limittime) - elapsed;
+  if (remain > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (remain < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(remain);
+}
+
+int64_t ProjectUtility::GetDiffTimeByStageStartTime() {
+  const std::string stored = engine::PreferenceStore::Default().GetString(kStageClearTimeKey);
+  int64_t ticks = 0;
+  if (stored.empty() || !ParseInt64(stored, ticks)) return 0;
+  // The clock's ticks are never negative, so only a stored value far below zero could overflow the difference.
+  const int64_t now = TimeSystem::GetCurTime().Ticks();
+  if (ticks < 0 && now > std::numeric_limits<int64_t>::max() + ticks) return 0;
+  return (now - ticks) / engine::TimeSpan::TicksPerSecond;
+}
+
+const std::vector<std::vector<int>> ProjectUtility::fameMLogArr = {
+    {},
+    {100, 200, 300, 400, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500},
+    {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500},
+    {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500},
+    {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500},
+};
+
+
+int ProjectUtility::GetLogMainStage() {
+  const GameSystems& systems = GameSystems::Current();
+  UserDataSystem* user = systems.UserData;
+  if (systems.CurGameType == GameType::Seasonal && user && user->seasonalData &&
+      user->seasonalData->themeIdx != -1)
+    return user->seasonalData->themeIdx;
+  StageData* stage = MainStage();
+  return stage ? stage->StageIdx : 0;
+}
+
+void ProjectUtility::SendGetGemLogCheck(int type, int idx, const engine::BigInteger& amount,
+                                        Config::GemLogPlace place) {
+  if (type != Config::TypeCurrency || idx != Config::IdCash) return;
+  const int amt = SaturatingInt(amount.ToInt64());
+  KrAnalyticsProp::AllEvent(IngameEventType::None, "m_get_gem",
+                            {KrParameter("stage", int64_t{GetLogMainStage()}), KrParameter("lv", int64_t{MainFame()}),
+                             KrParameter("amt", int64_t{amt}), KrParameter("place", EnumToString(place))});
+}
+
+void ProjectUtility::SendGetGemLogCheck(const Config::RewardInfo& reward, Config::GemLogPlace place) {
+  SendGetGemLogCheck(reward.type, reward.idx, reward.value, place);
+}
+
+void ProjectUtility::SendMarketingLogByFame(int fame) {
+  UserDataSystem* user = GameSystems::Current().UserData;
+  StageData* stage = MainStage();
+  if (!user || !stage || fameMLogArr.empty()) return;
+  const int stageIdx = stage->StageIdx;
+  if (stageIdx < 0 || static_cast<size_t>(stageIdx) >= fameMLogArr.size()) return;
+  const std::vector<int>& thresholds = fameMLogArr[static_cast<size_t>(stageIdx)];
+  const int size = static_cast<int>(thresholds.size());
+
+  int p = user->GetRecordValue(Config::RecordKeys::LogFameAchieve, stageIdx);
+  if (p < 0) {
+    // The first fame change of the stage: milestones already behind count as sent.
+    p = 0;
+    while (p < size && fame >= thresholds[static_cast<size_t>(p)]) {
+      ++p;
+      user->SetRecordValue(Config::RecordKeys::LogFameAchieve, p, stageIdx);
+    }
+  }
+  if (p >= size || fame < thresholds[static_cast<size_t>(p)]) return;
+  user->SetRecordValue(Config::RecordKeys::LogFameAchieve, p + 1, stageIdx);
+  KrAnalyticsProp::AllEvent(IngameEventType::None,
+                            fmt::format("m_{0}_stage_{1}", stageIdx, thresholds[static_cast<size_t>(p)]),
+                            {KrParameter("time", int64_t{stage->StagePlayTime()})});
+}
+
+engine::BigInteger ProjectUtility::GetAcademyReward() { return engine::BigInteger(0); }
 
 }  // namespace Kestrune

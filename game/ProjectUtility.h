@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
+#include "core/config/Config.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
@@ -16,9 +19,35 @@ namespace Kestrune {
 // Shared game functions.
 class ProjectUtility {
  public:
+  // The preference holding the tick count of the moment a stage was entered.
+  static constexpr const char* kStageClearTimeKey = "save_stage_clear_time";
+
   // The next `resetTime` o'clock after `date`: today when the hour of `date` is below it, else tomorrow (so at
   // exactly 09:00 the next reset is a day away).
   static engine::DateTime GetNextResetTime(engine::DateTime date, int resetTime = 9);
+  // The next `resetDay` at 09:00, always 1 to 7 days ahead: on the reset weekday itself a full week ahead, even
+  // before 09:00.
+  static engine::DateTime GetNextResetDay(engine::DateTime now,
+                                          engine::DayOfWeek resetDay = engine::DayOfWeek::Monday);
+  // `limittime` less the whole seconds from `starttime` to the game clock (truncated towards zero).
+  static int RemainCalculatetime(engine::DateTime starttime, int limittime);
+  // Whole seconds from the instant in the preference "save_stage_clear_time" to the game clock; 0 when the
+  // preference is empty or not a 64-bit integer.
+  static int64_t GetDiffTimeByStageStartTime();
+
+  // The fame thresholds of the marketing milestones, by main stage number.
+  static const std::vector<std::vector<int>> fameMLogArr;
+
+  // The stage events report: the seasonal theme while the seasonal mode runs a theme, else the main stage.
+  static int GetLogMainStage();
+  // "m_get_gem" for a grant of gems (currency Cash), with where they came from; nothing for other rewards.
+  static void SendGetGemLogCheck(int type, int idx, const engine::BigInteger& amount, Config::GemLogPlace place);
+  static void SendGetGemLogCheck(const Config::RewardInfo& reward, Config::GemLogPlace place);
+  // The fame milestone of the current stage that `fame` (the new total) reaches next, at most one per call.
+  // The first call of a stage only marks the milestones already passed, without sending them.
+  static void SendMarketingLogByFame(int fame);
+  // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
+  static engine::BigInteger GetAcademyReward();
 
   // Sizes a list of UI cells: the cells at indexes below `size` are shown and the others hidden (only where
   // that changes anything); while the list is shorter than `size`, the first cell is copied under its parent

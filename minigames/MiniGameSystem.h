@@ -19,6 +19,10 @@ class MiniGameSystem {
   // every call.
   Minigame_Daily_Mission_Data* GetABTable() const;
 
+  // At the daily reset the daily missions are dealt anew; they come with the minigames, so for now there is
+  // nothing to deal.
+  void DailyReset() {}
+
  private:
   const Tables& tables_;
   const ABTestSystem& abTest_;

@@ -16,6 +16,10 @@ class ManagerData {
   engine::ObservableValue<int> level{0};
   // Cards held towards the next level.
   engine::ObservableValue<int> count{0};
+
+  // The manager system has an upgrade row for (idx, level) below the last level, the cards reach its
+  // need_card and the player's potions its need_potion.
+  bool CanLevelUp() const;
 };
 
 }  // namespace Kestrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -20,6 +21,15 @@ constexpr int SaturatingAdd(int a, int b) { return SaturatingInt(static_cast<int
 // The whole seconds of a span, the fraction dropped (toward zero), within the int range.
 constexpr int WholeSeconds(engine::TimeSpan span) {
   return SaturatingInt(span.Ticks() / engine::TimeSpan::TicksPerSecond);
+}
+
+// A float cut toward zero to an int, within the int range (NaN gives 0): converting a float outside the range
+// would be undefined.
+inline int TruncateToInt(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0f) return std::numeric_limits<int>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
 }
 
 }  // namespace Kestrune

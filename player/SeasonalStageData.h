@@ -10,6 +10,8 @@
 
 namespace Kestrune {
 
+class Tables;
+
 // A facility of the seasonal stage.
 class SeasonalFacilityData {
  public:
@@ -72,6 +74,11 @@ class SeasonalStageData {
   bool openNoAds = false;
   // The event's double-income package is active.
   engine::ObservableValue<bool> isDouble{false};
+
+  // Builds the record of a newly entered event `countNum` of `theme`: the theme's start money, its facilities
+  // and managers in table order, three fresh missions and the elixir supply's wait starting now. Also resets
+  // the seasonal shop's free box and clears the seasonal first-manager record.
+  void InitStageData(int countNum, int theme, const Tables& tables);
 };
 
 }  // namespace Kestrune

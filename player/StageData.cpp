@@ -4,7 +4,9 @@
 
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/Tables.h"
+#include "game/GameSystems.h"
 #include "game/TimeSystem.h"
+#include "player/UserDataSystem.h"
 
 namespace Kestrune {
 
@@ -121,6 +123,22 @@ void StageData::InitStageData(int idx, const Tables& tables) {
 
   PassData = std::make_shared<Kestrune::PassData>();
   PassData->stage = idx;
+}
+
+namespace {
+Config::RecordKeys PlayTimeKey() {
+  return GameSystems::Current().CurGameType == GameType::Seasonal ? Config::RecordKeys::EventStagePlayTime
+                                                                  : Config::RecordKeys::StagePlayTime;
+}
+}  // namespace
+
+int StageData::StagePlayTime() const {
+  const UserDataSystem* user = GameSystems::Current().UserData;
+  return user ? user->GetRecordValue(PlayTimeKey()) : Config::RecordValueDefault;
+}
+
+void StageData::SetStagePlayTime(int seconds) {
+  if (UserDataSystem* user = GameSystems::Current().UserData) user->SetRecordValue(PlayTimeKey(), seconds);
 }
 
 std::shared_ptr<ClassData> StageData::GetClassData(int idx) const { return FindByIdx(ClassDataList, idx); }

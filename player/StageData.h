@@ -63,6 +63,11 @@ class StageData {
   // Student levels by student index.
   engine::ObservableDictionary<int, std::shared_ptr<StudentLevelData>> StudentDataDict;
 
+  // Seconds played on the stage: the value record StagePlayTime, or EventStagePlayTime while the game is in the
+  // seasonal mode; -1 until first written. Writing requests a deferred save.
+  int StagePlayTime() const;
+  void SetStagePlayTime(int seconds);
+
   // Fills the record for stage `idx` from the design tables. Rooms are added in table order and only when their
   // list has no record of that index yet; a record already there is kept as it is.
   void InitStageData(int idx, const Tables& tables);

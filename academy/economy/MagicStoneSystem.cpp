@@ -18,4 +18,9 @@ int MagicStoneSystem::GetValueAbility(AbilityType abilityType, int level, bool /
   return row ? row->value() : 0;
 }
 
+void MagicStoneSystem::ResetReddotAbility() {
+  for (const auto& [idx, ability] : abilities_)
+    if (ability && ability->level.Value() > 0) ability->ischecked = false;
+}
+
 }  // namespace Kestrune

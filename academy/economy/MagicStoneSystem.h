@@ -46,6 +46,10 @@ class MagicStoneSystem {
   // The MagicStone_Ability `value` of the ability at `level`; 0 without a row.
   int GetValueAbility(AbilityType abilityType, int level, bool isForce) const;
 
+  // At the daily reset: every unlocked ability shows its red dot again. (The content check and the badge
+  // refresh come with the magic-stone screens.)
+  void ResetReddotAbility();
+
  private:
   const Tables& tables_;
   const AbilityList& abilities_;

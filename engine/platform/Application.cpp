@@ -19,6 +19,7 @@ struct AppState {
   Signal<bool> pause;
   Signal<bool> focus;
   Signal<> quitting;
+  Signal<> lowMemory;
   bool paused = false;
   bool focused = true;
   bool quitSent = false;
@@ -81,6 +82,8 @@ void Application::SetVersion(std::string version) { S().version = std::move(vers
 Signal<bool>& Application::PauseChanged() { return S().pause; }
 Signal<bool>& Application::FocusChanged() { return S().focus; }
 Signal<>& Application::Quitting() { return S().quitting; }
+Signal<>& Application::LowMemory() { return S().lowMemory; }
+void Application::NotifyLowMemory() { S().lowMemory.Emit(); }
 bool Application::IsPaused() { return S().paused; }
 bool Application::IsFocused() { return S().focused; }
 
@@ -129,6 +132,7 @@ void Application::ResetForTesting() {
   s.pause.Clear();
   s.focus.Clear();
   s.quitting.Clear();
+  s.lowMemory.Clear();
   s.paused = false;
   s.focused = true;
   s.quitSent = false;

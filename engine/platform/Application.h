@@ -20,6 +20,8 @@ class Application {
   static Signal<bool>& PauseChanged();
   static Signal<bool>& FocusChanged();
   static Signal<>& Quitting();
+  // The operating system is short of memory (the host reports it); caches drop what they can.
+  static Signal<>& LowMemory();
   static bool IsPaused();
   static bool IsFocused();
 
@@ -28,6 +30,7 @@ class Application {
   static void SetFocused(bool focused);
   // Sends Quitting once, then saves the preferences that are still unsaved (as a phone's engine does on quit).
   static void NotifyQuitting();
+  static void NotifyLowMemory();
 
   // The game asks to end; the host sees it with IsQuitRequested after the frame and ends the run.
   static void Quit();

@@ -18,6 +18,15 @@ std::function<void(const std::filesystem::path&)>& BeforeRename() {
   return hook;
 }
 
+std::function<void(AtomicFile::Phase, const std::filesystem::path&)>& PhaseHook() {
+  static std::function<void(AtomicFile::Phase, const std::filesystem::path&)> hook;
+  return hook;
+}
+
+void EnterPhase(AtomicFile::Phase phase, const std::filesystem::path& file) {
+  if (PhaseHook()) PhaseHook()(phase, file);
+}
+
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
   return false;
@@ -42,6 +51,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes
     ::unlink(temp.c_str());
     return false;
   }
+  EnterPhase(Phase::Writing, file);
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -56,6 +66,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes
     p += n;
     left -= static_cast<size_t>(n);
   }
+  EnterPhase(Phase::Flushing, file);
   if (::fsync(fd) != 0) {
     Fail(error, "cannot flush " + temp.string());
     ::close(fd);
@@ -67,6 +78,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes
     ::unlink(temp.c_str());
     return false;
   }
+  EnterPhase(Phase::Renaming, file);
   if (BeforeRename()) BeforeRename()(temp);
   if (::rename(temp.c_str(), file.c_str()) != 0) {
     Fail(error, "cannot rename " + temp.string() + " to " + file.string());
@@ -91,6 +103,10 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file) {
   content << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return std::move(content).str();
+}
+
+void AtomicFile::SetPhaseHookForTesting(std::function<void(Phase, const std::filesystem::path&)> hook) {
+  PhaseHook() = std::move(hook);
 }
 
 void AtomicFile::SetBeforeRenameHookForTesting(std::function<void(const std::filesystem::path&)> hook) {

@@ -25,6 +25,11 @@ class AtomicFile {
   // Tests only: called after the temporary file is complete and before the rename (a test can end the process
   // there to play a crash).
   static void SetBeforeRenameHookForTesting(std::function<void(const std::filesystem::path& temp)> hook);
+
+  // The steps of one write, for tests that follow a write from outside (a crash test killing the process).
+  enum class Phase { Writing, Flushing, Renaming };
+  // Tests only: called as each step of a write to `file` (the target, not the temporary file) begins.
+  static void SetPhaseHookForTesting(std::function<void(Phase phase, const std::filesystem::path& file)> hook);
 };
 
 }  // namespace engine

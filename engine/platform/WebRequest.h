@@ -46,6 +46,9 @@ struct WebRequest {
   // The whole request, connecting included, must finish within this; a value that is not above 0 means the
   // default. There is no request without a time-out.
   double timeoutSeconds = kDefaultTimeoutSeconds;
+  // Refuse anything but https, redirects included (a redirect to http fails the request). Certificates are
+  // always checked.
+  bool httpsOnly = false;
 
   static WebRequest Get(std::string url);
   static WebRequest Head(std::string url);

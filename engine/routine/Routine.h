@@ -14,7 +14,9 @@ class Behaviour;
 
 // A frame routine: a C++20 coroutine that waits on frames, time or conditions and is resumed by the engine.
 // Write routines as member functions or free functions taking their parameters by value; never as a lambda
-// with captures (the closure dies before the routine does).
+// with captures (the closure dies before the routine does). g++ 12 destroys a lambda made inside a co_await
+// operand twice: give a condition that captures more than plain values a name first
+// (`auto wait = WaitUntil([state] {...}); co_await wait;`).
 //
 //   Routine Blink(Ref<GameObject> go) {
 //     while (go) { go->SetActive(!go->activeSelf()); co_await WaitForSeconds(0.5f); }

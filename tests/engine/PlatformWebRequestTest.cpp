@@ -269,6 +269,17 @@ TEST_F(PlatformWeb, RequestsThatCannotBeMadeFailAsConnectionErrors) {
   EXPECT_EQ(r->result, WebResult::ConnectionError);
 }
 
+TEST_F(PlatformWeb, AnHttpsOnlyRequestRefusesPlainHttp) {
+  LoopbackServer server;
+  WebRequest plain = WebRequest::Get(server.Url("/hello"));
+  plain.httpsOnly = true;
+  auto r = Fetch(plain);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->result, WebResult::ConnectionError);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_TRUE(server.seen().empty()) << "nothing was sent in the clear";
+}
+
 TEST_F(PlatformWeb, CancelledRequestsNeverCallBack) {
   LoopbackServer server;
   bool called = false;

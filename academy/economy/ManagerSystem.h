@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+namespace Kestrune {
+
+class ManagerData;
+class Manager_UpgradeData;
+class Tables;
+class UserDataSystem;
+
+// The academy's managers. So far only the lookups the player data needs: records, upgrade rows, surplus cards
+// and their gem price.
+class ManagerSystem {
+ public:
+  // The grade the legendary managers are priced at.
+  static constexpr int LegendGrade = 4;
+
+  // Both must outlive the system.
+  ManagerSystem(const Tables& tables, UserDataSystem& userData) : tables_(tables), userData_(userData) {}
+
+  // The player's record of the academy manager `idx`; null when there is none.
+  std::shared_ptr<ManagerData> GetManagerData(int idx) const;
+  // The Manager_Upgrade row of (level, manager); null when there is none. Its need_card is -1 at the last
+  // level.
+  const Manager_UpgradeData* GetManagerUpTd(int idx, int level) const;
+  // The cards among `get` more that the manager could not use on its way to the maximum level: the larger of
+  // 0 and `get` plus the cards held minus the cards still needed from its level; -1 without a record.
+  int GetOverCardCount(int idx, int get) const;
+  // Gems paid per surplus card: the Define "manager_gem_refund_grade" plus the manager's grade (LegendGrade
+  // for a legendary manager), cut to an int.
+  int GetManagerOverGemPrice(int idx) const;
+  // Seasonal managers are numbered above 1000.
+  static bool IsSeasonal(int idx) { return idx > 1000; }
+
+ private:
+  bool IsLegend(int idx) const;
+  // The cards to go from `level` to the last level: need_card summed over the upgrade rows from `level` on,
+  // up to the first missing row or the first -1.
+  int64_t CardsStillNeeded(int idx, int level) const;
+
+  const Tables& tables_;
+  UserDataSystem& userData_;
+};
+
+}  // namespace Kestrune

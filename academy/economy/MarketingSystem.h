@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+namespace Kestrune {
+
+class MarketingData;
+class Tables;
+
+// The recruit campaigns of the main stage. So far only their daily reset; campaigns and the per-second tick
+// come with the economy.
+class MarketingSystem {
+ public:
+  // `userData` answers the current main stage's marketing record (null when there is none): stage moves and
+  // loads replace it. `tables` must outlive the system.
+  MarketingSystem(const Tables& tables, std::function<MarketingData*()> userData)
+      : tables_(tables), userData_(std::move(userData)) {}
+
+  // The next reset becomes the coming 09:00, and the counts of the School_Marketing rows with a daily limit
+  // (not -1) go back to 0; counts of the rows without one are kept.
+  void ResetCount();
+
+ private:
+  const Tables& tables_;
+  std::function<MarketingData*()> userData_;
+};
+
+}  // namespace Kestrune

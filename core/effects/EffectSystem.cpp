@@ -1,0 +1,94 @@
+#include "core/effects/EffectSystem.h"
+
+#include <typeinfo>
+
+#include "core/effects/EffectKeys.h"
+#include "core/util/KrUtility.h"
+#include "engine/base/Log.h"
+#include "engine/tween/Ease.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/tween/Tween.h"
+#include "ui/ImageEffect.h"
+
+namespace Kestrune {
+
+engine::Transform* EffectSystem::ParentFor(const EffectPathAttribute& path) const {
+  if (path.InUI) return roots_.uiRoot.Get();
+  if (path.InWorldUI) return roots_.worldCanvas.Get();
+  if (path.InProgressUI) return roots_.worldProgress.Get();
+  if (path.InBubbleUI) return roots_.worldBubble.Get();
+  return roots_.gameRoot.Get();
+}
+
+void EffectSystem::ReturnMultiEffect(Effect* target) {
+  if (!engine::IsAlive(target)) return;
+  Return(target, typeid(*target));
+}
+
+void EffectSystem::Return(Effect* target, std::type_index type) {
+  if (!engine::IsAlive(target)) return;
+  // The shared instance of a type stays its type's own; it is only hidden.
+  if (target->shared_) {
+    KrUtility::SetActiveCheck(target->gameObject(), false);
+    return;
+  }
+  auto& list = MultiEffectDic[type];
+  for (auto& idle : list)
+    if (idle.Get() == target) {
+      engine::Log::Warning("EffectSystem: '{}' was already returned; ignored", target->gameObject()->name());
+      return;
+    }
+  std::erase_if(live_, [target](const engine::Ref<Effect>& r) { return !r || r.Get() == target; });
+  KrUtility::SetActiveCheck(target->gameObject(), false);
+  list.emplace_back(target);
+}
+
+void EffectSystem::ForceCollect() {
+  auto live = std::move(live_);
+  live_.clear();
+  for (auto& r : live)
+    if (Effect* e = r.Get()) e->OnForceCollect();
+}
+
+size_t EffectSystem::LiveCount() const {
+  size_t n = 0;
+  for (auto& r : live_) n += r ? 1 : 0;
+  return n;
+}
+
+void EffectSystem::Clear() {
+  ForceCollect();
+  for (auto& [type, single] : EffectDic)
+    if (Effect* e = single.Get()) engine::AssetStore::ReleaseOrDestroy(e->gameObject());
+  EffectDic.clear();
+  for (auto& [type, list] : MultiEffectDic) {
+    for (auto& idle : list)
+      if (Effect* e = idle.Get()) engine::AssetStore::ReleaseOrDestroy(e->gameObject());
+    list.clear();
+  }
+  MultiEffectDic.clear();
+}
+
+void EffectSystem::StartMoveCustomIcon(engine::Sprite* spr, engine::Vector3 start, engine::Vector3 endPos,
+                                       std::function<void()> onEnd, float scale, std::string str) {
+  engine::Ref<engine::Sprite> sprite(spr);
+  MultiPlay<ImageEffect>(start, [sprite, endPos, onEnd, scale, str](ImageEffect* e) {
+    e->Set(sprite.Get(), str);
+    engine::Transform* t = e->transform();
+    t->SetLocalScale(engine::Vector3(0.1f, 0.1f, 0.1f));
+    engine::Tweens::To([t] { return t->localScale(); }, [t](engine::Vector3 v) { t->SetLocalScale(v); },
+                       engine::Vector3(scale, scale, scale), 0.1f)
+        .SetTarget(e->gameObject());
+    engine::Ref<ImageEffect> self(e);
+    engine::Tweens::To([t] { return t->position(); }, [t](engine::Vector3 v) { t->SetPosition(v); }, endPos, 0.8f)
+        .SetDelay(0.3f)
+        .SetEase(engine::Ease::InCubic)
+        .SetTarget(e->gameObject())
+        .OnComplete([self, onEnd] {
+          if (ImageEffect* fx = self.Get()) fx->Stop();
+          if (onEnd) onEnd();
+        });
+  });
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/effects/Effect.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace Kestrune {
+
+template <class T>
+concept EffectType = std::is_base_of_v<Effect, T>;
+template <class T>
+concept HasEffectPath = requires {
+  { T::EffectPath() } -> std::convertible_to<EffectPathAttribute>;
+};
+
+// Plays effects by type: one shared instance per type (Play) or pooled instances (MultiPlay) that return to
+// their type's free list, used front first and refilled at the back.
+class EffectSystem {
+ public:
+  // The parents of the layers; the screen manager hands them over.
+  struct Roots {
+    engine::Ref<engine::Transform> uiRoot, worldCanvas, worldProgress, worldBubble, gameRoot;
+  };
+
+  EffectSystem() : life_(std::make_shared<EffectSystem*>(this)) {}
+  ~EffectSystem() { *life_ = nullptr; }
+  EffectSystem(const EffectSystem&) = delete;
+  EffectSystem& operator=(const EffectSystem&) = delete;
+
+  void SetRoots(Roots roots) { roots_ = std::move(roots); }
+  const Roots& roots() const { return roots_; }
+
+  template <EffectType T>
+  void Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {}, engine::Transform* followTrans = nullptr);
+  template <EffectType T>
+  void MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {},
+                 engine::Transform* followTrans = nullptr);
+  template <EffectType T>
+  T* Get() const {
+    auto it = EffectDic.find(typeid(T));
+    return it == EffectDic.end() ? nullptr : static_cast<T*>(it->second.Get());
+  }
+  template <EffectType T>
+  void Stop() {
+    if (T* e = Get<T>()) e->Stop();
+  }
+  void ReturnMultiEffect(Effect* target);
+  template <EffectType T>
+  void ReturnMultiEffect(T* target) {
+    Return(target, typeid(T));
+  }
+  void Clear();
+  // Returns every live pooled effect at once.
+  void ForceCollect();
+  void StartMoveCustomIcon(engine::Sprite* spr, engine::Vector3 start, engine::Vector3 endPos,
+                           std::function<void()> onEnd = {}, float scale = 1.0f, std::string str = {});
+
+  size_t FreeCount(std::type_index type) const {
+    auto it = MultiEffectDic.find(type);
+    return it == MultiEffectDic.end() ? 0 : it->second.size();
+  }
+  template <EffectType T>
+  size_t FreeCount() const {
+    return FreeCount(typeid(T));
+  }
+  size_t LiveCount() const;
+
+ private:
+  engine::Transform* ParentFor(const EffectPathAttribute& path) const;
+  void Return(Effect* target, std::type_index type);
+  void Adopt(Effect* e, bool shared) {
+    e->owner_ = life_;
+    e->shared_ = shared;
+  }
+  void AddLive(Effect* e) { live_.emplace_back(e); }
+
+  std::unordered_map<std::type_index, engine::Ref<Effect>> EffectDic;
+  std::unordered_map<std::type_index, std::vector<engine::Ref<Effect>>> MultiEffectDic;
+  // The return operations of the pooled instances handed out, in the order they were handed out.
+  std::vector<engine::Ref<Effect>> live_;
+  Roots roots_;
+  std::shared_ptr<EffectSystem*> life_;
+};
+
+template <EffectType T>
+void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad, engine::Transform* followTrans) {
+  std::type_index key = typeid(T);
+  if (auto it = EffectDic.find(key); it != EffectDic.end()) {
+    // An empty entry is still loading, or was destroyed from outside: the play is dropped.
+    if (T* e = static_cast<T*>(it->second.Get())) {
+      if (!e->gameObject()->activeSelf()) e->gameObject()->SetActive(true);
+      e->Play(worldPos, followTrans);
+      if (OnLoad) OnLoad(e);
+    }
+    return;
+  }
+  if constexpr (HasEffectPath<T>) {
+    EffectPathAttribute path = T::EffectPath();
+    EffectDic[key] = engine::Ref<Effect>();
+    std::weak_ptr<EffectSystem*> weak = life_;
+    engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
+        .Completed([weak, key, worldPos, OnLoad, follow = engine::Ref<engine::Transform>(followTrans)](
+                       const engine::InstantiateOperation& op) {
+          engine::GameObject* go = op.Result();
+          if (!go) return;
+          auto life = weak.lock();
+          T* e = go->GetComponent<T>();
+          EffectSystem* self = life ? *life : nullptr;
+          if (!self || !e) {
+            engine::AssetStore::ReleaseOrDestroy(go);
+            return;
+          }
+          // After a Clear the entry is gone; a newer load may already have filled it.
+          auto it = self->EffectDic.find(key);
+          if (it != self->EffectDic.end() && it->second) {
+            engine::AssetStore::ReleaseOrDestroy(go);
+            return;
+          }
+          self->EffectDic[key] = engine::Ref<Effect>(e);
+          self->Adopt(e, true);
+          e->Play(worldPos, follow.Get());
+          if (OnLoad) OnLoad(e);
+        });
+  }
+}
+
+template <EffectType T>
+void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> OnLoad,
+                             engine::Transform* followTrans) {
+  std::type_index key = typeid(T);
+  if (auto it = MultiEffectDic.find(key); it != MultiEffectDic.end()) {
+    auto& list = it->second;
+    // Destroyed instances at the front are dropped; the request goes on with the next one.
+    while (!list.empty()) {
+      engine::Ref<Effect> front = list.front();
+      list.erase(list.begin());
+      if (T* e = static_cast<T*>(front.Get())) {
+        // Active first, so its tween scripts are found, restarted and the return is armed.
+        e->gameObject()->SetActive(true);
+        e->Play(worldPos, followTrans);
+        if (OnLoad) OnLoad(e);
+        AddLive(e);
+        return;
+      }
+    }
+  }
+  if constexpr (HasEffectPath<T>) {
+    EffectPathAttribute path = T::EffectPath();
+    MultiEffectDic.try_emplace(key);
+    std::weak_ptr<EffectSystem*> weak = life_;
+    engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
+        .Completed([weak, worldPos, OnLoad, follow = engine::Ref<engine::Transform>(followTrans)](
+                       const engine::InstantiateOperation& op) {
+          engine::GameObject* go = op.Result();
+          if (!go) return;
+          auto life = weak.lock();
+          T* e = go->GetComponent<T>();
+          EffectSystem* self = life ? *life : nullptr;
+          if (!self || !e) {
+            engine::AssetStore::ReleaseOrDestroy(go);
+            return;
+          }
+          self->Adopt(e, false);
+          go->SetActive(true);
+          e->Play(worldPos, follow.Get());
+          if (OnLoad) OnLoad(e);
+          self->AddLive(e);
+        });
+  }
+}
+
+}  // namespace Kestrune

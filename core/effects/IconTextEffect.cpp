@@ -1,0 +1,29 @@
+#include "core/effects/IconTextEffect.h"
+
+#include "core/util/KrUtility.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Fields.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(IconTextEffect);
+ENGINE_DEFINE_FIELDS(IconTextEffect) {
+  fields.Add("ani", &IconTextEffect::ani)
+      .Add("text", &IconTextEffect::text)
+      .Add("icon", &IconTextEffect::icon)
+      .Add("mainobj", &IconTextEffect::mainobj)
+      .Add("seasonalObj", &IconTextEffect::seasonalObj);
+}
+
+void IconTextEffect::SetText(const std::string& amount, bool playAni, bool seasonal) {
+  KrUtility::SetActiveCheck(mainobj, !seasonal);
+  KrUtility::SetActiveCheck(seasonalObj, seasonal);
+  if (engine::Text* label = text.Get()) label->SetText("+" + amount);
+  if (playAni)
+    if (engine::Animator* a = ani.Get()) a->Play("Show", 0, 0.0f);
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/assets/AssetReference.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Kestrune {
+
+// Pools instances of one template whose root carries the component T. A request with no idle instance makes
+// one more; queued requests are served, in order, once no creation is pending. Pending creations and pending
+// requests are counted apart, so a request never takes from an empty queue.
+template <class T>
+class ObjectPool {
+ public:
+  ObjectPool() : life_(std::make_shared<ObjectPool*>(this)) {}
+  ~ObjectPool() { *life_ = nullptr; }
+  ObjectPool(const ObjectPool&) = delete;
+  ObjectPool& operator=(const ObjectPool&) = delete;
+
+  void Init(const engine::AssetReference& ref, engine::Transform* parent, int size, std::function<void()> loadComp) {
+    assetRef = ref;
+    this->parent = parent;
+    LoadComplete = std::move(loadComp);
+    Create(size);
+    if (loadWaitCnt <= 0) RunLoadComplete();
+  }
+
+  void Create(int size) {
+    if (assetRef.empty()) return;
+    std::weak_ptr<ObjectPool*> weak = life_;
+    for (int i = 0; i < size; ++i) {
+      ++loadWaitCnt;
+      engine::AssetStore::InstantiateAsync(assetRef.key, parent.Get())
+          .Completed([weak](const engine::InstantiateOperation& op) {
+            auto life = weak.lock();
+            if (!life || !*life) {
+              if (op.Result()) engine::AssetStore::ReleaseOrDestroy(op.Result());
+              return;
+            }
+            (*life)->OnAssetLoadComp(op);
+          });
+    }
+  }
+
+  void OnAssetLoadComp(const engine::InstantiateOperation& op) {
+    --loadWaitCnt;
+    engine::GameObject* go = op.Result();
+    T* component = go ? go->GetComponent<T>() : nullptr;
+    if (component) {
+      poolQueue.emplace_back(component);
+      go->SetActive(false);
+      go->SetName(std::to_string(idx++));
+    } else {
+      engine::Log::Error("ObjectPool: '{}' gave no instance with {}", assetRef.key, T::StaticTypeName());
+      if (go) engine::AssetStore::ReleaseOrDestroy(go);
+    }
+    if (loadWaitCnt <= 0) RunLoadComplete();
+  }
+
+  void Get(std::function<void(T*)> onLoad) {
+    if (pendingRequests.empty() && TakeIdle(onLoad)) return;
+    pendingRequests.push_back(std::move(onLoad));
+    Create(1);
+  }
+
+  void Return(T* obj) {
+    if (!engine::IsAlive(obj)) return;
+    // A second return would queue it twice and lend it to two callers.
+    if (activeSet.erase(obj->GetInstanceID()) == 0) {
+      engine::Log::Warning("ObjectPool: '{}' is not lent out; return ignored", obj->gameObject()->name());
+      return;
+    }
+    std::erase_if(active_, [obj](const engine::Ref<T>& r) { return !r || r.Get() == obj; });
+    obj->gameObject()->SetActive(false);
+    poolQueue.emplace_back(obj);
+  }
+
+  void Clear() {
+    for (auto& r : poolQueue)
+      if (T* t = r.Get()) engine::AssetStore::ReleaseOrDestroy(t->gameObject());
+    poolQueue.clear();
+  }
+
+  std::vector<T*> GetActiveList() const {
+    std::vector<T*> out;
+    for (auto& r : active_)
+      if (T* t = r.Get()) out.push_back(t);
+    return out;
+  }
+
+  int PendingCreations() const { return loadWaitCnt; }
+  size_t IdleCount() const { return poolQueue.size(); }
+
+ private:
+  bool TakeIdle(const std::function<void(T*)>& onLoad) {
+    while (!poolQueue.empty()) {
+      engine::Ref<T> ref = poolQueue.front();
+      poolQueue.pop_front();
+      T* t = ref.Get();
+      if (!t) continue;  // destroyed while idle
+      activeSet.insert(t->GetInstanceID());
+      active_.emplace_back(t);
+      t->gameObject()->SetActive(true);
+      if (onLoad) onLoad(t);
+      return true;
+    }
+    return false;
+  }
+
+  void RunLoadComplete() {
+    if (auto done = std::move(LoadComplete)) {
+      LoadComplete = nullptr;
+      done();
+    }
+    while (!pendingRequests.empty() && loadWaitCnt <= 0) {
+      std::function<void(T*)> next = std::move(pendingRequests.front());
+      pendingRequests.pop_front();
+      if (!TakeIdle(next)) {
+        // A creation failed; keep the request for the next instance.
+        pendingRequests.push_front(std::move(next));
+        break;
+      }
+    }
+  }
+
+  engine::AssetReference assetRef;
+  std::deque<engine::Ref<T>> poolQueue;
+  int loadWaitCnt = 0;
+  std::function<void()> LoadComplete;
+  std::deque<std::function<void(T*)>> pendingRequests;
+  engine::Ref<engine::Transform> parent;
+  std::unordered_set<int> activeSet;
+  std::vector<engine::Ref<T>> active_;
+  std::uint64_t idx = 0;
+  std::shared_ptr<ObjectPool*> life_;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/assets/AssetReference.h"
+#include "engine/reactive/MainThreadTask.h"
+#include "engine/reactive/Observable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace Kestrune {
+
+// Marks an instance lent by a SceneObjectPool with the pool element it belongs to.
+class SceneObjectPoolUser : public engine::Component {
+  ENGINE_TYPE(SceneObjectPoolUser, engine::Component)
+
+ public:
+  std::string poolName;
+};
+
+// Pools instances of keyed templates under one hierarchy root. Idle instances wait under an inactive holder
+// per template; a trim keeps one less than a power of two of them.
+class SceneObjectPool : public engine::Behaviour {
+  ENGINE_TYPE(SceneObjectPool, engine::Behaviour)
+
+ public:
+  struct PoolElement {
+    std::deque<engine::Ref<engine::GameObject>> AvailableObjects;
+    // Every instance this element lent; kept on return so destruction can release them.
+    std::vector<engine::Ref<engine::GameObject>> UsedObjects;
+    engine::AssetReference AssetRef;
+    engine::Ref<engine::Transform> Parent;
+    std::unordered_set<int> usedIds;
+    std::unordered_set<int> idleIds;
+  };
+
+  // An observable over one value that is ready now: each subscriber gets it and completion at once.
+  template <class T>
+  static engine::Observable<T> ReturnObservable(T value) {
+    return engine::Observable<T>([value](typename engine::Observable<T>::Next next,
+                                         typename engine::Observable<T>::Completed completed) {
+      if (next) next(value);
+      if (completed) completed();
+      return engine::Subscription();
+    });
+  }
+
+  using Instance = engine::Ref<engine::GameObject>;
+
+  static SceneObjectPool* From(engine::Component* component);
+  static SceneObjectPool* From(engine::GameObject* object);
+
+  engine::Task<Instance> Barrow(const std::string& keyName);
+  engine::Task<Instance> Barrow(const engine::AssetReference& ref);
+  // A failed borrow delivers none (then completion), after the failure was logged.
+  engine::Observable<Instance> BarrowAsObservable(const std::string& keyName);
+  engine::Observable<Instance> BarrowAsObservable(const engine::AssetReference& ref);
+
+  void Return(engine::Component* component);
+  void Return(engine::GameObject* instance);
+
+  void CleanupPools();
+  void OnLowMemory();
+  static int GetLargestPowerOfTwo(int n);
+
+  float cleanupInterval = 120.0f;
+  double lastCleanupTime = 0.0;
+
+  const std::map<std::string, PoolElement>& Pools() const { return pools; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  uint8_t FrameCalls() const override { return kCallUpdate; }
+
+ private:
+  PoolElement& GetPoolElement(const engine::AssetReference& ref);
+  engine::Task<Instance> CreateNewInstance(const std::string& id);
+  void CleanupPool(PoolElement& element);
+  engine::Observable<Instance> Wrap(engine::Task<Instance> task);
+
+  std::map<std::string, PoolElement> pools;
+  std::map<std::string, engine::AssetReference> cacheAddressNames;
+  int lowMemoryConnection = 0;
+  double lastLowMemorySignal = -1.0;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// How art that does not exist yet is drawn: a shape in a colour of its own, with its name on it, so that
+// screens and the map are readable before any picture is made.
+class Placeholder {
+ public:
+  // A colour derived from the name alone: the same name always gets the same colour, on every machine;
+  // opaque, neither very dark nor very pale.
+  static Color ColorOf(std::string_view name);
+  // The colour a name is written in on that colour: black on light colours, white on dark ones.
+  static Color LabelColorOn(Color background);
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Screen.h"
+#include "engine/render/FrameRenderer.h"
+
+namespace engine {
+
+class SdlEventPump;
+class SdlRenderDevice;
+
+struct RenderSettings {
+  // A window (needs a display), or an offscreen picture (needs nothing).
+  bool window = false;
+  // The screen's size in pixels; a window larger than the desktop is shrunk to fit, keeping its shape.
+  int width = Screen::kDefaultWidth;
+  int height = Screen::kDefaultHeight;
+  std::string title = "Magic Academy";
+  // The font file for texts; empty: the environment variable KR_FONT, then a font of the system's (see FindFont).
+  std::string font;
+};
+
+// The renderer of the running engine. Nothing draws until something attaches one (the game executable, or a
+// test that wants pixels); headless runs without it touch no part of SDL's video. Once attached it draws every
+// frame in the engine's render phase (see FrameRenderer), sets the screen's size (cameras and canvases follow it), measures
+// texts with the real font, and with a window feeds the window's events to the engine in the dispatch phase
+// (see SdlEventPump). It lives until Detach or until its engine ends. Main thread only.
+class RenderSystem {
+ public:
+  // Null, with the reason in `error`, when no engine runs, one is attached already, or SDL cannot give what
+  // the settings ask (a window with no display).
+  static RenderSystem* Attach(const RenderSettings& settings, std::string* error = nullptr);
+  static void Detach();
+  // The renderer of the running engine; null when none is attached.
+  static RenderSystem* Current();
+
+  // The first font file found: the setting when given, then KR_FONT, then the usual fonts of Debian's font
+  // packages (DejaVu, Liberation, FreeFont, Noto), then any .ttf under /usr/share/fonts; "" when there is none.
+  static std::string FindFont(const std::string& setting = {});
+
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  bool hasWindow() const;
+  // SDL's id of the window; 0 offscreen.
+  uint32_t windowId() const;
+  int width() const;
+  int height() const;
+  const std::string& fontPath() const { return fontPath_; }
+  const FrameRenderer::Stats& stats() const { return frame_->stats(); }
+
+  // Draws the frame now (the render phase does this every frame).
+  void RenderNow();
+  // The last frame drawn: 8-bit red, green and blue, rows from the top.
+  bool ReadPixels(std::vector<uint8_t>& rgb) const;
+  // The last frame drawn as a PNG file's bytes (red, green and blue, no alpha).
+  bool EncodePng(std::vector<uint8_t>& png, std::string* error = nullptr) const;
+  // Writes it to a file (whole or not at all), making the folder when missing.
+  bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+  // A new size of the screen (the window was resized).
+  void Resize(int width, int height);
+
+ private:
+  RenderSystem();
+  std::unique_ptr<SdlRenderDevice> device_;
+  std::unique_ptr<FrameRenderer> frame_;
+  std::unique_ptr<SdlEventPump> pump_;
+  std::string fontPath_;
+  bool measuresTexts_ = false;
+};
+
+}  // namespace engine

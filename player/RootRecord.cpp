@@ -1,0 +1,433 @@
+#include "player/RootRecord.h"
+
+#include <charconv>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "player/UserDataSystem.h"
+#include "savedata/SaveValues.h"
+
+namespace Kestrune {
+
+namespace {
+
+using flatbuffers::FlatBufferBuilder;
+using flatbuffers::Offset;
+
+// ---- Reading helpers: each returns false and names the field when the value breaks a load rule. ----
+
+bool Fail(std::string& error, std::string what) {
+  error = std::move(what);
+  return false;
+}
+
+// A time field: ticks within 0001-01-01 .. 9999-12-31.
+bool ReadTime(int64_t ticks, const char* field, engine::DateTime& out, std::string& error) {
+  if (!Data::IsValidTicks(ticks)) return Fail(error, std::string(field) + ": ticks out of range");
+  out = engine::DateTime(ticks);
+  return true;
+}
+
+// The language by its member's exact name, or by a member's decimal number.
+std::optional<Config::Language> ParseLanguage(std::string_view text) {
+  if (auto byName = EnumParse<Config::Language>(text)) return byName;
+  int number = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, number);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  const auto value = static_cast<Config::Language>(number);
+  if (!EnumName(value)) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(separator, start);
+    if (at == std::string_view::npos) {
+      pieces.emplace_back(text.substr(start));
+      return pieces;
+    }
+    pieces.emplace_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+// A keyed list read into a dictionary, emptied first; a second entry with a key already read fails the file.
+template <class Map, class Key>
+bool AddUnique(Map& map, Key key, typename Map::mapped_type value, const char* field, std::string& error) {
+  if (!map.emplace(std::move(key), std::move(value)).second) return Fail(error, std::string(field) + ": duplicate key");
+  return true;
+}
+
+template <class T>
+bool ReadRecordKey(const T* entry, const char* field, std::string& key, std::string& error) {
+  if (!entry->idx()) return Fail(error, std::string(field) + ": entry without a key");
+  key = entry->idx()->str();
+  return true;
+}
+
+// ---- Writing helpers ----
+
+template <class T>
+Offset<flatbuffers::Vector<Offset<T>>> VectorOrNone(FlatBufferBuilder& fbb, const std::vector<Offset<T>>& items) {
+  if (items.empty()) return 0;
+  return fbb.CreateVector(items);
+}
+
+}  // namespace
+
+// ---- Writing ------------------------------------------------------------------------------------------------
+
+void RootRecord::WriteAccountRecords(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
+  std::string ids;
+  for (int i = 0; i < user.BuyInappIds.Count(); ++i) {
+    if (i > 0) ids += ';';
+    ids += user.BuyInappIds[i];
+  }
+  out.buyinappids = fbb.CreateString(ids);
+  out.tutorial = fbb.CreateVector(user.Tutorial.Items());
+  out.optiondata = Data::CreateOptionData(fbb, fbb.CreateString(EnumToString(user.Language)), user.Bgm, user.Effect,
+                                          user.SlowGraphic, user.Vib);
+
+  std::vector<Offset<Data::RecordCount>> counts;
+  for (const auto& [key, count] : user.RecordCount)
+    counts.push_back(Data::CreateRecordCount(fbb, fbb.CreateString(key), count));
+  out.recordcount = VectorOrNone(fbb, counts);
+
+  std::vector<Offset<Data::ItemData>> items;
+  for (const auto& item : user.ItemData)
+    if (item) items.push_back(Data::CreateItemData(fbb, item->ItemIdx, item->ItemCount()));
+  out.itemdatas = VectorOrNone(fbb, items);
+
+  std::vector<Offset<Data::RecordValue>> values;
+  for (const auto& [key, value] : user.RecordValue)
+    values.push_back(Data::CreateRecordValue(fbb, fbb.CreateString(key), value));
+  out.recordvalue = VectorOrNone(fbb, values);
+
+  std::vector<Offset<Data::RecordTime>> times;
+  for (const auto& [key, time] : user.RecordTime)
+    times.push_back(Data::CreateRecordTime(fbb, fbb.CreateString(key), time.Ticks()));
+  out.recordtime = VectorOrNone(fbb, times);
+}
+
+void RootRecord::WriteCollections(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
+  const UserDataMain& main = *user.mainData;
+  std::vector<Offset<Data::RewardData>> rewards;
+  engine::DateTime refresh;
+  if (main.MagicTreeData) {
+    refresh = main.MagicTreeData->refreshTime;
+    for (const Config::RewardInfo& reward : main.MagicTreeData->rewardList)
+      rewards.push_back(
+          Data::CreateRewardData(fbb, reward.type, reward.idx, Data::WriteAmount(fbb, reward.value.ToString())));
+  }
+  out.magictreedata = Data::CreateMagicTreeData(fbb, refresh.Ticks(), fbb.CreateVector(rewards));
+
+  std::vector<Offset<Data::DailyAdsData>> ads;
+  for (const auto& [key, counter] : user.DailyAdsDict) {
+    if (!counter) continue;
+    ads.push_back(Data::CreateDailyAdsData(fbb, static_cast<int32_t>(key), counter->maxCount,
+                                           counter->curCount.Value(), counter->dir, counter->nextTime.Ticks(),
+                                           counter->coolTime, counter->freeCount.Value(), counter->maxFreeCount));
+  }
+  out.dailyadsdata = VectorOrNone(fbb, ads);
+
+  std::vector<Offset<Data::ManagerData>> managers;
+  for (const auto& manager : main.ManagerList)
+    if (manager)
+      managers.push_back(Data::CreateManagerData(fbb, manager->idx, manager->level.Value(), manager->count.Value()));
+  out.managerlist = VectorOrNone(fbb, managers);
+
+  std::vector<Offset<Data::MagicStoneAbilityData>> abilities;
+  for (const auto& [idx, ability] : user.MagicStoneAbilityList)
+    if (ability)
+      abilities.push_back(Data::CreateMagicStoneAbilityData(fbb, idx, ability->level.Value(), ability->ischecked));
+  out.magicstoneability = VectorOrNone(fbb, abilities);
+
+  std::vector<Offset<Data::ItemData>> boxes;
+  for (const auto& box : user.BoxData)
+    if (box) boxes.push_back(Data::CreateItemData(fbb, box->ItemIdx, box->ItemCount()));
+  out.boxdatas = VectorOrNone(fbb, boxes);
+}
+
+void RootRecord::WriteProgress(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
+  const UserDataMain& main = *user.mainData;
+  const PiggyBankData fresh;
+  const PiggyBankData& piggy = main.PiggyBankData ? *main.PiggyBankData : fresh;
+  out.piggybank = Data::CreatePiggyBankData(fbb, piggy.levelProp.Value(), piggy.saveGemProp.Value(),
+                                            fbb.CreateVector(piggy.rewardList));
+
+  std::vector<Offset<Data::OneTimeEventSaveData>> events;
+  for (const auto& event : user.OneTimeEvents) {
+    if (!event) continue;
+    std::vector<uint8_t> steps(event->GetStepReward.begin(), event->GetStepReward.end());
+    events.push_back(Data::CreateOneTimeEventSaveData(
+        fbb, event->Idx, event->Level.Value(), event->Point.Value(), fbb.CreateVector(steps), event->SavePoint.Value(),
+        event->isFirstOpen, event->enterCount, event->EndDate.Ticks(), event->TableDataIndex, event->ManagerIndex));
+  }
+  out.onetimeevents = VectorOrNone(fbb, events);
+  out.segmentid = fbb.CreateString(user.UserSegmentID);
+
+  std::vector<Offset<Data::LegendManagerAbilityData>> legends;
+  for (const auto& [stat, ability] : main.LegendManagerAbilityDict)
+    if (ability)
+      legends.push_back(Data::CreateLegendManagerAbilityData(fbb, static_cast<int32_t>(stat), ability->count.Value(),
+                                                             ability->resetTime.Ticks(), ability->isAuto.Value()));
+  out.legendmanagerabilitydata = VectorOrNone(fbb, legends);
+}
+
+void RootRecord::AddRootFields(Data::UserDataBuilder& root, const UserDataSystem& user, const Offsets& o) {
+  const UserDataMain& main = *user.mainData;
+  root.add_cash(user.Cash.Value());
+  root.add_curstageidx(main.CurStageIdx);
+  root.add_buyinappids(o.buyinappids);
+  root.add_tutorial(o.tutorial);
+  root.add_optiondata(o.optiondata);
+  root.add_recordcount(o.recordcount);
+  root.add_dailyresettime(user.DailyResetTime.Ticks());
+  root.add_itemdatas(o.itemdatas);
+  root.add_recordvalue(o.recordvalue);
+  root.add_recordtime(o.recordtime);
+  root.add_stagedatalist(o.stagedatalist);
+  root.add_magictreedata(o.magictreedata);
+  root.add_dailyadsdata(o.dailyadsdata);
+  root.add_firstlogintime(user.FirstLoginTime.Ticks());
+  root.add_magicstone(user.MagicStone.Value());
+  root.add_managerlist(o.managerlist);
+  root.add_magicstoneability(o.magicstoneability);
+  root.add_boxdatas(o.boxdatas);
+  root.add_boostendtime(main.BoostEndTime.Ticks());
+  root.add_potion(user.Potion.Value());
+  root.add_shopdata(o.shopdata);
+  root.add_piggybank(o.piggybank);
+  root.add_onetimeevents(o.onetimeevents);
+  root.add_doubleendtime(main.DoubleEndTime.Ticks());
+  root.add_weeklyresettime(user.WeeklyResetTime.Ticks());
+  root.add_segmenttype(static_cast<int32_t>(user.UserSegmentType));
+  root.add_segmentid(o.segmentid);
+  root.add_legendmanagerabilitydata(o.legendmanagerabilitydata);
+  root.add_forcesavetrigger(user.Forcesavetrigger);
+  root.add_seasonaldata(o.seasonaldata);
+  root.add_trophymat(user.Trophymat.Value());
+}
+
+// ---- Reading ------------------------------------------------------------------------------------------------
+
+std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::string& error) {
+  auto fail = [&error](const char* what) {
+    error = what;
+    return std::nullopt;
+  };
+  RootRecord r;
+  r.cash = root.cash();
+  r.curStageIdx = root.curstageidx();
+  r.magicStone = root.magicstone();
+  r.potion = root.potion();
+  r.tutorial = Data::ReadList(root.tutorial());
+  if (const auto* ids = root.buyinappids(); ids && ids->size() > 0)
+    r.buyInappIds = SplitKeepingEmpty(ids->string_view(), ';');
+
+  const Data::OptionData* options = root.optiondata();
+  if (!options) return fail("optiondata: absent");
+  if (!options->language()) return fail("optiondata.language: absent");
+  const auto language = ParseLanguage(options->language()->string_view());
+  if (!language) return fail("optiondata.language: names no language");
+  r.language = *language;
+  r.bgm = options->bgm();
+  r.effect = options->effect();
+  r.slowGraphic = options->slowgraphic();
+  r.vib = options->vibration();
+
+  for (const Data::RecordCount* entry : Data::Elements(root.recordcount())) {
+    std::string key;
+    if (!ReadRecordKey(entry, "recordcount", key, error) ||
+        !AddUnique(r.recordCount, std::move(key), entry->count(), "recordcount", error))
+      return std::nullopt;
+  }
+
+  if (!ReadTime(root.dailyresettime(), "dailyresettime", r.dailyResetTime, error) ||
+      !ReadTime(root.firstlogintime(), "firstlogintime", r.firstLoginTime, error) ||
+      !ReadTime(root.weeklyresettime(), "weeklyresettime", r.weeklyResetTime, error) ||
+      !ReadTime(root.boostendtime(), "boostendtime", r.boostEndTime, error))
+    return std::nullopt;
+  r.segmentType = static_cast<SegmentType>(root.segmenttype());
+  if (const auto* id = root.segmentid(); id && id->size() > 0) r.segmentId = id->str();
+
+  for (const Data::ItemData* item : Data::Elements(root.itemdatas()))
+    r.items.push_back(std::make_shared<ItemData>(item->itemidx(), item->itemcount()));
+  for (const Data::ItemData* box : Data::Elements(root.boxdatas()))
+    r.boxes.push_back(std::make_shared<ItemData>(box->itemidx(), box->itemcount()));
+
+  for (const Data::RecordValue* entry : Data::Elements(root.recordvalue())) {
+    std::string key;
+    if (!ReadRecordKey(entry, "recordvalue", key, error) ||
+        !AddUnique(r.recordValue, std::move(key), entry->value(), "recordvalue", error))
+      return std::nullopt;
+  }
+  for (const Data::RecordTime* entry : Data::Elements(root.recordtime())) {
+    std::string key;
+    engine::DateTime time;
+    if (!ReadRecordKey(entry, "recordtime", key, error) || !ReadTime(entry->time(), "recordtime", time, error) ||
+        !AddUnique(r.recordTime, std::move(key), time, "recordtime", error))
+      return std::nullopt;
+  }
+
+  const Data::MagicTreeData* tree = root.magictreedata();
+  if (!tree) return fail("magictreedata: absent");
+  r.magicTree = std::make_shared<MagicTreeData>();
+  if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error))
+    return std::nullopt;
+  // The tree always offers three rewards: a shorter stored list leaves empty offers, a longer one is cut.
+  const auto rewards = Data::Elements(tree->rewardlist());
+  for (uint32_t i = 0; i < rewards.size(); ++i) {
+    const auto value = Data::ReadAmount(rewards[i]->value());
+    if (!value) return fail("magictreedata.rewardlist: value absent or not decimal");
+    if (i < r.magicTree->rewardList.size())
+      r.magicTree->rewardList[i] =
+          Config::RewardInfo(rewards[i]->type(), rewards[i]->idx(), *engine::BigInteger::TryParse(*value));
+  }
+
+  for (const Data::DailyAdsData* entry : Data::Elements(root.dailyadsdata())) {
+    auto counter = std::make_shared<DailyAdsData>();
+    counter->index = static_cast<Config::DailyAdsKeys>(entry->index());
+    counter->maxCount = entry->maxcount();
+    counter->curCount.SetValue(entry->curcount());
+    counter->dir = entry->dir();
+    counter->coolTime = entry->cooltime();
+    counter->freeCount.SetValue(entry->freecount());
+    counter->maxFreeCount = entry->maxfreecount();
+    if (!ReadTime(entry->nexttime(), "dailyadsdata.nexttime", counter->nextTime, error) ||
+        !AddUnique(r.dailyAds, counter->index, counter, "dailyadsdata", error))
+      return std::nullopt;
+  }
+
+  for (const Data::ManagerData* entry : Data::Elements(root.managerlist())) {
+    auto manager = std::make_shared<ManagerData>(entry->idx());
+    manager->level.SetValue(entry->level());
+    manager->count.SetValue(entry->count());
+    r.managers.push_back(std::move(manager));
+  }
+
+  for (const Data::LegendManagerAbilityData* entry : Data::Elements(root.legendmanagerabilitydata())) {
+    auto ability = std::make_shared<LegendManagerAbilityData>();
+    ability->idx = static_cast<LegendManagerStat>(entry->key());
+    ability->count.SetValue(entry->count());
+    ability->isAuto.SetValue(entry->isauto());
+    if (!ReadTime(entry->resettime(), "legendmanagerabilitydata.resettime", ability->resetTime, error) ||
+        !AddUnique(r.legendAbilities, ability->idx, ability, "legendmanagerabilitydata", error))
+      return std::nullopt;
+  }
+
+  for (const Data::MagicStoneAbilityData* entry : Data::Elements(root.magicstoneability())) {
+    auto ability = std::make_shared<MagicStoneAbility>(entry->idx(), entry->level());
+    ability->ischecked = entry->ischecked();
+    if (!AddUnique(r.magicStoneAbilities, entry->idx(), ability, "magicstoneability", error)) return std::nullopt;
+  }
+
+  if (const Data::PiggyBankData* piggy = root.piggybank())
+    r.piggyBank = PiggyBank{piggy->level(), piggy->savegem(), Data::ReadList(piggy->rewardlist())};
+
+  for (const Data::OneTimeEventSaveData* entry : Data::Elements(root.onetimeevents())) {
+    auto event = std::make_shared<OneTimeEventSaveData>();
+    event->Idx = entry->idx();
+    event->Level.SetValue(entry->curlv());
+    event->Point.SetValue(entry->curpoint());
+    event->GetStepReward = Data::ReadFlags(entry->stepstate());
+    event->SavePoint.SetValue(entry->savepoint());
+    event->isFirstOpen = entry->firstopen();
+    event->enterCount = entry->opencount();
+    event->TableDataIndex = entry->tabledata();
+    event->ManagerIndex = entry->managerindex();
+    if (!ReadTime(entry->enddate(), "onetimeevents.enddate", event->EndDate, error)) return std::nullopt;
+    r.oneTimeEvents.push_back(std::move(event));
+  }
+
+  r.trophymat = root.trophymat();
+  r.forceSaveTrigger = root.forcesavetrigger();
+  return r;
+}
+
+void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
+  if (freshModeRoots) {
+    // CurMode must not keep pointing at a root that is being dropped.
+    const bool wasMain = user.CurMode == user.mainData.get();
+    const bool wasSeasonal = user.CurMode == user.seasonalData.get();
+    user.mainData = std::make_shared<UserDataMain>();
+    user.seasonalData = std::make_shared<UserDataSeasonal>();
+    if (wasMain) user.CurMode = user.mainData.get();
+    if (wasSeasonal) user.CurMode = user.seasonalData.get();
+  }
+  UserDataMain& main = *user.mainData;
+
+  // 1.
+  user.RecordCount.clear();
+  user.BuyInappIds.Clear();
+  user.HUDCurrency.clear();
+  // 2.
+  user.Cash.SetValue(cash);
+  main.CurStageIdx = curStageIdx;
+  user.MagicStone.SetValue(magicStone);
+  user.Potion.SetValue(potion);
+  // 3.
+  user.Tutorial.Clear();
+  for (int key : tutorial) user.Tutorial.Add(key);
+  user.BuyInappIds.Clear();
+  for (auto& id : buyInappIds) user.BuyInappIds.Add(id);
+  // 4.
+  user.Language = language;
+  user.Bgm = bgm;
+  user.Effect = effect;
+  user.SlowGraphic = slowGraphic;
+  user.Vib = vib;
+  // 5.
+  user.RecordCount = recordCount;
+  // 6.
+  user.DailyResetTime = dailyResetTime;
+  user.FirstLoginTime = firstLoginTime;
+  user.WeeklyResetTime = weeklyResetTime;
+  user.UserSegmentType = segmentType;
+  if (segmentId) user.UserSegmentID = *segmentId;
+  // 7.
+  user.ItemData.Clear();
+  for (auto& item : items) user.ItemData.Add(item);
+  user.BoxData.Clear();
+  for (auto& box : boxes) user.BoxData.Add(box);
+  // 8.
+  user.RecordValue = recordValue;
+  user.RecordTime = recordTime;
+  // 9. The main stage record is read by its own mapping.
+  // 10.
+  main.MagicTreeData = magicTree;
+  // 11.
+  user.DailyAdsDict = dailyAds;
+  // 12.
+  main.ManagerList = managers;
+  // 13.
+  main.LegendManagerAbilityDict = legendAbilities;
+  // 14.
+  user.MagicStoneAbilityList = magicStoneAbilities;
+  // 15.
+  main.BoostEndTime = boostEndTime;
+  // 16. The shop record is read by its own mapping.
+  // 17.
+  if (piggyBank) {
+    if (!main.PiggyBankData) main.PiggyBankData = std::make_shared<PiggyBankData>();
+    main.PiggyBankData->levelProp.SetValue(piggyBank->level);
+    main.PiggyBankData->saveGemProp.SetValue(piggyBank->saveGem);
+    main.PiggyBankData->rewardList = piggyBank->rewardList;
+  }
+  // 18.
+  user.OneTimeEvents = oneTimeEvents;
+  // 19. and 20. The seasonal, trophy and minigame records are read by their own mappings.
+  // 21.
+  user.Trophymat.SetValue(trophymat);
+  user.Forcesavetrigger = forceSaveTrigger;
+  // 22.
+  user.ChangeDataMode(DataState::Main);
+  if (!user.CurMode) user.CurMode = user.mainData.get();
+  user.SyncHUDCurrency(-1);
+}
+
+}  // namespace Kestrune

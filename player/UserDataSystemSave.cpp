@@ -1,0 +1,300 @@
+// UserDataSystem: the save file "Master.dat", its backup and the cloud staging copy.
+//
+// Every file is written whole and crash-safely (a temporary file, flushed, renamed over the old one), so a crash
+// leaves the old file or the new one. Every file is read whole into memory, verified against the schema and
+// checked against the load rules before any holder changes: a file that fails changes nothing and tells no
+// subscriber, and the next file is tried.
+
+#include <charconv>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/base/TimeSpan.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/time/Time.h"
+#include "game/GameSystems.h"
+#include "game/TimeSystem.h"
+#include "player/RootRecord.h"
+#include "player/UserDataSystem.h"
+#include "savedata/SaveBuffer.h"
+
+namespace Kestrune {
+
+namespace {
+
+constexpr const char* kStagingSuffix = "backup";
+
+bool Exists(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::exists(file, ec);
+}
+
+// The whole file, in memory from the allocator (aligned for every scalar the verifier checks); false when it
+// cannot be read.
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read";
+    return false;
+  }
+  return true;
+}
+
+std::optional<int64_t> ParseTicks(const std::string& text) {
+  int64_t ticks = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, ticks);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return ticks;
+}
+
+}  // namespace
+
+// ---- Paths -----------------------------------------------------------------------------------------------------
+
+std::filesystem::path UserDataSystem::GetSaveFilePath() const {
+  return engine::Paths::PersistentDataPath() / dataFileName;
+}
+
+std::filesystem::path UserDataSystem::GetLoadTestFilePath() const {
+  return engine::Paths::PersistentDataPath() / loadTestDataFileName;
+}
+
+std::filesystem::path UserDataSystem::GetBackUpSaveFilePath(std::string_view suffix) const {
+  std::filesystem::path path = GetSaveFilePath();
+  path += ".";
+  path += std::string(suffix);
+  return path;
+}
+
+std::filesystem::path UserDataSystem::GetRejectedStagingFilePath() const {
+  std::filesystem::path path = GetBackUpSaveFilePath(kStagingSuffix);
+  path += ".rejected";
+  return path;
+}
+
+// ---- Saving ----------------------------------------------------------------------------------------------------
+
+void UserDataSystem::Update() { Update(engine::Time::unscaledDeltaTime()); }
+
+void UserDataSystem::Update(float unscaledDeltaTime) {
+  if (!saving) return;
+  if (deltaTime > saveWaitStandardTime) {
+    saving = false;
+    SaveFile();  // a failed write asks for the next deferred save itself
+    deltaTime = 0;
+  } else {
+    deltaTime += unscaledDeltaTime;
+  }
+}
+
+void UserDataSystem::Save(bool Immediately) {
+  if (Immediately) SaveFile();
+  else RequestDeferredSave();
+}
+
+void UserDataSystem::SetSaveDatas(flatbuffers::FlatBufferBuilder& /*builder*/) {
+  // The trophy records, then the minigame record, queue their root-field writes here once their mappings are
+  // in; until then neither is written.
+}
+
+std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
+  flatbuffers::FlatBufferBuilder fbb = Data::NewSaveBuilder();
+  RootRecord::Offsets offsets;
+  RootRecord::WriteAccountRecords(fbb, *this, offsets);
+  // The main stage record is built here by its own mapping.
+  RootRecord::WriteCollections(fbb, *this, offsets);
+  // The shop record is built here by its own mapping.
+  RootRecord::WriteProgress(fbb, *this, offsets);
+  // The seasonal record is built here by its own mapping.
+  SetSaveDatas(fbb);
+
+  Data::UserDataBuilder root(fbb);
+  auto queued = std::move(cb_SaveAddDatas);
+  cb_SaveAddDatas.clear();
+  for (auto& add : queued)
+    if (add) add(root);
+  RootRecord::AddRootFields(root, *this, offsets);
+  return Data::FinishSave(fbb, root.Finish());
+}
+
+SaveResult UserDataSystem::SaveFile() {
+  if (!isSafeData) return SaveResult::Refused;
+  try {
+    flatBufferBytes_ = BuildSaveBuffer();
+  } catch (const std::exception& e) {
+    engine::Log::Info("Failed Save File  = {}", e.what());
+    RequestDeferredSave();
+    return SaveResult::WriteFailed;
+  }
+  flatBufferUserData = Data::GetUserData(flatBufferBytes_.data());
+
+  const std::string_view bytes(reinterpret_cast<const char*>(flatBufferBytes_.data()), flatBufferBytes_.size());
+  SaveResult result = SaveResult::Written;
+  std::string error;
+  if (!engine::AtomicFile::Write(GetSaveFilePath(), bytes, 0644, &error)) {
+    engine::Log::Info("Failed Save File  = {}", error);
+    // Retried by the next deferred save, so the change is not lost with this run.
+    RequestDeferredSave();
+    result = SaveResult::WriteFailed;
+  }
+  WriteBackupWhenDue(flatBufferBytes_);
+  engine::PreferenceStore::Default().Save();
+  return result;
+}
+
+void UserDataSystem::WriteBackupWhenDue(const std::vector<uint8_t>& bytes) {
+  // A run that logged errors may hold damaged data; the last backup stays as it was.
+  if (GameSystems::Current().GetErrorCount() > 0) {
+    engine::Log::Info("Error Log is Larger than 0");
+    return;
+  }
+  engine::PreferenceStore& prefs = engine::PreferenceStore::Default();
+  const engine::DateTime now = TimeSystem::GetCurTime();
+  if (prefs.HasKey(backupTimeKey)) {
+    // A stamp that does not read as ticks, or lies in the future (a clock set back), counts as due: otherwise
+    // one bad value would stop the backups for good, or until the clock caught up.
+    const std::optional<int64_t> stamp = ParseTicks(prefs.GetString(backupTimeKey));
+    if (stamp && *stamp <= now.Ticks()) {
+      const int64_t elapsed = (now.Ticks() - *stamp) / engine::TimeSpan::TicksPerSecond;
+      if (elapsed < backupPeriod) return;
+    }
+  }
+  std::string error;
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!engine::AtomicFile::Write(GetBackUpSaveFilePath(backupFormat), view, 0644, &error)) {
+    engine::Log::Info("Failed Save File  = {}", error);
+    return;
+  }
+  prefs.SetString(backupTimeKey, std::to_string(now.Ticks()));
+}
+
+// ---- Loading ---------------------------------------------------------------------------------------------------
+
+bool UserDataSystem::LoadBuffer(std::vector<uint8_t> bytes, bool replaceModeRoots,
+                                const std::filesystem::path& source) {
+  const Data::SaveReadResult read = Data::ReadUserData(bytes);
+  if (!read) {
+    engine::Log::Info("Failed Load File {} = {}", source.filename().string(), Data::SaveReadErrorText(read.error));
+    return false;
+  }
+  std::string error;
+  std::optional<RootRecord> record = RootRecord::Read(*read.root, error);
+  if (!record) {
+    engine::Log::Info("Failed Load File {} = {}", source.filename().string(), error);
+    return false;
+  }
+  // Every record passed: from here on the holders change.
+  flatBufferBytes_ = std::move(bytes);
+  flatBufferUserData = Data::GetUserData(flatBufferBytes_.data());
+  record->ApplyTo(*this, replaceModeRoots);
+  return true;
+}
+
+bool UserDataSystem::LoadFile(const std::filesystem::path& file, bool replaceModeRoots) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(file, bytes, error)) {
+    engine::Log::Info("Failed Load File {} = {}", file.filename().string(), error);
+    return false;
+  }
+  return LoadBuffer(std::move(bytes), replaceModeRoots, file);
+}
+
+bool UserDataSystem::ConnectReadOnlyDatas() {
+  if (!flatBufferUserData) return false;
+  std::string error;
+  std::optional<RootRecord> record = RootRecord::Read(*flatBufferUserData, error);
+  if (!record) {
+    engine::Log::Info("Failed Load File = {}", error);
+    return false;
+  }
+  record->ApplyTo(*this, false);
+  return true;
+}
+
+void UserDataSystem::EnterMainModeAfterLoad() {
+  ChangeDataMode(Kestrune::DataState::Main);
+  if (!CurMode) CurMode = mainData.get();
+}
+
+LoadResult UserDataSystem::Load() {
+  const std::filesystem::path staging = GetBackUpSaveFilePath(kStagingSuffix);
+  if (Exists(staging)) {
+    if (LoadFile(staging, true)) {
+      isSafeData = true;
+      // The copy is dropped only once "Master.dat" holds it; until then the next start loads it again.
+      if (SaveFile() == SaveResult::Written) {
+        std::error_code ec;
+        std::filesystem::remove(staging, ec);
+      }
+      return LoadResult::Staging;
+    }
+    // Set aside where no load looks, so that it does not stop every start-up; kept for inspection.
+    std::error_code ec;
+    std::filesystem::rename(staging, GetRejectedStagingFilePath(), ec);
+    if (ec) std::filesystem::remove(staging, ec);
+  }
+
+  bool found = false;
+  const std::filesystem::path master = GetSaveFilePath();
+  if (Exists(master)) {
+    found = true;
+    if (LoadFile(master, false)) {
+      isSafeData = true;
+      return LoadResult::SaveFile;
+    }
+  }
+  // The backup stands in for a save file that failed, and for one that is missing: without it a new game would
+  // start whose next backup write replaces the player's progress.
+  const std::filesystem::path backup = GetBackUpSaveFilePath(backupFormat);
+  if (Exists(backup)) {
+    found = true;
+    if (LoadFile(backup, false)) {
+      isSafeData = true;
+      SaveFile();
+      return LoadResult::Backup;
+    }
+  }
+  // Saved data that cannot be loaded is never overwritten by this run.
+  isSafeData = !found;
+  EnterMainModeAfterLoad();
+  return found ? LoadResult::AllFailed : LoadResult::NoFile;
+}
+
+bool UserDataSystem::LoadBackupFile() {
+  const std::filesystem::path backup = GetBackUpSaveFilePath(backupFormat);
+  if (!Exists(backup) || !LoadFile(backup, false)) return false;
+  isSafeData = true;
+  SaveFile();
+  return true;
+}
+
+LoadResult UserDataSystem::LoadTestData() {
+  const std::filesystem::path test = GetLoadTestFilePath();
+  if (!Exists(test)) {
+    EnterMainModeAfterLoad();
+    return LoadResult::NoFile;
+  }
+  if (LoadFile(test, false)) {
+    isSafeData = true;
+    return LoadResult::SaveFile;
+  }
+  if (LoadBackupFile()) return LoadResult::Backup;
+  // Nothing changed: the holders keep the data loaded before, which may still be saved.
+  EnterMainModeAfterLoad();
+  return LoadResult::AllFailed;
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,69 @@
+#include "seasonal/SeasonalSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "core/tables/CatalogueTables.h"
+#include "core/tables/DefineExtension.h"
+#include "core/tables/Tables.h"
+#include "player/ManagerData.h"
+#include "player/SaturatingInt.h"
+#include "player/SeasonalStageData.h"
+#include "player/UserDataSeasonal.h"
+#include "player/UserDataSystem.h"
+
+namespace Kestrune {
+
+namespace {
+
+std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {
+  return user.seasonalData ? user.seasonalData->StageData : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityData(int idx) const {
+  auto stage = StageOf(userData_);
+  if (!stage) return nullptr;
+  for (const auto& facility : stage->facilityData)
+    if (facility && facility->idx == idx) return facility;
+  return nullptr;
+}
+
+std::shared_ptr<ManagerData> SeasonalSystem::GetManagerData(int idx) const {
+  auto stage = StageOf(userData_);
+  if (!stage) return nullptr;
+  for (const auto& manager : stage->managerList)
+    if (manager && manager->idx == idx) return manager;
+  return nullptr;
+}
+
+int SeasonalSystem::GetOverCardCount(int idx, int get) const {
+  auto manager = GetManagerData(idx);
+  if (!manager) return -1;
+  int64_t needed = 0;
+  if (const auto* upgrades = tables_.GetTable<Seasonal_Manager_Upgrade>()) {
+    const int from = std::max(manager->level.Value(), 1);
+    // Every level needs a row of its own, so the walk ends within the table's size.
+    for (size_t step = 0; step <= upgrades->RowCount(); ++step) {
+      const auto* row = upgrades->GetData({from + static_cast<int>(step), idx});
+      if (!row || row->need_card() == -1) break;
+      needed += row->need_card();
+    }
+  }
+  return SaturatingInt(std::max<int64_t>(0, int64_t{get} + manager->count.Value() - needed));
+}
+
+int SeasonalSystem::GetManagerOverGemPrice(int idx) const {
+  int grade = 0;
+  if (const auto* info = tables_.GetTable<Seasonal_Manager_Info>())
+    if (const auto* row = info->GetData(idx)) grade = row->grade();
+  return TruncateToInt(
+      DefineExtension::FValue(tables_.GetTable<Define>(), fmt::format("seasonal_manager_gem_refund_{:02}", grade)));
+}
+
+engine::BigInteger SeasonalSystem::GetOfflineReward() const { return engine::BigInteger(0); }
+
+}  // namespace Kestrune

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/BigInteger.h"
+
+namespace Kestrune {
+
+class ManagerData;
+class SeasonalFacilityData;
+class Seasonal_ThemeData;
+class Tables;
+class UserDataSystem;
+
+// The seasonal event. So far only the lookups the player data needs: the running theme, the records of the
+// event's stage, surplus cards and their gem price.
+class SeasonalSystem {
+ public:
+  // Both must outlive the system.
+  SeasonalSystem(const Tables& tables, UserDataSystem& userData) : tables_(tables), userData_(userData) {}
+
+  // The theme row of the running event; null outside one. Set when an event starts, cleared when it ends.
+  const Seasonal_ThemeData* ThemeTd = nullptr;
+
+  // The facility and manager records of that index in the seasonal stage record; null when there is none.
+  std::shared_ptr<SeasonalFacilityData> GetFacilityData(int idx) const;
+  std::shared_ptr<ManagerData> GetManagerData(int idx) const;
+  // The cards a seasonal manager would hold beyond what its maximum level needs after `get` more (not below
+  // 0); -1 without a record. A manager at level 0 is counted from level 1: its first card opens it.
+  int GetOverCardCount(int idx, int get) const;
+  // Gems per surplus card: the Define "seasonal_manager_gem_refund_" plus the manager's grade in two digits,
+  // cut to an int.
+  int GetManagerOverGemPrice(int idx) const;
+  // Seasonal money earned per minute by the automated facilities. Nothing is automated yet, so 0.
+  engine::BigInteger GetOfflineReward() const;
+
+ private:
+  const Tables& tables_;
+  UserDataSystem& userData_;
+};
+
+}  // namespace Kestrune

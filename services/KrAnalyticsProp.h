@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Signal.h"
+
+namespace Kestrune {
+
+// The event type every event passes; the back ends ignore it.
+enum class IngameEventType { None = 0 };
+
+// One event parameter: an integer, a floating or a text value. The fields that do not apply hold -1 (the
+// numbers) or the empty text.
+class KrParameter {
+ public:
+  KrParameter(std::string key, int64_t value) : _key(std::move(key)), _value(value) {}
+  KrParameter(std::string key, std::string value) : _key(std::move(key)), _strvalue(std::move(value)) {}
+  KrParameter(std::string key, double value) : _key(std::move(key)), _dvalue(value) {}
+
+  std::string _key;
+  int64_t _value = -1;
+  double _dvalue = -1;
+  std::string _strvalue;
+};
+
+// One event as it was handed to the fan-out.
+struct KrAnalyticsEvent {
+  IngameEventType eventType = IngameEventType::None;
+  std::string eventName;
+  // The parameter list; empty when the event has none.
+  std::vector<KrParameter> parameters;
+};
+
+// The analytics fan-out. No analytics back end is reachable from this build: every event goes to the
+// listeners instead (the local stand-in of the back ends, and tests).
+class KrAnalyticsProp {
+ public:
+  static void AllEvent(IngameEventType eventType, const std::string& eventName);
+  static void AllEvent(IngameEventType eventType, const std::string& eventName, std::vector<KrParameter> args);
+
+  static engine::Signal<const KrAnalyticsEvent&>& Listeners();
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/config/Config.h"
+#include "engine/base/DateTime.h"
+#include "engine/reactive/ObservableValue.h"
+
+namespace Kestrune {
+
+class DailyAdsData;
+class ShopData;
+class Tables;
+
+// The shop, packages and adverts. So far the no-ads state and the steps of the daily reset; offers, purchases
+// and the package popups come with the shop.
+class ShopSystem {
+ public:
+  static constexpr int OnePlusSixPack = 32;
+  using DailyAdsDict = std::map<Config::DailyAdsKeys, std::shared_ptr<DailyAdsData>>;
+  // Where the player's shop records are read: a load replaces them, so they are looked up at each call. Either
+  // may answer null while there is no player data.
+  struct PlayerData {
+    std::function<ShopData*()> shopData;
+    std::function<DailyAdsDict*()> dailyAds;
+  };
+
+  // `tables` must outlive the system.
+  ShopSystem(const Tables& tables, PlayerData playerData) : tables_(tables), playerData_(std::move(playerData)) {}
+
+  // True while the no-ads purchase is active.
+  engine::ObservableValue<bool> NoAds{false};
+
+  // Refills every daily counter and makes the daily-limited packages buyable again (one purchase entry removed
+  // per entry whose Shop_Data row has a daily limit above 0).
+  void DailyReset();
+  // Queues the attendance package popup once its day has come. The popup queue comes with the game root; until
+  // then this does nothing.
+  void CheckAttendanceRewardTime();
+  // Every step package whose reset instant is set and has come goes back to step 0; for the one-plus-six
+  // package one purchase entry is removed as well.
+  void CheckStepPackageReset(engine::DateTime now);
+
+ private:
+  ShopData* Shop() const { return playerData_.shopData ? playerData_.shopData() : nullptr; }
+
+  const Tables& tables_;
+  PlayerData playerData_;
+};
+
+}  // namespace Kestrune

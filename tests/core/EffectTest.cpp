@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/effects/ClickEffect.h"
+#include "core/effects/EffectSystem.h"
+#include "core/effects/IconTextEffect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/testing/HeadlessHost.h"
+#include "ui/ImageEffect.h"
+#include "ui/TweenScriptComponent.h"
+
+namespace Kestrune {
+
+// An effect of the root layer whose template carries a tween script of 0.5 s on a child.
+class TestBurst : public Effect {
+  ENGINE_TYPE(TestBurst, Effect)
+
+ public:
+  static EffectPathAttribute EffectPath() { return {"Effect/TestBurst"}; }
+};
+ENGINE_REGISTER_COMPONENT(TestBurst);
+
+// An effect type with no template key.
+class Unkeyed : public Effect {
+  ENGINE_TYPE(Unkeyed, Effect)
+};
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+class EffectFixture : public ::testing::Test {
+ protected:
+  EffectFixture() {
+    previous = engine::AssetStore::DataFolder();
+    dir = std::filesystem::temp_directory_path() /
+          ("kr_effect_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir / "Effect");
+    Write("Effect/TestBurst", R"({"type": "Template", "root": {"components": [{"type": "TestBurst"}],
+        "children": [{"name": "Tw", "components": [{"type": "TweenScriptComponent", "fields": {"duration": 0.5}}]}]}})");
+    Write("Effect/Click", R"({"type": "Template", "root": {"components": [{"type": "ClickEffect"}]}})");
+    Write("Effect/ImageEffect", R"({"type": "Template", "root": {"components": [{"type": "ImageEffect"}]}})");
+    engine::AssetStore::SetDataFolder(dir.string());
+    ui = GameObject::Create("UIRoot");
+    gameRoot = GameObject::Create("GameRoot");
+    effects.SetRoots({ui->transform(), nullptr, nullptr, nullptr, gameRoot->transform()});
+  }
+  ~EffectFixture() override {
+    effects.Clear();
+    engine::AssetStore::SetDataFolder(previous);
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& key, const std::string& text) { std::ofstream(dir / (key + ".json")) << text; }
+
+  engine::HeadlessHost host;
+  std::filesystem::path dir;
+  std::string previous;
+  GameObject* ui = nullptr;
+  GameObject* gameRoot = nullptr;
+  EffectSystem effects;
+};
+
+TEST_F(EffectFixture, TwoPooledPlaysOfANewTypeMakeTwoInstancesReusedInReturnOrder) {
+  std::vector<TestBurst*> got;
+  effects.MultiPlay<TestBurst>({1, 0, 0}, [&](TestBurst* e) { got.push_back(e); });
+  effects.MultiPlay<TestBurst>({2, 0, 0}, [&](TestBurst* e) { got.push_back(e); });
+  host.StepUntil([&] { return got.size() == 2; }, 20);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NE(got[0], got[1]);
+  EXPECT_EQ(effects.LiveCount(), 2u);
+  EXPECT_EQ(got[0]->transform()->parent(), gameRoot->transform());  // no layer flag: the game root
+  EXPECT_EQ(got[1]->transform()->position(), Vector3(2, 0, 0));
+
+  got[1]->OnForceCollect();
+  got[0]->OnForceCollect();
+  got[0]->OnForceCollect();  // a second return is ignored
+  EXPECT_EQ(effects.FreeCount<TestBurst>(), 2u);
+  EXPECT_FALSE(got[0]->gameObject()->activeSelf());
+
+  TestBurst* reused = nullptr;
+  effects.MultiPlay<TestBurst>({5, 0, 0}, [&](TestBurst* e) { reused = e; });
+  EXPECT_EQ(reused, got[1]);  // at once, oldest returned first
+  EXPECT_TRUE(reused->gameObject()->activeSelf());
+  EXPECT_EQ(effects.LiveCount(), 1u);
+}
+
+TEST_F(EffectFixture, AReusedEffectRestartsItsTweensAndReturnsAtTheirEnd) {
+  TestBurst* e = nullptr;
+  effects.MultiPlay<TestBurst>({}, [&](TestBurst* fx) { e = fx; });
+  host.StepUntil([&] { return e != nullptr; }, 20);
+  ASSERT_NE(e, nullptr);
+  host.StepSeconds(0.7);
+  EXPECT_EQ(effects.FreeCount<TestBurst>(), 1u);  // the tween-end return
+  EXPECT_FALSE(e->gameObject()->activeSelf());
+
+  // The reuse is armed again: without it the instance would stay out of its pool for ever.
+  for (int round = 0; round < 3; ++round) {
+    TestBurst* again = nullptr;
+    effects.MultiPlay<TestBurst>({}, [&](TestBurst* fx) { again = fx; });
+    ASSERT_EQ(again, e);
+    EXPECT_EQ(effects.FreeCount<TestBurst>(), 0u);
+    host.StepSeconds(0.7);
+    EXPECT_EQ(effects.FreeCount<TestBurst>(), 1u) << round;
+  }
+}
+
+TEST_F(EffectFixture, AutoRemoveReturnsAfterTheTargetTime) {
+  ClickEffect* click = nullptr;
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) {
+    click = e;
+    e->SetAutoRemove(true, 0.5f);
+  });
+  host.StepUntil([&] { return click != nullptr; }, 20);
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(click->transform()->parent(), ui->transform());  // the UI layer
+  bool returned = false;
+  click->actionOnReturn = [&] { returned = true; };
+  host.StepSeconds(0.3);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 0u);
+  host.StepSeconds(0.4);
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(click->actionOnReturn);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 1u);
+  EXPECT_FLOAT_EQ(click->deltaTime, 0.0f);
+}
+
+TEST_F(EffectFixture, ADestroyedInstanceAtTheFrontIsDroppedAndTheRequestGoesOn) {
+  std::vector<ClickEffect*> got;
+  for (int i = 0; i < 2; ++i) effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { got.push_back(e); });
+  host.StepUntil([&] { return got.size() == 2; }, 20);
+  ASSERT_EQ(got.size(), 2u);
+  effects.ForceCollect();
+  engine::DestroyImmediate(got[0]->gameObject());
+  ClickEffect* next = nullptr;
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { next = e; });
+  EXPECT_EQ(next, got[1]);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 0u);
+}
+
+TEST_F(EffectFixture, TheSharedInstanceIsReplayedAndNeverPooled) {
+  EXPECT_EQ(effects.Get<TestBurst>(), nullptr);
+  effects.Stop<TestBurst>();  // nothing to stop
+  int loads = 0;
+  TestBurst* shared = nullptr;
+  effects.Play<TestBurst>({}, [&](TestBurst* e) {
+    ++loads;
+    shared = e;
+  });
+  effects.Play<TestBurst>({}, [&](TestBurst*) { ++loads; });  // still loading: dropped
+  host.StepUntil([&] { return shared != nullptr; }, 20);
+  host.Step();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(effects.Get<TestBurst>(), shared);
+
+  host.StepSeconds(0.7);  // its tweens end: hidden, not put on a free list
+  EXPECT_EQ(effects.FreeCount<TestBurst>(), 0u);
+  EXPECT_FALSE(shared->gameObject()->activeSelf());
+  effects.Play<TestBurst>({3, 0, 0}, [&](TestBurst* e) { EXPECT_EQ(e, shared); });
+  EXPECT_TRUE(shared->gameObject()->activeSelf());
+  EXPECT_EQ(shared->transform()->position(), Vector3(3, 0, 0));
+  // A pooled play of the same type makes its own instance.
+  TestBurst* pooled = nullptr;
+  effects.MultiPlay<TestBurst>({}, [&](TestBurst* e) { pooled = e; });
+  host.StepUntil([&] { return pooled != nullptr; }, 20);
+  EXPECT_NE(pooled, shared);
+}
+
+TEST_F(EffectFixture, ClearReleasesEverythingAndALateArrivalStaysManaged) {
+  std::vector<ClickEffect*> got;
+  for (int i = 0; i < 3; ++i) effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { got.push_back(e); });
+  TestBurst* shared = nullptr;
+  effects.Play<TestBurst>({}, [&](TestBurst* e) { shared = e; });
+  host.StepUntil([&] { return got.size() == 3 && shared; }, 20);
+  got[0]->OnForceCollect();
+  std::vector<engine::Ref<ClickEffect>> refs(got.begin(), got.end());
+  effects.Clear();
+  host.Step();
+  EXPECT_EQ(effects.LiveCount(), 0u);
+  EXPECT_EQ(effects.Get<TestBurst>(), nullptr);
+  for (auto& r : refs) EXPECT_FALSE(r);
+
+  // A play whose template is not loaded yet, then a Clear before it arrives.
+  engine::AssetStore::ReleaseUnusedAssets();
+  ClickEffect* late = nullptr;
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { late = e; });
+  effects.Clear();
+  host.StepUntil([&] { return late != nullptr; }, 20);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(effects.LiveCount(), 1u);  // live, and the next Clear releases it
+  engine::Ref<ClickEffect> lateRef(late);
+  effects.Clear();
+  host.Step();
+  EXPECT_FALSE(lateRef);
+}
+
+TEST_F(EffectFixture, ATypeWithoutKeyPlaysNothing) {
+  bool called = false;
+  effects.Play<Unkeyed>({}, [&](Unkeyed*) { called = true; });
+  effects.MultiPlay<Unkeyed>({}, [&](Unkeyed*) { called = true; });
+  host.Step(3);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(effects.Get<Unkeyed>(), nullptr);
+}
+
+TEST_F(EffectFixture, CustomIconFliesToItsEndAndReturns) {
+  bool ended = false;
+  effects.StartMoveCustomIcon(nullptr, {0, 0, 0}, {10, 0, 0}, [&] { ended = true; }, 2.0f, "x3");
+  host.StepSeconds(0.2);
+  ImageEffect* icon = ui->transform()->childCount() ? ui->transform()->GetChild(0)->GetComponent<ImageEffect>() : nullptr;
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->transform()->localScale(), Vector3(2, 2, 2));
+  EXPECT_FALSE(ended);
+  host.StepSeconds(1.0);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(engine::Approximately(icon->transform()->position(), Vector3(10, 0, 0)));
+  EXPECT_EQ(effects.FreeCount<ImageEffect>(), 1u);
+}
+
+}  // namespace
+}  // namespace Kestrune
+
+namespace Kestrune {
+namespace {
+
+// The game's own effect templates load and carry the component of their type at the root.
+TEST(EffectTemplates, DefaultTemplatesCarryTheirTypes) {
+  engine::HeadlessHost host;
+  const std::string previous = engine::AssetStore::DataFolder();
+  if (const char* dir = std::getenv("KR_DATA_DIR")) engine::AssetStore::SetDataFolder(dir);
+  EffectSystem effects;
+  ClickEffect* click = nullptr;
+  ImageEffect* image = nullptr;
+  IconTextEffect* income = nullptr;
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { click = e; });
+  effects.MultiPlay<ImageEffect>({}, [&](ImageEffect* e) { image = e; });
+  effects.MultiPlay<IconTextEffect>({}, [&](IconTextEffect* e) { income = e; });
+  host.StepUntil([&] { return click && image && income; }, 30);
+  ASSERT_TRUE(click && image && income);
+  image->Set(nullptr, "");
+  EXPECT_FALSE(image->image->gameObject()->activeSelf());
+  EXPECT_FALSE(image->text->gameObject()->activeSelf());
+  income->SetText("1.5k", false, true);
+  EXPECT_EQ(income->text->text(), "+1.5k");
+  EXPECT_FALSE(income->mainobj->activeSelf());
+  EXPECT_TRUE(income->seasonalObj->activeSelf());
+  effects.Clear();
+  engine::AssetStore::SetDataFolder(previous);
+}
+
+}  // namespace
+}  // namespace Kestrune

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/effects/ObjectPool.h"
+#include "core/effects/SceneObjectPool.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/platform/Application.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/time/Time.h"
+
+namespace Kestrune {
+
+class PoolProbe : public engine::Component {
+  ENGINE_TYPE(PoolProbe, engine::Component)
+};
+ENGINE_REGISTER_COMPONENT(PoolProbe);
+
+namespace {
+
+using engine::GameObject;
+
+// A data folder of its own with two small templates; the previous folder comes back afterwards.
+class PoolFixture : public ::testing::Test {
+ protected:
+  PoolFixture() {
+    previous = engine::AssetStore::DataFolder();
+    dir = std::filesystem::temp_directory_path() /
+          ("kr_pool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir / "Pool");
+    Write("Pool/Model", R"({"type": "Template", "root": {"components": [{"type": "PoolProbe"}]}})");
+    Write("Pool/Plain", R"({"type": "Template", "root": {}})");
+    engine::AssetStore::SetDataFolder(dir.string());
+    engine::Application::ResetForTesting();
+  }
+  ~PoolFixture() override {
+    engine::AssetStore::SetDataFolder(previous);
+    engine::Application::ResetForTesting();
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& key, const std::string& text) {
+    std::ofstream(dir / (key + ".json")) << text;
+  }
+  // Borrows by key and steps until the borrow has finished.
+  GameObject* BorrowNow(SceneObjectPool* pool, const std::string& key) {
+    auto task = pool->Barrow(key);
+    host.StepUntil([&] { return task.IsCompleted(); }, 20);
+    return task.IsSucceeded() ? task.Result().Get() : nullptr;
+  }
+
+  engine::HeadlessHost host;
+  std::filesystem::path dir;
+  std::string previous;
+};
+
+TEST_F(PoolFixture, FromFindsTheNearestPoolOrAddsOneToTheRoot) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* child = GameObject::Create("Child", root->transform());
+  SceneObjectPool* pool = SceneObjectPool::From(child);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->gameObject(), root);
+  EXPECT_EQ(SceneObjectPool::From(child), pool);
+  EXPECT_EQ(root->GetComponents<SceneObjectPool>().size(), 1u);
+}
+
+TEST_F(PoolFixture, BorrowReturnAndReuseTheOldestIdleInstance) {
+  GameObject* root = GameObject::Create("Root");
+  SceneObjectPool* pool = SceneObjectPool::From(root);
+  GameObject* a = BorrowNow(pool, "Pool/Model");
+  GameObject* b = BorrowNow(pool, "Pool/Model");
+  ASSERT_TRUE(a && b);
+  ASSERT_NE(a, b);
+  ASSERT_NE(a->GetComponent<SceneObjectPoolUser>(), nullptr);
+  EXPECT_EQ(a->GetComponent<SceneObjectPoolUser>()->poolName, "Pool/Model");
+  engine::Transform* holder = a->transform()->parent();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->gameObject()->name(), "Pool_Pool/Model");
+  EXPECT_FALSE(holder->gameObject()->activeSelf());
+  EXPECT_EQ(holder->parent(), root->transform());
+
+  a->transform()->SetParent(root->transform());
+  b->transform()->SetParent(root->transform());
+  pool->Return(b);
+  pool->Return(a);
+  EXPECT_EQ(a->transform()->parent(), holder);
+  // Oldest returned first, ready at once.
+  auto again = pool->Barrow("Pool/Model");
+  ASSERT_TRUE(again.IsCompleted());
+  EXPECT_EQ(again.Result().Get(), b);
+}
+
+TEST_F(PoolFixture, ReturnTwiceOrReturnAStrangerIsIgnored) {
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  GameObject* a = BorrowNow(pool, "Pool/Model");
+  ASSERT_NE(a, nullptr);
+  pool->Return(a);
+  pool->Return(a);
+  pool->Return(GameObject::Create("Stranger"));
+  pool->Return(static_cast<GameObject*>(nullptr));
+  EXPECT_EQ(pool->Pools().at("Pool/Model").AvailableObjects.size(), 1u);
+  auto first = pool->Barrow("Pool/Model");
+  auto second = pool->Barrow("Pool/Model");
+  EXPECT_TRUE(first.IsCompleted());
+  // A new instance, not the same one again.
+  host.StepUntil([&] { return second.IsCompleted(); }, 20);
+  EXPECT_NE(second.Result().Get(), first.Result().Get());
+}
+
+TEST_F(PoolFixture, UnknownKeyDeliversNoneAndLogs) {
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  auto task = pool->Barrow("Pool/Missing");
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_EQ(task.Result().Get(), nullptr);
+  bool delivered = false, completed = false;
+  auto sub = pool->BarrowAsObservable("Pool/Missing")
+                 .Subscribe([&](const SceneObjectPool::Instance& i) { delivered = i.Get() == nullptr; },
+                            [&] { completed = true; });
+  EXPECT_TRUE(delivered);
+  EXPECT_TRUE(completed);
+}
+
+TEST_F(PoolFixture, ObservableIsReadyAtOnceWithAnIdleInstanceAndGivesBackWhenNobodyListens) {
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  GameObject* a = BorrowNow(pool, "Pool/Model");
+  pool->Return(a);
+  GameObject* got = nullptr;
+  auto sub = pool->BarrowAsObservable("Pool/Model").Subscribe([&](const SceneObjectPool::Instance& i) { got = i.Get(); });
+  EXPECT_EQ(got, a);
+
+  // A borrow that finishes after its subscriber has gone goes back into the pool (a template not loaded yet,
+  // so the instance comes on a later frame).
+  GameObject* late = nullptr;
+  {
+    auto gone = pool->BarrowAsObservable("Pool/Plain").Subscribe([&](const SceneObjectPool::Instance& i) { late = i.Get(); });
+  }
+  host.Step(3);
+  EXPECT_EQ(late, nullptr);
+  EXPECT_EQ(pool->Pools().at("Pool/Plain").AvailableObjects.size(), 1u);
+}
+
+TEST_F(PoolFixture, TrimKeepsOneLessThanAPowerOfTwo) {
+  struct Case {
+    int idle;
+    size_t kept;
+  };
+  for (Case c : {Case{2, 2}, Case{3, 1}, Case{4, 3}, Case{5, 3}, Case{7, 3}, Case{8, 7}, Case{16, 15}}) {
+    SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root" + std::to_string(c.idle)));
+    std::vector<GameObject*> lent;
+    for (int i = 0; i < c.idle; ++i) lent.push_back(BorrowNow(pool, "Pool/Plain"));
+    for (GameObject* go : lent) pool->Return(go);
+    pool->CleanupPools();
+    const auto& element = pool->Pools().at("Pool/Plain");
+    EXPECT_EQ(element.AvailableObjects.size(), c.kept) << c.idle;
+    // The newest returned stay.
+    EXPECT_EQ(element.AvailableObjects.back().Get(), lent.back()) << c.idle;
+  }
+  EXPECT_EQ(SceneObjectPool::GetLargestPowerOfTwo(0), 1);
+  EXPECT_EQ(SceneObjectPool::GetLargestPowerOfTwo(1), 1);
+  EXPECT_EQ(SceneObjectPool::GetLargestPowerOfTwo(6), 4);
+}
+
+TEST_F(PoolFixture, TrimRunsOnTheIntervalAndOnThrottledLowMemory) {
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  auto fill = [&](int n) {
+    std::vector<GameObject*> lent;
+    for (int i = 0; i < n; ++i) lent.push_back(BorrowNow(pool, "Pool/Plain"));
+    for (GameObject* go : lent) pool->Return(go);
+  };
+  const auto& element = [&]() -> const SceneObjectPool::PoolElement& { return pool->Pools().at("Pool/Plain"); };
+  fill(3);
+  host.Step();
+  engine::Application::NotifyLowMemory();
+  EXPECT_EQ(element().AvailableObjects.size(), 1u);
+  fill(3);  // borrows the idle one back, then makes two more
+  engine::Application::NotifyLowMemory();  // inside the same second: ignored
+  EXPECT_EQ(element().AvailableObjects.size(), 3u);
+  host.StepSeconds(1.1);
+  engine::Application::NotifyLowMemory();
+  EXPECT_EQ(element().AvailableObjects.size(), 1u);
+
+  fill(3);
+  pool->lastCleanupTime = engine::Time::time();
+  host.StepSeconds(60);
+  EXPECT_EQ(element().AvailableObjects.size(), 3u);
+  host.StepSeconds(61);
+  EXPECT_EQ(element().AvailableObjects.size(), 1u);
+}
+
+TEST_F(PoolFixture, DestroyingThePoolReleasesIdleAndLentInstances) {
+  GameObject* root = GameObject::Create("Root");
+  SceneObjectPool* pool = SceneObjectPool::From(root);
+  GameObject* idle = BorrowNow(pool, "Pool/Model");
+  GameObject* lent = BorrowNow(pool, "Pool/Model");
+  GameObject* elsewhere = GameObject::Create("Elsewhere");
+  lent->transform()->SetParent(elsewhere->transform());
+  pool->Return(idle);
+  engine::Ref<GameObject> idleRef(idle), lentRef(lent);
+  engine::DestroyImmediate(pool);
+  host.Step();
+  EXPECT_FALSE(idleRef);
+  EXPECT_FALSE(lentRef);
+  EXPECT_EQ(engine::AssetStore::ReferenceCount("Pool/Model"), 0);
+}
+
+TEST_F(PoolFixture, ObjectPoolNamesInstancesAndServesQueuedRequestsAfterInit) {
+  GameObject* parent = GameObject::Create("Parent");
+  ObjectPool<PoolProbe> pool;
+  std::vector<std::string> order;
+  pool.Init(engine::AssetReference("Pool/Model"), parent->transform(), 3, [&] { order.push_back("init"); });
+  PoolProbe* first = nullptr;
+  pool.Get([&](PoolProbe* p) {
+    order.push_back("get");
+    first = p;
+  });
+  host.StepUntil([&] { return pool.PendingCreations() == 0; }, 20);
+  ASSERT_EQ(order, (std::vector<std::string>{"init", "get"}));
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->gameObject()->activeSelf());
+  EXPECT_EQ(first->transform()->parent(), parent->transform());
+  std::vector<std::string> names;
+  for (engine::Transform* t : parent->transform()->children()) names.push_back(t->gameObject()->name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "3"}));
+  EXPECT_EQ(pool.IdleCount(), 3u);
+  EXPECT_EQ(pool.GetActiveList(), std::vector<PoolProbe*>{first});
+}
+
+TEST_F(PoolFixture, ObjectPoolEveryGetDeliversExactlyOneInstance) {
+  ObjectPool<PoolProbe> pool;
+  pool.Init(engine::AssetReference("Pool/Model"), nullptr, 1, {});
+  host.StepUntil([&] { return pool.PendingCreations() == 0; }, 20);
+  // One idle, then requests while creations are pending: none may find an empty queue or share an instance.
+  std::vector<PoolProbe*> got;
+  for (int i = 0; i < 4; ++i) pool.Get([&](PoolProbe* p) { got.push_back(p); });
+  host.StepUntil([&] { return got.size() == 4; }, 20);
+  ASSERT_EQ(got.size(), 4u);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(std::unique(got.begin(), got.end()), got.end());
+
+  PoolProbe* back = got[0];
+  pool.Return(back);
+  pool.Return(back);  // ignored
+  EXPECT_EQ(pool.IdleCount(), 1u);
+  EXPECT_FALSE(back->gameObject()->activeSelf());
+  EXPECT_EQ(pool.GetActiveList().size(), 3u);
+  engine::Ref<PoolProbe> backRef(back);
+  pool.Clear();
+  EXPECT_EQ(pool.IdleCount(), 0u);
+  host.Step();
+  EXPECT_FALSE(backRef);
+}
+
+TEST_F(PoolFixture, ObjectPoolWithoutTemplateNeverDelivers) {
+  ObjectPool<PoolProbe> pool;
+  bool ran = false;
+  pool.Init(engine::AssetReference(), nullptr, 2, {});
+  pool.Get([&](PoolProbe*) { ran = true; });
+  host.Step(3);
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace Kestrune

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "academy/economy/MagicStoneSystem.h"
+#include "academy/economy/MarketingSystem.h"
+#include "core/tables/ShopTables.h"
+#include "core/tables/StudentTables.h"
+#include "game/GameClockTestSupport.h"
+#include "player/DailyAdsData.h"
+#include "player/MagicStoneAbility.h"
+#include "player/MarketingData.h"
+#include "player/PlayerTestSupport.h"
+#include "player/ShopData.h"
+#include "shop/ShopSystem.h"
+#include "tutorial/TutorialSystem.h"
+
+namespace Kestrune {
+namespace {
+
+using engine::DateTime;
+using engine::TimeSpan;
+using Key = Config::DailyAdsKeys;
+
+class DailyStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto [index, daily] : {std::pair{29, 1}, {30, 0}, {36, 3}, {40, -1}}) {
+      auto& row = playertest::AddRow<Shop_Data>(tables, std::to_string(index));
+      row.set_index(index);
+      row.set_daily_limit(daily);
+    }
+    for (auto [index, daily] : {std::pair{1, 3}, {2, -1}, {3, 1}}) {
+      auto& row = playertest::AddRow<School_Marketing>(tables, std::to_string(index));
+      row.set_index(index);
+      row.set_daily_limit(daily);
+    }
+    tables.Load();
+    ASSERT_FALSE(tables.HasErrors());
+  }
+
+  clocktest::ClockFixture clock{DateTime(2026, 12, 16, 14, 20, 0)};
+  Tables tables;
+  ShopData shopData;
+  ShopSystem::DailyAdsDict dailyAds;
+  ShopSystem shop{tables, {[this] { return &shopData; }, [this] { return &dailyAds; }}};
+};
+
+TEST_F(DailyStepsTest, TheShopsDailyResetRefillsCountersAndFreesDailyPackages) {
+  auto down = std::make_shared<DailyAdsData>(Key::MainShopAdsGem, 3, -1, 60, 2);
+  down->curCount.SetValue(0);
+  down->freeCount.SetValue(0);
+  down->nextTime = DateTime(2026, 12, 17, 9, 0, 0);
+  auto up = std::make_shared<DailyAdsData>(Key::MainShopAdsGold, 5, 1, 30, 0);
+  up->curCount.SetValue(5);
+  dailyAds[Key::MainShopAdsGem] = down;
+  dailyAds[Key::MainShopAdsGold] = up;
+  for (int pid : {29, 30, 36, 29, 40, 36, 77}) shopData.PurchasePackages.Add(pid);
+
+  shop.DailyReset();
+  EXPECT_EQ(down->curCount.Value(), 3);
+  EXPECT_EQ(down->freeCount.Value(), 2);
+  EXPECT_EQ(down->nextTime.Ticks(), 0);
+  EXPECT_EQ(up->curCount.Value(), 0);
+  EXPECT_EQ(shopData.PurchasePackages.Items(), (std::vector<int>{30, 40, 77}))
+      << "one entry removed per daily-limited entry; limits 0 and -1 and packages without a row stay";
+
+  ShopSystem none(tables, {});
+  none.DailyReset();  // no player data yet: nothing to do
+  none.CheckStepPackageReset(DateTime::Now());
+}
+
+TEST_F(DailyStepsTest, StepPackagesGoBackOnceTheirResetHasCome) {
+  auto make = [](int step, DateTime reset) {
+    auto s = std::make_shared<StepPackageData>();
+    s->Index = 0;
+    s->Step = step;
+    s->ResetTime = reset;
+    return s;
+  };
+  const DateTime now(2026, 12, 16, 14, 20, 0);
+  shopData.stepPackData[30] = make(5, now);                      // has come, exactly now
+  shopData.stepPackData[31] = make(5, now + TimeSpan(0, 0, 1));  // not yet
+  shopData.stepPackData[32] = make(7, now - TimeSpan(1, 0, 0));  // the one-plus-six package
+  shopData.stepPackData[33] = make(2, DateTime());               // no reset instant
+  for (int pid : {32, 5, 32}) shopData.PurchasePackages.Add(pid);
+
+  shop.CheckStepPackageReset(now);
+  EXPECT_EQ(shopData.stepPackData[30]->Step, 0);
+  EXPECT_EQ(shopData.stepPackData[30]->ResetTime.Ticks(), 0);
+  EXPECT_EQ(shopData.stepPackData[31]->Step, 5);
+  EXPECT_EQ(shopData.stepPackData[32]->Step, 0);
+  EXPECT_EQ(shopData.stepPackData[33]->Step, 2);
+  EXPECT_EQ(shopData.PurchasePackages.Items(), (std::vector<int>{5, 32})) << "one purchase of 32 removed";
+  shop.CheckStepPackageReset(now);
+  EXPECT_EQ(shopData.PurchasePackages.Items(), (std::vector<int>{5, 32})) << "the reset instant is gone";
+}
+
+TEST_F(DailyStepsTest, TheMarketingResetZeroesTheDailyLimitedCounts) {
+  MarketingData data;
+  data.countList.clear();
+  for (int c : {2, 4, 1}) data.countList.push_back(std::make_shared<engine::ObservableValue<int>>(c));
+  MarketingSystem marketing(tables, [&data] { return &data; });
+  marketing.ResetCount();
+  EXPECT_EQ(data.nextResetTime, DateTime(2026, 12, 17, 9, 0, 0));
+  EXPECT_EQ(data.countList[0]->Value(), 0);
+  EXPECT_EQ(data.countList[1]->Value(), 4) << "daily limit -1: not counted per day";
+  EXPECT_EQ(data.countList[2]->Value(), 0);
+
+  // The usual two counters with three rows; no stage at all.
+  MarketingData two;
+  two.countList[0]->SetValue(3);
+  MarketingSystem(tables, [&two] { return &two; }).ResetCount();
+  EXPECT_EQ(two.countList[0]->Value(), 0);
+  MarketingSystem(tables, [] { return static_cast<MarketingData*>(nullptr); }).ResetCount();
+}
+
+TEST_F(DailyStepsTest, UnlockedMagicStoneAbilitiesShowTheirRedDotAgain) {
+  MagicStoneSystem::AbilityList abilities;
+  abilities[1] = std::make_shared<MagicStoneAbility>(1, 2);
+  abilities[2] = std::make_shared<MagicStoneAbility>(2, 0);
+  abilities[3] = nullptr;
+  for (int i : {1, 2}) abilities[i]->ischecked = true;
+  MagicStoneSystem(tables, abilities).ResetReddotAbility();
+  EXPECT_FALSE(abilities[1]->ischecked);
+  EXPECT_TRUE(abilities[2]->ischecked) << "not bought yet";
+}
+
+TEST(TutorialSystemFlags, ActiveMeansALoadedTutorialMap) {
+  TutorialSystem tutorial;
+  EXPECT_FALSE(tutorial.isRunTutorial.Value());
+  EXPECT_FALSE(tutorial.IsActive(-1));
+  tutorial.activeKey = 4;
+  EXPECT_TRUE(tutorial.IsActive(-1));
+  EXPECT_TRUE(tutorial.IsActive(4));
+  EXPECT_FALSE(tutorial.IsActive(5));
+}
+
+}  // namespace
+}  // namespace Kestrune
