@@ -140,17 +140,8 @@ bool KrFirebaseDataProp::PassesLoadCheck(std::span<const uint8_t> bytes) {
   return RootRecord::Read(*read.root, error).has_value();
 }
 
-KrFirebaseDataProp::SaveFileLinks KrFirebaseDataProp::SaveFileLinks::Of(const UserDataSystem& userData) {
-  SaveFileLinks links;
-  links.saveFilePath = [&userData] { return userData.GetSaveFilePath(); };
-  links.stagingFilePath = [&userData] { return userData.GetBackUpSaveFilePath(kStagingSuffix); };
-  links.passesLoadCheck = &KrFirebaseDataProp::PassesLoadCheck;
-  links.isSafeData = [&userData] { return userData.isSafeData; };
-  return links;
-}
-
 KrFirebaseDataProp::SaveFileLinks KrFirebaseDataProp::SaveFileLinks::OfRunningGame() {
-  // A stand-in with the player data's own defaults, for the paths while no player data is registered.
+  // Null until the game has made its player data; the files then lie where its defaults put them.
   auto running = []() -> const UserDataSystem* { return GameSystems::Current().UserData; };
   SaveFileLinks links;
   links.saveFilePath = [running] {

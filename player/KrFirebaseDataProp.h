@@ -14,8 +14,6 @@
 
 namespace Kestrune {
 
-class UserDataSystem;
-
 // The cloud copy of the save file as one document holds it.
 struct FirebaseUserData {
   std::vector<uint8_t> binary;  // the whole save file
@@ -86,10 +84,9 @@ class KrFirebaseDataProp {
     // False after a failed load: nothing may be written from the data then.
     std::function<bool()> isSafeData;
 
-    // The files and the safe flag of `userData`, which must outlive the links, with PassesLoadCheck.
-    static SaveFileLinks Of(const UserDataSystem& userData);
-    // Those of the running game's player data (GameSystems), looked up at each call; while there is none, the
-    // save file in the persistent data folder, counted as safe. The default.
+    // The files and the safe flag of the running game's player data (GameSystems), looked up at each call, with
+    // PassesLoadCheck; while there is no player data, "Master.dat" in the persistent data folder, counted as
+    // safe. The default.
     static SaveFileLinks OfRunningGame();
   };
   // The signed-in cloud user's id; none (or empty) when nobody is signed in. Read at each operation.
