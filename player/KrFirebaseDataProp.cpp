@@ -9,7 +9,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
+#include "game/GameSystems.h"
 #include "game/TimeSystem.h"
+#include "player/RootRecord.h"
+#include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 
 namespace Kestrune {
@@ -20,6 +23,10 @@ constexpr const char* kBinary = "binary";
 constexpr const char* kSaveDate = "saveDate";
 constexpr const char* kUserId = "userid";
 constexpr const char* kBinaryStr = "binary_str";
+
+// The save file's name and the suffix of the cloud staging copy beside it.
+constexpr const char* kSaveFileName = "Master.dat";
+constexpr const char* kStagingSuffix = "backup";
 
 // The longest Base64 text whose bytes can stay within the cap.
 constexpr size_t kMaxBase64Chars = (KrFirebaseDataProp::kMaxSaveBytes + 2) / 3 * 4;
@@ -126,20 +133,37 @@ std::optional<FirebaseUserData> FirebaseUserData::FromDocument(const CloudDocume
   return data;
 }
 
-KrFirebaseDataProp::SaveFileLinks KrFirebaseDataProp::SaveFileLinks::VerifierOnly() {
+bool KrFirebaseDataProp::PassesLoadCheck(std::span<const uint8_t> bytes) {
+  const Data::SaveReadResult read = Data::ReadUserData(bytes);
+  if (!read) return false;
+  std::string error;
+  return RootRecord::Read(*read.root, error).has_value();
+}
+
+KrFirebaseDataProp::SaveFileLinks KrFirebaseDataProp::SaveFileLinks::OfRunningGame() {
+  // Null until the game has made its player data; the files then lie where its defaults put them.
+  auto running = []() -> const UserDataSystem* { return GameSystems::Current().UserData; };
   SaveFileLinks links;
-  links.saveFilePath = [] { return engine::Paths::PersistentDataPath() / "Master.dat"; };
-  links.stagingFilePath = [] {
-    std::filesystem::path path = engine::Paths::PersistentDataPath() / "Master.dat";
-    path += ".backup";
+  links.saveFilePath = [running] {
+    const UserDataSystem* user = running();
+    return user ? user->GetSaveFilePath() : engine::Paths::PersistentDataPath() / kSaveFileName;
+  };
+  links.stagingFilePath = [running] {
+    if (const UserDataSystem* user = running()) return user->GetBackUpSaveFilePath(kStagingSuffix);
+    std::filesystem::path path = engine::Paths::PersistentDataPath() / kSaveFileName;
+    path += ".";
+    path += kStagingSuffix;
     return path;
   };
-  links.passesLoadCheck = [](std::span<const uint8_t> bytes) { return static_cast<bool>(Data::ReadUserData(bytes)); };
-  links.isSafeData = [] { return true; };
+  links.passesLoadCheck = &KrFirebaseDataProp::PassesLoadCheck;
+  links.isSafeData = [running] {
+    const UserDataSystem* user = running();
+    return !user || user->isSafeData;
+  };
   return links;
 }
 
-KrFirebaseDataProp::KrFirebaseDataProp() : links_(SaveFileLinks::VerifierOnly()), alive_(std::make_shared<char>()) {}
+KrFirebaseDataProp::KrFirebaseDataProp() : links_(SaveFileLinks::OfRunningGame()), alive_(std::make_shared<char>()) {}
 
 KrFirebaseDataProp::~KrFirebaseDataProp() = default;
 
@@ -149,7 +173,7 @@ void KrFirebaseDataProp::SetUserSource(UserSource users) { users_ = std::move(us
 
 void KrFirebaseDataProp::SetSaveFileLinks(SaveFileLinks links) {
   // A link left out keeps the verifier-only default rather than leaving a call to nothing.
-  SaveFileLinks defaults = SaveFileLinks::VerifierOnly();
+  SaveFileLinks defaults = SaveFileLinks::OfRunningGame();
   if (!links.saveFilePath) links.saveFilePath = std::move(defaults.saveFilePath);
   if (!links.stagingFilePath) links.stagingFilePath = std::move(defaults.stagingFilePath);
   if (!links.passesLoadCheck) links.passesLoadCheck = std::move(defaults.passesLoadCheck);

@@ -71,6 +71,10 @@ class KrFirebaseDataProp {
   // from any client from making us decode or check something huge.
   static constexpr size_t kMaxSaveBytes = 4u << 20;
 
+  // Whether `bytes` pass the whole-file check of a load: the save verifier, then the load rules. `bytes` must
+  // start on an 8-byte boundary.
+  static bool PassesLoadCheck(std::span<const uint8_t> bytes);
+
   // What the cloud copy needs of the save file and of the loader.
   struct SaveFileLinks {
     std::function<std::filesystem::path()> saveFilePath;     // "Master.dat"
@@ -80,8 +84,10 @@ class KrFirebaseDataProp {
     // False after a failed load: nothing may be written from the data then.
     std::function<bool()> isSafeData;
 
-    // The save file in the persistent data folder, checked by the save verifier alone, always safe.
-    static SaveFileLinks VerifierOnly();
+    // The files and the safe flag of the running game's player data (GameSystems), looked up at each call, with
+    // PassesLoadCheck; while there is no player data, "Master.dat" in the persistent data folder, counted as
+    // safe. The default.
+    static SaveFileLinks OfRunningGame();
   };
   // The signed-in cloud user's id; none (or empty) when nobody is signed in. Read at each operation.
   using UserSource = std::function<std::optional<std::string>()>;
@@ -91,7 +97,7 @@ class KrFirebaseDataProp {
   KrFirebaseDataProp(const KrFirebaseDataProp&) = delete;
   KrFirebaseDataProp& operator=(const KrFirebaseDataProp&) = delete;
 
-  // Wiring, done by the outside-services hub before Init. Links left empty keep their defaults.
+  // Wiring, done by the outside-services hub before Init. Links left empty keep those of OfRunningGame.
   void SetStore(std::shared_ptr<ICloudDocumentStore> store);
   void SetUserSource(UserSource users);
   void SetSaveFileLinks(SaveFileLinks links);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CloudTestSupport.h"
+#include "PlayerDataWorld.h"
 #include "PlayerTestSupport.h"
 #include "engine/base/Base64.h"
 #include "engine/base/DateTime.h"
@@ -231,6 +232,7 @@ TEST_F(CloudDataProp, DamagedOrForeignDocumentsStageNothing) {
       {"text cut short", {{"userid", user}, {"binary_str", text.substr(0, text.size() - 1)}}},
       {"truncated bytes", {{"binary", truncated}, {"userid", user}}},
       {"random bytes", {{"binary", random}, {"userid", user}}},
+      {"a save against the load rules", {{"binary", cloudtest::MakeSaveThatBreaksTheLoadRules()}, {"userid", user}}},
       {"empty bytes", {{"binary", CloudBytes{}}, {"userid", user}, {"binary_str", std::string()}}},
       {"nothing at all", {}},
       {"another user's id", {{"binary", good}, {"userid", std::string("player-2")}, {"binary_str", text}}},
@@ -296,6 +298,8 @@ TEST_F(CloudDataProp, ARequestThatOutlastsItsTimeOutFailsAndAnUploadIsNotStored)
 }
 
 TEST_F(CloudDataProp, NoUploadFromUnsafeDataOrOfAFileThatFailsTheLoadCheck) {
+  // The running game's player data, which the cloud copy asks whether saving is allowed.
+  playertest::PlayerDataWorld world;
   SignIn("player-1");
   FirebaseUserData good;
   good.binary = cloudtest::MakeSave(777, 6);
@@ -303,35 +307,35 @@ TEST_F(CloudDataProp, NoUploadFromUnsafeDataOrOfAFileThatFailsTheLoadCheck) {
   good.saveDate = 42;
   PutDocument("player-1", good.ToDocument());
 
-  bool safe = false;
-  int checks = 0;
-  auto links = KrFirebaseDataProp::SaveFileLinks::VerifierOnly();
-  auto verifier = links.passesLoadCheck;
-  links.isSafeData = [&] { return safe; };
-  links.passesLoadCheck = [&](std::span<const uint8_t> bytes) {
-    ++checks;
-    return verifier(bytes);
-  };
-  prop->SetSaveFileLinks(links);
-
   // After a failed load "Master.dat" is the damaged file: it must not replace the good copy.
   WriteBytes(SaveFile(), cloudtest::MakeSave(5, 1));
+  world.user.isSafeData = false;
   CloudResult refused = Upload();
   EXPECT_EQ(refused.outcome, CloudOutcome::Failed);
   EXPECT_EQ(refused.failure, CloudFailure::UnsafeData);
 
-  safe = true;
+  world.user.isSafeData = true;
   const std::vector<uint8_t> whole = cloudtest::MakeSave(5, 1);
-  const std::vector<uint8_t> damaged(whole.begin(), whole.end() - 7);
-  WriteBytes(SaveFile(), damaged);
-  refused = Upload();
-  EXPECT_EQ(refused.outcome, CloudOutcome::Failed);
-  EXPECT_EQ(refused.failure, CloudFailure::BadData);
-  EXPECT_EQ(checks, 1);
-
-  WriteBytes(SaveFile(), {});
-  EXPECT_EQ(Upload().failure, CloudFailure::BadData);
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> damaged = {
+      {"truncated", std::vector<uint8_t>(whole.begin(), whole.end() - 7)},
+      {"against the load rules", cloudtest::MakeSaveThatBreaksTheLoadRules()},
+      {"empty", {}},
+  };
+  for (const auto& [name, bytes] : damaged) {
+    SCOPED_TRACE(name);
+    WriteBytes(SaveFile(), bytes);
+    refused = Upload();
+    EXPECT_EQ(refused.outcome, CloudOutcome::Failed);
+    EXPECT_EQ(refused.failure, CloudFailure::BadData);
+  }
   EXPECT_EQ(FirebaseUserData::FromDocument(*StoredDocument("player-1"))->binary, good.binary);
+
+  // The files are the player data's own: another save file name moves the upload with it.
+  world.user.dataFileName = "Other.dat";
+  EXPECT_EQ(Upload().outcome, CloudOutcome::NoSaveFile);
+  WriteBytes(engine::Paths::PersistentDataPath() / "Other.dat", whole);
+  EXPECT_EQ(Upload().outcome, CloudOutcome::Done);
+  EXPECT_EQ(FirebaseUserData::FromDocument(*StoredDocument("player-1"))->binary, whole);
 }
 
 TEST_F(CloudDataProp, AnswersStillOnTheirWayAreDroppedWithTheFacade) {

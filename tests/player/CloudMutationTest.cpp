@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CloudTestSupport.h"
+#include "PlayerDataWorld.h"
 #include "engine/base/Base64.h"
 #include "player/KrFirebaseDataProp.h"
 #include "services/LocalCloudStore.h"
@@ -20,7 +21,7 @@ using cloudtest::ReadBytes;
 using cloudtest::WriteBytes;
 
 // Damaged documents of a real save go through the download, as any client could have written them: whatever
-// fails the load check must never reach the staging file, and nothing may crash (the sanitizers watch).
+// the loader would refuse must never reach the staging file, and nothing may crash (the sanitizers watch).
 class CloudMutation : public cloudtest::CloudFolders {
  protected:
   void SetUp() override {
@@ -28,17 +29,27 @@ class CloudMutation : public cloudtest::CloudFolders {
     SignIn(kUser);
     store = std::make_shared<LocalCloudStore>(&KrPlatformLoginProp::CurrentUserId, CloudFolder());
     ASSERT_TRUE(store->IsOpen()) << store->OpenError();
-    links = KrFirebaseDataProp::SaveFileLinks::VerifierOnly();
     prop.SetStore(store);
     prop.SetUserSource(&KrPlatformLoginProp::CurrentUserId);
-    prop.SetSaveFileLinks(links);
     prop.Init();
     save = cloudtest::MakeSave(123456, 7);
-    ASSERT_TRUE(links.passesLoadCheck(save));
+    ASSERT_TRUE(LoaderTakes(save));
   }
   void TearDown() override {
     store.reset();
     CloudFolders::TearDown();
+  }
+
+  // The judge, apart from the download: whether the loader restores these bytes as a cloud copy, when they lie as
+  // the staging file on a device of their own and a fresh player data loads.
+  bool LoaderTakes(const std::vector<uint8_t>& bytes) {
+    const auto device = root_ / "judge";
+    std::filesystem::remove_all(device);
+    UseDevice("judge");
+    WriteBytes(StagingFile(), bytes);
+    const LoadResult loaded = UserDataSystem().Load();
+    UseDevice("device_a");
+    return loaded == LoadResult::Staging;
   }
 
   size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random); }
@@ -84,8 +95,7 @@ class CloudMutation : public cloudtest::CloudFolders {
     ASSERT_TRUE(DrainUntil([&] { return calls > 0; }));
     ASSERT_EQ(calls, 1);
 
-    const bool passes = candidate && !candidate->empty() && candidate->size() <= KrFirebaseDataProp::kMaxSaveBytes &&
-                        links.passesLoadCheck(*candidate);
+    const bool passes = candidate && LoaderTakes(*candidate);
     const auto staged = ReadBytes(StagingFile());
     if (passes) {
       ++accepted;
@@ -98,17 +108,14 @@ class CloudMutation : public cloudtest::CloudFolders {
       EXPECT_EQ(result.failure, CloudFailure::BadData);
       EXPECT_EQ(staged, sentinel) << "staged bytes that fail the load check";
     }
-    if (staged != sentinel) {
-      ASSERT_TRUE(staged);
-      EXPECT_TRUE(links.passesLoadCheck(*staged));
-    }
   }
 
   static constexpr const char* kUser = "device-owner";
   std::mt19937_64 random{20250601};
   std::shared_ptr<LocalCloudStore> store;
+  // The running game's player data, which the download's check follows.
+  playertest::PlayerDataWorld world;
   KrFirebaseDataProp prop;
-  KrFirebaseDataProp::SaveFileLinks links;
   std::vector<uint8_t> save;
   const std::vector<uint8_t> sentinel{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
   int accepted = 0;
@@ -162,10 +169,10 @@ TEST_F(CloudMutation, NothingThatFailsTheLoadCheckIsEverStaged) {
       Check(document, std::nullopt);
     }
   }
-  // Oversize, in both fields: a good save with a tail still verifies, so only the cap stops it.
+  // Oversize, in both fields: a good save with a tail still loads, so only the cap stops it.
   std::vector<uint8_t> oversize = save;
   oversize.resize(KrFirebaseDataProp::kMaxSaveBytes + 1 + Below(4096), 0);
-  ASSERT_TRUE(links.passesLoadCheck(oversize));
+  ASSERT_TRUE(LoaderTakes(oversize));
   Check(bytesOnly(oversize), std::nullopt);
   Check(textOnly(engine::Base64::Encode(std::span<const uint8_t>(oversize))), std::nullopt);
 

@@ -4,6 +4,8 @@
 // waiting for answers that arrive on the main thread.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/DateTime.h"
 #include "engine/base/Dispatcher.h"
 #include "engine/platform/Paths.h"
+#include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "services/KrPlatformLoginProp.h"
 
@@ -50,23 +54,22 @@ inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A save of a player with some progress: gems, a stage, a language and a purchase.
+// A real save, as the player data writes it, of a player with that many gems at that stage, a few cleared
+// tutorials and a purchase.
 inline std::vector<uint8_t> MakeSave(int cash, int stage) {
-  using namespace Kestrune::Data;
-  auto fbb = NewSaveBuilder();
-  auto products = fbb.CreateString("starter_pack;gem_100");
-  auto language = fbb.CreateString("en");
-  OptionDataBuilder options(fbb);
-  options.add_language(language);
-  options.add_bgm(true);
-  auto optionData = options.Finish();
-  UserDataBuilder root(fbb);
-  root.add_cash(cash);
-  root.add_curstageidx(stage);
-  root.add_buyinappids(products);
-  root.add_optiondata(optionData);
-  root.add_firstlogintime(638'000'000'000'000'000);
-  return FinishSave(fbb, root.Finish());
+  Kestrune::UserDataSystem user;
+  user.Cash.SetValue(cash);
+  user.mainData->CurStageIdx = stage;
+  for (int key : {1, 2, 5}) user.Tutorial.Add(key);
+  user.BuyInappIds.Add("starter_pack");
+  user.FirstLoginTime = engine::DateTime(2025, 1, 2, 3, 4, 5);
+  return user.BuildSaveBuffer();
+}
+
+// A save the verifier accepts and the load rules refuse: the all-default root has no options record.
+inline std::vector<uint8_t> MakeSaveThatBreaksTheLoadRules() {
+  auto fbb = Kestrune::Data::NewSaveBuilder();
+  return Kestrune::Data::FinishSave(fbb, Kestrune::Data::UserDataBuilder(fbb).Finish());
 }
 
 // Each test gets its own persistent data folder and cloud folder under the test temp folder, a clean main-thread
@@ -74,11 +77,10 @@ inline std::vector<uint8_t> MakeSave(int cash, int stage) {
 class CloudFolders : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("kr_cloud_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    // A folder of its own, even when other checkouts run the same tests at the same time.
+    std::string pattern = (TempRoot() / "kr_cloud_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
     UseDevice("device_a");
     engine::MainThreadDispatcher::Clear();
     Kestrune::KrPlatformLoginProp::SetCurrentUser(std::nullopt);
@@ -105,6 +107,14 @@ class CloudFolders : public ::testing::Test {
   static std::filesystem::path StagingFile() { return engine::Paths::PersistentDataPath() / "Master.dat.backup"; }
 
   std::filesystem::path root_;
+
+ private:
+  // Downloads and saves flush their files; a memory file system, where there is one, keeps that fast.
+  static std::filesystem::path TempRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return ::testing::TempDir();
+  }
 };
 
 }  // namespace cloudtest

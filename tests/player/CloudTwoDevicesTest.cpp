@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CloudTestSupport.h"
+#include "PlayerDataWorld.h"
 #include "PlayerTestSupport.h"
 #include "engine/base/DateTime.h"
 #include "player/KrFirebaseDataProp.h"
@@ -31,9 +32,8 @@ class CloudTwoDevices : public cloudtest::CloudFolders {
     CloudFolders::TearDown();
   }
 
-  // A device starting up: its folder, its hub, its own connection to the store.
-  std::unique_ptr<PluginSystem> StartDevice(const std::string& name) {
-    UseDevice(name);
+  // The services hub of a device starting up, with its own connection to the store.
+  static std::unique_ptr<PluginSystem> StartHub() {
     auto hub = std::make_unique<PluginSystem>();
     hub->Init();
     return hub;
@@ -64,23 +64,32 @@ class CloudTwoDevices : public cloudtest::CloudFolders {
   playertest::FixedClock clock{engine::DateTime(2025, 6, 1, 10, 30, 0)};
 };
 
-TEST_F(CloudTwoDevices, ProgressUploadedOnOneIsRestoredOnTheOther) {
+TEST_F(CloudTwoDevices, ProgressUploadedOnOneIsRestoredByTheNextLoadOfTheOther) {
   SignIn("player-1");
 
-  // The first device has played a while.
-  auto first = StartDevice("device_a");
-  const std::vector<uint8_t> progress = cloudtest::MakeSave(98765, 12);
-  WriteBytes(SaveFile(), progress);
+  // The first device has played a while and saved.
+  UseDevice("device_a");
+  auto firstData = std::make_unique<playertest::PlayerDataWorld>();
+  firstData->user.Cash.SetValue(98765);
+  firstData->user.mainData->CurStageIdx = 12;
+  firstData->user.Tutorial.Add(3);
+  ASSERT_EQ(firstData->user.SaveFile(), SaveResult::Written);
+  const std::vector<uint8_t> progress = *ReadBytes(SaveFile());
+  auto first = StartHub();
   const CloudResult uploaded = Wait([&](auto done) { first->DataProp.UpLoadData(done); });
   ASSERT_EQ(uploaded.outcome, CloudOutcome::Done) << uploaded.detail;
   const int64_t uploadedAt = engine::DateTime(2025, 6, 1, 10, 30, 0).Ticks();
   first.reset();
+  firstData.reset();
 
   // The second device is a fresh install with its own early save.
   clock.AdvanceSeconds(3600);
-  auto second = StartDevice("device_b");
-  const std::vector<uint8_t> early = cloudtest::MakeSave(10, 1);
-  WriteBytes(SaveFile(), early);
+  UseDevice("device_b");
+  playertest::PlayerDataWorld secondData;
+  secondData.user.Cash.SetValue(10);
+  ASSERT_EQ(secondData.user.SaveFile(), SaveResult::Written);
+  const std::vector<uint8_t> early = *ReadBytes(SaveFile());
+  auto second = StartHub();
   auto [dated, date] = SaveDate(second->DataProp);
   EXPECT_EQ(dated.outcome, CloudOutcome::Done);
   EXPECT_EQ(date, uploadedAt);
@@ -88,11 +97,53 @@ TEST_F(CloudTwoDevices, ProgressUploadedOnOneIsRestoredOnTheOther) {
   const CloudResult downloaded = Wait([&](auto done) { second->DataProp.DownLoadData(done); });
   ASSERT_EQ(downloaded.outcome, CloudOutcome::Done) << downloaded.detail;
   EXPECT_EQ(ReadBytes(StagingFile()), progress);
-  EXPECT_EQ(ReadBytes(SaveFile()), early);
+  EXPECT_EQ(ReadBytes(SaveFile()), early) << "the download stages only";
+
+  // The game reload's load restores the copy, rewrites "Master.dat" and drops the staging file.
+  EXPECT_EQ(secondData.user.Load(), LoadResult::Staging);
+  EXPECT_EQ(secondData.user.Cash.Value(), 98765);
+  EXPECT_EQ(secondData.user.mainData->CurStageIdx, 12);
+  EXPECT_FALSE(std::filesystem::exists(StagingFile()));
+  UserDataSystem restarted;
+  EXPECT_EQ(restarted.Load(), LoadResult::SaveFile);
+  EXPECT_EQ(restarted.Cash.Value(), 98765);
 
   // Another player on the second device sees none of it.
   SignIn("player-2");
   EXPECT_EQ(SaveDate(second->DataProp).first.outcome, CloudOutcome::NoStoredCopy);
+}
+
+TEST_F(CloudTwoDevices, AfterAFailedStartUpLoadTheCopyIsKeptAndCanBeBroughtBack) {
+  SignIn("player-1");
+  UseDevice("device_a");
+  playertest::PlayerDataWorld data;
+  data.user.Cash.SetValue(500);
+  ASSERT_EQ(data.user.SaveFile(), SaveResult::Written);
+  auto hub = StartHub();
+  ASSERT_EQ(Wait([&](auto done) { hub->DataProp.UpLoadData(done); }).outcome, CloudOutcome::Done);
+  const auto stored = LocalCloudStore::ReadDocumentForTesting(CloudFolder(), "USERDATA/player-1");
+
+  // The save file and its backup are damaged: the start-up load fails and saving stops.
+  for (const auto& file : {SaveFile(), data.user.GetBackUpSaveFilePath(data.user.backupFormat)}) {
+    const auto bytes = *ReadBytes(file);
+    WriteBytes(file, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+  }
+  UserDataSystem& user = data.user;
+  ASSERT_EQ(user.Load(), LoadResult::AllFailed);
+  ASSERT_FALSE(user.isSafeData);
+
+  // The forced-save wait would now send the damaged file over the good copy.
+  const CloudResult refused = Wait([&](auto done) { hub->DataProp.UpLoadData(done); });
+  EXPECT_EQ(refused.outcome, CloudOutcome::Failed);
+  EXPECT_EQ(refused.failure, CloudFailure::UnsafeData);
+  EXPECT_EQ(LocalCloudStore::ReadDocumentForTesting(CloudFolder(), "USERDATA/player-1"), stored);
+
+  // The copy brings the player back, and saving with it.
+  ASSERT_EQ(Wait([&](auto done) { hub->DataProp.DownLoadData(done); }).outcome, CloudOutcome::Done);
+  EXPECT_EQ(user.Load(), LoadResult::Staging);
+  EXPECT_TRUE(user.isSafeData);
+  EXPECT_EQ(user.Cash.Value(), 500);
+  EXPECT_EQ(Wait([&](auto done) { hub->DataProp.UpLoadData(done); }).outcome, CloudOutcome::Done);
 }
 
 }  // namespace
