@@ -7,6 +7,7 @@ namespace Kestrune {
 
 class ExceptionManager;
 class GameNotificationSystem;
+class InGameSystem;
 class ManagerSystem;
 class OneTimeEventSystem;
 class SeasonalSystem;
@@ -25,6 +26,7 @@ class GameSystems {
   Kestrune::SeasonalSystem* SeasonalSystem = nullptr;
   Kestrune::OneTimeEventSystem* OneTimeEventSystem = nullptr;
   Kestrune::GameNotificationSystem* GameNotification = nullptr;
+  Kestrune::InGameSystem* InGameSystem = nullptr;
   // The root's current mode.
   GameType CurGameType = GameType::None;
   // Counts the error-level messages of the run; the save keeps its backup only while none was counted.
