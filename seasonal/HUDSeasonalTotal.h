@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/ui/UIBase.h"
+#include "core/ui/UIPathAttribute.h"
+
+namespace Kestrune {
+
+// The seasonal mode's heads-up display.
+class HUDSeasonalTotal : public UIBase {
+  ENGINE_TYPE(HUDSeasonalTotal, UIBase)
+
+ public:
+  static constexpr UIPathAttribute UIPath{"UI/Page/HUDSeasonalTotal", true};
+};
+
+}  // namespace Kestrune
