@@ -3,21 +3,26 @@
 #include <typeinfo>
 
 #include "core/effects/EffectKeys.h"
+#include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "ui/ImageEffect.h"
 
 namespace Kestrune {
 
 engine::Transform* EffectSystem::ParentFor(const EffectPathAttribute& path) const {
-  if (path.InUI) return roots_.uiRoot.Get();
-  if (path.InWorldUI) return roots_.worldCanvas.Get();
-  if (path.InProgressUI) return roots_.worldProgress.Get();
-  if (path.InBubbleUI) return roots_.worldBubble.Get();
-  return roots_.gameRoot.Get();
+  if (path.InUI) return ui_ ? ui_->UIRootT() : nullptr;
+  if (path.InWorldUI) {
+    engine::Canvas* canvas = ui_ ? ui_->WorldCanvas() : nullptr;
+    return canvas ? canvas->transform() : nullptr;
+  }
+  if (path.InProgressUI) return ui_ ? ui_->WorldProgressT() : nullptr;
+  if (path.InBubbleUI) return ui_ ? ui_->WorldBubbleT() : nullptr;
+  return gameRoot_.Get();
 }
 
 void EffectSystem::ReturnMultiEffect(Effect* target) {

@@ -18,6 +18,8 @@ class Sprite;
 
 namespace Kestrune {
 
+class UISystem;
+
 template <class T>
 concept EffectType = std::is_base_of_v<Effect, T>;
 template <class T>
@@ -29,18 +31,18 @@ concept HasEffectPath = requires {
 // their type's free list, used front first and refilled at the back.
 class EffectSystem {
  public:
-  // The parents of the layers; the screen manager hands them over.
-  struct Roots {
-    engine::Ref<engine::Transform> uiRoot, worldCanvas, worldProgress, worldBubble, gameRoot;
-  };
 
   EffectSystem() : life_(std::make_shared<EffectSystem*>(this)) {}
   ~EffectSystem() { *life_ = nullptr; }
   EffectSystem(const EffectSystem&) = delete;
   EffectSystem& operator=(const EffectSystem&) = delete;
 
-  void SetRoots(Roots roots) { roots_ = std::move(roots); }
-  const Roots& roots() const { return roots_; }
+  // Where new instances go: under the screen manager's root of their layer (main UI root, world canvas, world
+  // progress root, world bubble root), read when the instance is made, since the game root hands the roots to
+  // the screen manager after the systems are made; under the game root's object when their type sets no layer.
+  // The screen manager must outlive this system (the game root owns both).
+  void SetUISystem(const UISystem* ui) { ui_ = ui; }
+  void SetGameRootTrans(engine::Transform* root) { gameRoot_ = root; }
 
   template <EffectType T>
   void Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {}, engine::Transform* followTrans = nullptr);
@@ -90,7 +92,8 @@ class EffectSystem {
   std::unordered_map<std::type_index, std::vector<engine::Ref<Effect>>> MultiEffectDic;
   // The return operations of the pooled instances handed out, in the order they were handed out.
   std::vector<engine::Ref<Effect>> live_;
-  Roots roots_;
+  const UISystem* ui_ = nullptr;
+  engine::Ref<engine::Transform> gameRoot_;
   std::shared_ptr<EffectSystem*> life_;
 };
 

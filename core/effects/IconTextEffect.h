@@ -4,6 +4,7 @@
 
 #include "core/effects/Effect.h"
 #include "core/effects/EffectKeys.h"
+#include "core/ui/UIPathAttribute.h"
 
 namespace engine {
 class Animator;
@@ -14,14 +15,17 @@ class GameObject;
 
 namespace Kestrune {
 
-// The floating income text over rooms; draws at floating depth 3.
+// The floating income text over rooms: "+amount" with the coin of the current game, and its sound.
 class IconTextEffect : public Effect {
   ENGINE_TYPE(IconTextEffect, Effect)
   ENGINE_FIELDS(IconTextEffect)
 
  public:
   static EffectPathAttribute EffectPath() { return EffectKeys::IconTextEffect; }
-  static constexpr int FloatingDepth = 3;
+  static constexpr FloatingDepthAttribute FloatingDepth{3};
+  static constexpr const char* MainCoinSprite = "Common_Icon_Goods_GameMoney";
+  static constexpr const char* SeasonalCoinSprite = "Common_Icon_Goods_Seasonal_GameMoney";
+  static constexpr const char* CoinSound = "effect_get_coin";
 
   engine::Ref<engine::Animator> ani;
   engine::Ref<engine::Text> text;
@@ -29,8 +33,9 @@ class IconTextEffect : public Effect {
   engine::Ref<engine::GameObject> mainobj;
   engine::Ref<engine::GameObject> seasonalObj;
 
-  // Shows "+" and the amount; `seasonal` picks the seasonal look.
-  void SetText(const std::string& amount, bool playAni, bool seasonal = false);
+  // Shows "+" and the amount in the look of the current game (main or seasonal) and plays the coin sound here;
+  // `playAni` plays "Show" from its start.
+  void SetText(const std::string& amount, bool playAni);
 };
 
 }  // namespace Kestrune

@@ -333,17 +333,7 @@ void UISystem::UnLoadUIAll() {
     }
   }
 
-  auto roots = std::move(cachedIngameUITrans);
-  cachedIngameUITrans.clear();
-  for (auto& [id, root] : roots) {
-    engine::GameObject* go = root.Get();
-    if (!go) continue;
-    std::vector<engine::Ref<engine::GameObject>> widgets;
-    for (engine::Transform* t : go->transform()->children()) widgets.emplace_back(t->gameObject());
-    for (auto& widget : widgets)
-      if (widget) engine::AssetStore::ReleaseOrDestroy(widget.Get());
-    engine::Destroy(go);
-  }
+  UnLoadFloatingUIAll();
 
   openPopupList_.clear();
   screenActionList_.clear();

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ui/IFloatingUI.h"
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/core/Object.h"
@@ -44,6 +45,31 @@ const UIScreenType& UIScreenTypeOf() {
       UIEventPathOf<T>(),
       [](engine::GameObject* go) -> UIBase* { return go ? go->GetComponent<T>() : nullptr; },
       [](const UIBase* screen) { return dynamic_cast<const T*>(screen) != nullptr; },
+  };
+  return type;
+}
+
+// A floating world widget class: a scene component that implements IFloatingUI.
+template <class T>
+concept FloatingWidget = std::is_base_of_v<IFloatingUI, T> && std::is_base_of_v<engine::Component, T>;
+
+// What the floating widget loader needs of a widget class, made once per class by FloatingUITypeOf<T>().
+struct FloatingUIType {
+  std::type_index id;
+  const char* name;                           // the class's name, which its root object takes
+  const FloatUIPathAttribute* path;           // null when the class declares none
+  int depth;                                  // draw order of its root; 0 for none
+  IFloatingUI* (*find)(engine::GameObject*);  // the object's component of the class
+};
+
+template <FloatingWidget T>
+const FloatingUIType& FloatingUITypeOf() {
+  static const FloatingUIType type{
+      typeid(T),
+      T::StaticTypeName(),
+      FloatUIPathOf<T>(),
+      FloatingDepthOf<T>(),
+      [](engine::GameObject* go) -> IFloatingUI* { return go ? go->GetComponent<T>() : nullptr; },
   };
   return type;
 }
@@ -135,6 +161,65 @@ class UISystem {
   }
   // Releases every screen and floating widget and clears the stacks (a scene change or a data reload).
   void UnLoadUIAll();
+
+  // ---- floating world widgets
+  // The widgets of one class share a root object named after the class, under the world canvas, the world
+  // progress root or the main UI root (as the class's FloatUIPath says), so that whole kinds of widgets are
+  // shown, hidden and layered together. A root is made with the first widget of its class and stays, with its
+  // widgets, until UnLoadUIAll; the widgets themselves are removed by their owners. A class without a key gets
+  // nothing; the operations on a class without a root do nothing.
+
+  // Makes a new widget of class T under T's root and hands it to `onSuccess` once it is loaded. With `caching`,
+  // T's first widget, when there is one, is handed over at once instead and T's root moves over its siblings
+  // (until the next root made re-applies the depth order). `scale` scales the root, so it counts only for the
+  // load that makes the root. A load still in flight at UnLoadUIAll is dropped when it arrives.
+  template <FloatingWidget T>
+  void LoadFloatingUI(std::function<void(T*)> onSuccess = {}, bool caching = false, float scale = 1.0f) {
+    std::function<void(IFloatingUI*)> done;
+    if (onSuccess) done = [f = std::move(onSuccess)](IFloatingUI* widget) { f(static_cast<T*>(widget)); };
+    LoadFloating(FloatingUITypeOf<T>(), std::move(done), caching, scale);
+  }
+  // T's first widget; null when T has no root or the root has no widget.
+  template <FloatingWidget T>
+  engine::GameObject* GetFloatingUI() const {
+    return FloatingChild(typeid(T), false);
+  }
+  // T's first active widget, in child order; null when none is active.
+  template <FloatingWidget T>
+  engine::GameObject* GetActiveFloatingUI() const {
+    return FloatingChild(typeid(T), true);
+  }
+  // Shows or hides T's root, and with it every widget of T.
+  template <FloatingWidget T>
+  void SetFloatingUIActive(bool value) {
+    SetFloatingActive(typeid(T), value);
+  }
+  // Shows or hides every root (the tutorial's skip hides all widgets at once).
+  void SetFloatingUIActiveAll(bool value);
+  // Shows or hides every widget of T but the one at index `exceptchild` (-1, or any index outside the widgets,
+  // spares none).
+  template <FloatingWidget T>
+  void SetFloatingUITargetActive(bool value, int exceptchild) {
+    SetFloatingTargetActive(typeid(T), value, exceptchild);
+  }
+  // Runs the hide transition of every widget of T but the one at index `exceptchild`.
+  template <FloatingWidget T>
+  void SetFloatingUITargetAniHide(int exceptchild) {
+    SetFloatingTargetAniHide(FloatingUITypeOf<T>(), exceptchild);
+  }
+  // Moves T's root before its siblings (drawn under them) or after them (drawn over them).
+  template <FloatingWidget T>
+  void FloatingUIFirstDepth() {
+    MoveFloatingRoot(typeid(T), true);
+  }
+  template <FloatingWidget T>
+  void FloatingUILastDepth() {
+    MoveFloatingRoot(typeid(T), false);
+  }
+  // Re-applies the depth order: the roots whose class has a FloatingDepth above 0 move to the end of their
+  // parent's children in ascending depth, so a higher depth draws over a lower one under the same parent; roots
+  // of depth 0 keep their places before them. Runs whenever a root is made.
+  void UpdateFloatingUIDepth();
 
   // ---- sorting and HUD reactions
 
@@ -255,6 +340,20 @@ class UISystem {
   void RemoveScreenAction(int screenId);
   void FireLoadWaits(const UIScreenType& type, UIBase* screen);
 
+  void LoadFloating(const FloatingUIType& type, std::function<void(IFloatingUI*)> onSuccess, bool caching,
+                    float scale);
+  void OnFloatingLoaded(const FloatingUIType& type, engine::GameObject* object, float scale,
+                        const std::function<void(IFloatingUI*)>& onSuccess);
+  engine::GameObject* FloatingRoot(std::type_index id) const;
+  engine::GameObject* CreateFloatingRoot(const FloatingUIType& type, float scale);
+  engine::GameObject* FloatingChild(std::type_index id, bool activeOnly) const;
+  void SetFloatingActive(std::type_index id, bool value);
+  void SetFloatingTargetActive(std::type_index id, bool value, int exceptchild);
+  void SetFloatingTargetAniHide(const FloatingUIType& type, int exceptchild);
+  void MoveFloatingRoot(std::type_index id, bool first);
+  // Releases every widget and destroys every root.
+  void UnLoadFloatingUIAll();
+
   void HoldLock(UIBase* screen);
   void DropLockHolder(int screenId);
   void ApplyLock();
@@ -287,6 +386,10 @@ class UISystem {
   std::vector<int> lockHolders_;  // screens being shown that hold the input lock
   bool manualLock_ = false;
   uint64_t nextOrder_ = 1;
+  // The widget class of each root, for its depth.
+  std::unordered_map<std::type_index, const FloatingUIType*> floatingTypes_;
+  // Counts UnLoadUIAll calls, so that a widget loaded before one of them is not attached after it.
+  uint64_t floatingGeneration_ = 0;
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

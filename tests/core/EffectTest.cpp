@@ -8,6 +8,12 @@
 #include "core/effects/ClickEffect.h"
 #include "core/effects/EffectSystem.h"
 #include "core/effects/IconTextEffect.h"
+#include "core/config/Config.h"
+#include "core/sound/SoundPlayer.h"
+#include "core/ui/UISystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameSystems.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/assets/AssetStore.h"
@@ -26,6 +32,26 @@ class TestBurst : public Effect {
   static EffectPathAttribute EffectPath() { return {"Effect/TestBurst"}; }
 };
 ENGINE_REGISTER_COMPONENT(TestBurst);
+
+// Effects of the other layers; the first flag set wins.
+class TestWorldFx : public Effect {
+  ENGINE_TYPE(TestWorldFx, Effect)
+ public:
+  static EffectPathAttribute EffectPath() { return {"Effect/TestWorldFx", false, true, true, true}; }
+};
+class TestProgressFx : public Effect {
+  ENGINE_TYPE(TestProgressFx, Effect)
+ public:
+  static EffectPathAttribute EffectPath() { return {"Effect/TestProgressFx", false, false, true, true}; }
+};
+class TestBubbleFx : public Effect {
+  ENGINE_TYPE(TestBubbleFx, Effect)
+ public:
+  static EffectPathAttribute EffectPath() { return {"Effect/TestBubbleFx", false, false, false, true}; }
+};
+ENGINE_REGISTER_COMPONENT(TestWorldFx);
+ENGINE_REGISTER_COMPONENT(TestProgressFx);
+ENGINE_REGISTER_COMPONENT(TestBubbleFx);
 
 // An effect type with no template key.
 class Unkeyed : public Effect {
@@ -48,10 +74,15 @@ class EffectFixture : public ::testing::Test {
         "children": [{"name": "Tw", "components": [{"type": "TweenScriptComponent", "fields": {"duration": 0.5}}]}]}})");
     Write("Effect/Click", R"({"type": "Template", "root": {"components": [{"type": "ClickEffect"}]}})");
     Write("Effect/ImageEffect", R"({"type": "Template", "root": {"components": [{"type": "ImageEffect"}]}})");
+    for (const char* name : {"TestWorldFx", "TestProgressFx", "TestBubbleFx"})
+      Write(std::string("Effect/") + name,
+            std::string(R"({"type": "Template", "root": {"components": [{"type": ")") + name + R"("}]}})");
     engine::AssetStore::SetDataFolder(dir.string());
     ui = GameObject::Create("UIRoot");
     gameRoot = GameObject::Create("GameRoot");
-    effects.SetRoots({ui->transform(), nullptr, nullptr, nullptr, gameRoot->transform()});
+    uiSystem.SetMainUI(ui->transform());
+    effects.SetUISystem(&uiSystem);
+    effects.SetGameRootTrans(gameRoot->transform());
   }
   ~EffectFixture() override {
     effects.Clear();
@@ -65,6 +96,7 @@ class EffectFixture : public ::testing::Test {
   std::string previous;
   GameObject* ui = nullptr;
   GameObject* gameRoot = nullptr;
+  UISystem uiSystem;  // outlives the effect system, as in the game root
   EffectSystem effects;
 };
 
@@ -90,6 +122,26 @@ TEST_F(EffectFixture, TwoPooledPlaysOfANewTypeMakeTwoInstancesReusedInReturnOrde
   EXPECT_EQ(reused, got[1]);  // at once, oldest returned first
   EXPECT_TRUE(reused->gameObject()->activeSelf());
   EXPECT_EQ(effects.LiveCount(), 1u);
+}
+
+TEST_F(EffectFixture, EachLayerGoesUnderTheScreenManagersRootOfThatLayer) {
+  // The game root hands the world roots to the screen manager after the systems are wired together.
+  GameObject* world = GameObject::Create("WorldCanvas");
+  uiSystem.SetWorldCanvas(world->AddComponent<engine::Canvas>());
+  GameObject* progress = GameObject::Create("WorldProgress");
+  uiSystem.SetWorldProgressTrans(progress->transform());
+  GameObject* bubble = GameObject::Create("WorldBubble");
+  uiSystem.SetWorldBubbleTrans(bubble->transform());
+
+  std::vector<std::pair<Effect*, GameObject*>> placed;  // instance, the parent it should have
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { placed.emplace_back(e, ui); });
+  effects.MultiPlay<TestWorldFx>({}, [&](TestWorldFx* e) { placed.emplace_back(e, world); });
+  effects.MultiPlay<TestProgressFx>({}, [&](TestProgressFx* e) { placed.emplace_back(e, progress); });
+  effects.Play<TestBubbleFx>({}, [&](TestBubbleFx* e) { placed.emplace_back(e, bubble); });
+  effects.Play<TestBurst>({}, [&](TestBurst* e) { placed.emplace_back(e, gameRoot); });
+  ASSERT_TRUE(host.StepUntil([&] { return placed.size() == 5; }, 20));
+  for (auto& [effect, parent] : placed)
+    EXPECT_EQ(effect->transform()->parent(), parent->transform()) << effect->gameObject()->name();
 }
 
 TEST_F(EffectFixture, AReusedEffectRestartsItsTweensAndReturnsAtTheirEnd) {
@@ -247,10 +299,59 @@ TEST(EffectTemplates, DefaultTemplatesCarryTheirTypes) {
   image->Set(nullptr, "");
   EXPECT_FALSE(image->image->gameObject()->activeSelf());
   EXPECT_FALSE(image->text->gameObject()->activeSelf());
-  income->SetText("1.5k", false, true);
-  EXPECT_EQ(income->text->text(), "+1.5k");
-  EXPECT_FALSE(income->mainobj->activeSelf());
-  EXPECT_TRUE(income->seasonalObj->activeSelf());
+  EXPECT_TRUE(income->text && income->icon && income->mainobj && income->seasonalObj);
+  effects.Clear();
+  engine::AssetStore::SetDataFolder(previous);
+}
+
+// The income text takes the look and the coin of the game being played, from the shipped common atlas, and
+// plays the coin sound where it is.
+TEST(EffectTemplates, IncomeTextShowsTheCoinOfTheCurrentGame) {
+  engine::AudioClip coinClip{"effect_get_coin", 0.5f};  // outlives the sources that play it
+  engine::HeadlessHost host;
+  const std::string previous = engine::AssetStore::DataFolder();
+  if (const char* dir = std::getenv("KR_DATA_DIR")) engine::AssetStore::SetDataFolder(dir);
+  auto config = std::make_unique<Config>();
+  Config::AtlasInfo common;
+  common.name = "common";
+  common.assetKey = "Atlas_UI_Common";
+  config->AtlasInfoList = {common};
+  config->ReLoad(false, {});
+  ASSERT_TRUE(host.StepUntil([&] { return config->IsLoadComplete(); }, 20));
+  Config::s_Instance = config.get();
+  auto sound = std::make_unique<SoundPlayer>();
+  sound->soundDatas = {{IconTextEffect::CoinSound, &coinClip, 1.0f}};
+  sound->Load();
+  sound->SetRoot(GameObject::Create("SoundRoot")->transform());
+  SoundPlayer::s_Instance = sound.get();
+
+  EffectSystem effects;
+  IconTextEffect* income = nullptr;
+  effects.MultiPlay<IconTextEffect>({}, [&](IconTextEffect* e) { income = e; });
+  ASSERT_TRUE(host.StepUntil([&] { return income != nullptr; }, 30));
+  struct Case {
+    GameType game;
+    bool seasonal;
+    const char* sprite;
+  };
+  for (const Case& c : {Case{GameType::Seasonal, true, "Common_Icon_Goods_Seasonal_GameMoney"},
+                        Case{GameType::Main, false, "Common_Icon_Goods_GameMoney"},
+                        Case{GameType::None, false, "Common_Icon_Goods_GameMoney"}}) {
+    GameSystems::Current().CurGameType = c.game;
+    income->SetText("1.5k", false);
+    EXPECT_EQ(income->text->text(), "+1.5k");
+    EXPECT_EQ(income->mainobj->activeSelf(), !c.seasonal);
+    EXPECT_EQ(income->seasonalObj->activeSelf(), c.seasonal);
+    ASSERT_NE(income->icon->sprite(), nullptr) << c.sprite;
+    EXPECT_EQ(income->icon->sprite()->name(), c.sprite);
+  }
+  host.Step(5);
+  ASSERT_FALSE(sound->cachedSpaceSources.empty()) << "the coin sound was played";
+  EXPECT_TRUE(sound->cachedSpaceSources.front()->isPlaying());
+
+  GameSystems::Current().CurGameType = GameType::None;
+  SoundPlayer::s_Instance = nullptr;
+  Config::s_Instance = nullptr;
   effects.Clear();
   engine::AssetStore::SetDataFolder(previous);
 }

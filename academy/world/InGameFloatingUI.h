@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/ui/IFloatingUI.h"
+#include "engine/assets/FieldsDecl.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace Kestrune {
+
+// Base of the small widgets that hang over world objects (bubbles, progress bars, badges). A widget follows
+// a world transform, placed on the world-space canvas at the transform's position or, on a screen-space layer,
+// at the transform's screen point; it shows and hides through the animator states "Show" and "Hide" when it
+// has an animator, at once otherwise. The screen manager makes widgets by class (LoadFloatingUI).
+class InGameFloatingUI : public engine::Behaviour, public IFloatingUI {
+  ENGINE_TYPE(InGameFloatingUI, engine::Behaviour)
+  ENGINE_FIELDS(InGameFloatingUI)
+
+ public:
+  engine::Ref<engine::Animator> Ani;
+  // Added to the followed position.
+  engine::Vector3 TrackingOffset{};
+  engine::Ref<engine::Transform> FollowTrans;
+  // A hide was asked for and no show has undone it.
+  bool isHide = false;
+  // Placed in world space; else at the screen point of the followed transform.
+  bool isWorld = true;
+
+  // Follows `parent` (none: stays where it is) and places the widget there once.
+  void Init(engine::Transform* parent) override;
+  // Places the widget at the followed transform again; nothing while it follows none.
+  virtual void UpdatePos();
+  virtual void Show();
+  // Once until the next Show: plays "Hide" when the widget has an animator and is active, else deactivates it.
+  void Hide() override;
+
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+};
+
+}  // namespace Kestrune
