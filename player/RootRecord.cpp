@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveValues.h"
 
@@ -274,6 +275,9 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
       return std::nullopt;
   }
 
+  r.stageData = StageRecord::Read(root.stagedatalist(), error);
+  if (!r.stageData) return std::nullopt;
+
   const Data::MagicTreeData* tree = root.magictreedata();
   if (!tree) return fail("magictreedata: absent");
   r.magicTree = std::make_shared<MagicTreeData>();
@@ -397,7 +401,8 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   // 8.
   user.RecordValue = recordValue;
   user.RecordTime = recordTime;
-  // 9. The main stage record is read by its own mapping.
+  // 9.
+  main.StageData = stageData;
   // 10.
   main.MagicTreeData = magicTree;
   // 11.

@@ -15,6 +15,7 @@
 #include "player/MagicTreeData.h"
 #include "player/ManagerData.h"
 #include "player/OneTimeEventSaveData.h"
+#include "player/StageData.h"
 #include "services/UserSegmentSystem.h"
 #include "savedata/UserData_generated.h"
 
@@ -91,6 +92,8 @@ class RootRecord {
   std::vector<std::shared_ptr<ItemData>> boxes;
   std::map<std::string, int> recordValue;
   std::map<std::string, engine::DateTime> recordTime;
+  // The main stage, read whole into a new holder (a fresh one when the record is absent).
+  std::shared_ptr<StageData> stageData = std::make_shared<StageData>();
   std::shared_ptr<MagicTreeData> magicTree;
   std::map<Config::DailyAdsKeys, std::shared_ptr<DailyAdsData>> dailyAds;
   std::vector<std::shared_ptr<ManagerData>> managers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "academy/world/InGameStudent.h"
 #include "engine/math/Vector.h"
 
 namespace Kestrune {
@@ -11,9 +12,8 @@ struct SaveStudentData {
   int targetIndex = 0;
   int targetOrder = 0;
   int posIdx = 0;
-  // The student's save state as its number (none 0, on a slot 1, in a waiting line 2, out of class 3, leaving
-  // from a house 4, searching 5).
-  int saveState = 0;
+  // A number from the file that names no state reads as it is; the restore treats it as None.
+  InGameStudent::SaveState saveState = InGameStudent::SaveState::None;
   int waitNum = 0;
   int logicTdIdx = 0;
   int logicOrderIdx = 0;

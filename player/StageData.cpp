@@ -6,6 +6,7 @@
 #include "core/tables/Tables.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
+#include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 
 namespace Kestrune {
@@ -123,6 +124,17 @@ void StageData::InitStageData(int idx, const Tables& tables) {
 
   PassData = std::make_shared<Kestrune::PassData>();
   PassData->stage = idx;
+}
+
+void StageData::SaveStudent(bool isSaveImmediately) {
+  LastLoginTime = TimeSystem::GetCurTime();
+  UserDataSystem* user = GameSystems::Current().UserData;
+  const int curStageIdx = user && user->mainData ? user->mainData->CurStageIdx : StageIdx;
+  if (auto live = StageRecord::LiveStudents(*this, curStageIdx)) {
+    SaveStudentList.clear();
+    for (const InGameStudent* student : *live) SaveStudentList.push_back(StageRecord::Snapshot(*student));
+  }
+  if (user) user->Save(isSaveImmediately);
 }
 
 namespace {

@@ -72,6 +72,11 @@ class StageData {
   // list has no record of that index yet; a record already there is kept as it is.
   void InitStageData(int idx, const Tables& tables);
 
+  // Records the students and saves, when the player leaves the stage: LastLoginTime becomes now; while the
+  // academy of this stage runs and has restored its saved students, SaveStudentList is rebuilt from its live
+  // students (otherwise it stays as it is); then the player data saves, at once or deferred.
+  void SaveStudent(bool isSaveImmediately);
+
   // The first record of the list with that index, or null.
   std::shared_ptr<ClassData> GetClassData(int idx) const;
   std::shared_ptr<PromoteData> GetPromoteData(int idx) const;

@@ -21,6 +21,7 @@
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
 #include "player/RootRecord.h"
+#include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 
@@ -113,7 +114,8 @@ std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
   flatbuffers::FlatBufferBuilder fbb = Data::NewSaveBuilder();
   RootRecord::Offsets offsets;
   RootRecord::WriteAccountRecords(fbb, *this, offsets);
-  // The main stage record is built here by its own mapping.
+  if (mainData->StageData)
+    offsets.stagedatalist = StageRecord::Write(fbb, *mainData->StageData, mainData->CurStageIdx);
   RootRecord::WriteCollections(fbb, *this, offsets);
   // The shop record is built here by its own mapping.
   RootRecord::WriteProgress(fbb, *this, offsets);

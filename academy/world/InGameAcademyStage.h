@@ -11,8 +11,11 @@ class InGameAcademyStage : public engine::Behaviour {
   ENGINE_TYPE(InGameAcademyStage, engine::Behaviour)
 
  public:
+  // Idle and active students; the active ones are the academy's live population, which the save writes.
   ObjectPool<InGameStudent> studentPool;
-  // The saved students have all been restored (or the restore gave up); until then they are not in play.
+  // The saved students have all been restored (or the restore gave up); set by the stage's StudentLoadDone.
+  // Until then a save keeps the stage's saved-student list: students still being placed stand in save state
+  // None and would lose their seats and places in line.
   bool isStudentLoadDone = false;
 };
 

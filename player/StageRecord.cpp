@@ -1,0 +1,552 @@
+#include "player/StageRecord.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "academy/economy/FeedbackSystem.h"
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameStudent.h"
+#include "core/tables/Define.h"
+#include "core/tables/DefineExtension.h"
+#include "core/tables/Tables.h"
+#include "game/GameSystems.h"
+#include "game/InGameSystem.h"
+#include "savedata/SaveValues.h"
+
+namespace Kestrune {
+
+namespace {
+
+using flatbuffers::FlatBufferBuilder;
+using flatbuffers::Offset;
+using flatbuffers::Vector;
+using Level = std::shared_ptr<engine::ObservableValue<int>>;
+
+// Rooms and screens index these lists by position, so a load pads a shorter stored list to this length.
+constexpr size_t kClassLevels = 3;      // step, seat, time
+constexpr size_t kPromoteLevels = 2;    // time, person
+constexpr size_t kMarketingCounts = 2;  // one per marketing kind
+
+// ---- Writing ----------------------------------------------------------------------------------------------
+
+template <class T>
+Offset<Vector<Offset<T>>> VectorOrNone(FlatBufferBuilder& fbb, const std::vector<Offset<T>>& items) {
+  if (items.empty()) return 0;
+  return fbb.CreateVector(items);
+}
+
+Offset<Vector<int32_t>> IntsOrNone(FlatBufferBuilder& fbb, const std::vector<int>& values) {
+  if (values.empty()) return 0;
+  return fbb.CreateVector(values);
+}
+
+std::vector<int> LevelValues(const std::vector<Level>& levels) {
+  std::vector<int> values;
+  for (const Level& level : levels) values.push_back(level ? level->Value() : 0);
+  return values;
+}
+
+std::vector<int> SlotValues(const FacilityData* facility) {
+  if (!facility) return {1};  // as a new record: one slot at level 1
+  std::vector<int> values;
+  for (const FacilityData::SlotLevel& slot : facility->slotLevelProp) values.push_back(slot ? slot->Value() : 0);
+  return values;
+}
+
+Offset<flatbuffers::String> Amount(FlatBufferBuilder& fbb, const engine::BigInteger& value) {
+  return Data::WriteAmount(fbb, value.ToString());
+}
+
+// A room's furniture: (row, level) per object, always written.
+template <class Object, class Create>
+auto ObjectVector(FlatBufferBuilder& fbb, const std::vector<std::shared_ptr<Object>>& objects, Create create) {
+  std::vector<decltype(create(fbb, 0, 0))> items;
+  for (const auto& object : objects)
+    if (object) items.push_back(create(fbb, object->Index, object->Level.Value()));
+  return fbb.CreateVector(items);
+}
+
+Offset<Data::MissionData> WriteMission(FlatBufferBuilder& fbb, const MissionData& mission) {
+  const auto value = Amount(fbb, mission.activeValue.Value());
+  return Data::CreateMissionData(fbb, mission.activeOrder.Value(), mission.activeType.Value(), value,
+                                 mission.activeStartTime.Ticks());
+}
+
+Offset<Data::StudentData> WriteStudent(FlatBufferBuilder& fbb, const SaveStudentData& s) {
+  return Data::CreateStudentData(fbb, s.grade, s.position.x, s.position.y, s.targetIndex, s.targetOrder, s.posIdx,
+                                 static_cast<int32_t>(s.saveState), s.waitNum, s.logicTdIdx, s.logicOrderIdx,
+                                 s.colorIdx, s.houseIdx, s.houseBedIdx, s.progress, s.movePointIdx, s.enterHouse);
+}
+
+Offset<Vector<Offset<Data::StudentData>>> WriteStudents(FlatBufferBuilder& fbb, const StageData& stage,
+                                                        int curStageIdx) {
+  std::vector<Offset<Data::StudentData>> students;
+  if (auto live = StageRecord::LiveStudents(stage, curStageIdx)) {
+    for (const InGameStudent* student : *live) students.push_back(WriteStudent(fbb, StageRecord::Snapshot(*student)));
+  } else {
+    for (const SaveStudentData& saved : stage.SaveStudentList) students.push_back(WriteStudent(fbb, saved));
+  }
+  return VectorOrNone(fbb, students);
+}
+
+// ---- Reading: each returns false and names the field when the value breaks a load rule. ----------------------
+
+bool Fail(std::string& error, std::string what) {
+  error = std::move(what);
+  return false;
+}
+
+bool ReadTime(int64_t ticks, const char* field, engine::DateTime& out, std::string& error) {
+  if (!Data::IsValidTicks(ticks)) return Fail(error, std::string(field) + ": ticks out of range");
+  out = engine::DateTime(ticks);
+  return true;
+}
+
+bool ReadBig(const flatbuffers::String* text, const char* field, engine::BigInteger& out, std::string& error) {
+  const auto value = Data::ReadAmount(text);
+  if (!value) return Fail(error, std::string(field) + ": absent or not decimal");
+  out = *engine::BigInteger::TryParse(*value);
+  return true;
+}
+
+std::vector<Level> ReadLevels(const Vector<int32_t>* stored, size_t padTo) {
+  std::vector<Level> levels;
+  for (int32_t value : Data::Elements(stored)) levels.push_back(std::make_shared<engine::ObservableValue<int>>(value));
+  while (levels.size() < padTo) levels.push_back(std::make_shared<engine::ObservableValue<int>>(1));
+  return levels;
+}
+
+bool ReadFacility(const auto* record, const char* field, FacilityData& out, std::string& error) {
+  if (!record) return Fail(error, std::string(field) + ": absent");
+  out.slotLevelProp.Clear();
+  for (int32_t level : Data::Elements(record->slotlevel()))
+    out.slotLevelProp.Add(std::make_shared<engine::ObservableValue<int>>(level));
+  return true;
+}
+
+template <class Object>
+std::vector<std::shared_ptr<Object>> ReadObjects(const auto* stored) {
+  std::vector<std::shared_ptr<Object>> objects;
+  for (const auto* entry : Data::Elements(stored)) objects.push_back(std::make_shared<Object>(entry->idx(), entry->level()));
+  return objects;
+}
+
+bool ReadMission(const Data::MissionData& record, const char* field, MissionData& out, std::string& error) {
+  engine::BigInteger value;
+  engine::DateTime start;
+  if (!ReadBig(record.value(), field, value, error) || !ReadTime(record.starttime(), field, start, error))
+    return false;
+  out.activeOrder.SetValue(record.order());
+  out.activeType.SetValue(record.type());
+  out.activeValue.SetValue(value);
+  out.activeStartTime = start;
+  return true;
+}
+
+// A float from the file that the world turns into grid cells and timers; such a value must be finite.
+bool Finite(float value) { return std::isfinite(value); }
+
+void ReadStudents(const Vector<Offset<Data::StudentData>>* stored, std::vector<SaveStudentData>& out) {
+  out.clear();
+  const auto students = Data::Elements(stored);
+  const uint32_t count = std::min<uint32_t>(students.size(), StageRecord::kMaxLoadedStudents);
+  for (uint32_t i = 0; i < count; ++i) {
+    const Data::StudentData* s = students[i];
+    // Placing a student at a position that is not a number would ask the grid for an undefined cell.
+    if (!Finite(s->positionx()) || !Finite(s->positiony())) continue;
+    SaveStudentData d;
+    d.grade = s->grade();
+    d.position = engine::Vector2(s->positionx(), s->positiony());
+    d.targetIndex = s->targetidx();
+    d.targetOrder = s->targetorder();
+    d.posIdx = s->posidx();
+    d.saveState = static_cast<InGameStudent::SaveState>(s->savestate());
+    d.waitNum = s->waitnum();
+    d.logicTdIdx = s->logictdidx();
+    d.logicOrderIdx = s->logicidx();
+    d.colorIdx = s->coloridx();
+    d.houseIdx = s->houseidx();
+    d.houseBedIdx = s->housebedidx();
+    d.progress = Finite(s->progress()) ? s->progress() : 0.0f;
+    d.movePointIdx = s->movepointidx();
+    d.enterHouse = s->enterhouse();
+    out.push_back(d);
+  }
+}
+
+}  // namespace
+
+// ---- Source of the students -----------------------------------------------------------------------------------
+
+std::optional<std::vector<InGameStudent*>> StageRecord::LiveStudents(const StageData& stage, int curStageIdx) {
+  const InGameSystem* inGame = GameSystems::Current().InGameSystem;
+  const InGameAcademy* academy = inGame ? inGame->GetInGame<InGameAcademy>() : nullptr;
+  InGameAcademyStage* world = academy ? academy->stage.Get() : nullptr;
+  if (!world || !world->isStudentLoadDone || stage.StageIdx != curStageIdx) return std::nullopt;
+  std::vector<InGameStudent*> live;
+  for (InGameStudent* student : world->studentPool.GetActiveList())
+    if (engine::IsAlive(student)) live.push_back(student);
+  return live;
+}
+
+SaveStudentData StageRecord::Snapshot(const InGameStudent& s) {
+  SaveStudentData d;
+  d.grade = s.Grade;
+  const engine::Vector3 at = s.transform()->position();
+  d.position = engine::Vector2(at.x, at.y);
+  d.targetIndex = s.CurTargetIndex;
+  d.targetOrder = s.CurTargetOrder;
+  d.posIdx = s.PositionIndex;
+  d.saveState = s.saveState;
+  d.waitNum = s.waitNum;
+  d.logicTdIdx = s.GetLogicTdIdx();
+  d.logicOrderIdx = s.logicIdx;
+  d.colorIdx = s.colorIdx;
+  d.houseIdx = s.houseIdx;
+  d.houseBedIdx = s.houseBedIdx;
+  d.progress = s.progressTime;
+  d.movePointIdx = s.movePointIdx;
+  d.enterHouse = s.EnterHouse;
+  return d;
+}
+
+int StageRecord::FeedbackLimit() {
+  if (FeedbackSystem::student_efficiency_apply_count > 0) return FeedbackSystem::student_efficiency_apply_count;
+  const Tables* tables = Tables::Instance();
+  const float value =
+      DefineExtension::FValue(tables ? tables->GetTable<Define>() : nullptr, "student_efficiency_apply_count");
+  if (!(value > 0)) return 0;
+  if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+// ---- Writing ----------------------------------------------------------------------------------------------
+
+Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageData& stage, int curStageIdx) {
+  const auto admission = Data::CreateRoomAdmissionData(fbb, fbb.CreateVector(SlotValues(stage.AdmissionData.get())));
+
+  std::vector<Offset<Data::RoomClassData>> classes;
+  for (const auto& room : stage.ClassDataList) {
+    if (!room) continue;
+    const auto levels = fbb.CreateVector(LevelValues(room->levelProp));
+    classes.push_back(Data::CreateRoomClassData(fbb, room->idx, levels, room->isOpen.Value(), room->symbolLevel.Value()));
+  }
+  const auto classList = VectorOrNone(fbb, classes);
+
+  const auto sortingHat =
+      Data::CreateRoomSortingHatData(fbb, fbb.CreateVector(SlotValues(stage.SortingHatData.get())));
+
+  std::vector<Offset<Data::RoomPromoteData>> promotes;
+  for (const auto& room : stage.PromoteDataList) {
+    if (!room) continue;
+    const auto levels = fbb.CreateVector(LevelValues(room->levelProp));
+    promotes.push_back(Data::CreateRoomPromoteData(fbb, room->idx, levels));
+  }
+  const auto promoteList = VectorOrNone(fbb, promotes);
+
+  const auto students = WriteStudents(fbb, stage, curStageIdx);
+
+  std::vector<Offset<Data::SupervisorData>> supervisors;
+  for (const auto& supervisor : stage.SupervisorDataList)
+    if (supervisor) supervisors.push_back(Data::CreateSupervisorData(fbb, supervisor->idx, supervisor->level.Value()));
+  const auto supervisorList = VectorOrNone(fbb, supervisors);
+
+  std::vector<Offset<Data::HouseData>> houses;
+  for (const auto& house : stage.HouseDataList) {
+    if (!house) continue;
+    const auto objects = ObjectVector(fbb, house->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
+      return Data::CreateHouseObjectData(b, idx, level);
+    });
+    std::vector<uint8_t> free;
+    for (const auto& bed : house->vacancy) free.push_back(bed && bed->Value() ? 1 : 0);
+    const auto vacancy = fbb.CreateVector(free);
+    houses.push_back(Data::CreateHouseData(fbb, house->idx, objects, house->bed.Value(), house->timeLevel.Value(),
+                                           house->isOpen.Value(), vacancy));
+  }
+  const auto houseList = VectorOrNone(fbb, houses);
+
+  const Kestrune::MarketingData freshMarketing;
+  const Kestrune::MarketingData& marketing = stage.MarketingData ? *stage.MarketingData : freshMarketing;
+  const auto marketingRecord =
+      Data::CreateMarketingData(fbb, fbb.CreateVector(LevelValues(marketing.countList)), marketing.endTime.Ticks(),
+                                marketing.applyIndex, marketing.nextResetTime.Ticks());
+
+  std::vector<Offset<Data::SaveFeedBackData>> feedback;
+  if (stage.FeedBackData) {
+    const int limit = FeedbackLimit();
+    for (const SaveFeedBackData& entry : stage.FeedBackData->saveFeedList) {
+      if (static_cast<int>(feedback.size()) >= limit) break;
+      feedback.push_back(
+          Data::CreateSaveFeedBackData(fbb, entry.type, entry.mentIdx, entry.targetIdx, entry.grade, entry.colorIdx));
+    }
+  }
+  const auto feedbackEntries = VectorOrNone(fbb, feedback);
+  const auto feedbackRecord = Data::CreateFeedBackData(fbb, feedbackEntries);
+
+  std::vector<Offset<Data::RoomCafeteriaData>> cafeterias;
+  for (const auto& room : stage.CafeteriaDataList) {
+    if (!room) continue;
+    const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
+      return Data::CreateCafeteriaObjectData(b, idx, level);
+    });
+    cafeterias.push_back(Data::CreateRoomCafeteriaData(fbb, room->idx, objects, room->tablelevel.Value(),
+                                                       room->timeLevel.Value(), room->isOpen.Value()));
+  }
+  const auto cafeteriaList = VectorOrNone(fbb, cafeterias);
+
+  const Kestrune::SuddenEventData freshEvent;
+  const Kestrune::SuddenEventData& event = stage.SuddenEventData ? *stage.SuddenEventData : freshEvent;
+  std::vector<Offset<Data::RewardData>> rewards;
+  for (const Config::RewardInfo& reward : event.rewardList)
+    rewards.push_back(Data::CreateRewardData(fbb, reward.type, reward.idx, Amount(fbb, reward.value)));
+  const auto rewardList = VectorOrNone(fbb, rewards);
+  const auto eventRecord =
+      Data::CreateSuddenEventData(fbb, event.isActive, event.lastIndex, event.isAccept, event.remainTime, event.index,
+                                  rewardList, event.getRewardTime, event.targetFameMin, event.targetFameMax, event.rank);
+
+  std::vector<Offset<Data::MissionData>> missions;
+  for (const auto& mission : stage.MissionDataList)
+    if (mission) missions.push_back(WriteMission(fbb, *mission));
+  const auto missionList = VectorOrNone(fbb, missions);
+
+  std::vector<Offset<Data::RoomLibraryData>> libraries;
+  for (const auto& room : stage.LibraryDataList) {
+    if (!room) continue;
+    const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
+      return Data::CreateLibraryObjectData(b, idx, level);
+    });
+    libraries.push_back(Data::CreateRoomLibraryData(fbb, room->idx, objects, room->seatlevel.Value(),
+                                                    room->timeLevel.Value(), room->isOpen.Value()));
+  }
+  const auto libraryList = VectorOrNone(fbb, libraries);
+
+  const Kestrune::PassData freshPass;
+  const Kestrune::PassData& pass = stage.PassData ? *stage.PassData : freshPass;
+  // Rank, point and the experience purchases are no longer kept in the pass record; -1 marks them so.
+  const auto adsViewRanks = IntsOrNone(fbb, pass.adsViewRankList);
+  const auto passRecord = Data::CreatePassData(fbb, pass.stage, -1, -1, pass.isPremium, pass.normalRewardedRank,
+                                               pass.premiumRewardedRank, 0, adsViewRanks, -1);
+
+  std::vector<Offset<Data::RoomStoreData>> stores;
+  for (const auto& room : stage.StoreDataList) {
+    if (!room) continue;
+    const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
+      return Data::CreateStoreObjectData(b, idx, level);
+    });
+    const auto takings = Amount(fbb, room->money.Value());
+    stores.push_back(Data::CreateRoomStoreData(fbb, room->idx, objects, room->payLevel.Value(), room->viewLevel.Value(),
+                                               room->isOpen.Value(), takings));
+  }
+  const auto storeList = VectorOrNone(fbb, stores);
+
+  const MissionData freshMission;
+  const auto contentMission = WriteMission(fbb, stage.contentMissionData ? *stage.contentMissionData : freshMission);
+
+  std::vector<Offset<Data::StudentLevelData>> levels;
+  for (const auto& [idx, level] : stage.StudentDataDict) {
+    if (!level) continue;
+    const auto rewardLevels = IntsOrNone(fbb, level->rewardList.Items());
+    levels.push_back(Data::CreateStudentLevelData(fbb, idx, level->exp.Value(), rewardLevels));
+  }
+  const auto levelList = VectorOrNone(fbb, levels);
+
+  const auto money = Amount(fbb, stage.Money.Value());
+
+  Data::StageDataBuilder record(fbb);
+  record.add_lastlogintime(stage.LastLoginTime.Ticks());
+  record.add_stageidx(stage.StageIdx);
+  record.add_roomadmissiondata(admission);
+  record.add_roomclassdata(classList);
+  record.add_roomsortinghatdata(sortingHat);
+  record.add_roompromotedata(promoteList);
+  record.add_savestudentdata(students);
+  record.add_money(money);
+  record.add_fame(stage.FamePoint.Value());
+  record.add_supervisordata(supervisorList);
+  record.add_housedata(houseList);
+  record.add_recruitlevel(stage.RecruitLevel.Value());
+  record.add_marketingdata(marketingRecord);
+  record.add_feedbackdata(feedbackRecord);
+  record.add_roomcafeteriadata(cafeteriaList);
+  record.add_suddeneventdata(eventRecord);
+  record.add_missiondata(missionList);
+  record.add_roomlibrarydata(libraryList);
+  record.add_passdata(passRecord);
+  record.add_roomstoredata(storeList);
+  record.add_createfirststudent(stage.CreateFirstStudent);
+  record.add_contentmissiondata(contentMission);
+  record.add_contentmissionrewardstep(stage.contentMissionRewardStep.Value());
+  record.add_studentleveldata(levelList);
+  return record.Finish();
+}
+
+// ---- Reading ----------------------------------------------------------------------------------------------
+
+std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std::string& error) {
+  auto stage = std::make_shared<StageData>();
+  if (!record) return stage;
+
+  if (!ReadTime(record->lastlogintime(), "stagedatalist.lastlogintime", stage->LastLoginTime, error)) return nullptr;
+  stage->StageIdx = record->stageidx();
+  engine::BigInteger money;
+  if (!ReadBig(record->money(), "stagedatalist.money", money, error)) return nullptr;
+  stage->Money.SetValue(money);
+  stage->FamePoint.SetValue(record->fame());
+  stage->CreateFirstStudent = record->createfirststudent();
+
+  for (const Data::RoomClassData* entry : Data::Elements(record->roomclassdata())) {
+    auto room = std::make_shared<ClassData>();
+    room->idx = entry->idx();
+    room->levelProp = ReadLevels(entry->level(), kClassLevels);
+    room->isOpen.SetValue(entry->isopen());
+    room->symbolLevel.SetValue(entry->symbol());
+    stage->ClassDataList.push_back(std::move(room));
+  }
+
+  if (!ReadFacility(record->roomadmissiondata(), "stagedatalist.roomadmissiondata", *stage->AdmissionData, error) ||
+      !ReadFacility(record->roomsortinghatdata(), "stagedatalist.roomsortinghatdata", *stage->SortingHatData, error))
+    return nullptr;
+
+  for (const Data::RoomPromoteData* entry : Data::Elements(record->roompromotedata())) {
+    auto room = std::make_shared<PromoteData>();
+    room->idx = entry->idx();
+    room->levelProp = ReadLevels(entry->level(), kPromoteLevels);
+    stage->PromoteDataList.push_back(std::move(room));
+  }
+
+  ReadStudents(record->savestudentdata(), stage->SaveStudentList);
+
+  for (const Data::SupervisorData* entry : Data::Elements(record->supervisordata())) {
+    auto supervisor = std::make_shared<SupervisorData>();
+    supervisor->idx = entry->idx();
+    supervisor->level.SetValue(entry->level());
+    stage->SupervisorDataList.push_back(std::move(supervisor));
+  }
+
+  for (const Data::HouseData* entry : Data::Elements(record->housedata())) {
+    auto house = std::make_shared<HouseData>();
+    house->idx = entry->idx();
+    house->objDatas = ReadObjects<HouseObjectData>(entry->objectdatas());
+    house->bed.SetValue(entry->bed());
+    house->timeLevel.SetValue(entry->timelevel());
+    house->isOpen.SetValue(entry->isopen());
+    for (bool free : Data::ReadFlags(entry->vacancy()))
+      house->vacancy.Add(std::make_shared<engine::ObservableValue<bool>>(free));
+    stage->HouseDataList.push_back(std::move(house));
+  }
+
+  if (record->recruitlevel() > 0) stage->RecruitLevel.SetValue(record->recruitlevel());
+
+  if (const Data::MarketingData* entry = record->marketingdata()) {
+    Kestrune::MarketingData& marketing = *stage->MarketingData;
+    marketing.countList.clear();
+    for (int32_t count : Data::Elements(entry->countlist()))
+      marketing.countList.push_back(std::make_shared<engine::ObservableValue<int>>(count));
+    while (marketing.countList.size() < kMarketingCounts)
+      marketing.countList.push_back(std::make_shared<engine::ObservableValue<int>>(0));
+    marketing.applyIndex = entry->applyidx();
+    if (!ReadTime(entry->endtime(), "stagedatalist.marketingdata.endtime", marketing.endTime, error) ||
+        !ReadTime(entry->resettime(), "stagedatalist.marketingdata.resettime", marketing.nextResetTime, error))
+      return nullptr;
+  }
+
+  if (const Data::FeedBackData* entry = record->feedbackdata()) {
+    // The counts stay unset and are counted from the entries on first use.
+    const auto saved = Data::Elements(entry->savedata());
+    const uint32_t take = std::min<uint32_t>(saved.size(), static_cast<uint32_t>(FeedbackLimit()));
+    for (uint32_t i = 0; i < take; ++i) {
+      const Data::SaveFeedBackData* f = saved[i];
+      stage->FeedBackData->saveFeedList.Add(
+          SaveFeedBackData{f->type(), f->mentidx(), f->targetidx(), f->grade(), f->coloridx()});
+    }
+  }
+
+  for (const Data::RoomCafeteriaData* entry : Data::Elements(record->roomcafeteriadata())) {
+    auto room = std::make_shared<CafeteriaData>();
+    room->idx = entry->idx();
+    room->objDatas = ReadObjects<CaferetiaObjectData>(entry->objectdatas());
+    room->tablelevel.SetValue(entry->tablelevel());
+    room->timeLevel.SetValue(entry->timelevel());
+    room->isOpen.SetValue(entry->isopen());
+    stage->CafeteriaDataList.push_back(std::move(room));
+  }
+
+  if (const Data::SuddenEventData* entry = record->suddeneventdata()) {
+    Kestrune::SuddenEventData& event = *stage->SuddenEventData;
+    event.isActive = entry->isactive();
+    event.lastIndex = entry->lastindex();
+    event.isAccept = entry->isaccept();
+    event.remainTime = entry->remaintime();
+    event.index = entry->index();
+    for (const Data::RewardData* reward : Data::Elements(entry->rewardlist())) {
+      engine::BigInteger value;
+      if (!ReadBig(reward->value(), "stagedatalist.suddeneventdata.rewardlist", value, error)) return nullptr;
+      event.rewardList.emplace_back(reward->type(), reward->idx(), value);
+    }
+    event.getRewardTime = entry->getrewardtime();
+    event.targetFameMin = entry->targetfamemin();
+    event.targetFameMax = entry->targetfamemax();
+    event.rank = entry->rank();
+  }
+
+  for (const Data::MissionData* entry : Data::Elements(record->missiondata())) {
+    auto mission = std::make_shared<MissionData>();
+    if (!ReadMission(*entry, "stagedatalist.missiondata", *mission, error)) return nullptr;
+    stage->MissionDataList.push_back(std::move(mission));
+  }
+
+  if (const Data::MissionData* entry = record->contentmissiondata())
+    if (!ReadMission(*entry, "stagedatalist.contentmissiondata", *stage->contentMissionData, error)) return nullptr;
+  stage->contentMissionRewardStep.SetValue(record->contentmissionrewardstep());
+
+  for (const Data::StudentLevelData* entry : Data::Elements(record->studentleveldata())) {
+    auto level = std::make_shared<StudentLevelData>();
+    level->idx = entry->idx();
+    level->exp.SetValue(entry->exp());
+    for (int32_t rewarded : Data::Elements(entry->rewardlist())) level->rewardList.Add(rewarded);
+    if (!stage->StudentDataDict.Add(level->idx, level)) {
+      Fail(error, "stagedatalist.studentleveldata: duplicate idx");
+      return nullptr;
+    }
+  }
+
+  for (const Data::RoomLibraryData* entry : Data::Elements(record->roomlibrarydata())) {
+    auto room = std::make_shared<LibraryData>();
+    room->idx = entry->idx();
+    room->objDatas = ReadObjects<LibraryObjectData>(entry->objectdatas());
+    room->seatlevel.SetValue(entry->seatlevel());
+    room->timeLevel.SetValue(entry->timelevel());
+    room->isOpen.SetValue(entry->isopen());
+    stage->LibraryDataList.push_back(std::move(room));
+  }
+
+  if (const Data::PassData* entry = record->passdata()) {
+    // Rank, point, missions and the experience purchases are not read: the pass keeps those elsewhere.
+    Kestrune::PassData& pass = *stage->PassData;
+    pass.stage = entry->stage();
+    pass.isPremium = entry->premium();
+    pass.normalRewardedRank = entry->normalrewardrank();
+    pass.premiumRewardedRank = entry->premiumrewardrank();
+    pass.adsViewRankList = Data::ReadList(entry->adsviewranklist());
+  }
+
+  for (const Data::RoomStoreData* entry : Data::Elements(record->roomstoredata())) {
+    auto room = std::make_shared<StoreData>();
+    room->idx = entry->idx();
+    room->objDatas = ReadObjects<StoreObjectData>(entry->objectdatas());
+    room->payLevel.SetValue(entry->paylevel());
+    room->viewLevel.SetValue(entry->viewlevel());
+    room->isOpen.SetValue(entry->isopen());
+    engine::BigInteger takings;
+    if (!ReadBig(entry->money(), "stagedatalist.roomstoredata.money", takings, error)) return nullptr;
+    room->money.SetValue(takings);
+    stage->StoreDataList.push_back(std::move(room));
+  }
+
+  return stage;
+}
+
+}  // namespace Kestrune
