@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -149,15 +150,18 @@ constexpr bool IsScreenType(std::string_view type) {
   return false;
 }
 
-constexpr const ScreenKey* FindScreenException(std::string_view type) {
-  for (const ScreenKey& e : kScreenExceptions)
-    if (e.type == type) return &e;
-  return nullptr;
+// Indices, not pointers: compilers with sanitizers refuse pointer tests in constant expressions.
+constexpr int ScreenExceptionIndex(std::string_view type) {
+  for (int i = 0; i < static_cast<int>(std::size(kScreenExceptions)); ++i)
+    if (kScreenExceptions[i].type == type) return i;
+  return -1;
 }
 
 // Whether a key and placement are the listed ones of `type`, a listed screen type.
 constexpr bool IsScreenKey(std::string_view type, std::string_view path, bool hud, bool world) {
-  if (const ScreenKey* e = FindScreenException(type)) return path == e->path && hud == e->hud && world == e->world;
+  if (const int e = ScreenExceptionIndex(type); e >= 0)
+    return path == kScreenExceptions[e].path && hud == kScreenExceptions[e].hud &&
+           world == kScreenExceptions[e].world;
   const std::string_view folder = ScreenFolder(type);
   if (folder.empty() || hud || world) return false;
   // "UI/" + folder + "/" + type
@@ -170,13 +174,13 @@ constexpr bool IsScreenKey(std::string_view type, std::string_view path, bool hu
   return path == type;
 }
 
-constexpr const FloatingType* FindFloatingType(std::string_view type) {
-  for (const FloatingType& f : kFloatingTypes)
-    if (f.type == type) return &f;
-  return nullptr;
+constexpr int FloatingTypeIndex(std::string_view type) {
+  for (int i = 0; i < static_cast<int>(std::size(kFloatingTypes)); ++i)
+    if (kFloatingTypes[i].type == type) return i;
+  return -1;
 }
 
-constexpr bool IsFloatingType(std::string_view type) { return FindFloatingType(type) != nullptr; }
+constexpr bool IsFloatingType(std::string_view type) { return FloatingTypeIndex(type) >= 0; }
 
 constexpr std::string_view FloatingKeyExceptionOf(std::string_view type) {
   for (const FloatingKeyException& e : kFloatingKeyExceptions)
@@ -186,10 +190,11 @@ constexpr std::string_view FloatingKeyExceptionOf(std::string_view type) {
 
 // Whether a key, root and depth are the listed ones of `type`, a listed widget type.
 constexpr bool IsFloatingKey(std::string_view type, std::string_view path, bool world, bool progress, int depth) {
-  const FloatingType* f = FindFloatingType(type);
-  if (!f) return false;
-  if (world != (f->parent == FloatParent::World) || progress != (f->parent == FloatParent::Progress)) return false;
-  if (depth != f->depth) return false;
+  const int index = FloatingTypeIndex(type);
+  if (index < 0) return false;
+  const FloatingType& f = kFloatingTypes[index];
+  if (world != (f.parent == FloatParent::World) || progress != (f.parent == FloatParent::Progress)) return false;
+  if (depth != f.depth) return false;
   if (std::string_view e = FloatingKeyExceptionOf(type); !e.empty()) return path == e;
   return path.starts_with(kFloatingFolder) && path.substr(kFloatingFolder.size()) == type;
 }
@@ -220,13 +225,15 @@ consteval std::array<char, Size> Join(std::string_view a, std::string_view b, st
 template <TypeName Name>
 struct ScreenKeyText {
   static constexpr std::string_view type = Name.view();
-  static constexpr const ScreenKey* exception = FindScreenException(type);
+  static constexpr int exception = ScreenExceptionIndex(type);
+  static constexpr bool byRule = exception < 0;
   // "UI/" + folder + "/" + type, unless the key is listed as an exception.
-  static constexpr std::string_view folder = exception ? std::string_view() : ScreenFolder(type);
-  static constexpr std::string_view name = exception ? std::string_view() : type;
-  static constexpr std::size_t size = exception ? 0 : 3 + folder.size() + 1 + name.size();
-  static constexpr std::array<char, size> text = Join<size>(exception ? "" : "UI/", folder, exception ? "" : "/", name);
-  static constexpr std::string_view path = exception ? exception->path : std::string_view(text.data(), size);
+  static constexpr std::string_view folder = byRule ? ScreenFolder(type) : std::string_view();
+  static constexpr std::string_view name = byRule ? type : std::string_view();
+  static constexpr std::size_t size = byRule ? 3 + folder.size() + 1 + name.size() : 0;
+  static constexpr std::array<char, size> text = Join<size>(byRule ? "UI/" : "", folder, byRule ? "/" : "", name);
+  static constexpr std::string_view path =
+      byRule ? std::string_view(text.data(), size) : kScreenExceptions[exception].path;
 };
 
 template <TypeName Name>
@@ -246,16 +253,17 @@ struct FloatingKeyText {
 template <detail::TypeName Name>
   requires(IsScreenType(Name.view()))
 consteval ScreenKey Screen() {
-  const ScreenKey* e = FindScreenException(Name.view());
-  return {Name.view(), detail::ScreenKeyText<Name>::path, e && e->hud, e && e->world};
+  constexpr int e = ScreenExceptionIndex(Name.view());
+  return {Name.view(), detail::ScreenKeyText<Name>::path, e >= 0 && kScreenExceptions[e].hud,
+          e >= 0 && kScreenExceptions[e].world};
 }
 
 // The key, root and depth of a listed widget type; a name that is not listed does not compile.
 template <detail::TypeName Name>
   requires(IsFloatingType(Name.view()))
 consteval FloatingKey Floating() {
-  const FloatingType* f = FindFloatingType(Name.view());
-  return {Name.view(), detail::FloatingKeyText<Name>::path, f->parent, f->depth};
+  constexpr FloatingType f = kFloatingTypes[FloatingTypeIndex(Name.view())];
+  return {Name.view(), detail::FloatingKeyText<Name>::path, f.parent, f.depth};
 }
 
 // Every listed type with its key, in list order (tools and the template checks walk them).

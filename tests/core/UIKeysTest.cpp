@@ -174,6 +174,29 @@ static_assert(Kestrune::FloatUIPathOf<InGameFocusProgressUIDerived>()->Progress(
 
 // ---- The keys themselves.
 
+// What the screen manager and the widget loader read of each class.
+struct DeclaredScreen {
+  std::string_view type;
+  const UIPathAttribute* path;
+  const UIEventPathAttribute* eventPath;
+};
+constexpr DeclaredScreen kDeclaredScreens[] = {
+#define KR_TEST_READ(Name) DeclaredScreen{#Name, Kestrune::UIPathOf<Name>(), Kestrune::UIEventPathOf<Name>()},
+    KR_UI_SCREEN_TYPES(KR_TEST_READ)
+#undef KR_TEST_READ
+};
+struct DeclaredWidget {
+  std::string_view type;
+  const FloatUIPathAttribute* path;
+  int depth;
+};
+constexpr DeclaredWidget kDeclaredWidgets[] = {
+#define KR_TEST_READ(Name, Parent, Depth) \
+  DeclaredWidget{#Name, Kestrune::FloatUIPathOf<Name>(), Kestrune::FloatingDepthOf<Name>()},
+    KR_UI_FLOATING_TYPES(KR_TEST_READ)
+#undef KR_TEST_READ
+};
+
 struct Expected {
   std::string key;
   std::string placement;  // "hud", "world", "main" for screens; "world", "progress" for widgets
@@ -216,16 +239,11 @@ TEST(UIKeys, EveryScreenClassCarriesItsKeyAndPlacement) {
 
   // What the screen manager reads of each class.
   std::map<std::string, Expected> declared;
-#define KR_TEST_READ(Name)                                                                \
-  {                                                                                      \
-    const UIPathAttribute* path = Kestrune::UIScreenTypeOf<Name>().path;                 \
-    ASSERT_NE(path, nullptr) << #Name;                                                   \
-    EXPECT_EQ(Kestrune::UIScreenTypeOf<Name>().eventPath, nullptr) << #Name;             \
-    declared[#Name] = {std::string(path->Path()), Placement(*path)};                     \
+  for (const DeclaredScreen& d : kDeclaredScreens) {
+    ASSERT_NE(d.path, nullptr) << d.type;
+    EXPECT_EQ(d.eventPath, nullptr) << d.type;
+    declared[std::string(d.type)] = {std::string(d.path->Path()), Placement(*d.path)};
   }
-  KR_UI_SCREEN_TYPES(KR_TEST_READ)
-#undef KR_TEST_READ
-
   ASSERT_EQ(declared.size(), expected.size());
   int pageFolder = 0, popupFolder = 0, hud = 0;
   for (const auto& [type, want] : expected) {
@@ -273,15 +291,10 @@ TEST(UIKeys, EveryWidgetClassCarriesItsKeyRootAndDepth) {
   ASSERT_EQ(expected.size(), 23u);
 
   std::map<std::string, Expected> declared;
-#define KR_TEST_READ(Name, Parent, Depth)                                                             \
-  {                                                                                                  \
-    const FloatUIPathAttribute* path = Kestrune::FloatUIPathOf<Name>();                              \
-    ASSERT_NE(path, nullptr) << #Name;                                                               \
-    declared[#Name] = {std::string(path->Path()), Placement(*path), Kestrune::FloatingDepthOf<Name>()}; \
+  for (const DeclaredWidget& d : kDeclaredWidgets) {
+    ASSERT_NE(d.path, nullptr) << d.type;
+    declared[std::string(d.type)] = {std::string(d.path->Path()), Placement(*d.path), d.depth};
   }
-  KR_UI_FLOATING_TYPES(KR_TEST_READ)
-#undef KR_TEST_READ
-
   ASSERT_EQ(declared.size(), expected.size());
   for (const auto& [type, want] : expected) {
     ASSERT_TRUE(declared.count(type)) << type;
