@@ -10,7 +10,7 @@ class HUDSeasonalTotal : public UIBase {
   ENGINE_TYPE(HUDSeasonalTotal, UIBase)
 
  public:
-  static constexpr UIPathAttribute UIPath{"UI/Page/HUDSeasonalTotal", true};
+  KR_UI_PATH(HUDSeasonalTotal);
 };
 
 }  // namespace Kestrune

@@ -10,7 +10,7 @@ class HUDTotal : public UIBase {
   ENGINE_TYPE(HUDTotal, UIBase)
 
  public:
-  static constexpr UIPathAttribute UIPath{"UI/Page/HUDTotal", true};
+  KR_UI_PATH(HUDTotal);
 };
 
 }  // namespace Kestrune
