@@ -27,8 +27,8 @@ class DiskFolder {
  public:
   DiskFolder() {
     const char* root = std::getenv("KR_BENCH_DIR");
-    std::string pattern =
-        ((root ? std::filesystem::path(root) : std::filesystem::temp_directory_path()) / "kr_save_bench_XXXXXX").string();
+    const std::filesystem::path base = root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "kr_save_bench_XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     engine::Paths::SetPersistentDataPath(dir_);
   }

@@ -61,7 +61,8 @@ flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<T>>> VectorOrNone(
 
 // A scalar vector, left out when it has no element.
 template <class T>
-flatbuffers::Offset<flatbuffers::Vector<T>> ListOrNone(flatbuffers::FlatBufferBuilder& fbb, const std::vector<T>& items) {
+flatbuffers::Offset<flatbuffers::Vector<T>> ListOrNone(flatbuffers::FlatBufferBuilder& fbb,
+                                                       const std::vector<T>& items) {
   if (items.empty()) return 0;
   return fbb.CreateVector(items);
 }

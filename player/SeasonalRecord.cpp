@@ -56,7 +56,8 @@ Offset<Data::SeasonalStageData> WriteStage(FlatBufferBuilder& fbb, const Seasona
     elixirOffset = Data::CreateSeasonalElixirSupplyData(fbb, e->Level.Value(), e->Exp, e->CoolTime.Ticks(), e->Count);
   Offset<Data::SeasonalGoldSupplyData> goldOffset;
   if (const auto& g = stage.goldSupplyData)
-    goldOffset = Data::CreateSeasonalGoldSupplyData(fbb, g->DailyCount.Value(), g->isWait.Value(), g->RemainTime.Value());
+    goldOffset =
+        Data::CreateSeasonalGoldSupplyData(fbb, g->DailyCount.Value(), g->isWait.Value(), g->RemainTime.Value());
 
   const auto money = WriteAmount(fbb, stage.Money.Value());
   const auto material = WriteAmount(fbb, stage.material.Value());
