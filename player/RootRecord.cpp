@@ -348,6 +348,12 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     r.oneTimeEvents.push_back(std::move(event));
   }
 
+  if (!ShopRecord::Read(root.shopdata(), r.shop, error) ||
+      !SeasonalRecord::Read(root.seasonaldata(), r.seasonal, error) ||
+      !TrophyRecord::Read(root.trophydatas(), r.trophies, error) ||
+      !MiniGameRecord::Read(root.minigamedata(), r.minigames, error))
+    return std::nullopt;
+
   r.trophymat = root.trophymat();
   r.forceSaveTrigger = root.forcesavetrigger();
   return r;
@@ -415,7 +421,8 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   user.MagicStoneAbilityList = magicStoneAbilities;
   // 15.
   main.BoostEndTime = boostEndTime;
-  // 16. The shop record is read by its own mapping.
+  // 16.
+  user.ShopData = ShopRecord::NewHolder(shop);
   // 17.
   if (piggyBank) {
     if (!main.PiggyBankData) main.PiggyBankData = std::make_shared<PiggyBankData>();
@@ -425,7 +432,11 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   }
   // 18.
   user.OneTimeEvents = oneTimeEvents;
-  // 19. and 20. The seasonal, trophy and minigame records are read by their own mappings.
+  // 19.
+  if (seasonal) seasonal->ApplyTo(*user.seasonalData);
+  // 20.
+  user.LoadData_TrophyData(trophies);
+  user.LoadData_MiniGameData(minigames);
   // 21.
   user.Trophymat.SetValue(trophymat);
   user.Forcesavetrigger = forceSaveTrigger;

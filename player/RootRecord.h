@@ -14,8 +14,12 @@
 #include "player/MagicStoneAbility.h"
 #include "player/MagicTreeData.h"
 #include "player/ManagerData.h"
+#include "player/MiniGameRecord.h"
 #include "player/OneTimeEventSaveData.h"
+#include "player/SeasonalRecord.h"
+#include "player/ShopRecord.h"
 #include "player/StageData.h"
+#include "player/TrophyRecord.h"
 #include "services/UserSegmentSystem.h"
 #include "savedata/UserData_generated.h"
 
@@ -109,6 +113,12 @@ class RootRecord {
   std::vector<std::shared_ptr<OneTimeEventSaveData>> oneTimeEvents;
   int trophymat = 0;
   bool forceSaveTrigger = false;
+
+  // The shop, seasonal, trophy and minigame records; none where the file has no such record.
+  std::optional<ShopRecord> shop;
+  std::optional<SeasonalRecord> seasonal;
+  TrophyRecord trophies;
+  std::optional<MiniGameRecord> minigames;
 };
 
 }  // namespace Kestrune

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,6 +33,9 @@ class FlatBufferBuilder;
 }
 
 namespace Kestrune {
+
+class MiniGameRecord;
+class TrophyRecord;
 
 namespace Data {
 struct UserData;
@@ -240,6 +244,12 @@ class UserDataSystem {
   std::vector<uint8_t> BuildSaveBuffer();
   // Builds the trophy and minigame records, each queuing its root-field write in cb_SaveAddDatas.
   void SetSaveDatas(flatbuffers::FlatBufferBuilder& builder);
+  // The trophy and minigame writers, and the readers that apply their checked records: the trophies replace
+  // the dictionary, the minigame record updates Minigamedata in place (nothing when the file had none).
+  void SaveData_TrophyData(flatbuffers::FlatBufferBuilder& builder);
+  void SaveData_MiniGameData(flatbuffers::FlatBufferBuilder& builder);
+  void LoadData_TrophyData(const TrophyRecord& record);
+  void LoadData_MiniGameData(const std::optional<MiniGameRecord>& record);
 
   std::filesystem::path GetSaveFilePath() const;
   std::filesystem::path GetLoadTestFilePath() const;

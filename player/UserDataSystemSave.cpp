@@ -21,6 +21,8 @@
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
 #include "player/RootRecord.h"
+#include "player/SeasonalRecord.h"
+#include "player/ShopRecord.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
@@ -105,11 +107,6 @@ void UserDataSystem::Save(bool Immediately) {
   else RequestDeferredSave();
 }
 
-void UserDataSystem::SetSaveDatas(flatbuffers::FlatBufferBuilder& /*builder*/) {
-  // The trophy records, then the minigame record, queue their root-field writes here once their mappings are
-  // in; until then neither is written.
-}
-
 std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
   flatbuffers::FlatBufferBuilder fbb = Data::NewSaveBuilder();
   RootRecord::Offsets offsets;
@@ -117,9 +114,9 @@ std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
   if (mainData->StageData)
     offsets.stagedatalist = StageRecord::Write(fbb, *mainData->StageData, mainData->CurStageIdx);
   RootRecord::WriteCollections(fbb, *this, offsets);
-  // The shop record is built here by its own mapping.
+  offsets.shopdata = ShopRecord::Write(fbb, ShopData.get());
   RootRecord::WriteProgress(fbb, *this, offsets);
-  // The seasonal record is built here by its own mapping.
+  offsets.seasonaldata = SeasonalRecord::Write(fbb, seasonalData.get());
   SetSaveDatas(fbb);
 
   Data::UserDataBuilder root(fbb);

@@ -14,8 +14,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "player/LargePlayer.h"
 #include "player/PlayerDataWorld.h"
 #include "player/SaveFolder.h"
+#include "player/StageRecordFixtures.h"
 
 namespace Kestrune {
 namespace {
@@ -33,10 +35,11 @@ void Tell(int fd, const std::string& line) {
   if (::write(fd, text.data(), text.size()) < 0) _exit(4);
 }
 
-// The child: saves a player that differs at every save, from save `first` on, telling each phase it enters
-// and each save it completes, until it is killed.
-[[noreturn]] void SaveForever(int fd, int first, playertest::FixedClock& clock) {
+// The child: saves a large player that differs at every save, from save `first` on, telling each phase it
+// enters and each save it completes, until it is killed.
+[[noreturn]] void SaveForever(int fd, int first, playertest::FixedClock& clock, const Tables& tables) {
   UserDataSystem user;
+  playertest::PopulateLargePlayer(user, tables);
   const std::string master = user.GetSaveFilePath().filename().string();
   const std::string backup = user.GetBackUpSaveFilePath(user.backupFormat).filename().string();
   std::string phase;
@@ -104,11 +107,13 @@ Round ReadRound(int fd, std::string all) {
   return round;
 }
 
-// What a load of the folder's files gives: the outcome and the player's save number, -1 when none.
+// What a load of the folder's files gives: the outcome, the player's save number (-1 when none) and the list
+// sizes of the large player.
 struct Loaded {
   LoadResult result;
   int save = -1;
   bool whole = false;
+  std::string shape;
 };
 
 Loaded LoadFolder() {
@@ -117,12 +122,14 @@ Loaded LoadFolder() {
   out.save = u.Cash.Value();
   // Both values come from the same save: a file mixed from two saves would break the pair.
   out.whole = u.GetRecordValue(Config::RecordKeys::ABTest) == u.Cash.Value();
+  out.shape = playertest::LargePlayerShape(u);
   return out;
 }
 
-// The child is killed with SIGKILL at random moments, again and again; the folder is loaded after each kill.
-// The load must give the last save known before the save under way, or that save, by the phase it was in; with
-// "Master.dat" removed, the backup obeys the same rule.
+// The child saves a large player (every list of the file filled, 200 students in the stage's snapshot) and is
+// killed with SIGKILL at random moments, again and again; the folder is loaded after each kill. The load must
+// give the whole large player of the last save known before the save under way, or of that save, by the phase
+// it was in; with "Master.dat" removed, the backup obeys the same rule.
 TEST(SaveCrash, AKillLeavesTheLastSaveOrTheOneBeingWritten) {
   engine::Log::SetConsoleEnabled(false);
   playertest::FixedClock clock(TimeOfSave(0));
@@ -131,12 +138,18 @@ TEST(SaveCrash, AKillLeavesTheLastSaveOrTheOneBeingWritten) {
   const std::filesystem::path scratch = scratchHolder.dir();
   engine::Paths::SetPersistentDataPath(folder.dir());
   playertest::PlayerDataWorld world;
+  // The feedback system's count, as start-up sets it, so the whole history is kept.
+  playertest::FeedbackCount feedbackCount(playertest::kLargePlayerFeedback);
 
   // Save 0, and the time one save takes, which sets the range of the kill moments.
   auto started = std::chrono::steady_clock::now();
+  std::string largeShape;
   {
     UserDataSystem seed;
+    playertest::PopulateLargePlayer(seed, world.tables);
+    seed.Cash.SetValue(0);
     seed.SetRecordValue(Config::RecordKeys::ABTest, 0);
+    largeShape = playertest::LargePlayerShape(seed);
     ASSERT_EQ(seed.SaveFile(), SaveResult::Written);
   }
   const auto oneSave =
@@ -155,7 +168,7 @@ TEST(SaveCrash, AKillLeavesTheLastSaveOrTheOneBeingWritten) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
-      SaveForever(fds[1], first, clock);
+      SaveForever(fds[1], first, clock, world.tables);
     }
     ::close(fds[1]);
     // The kill moment counts from the child's first save, so that it falls among the saves, not the start-up.
@@ -184,6 +197,7 @@ TEST(SaveCrash, AKillLeavesTheLastSaveOrTheOneBeingWritten) {
     const Loaded master = LoadFolder();
     ASSERT_EQ(master.result, LoadResult::SaveFile) << "round " << r << " killed in " << p;
     ASSERT_TRUE(master.whole) << "round " << r;
+    ASSERT_EQ(master.shape, largeShape) << "round " << r;
     if (masterRenameDone) {
       ASSERT_EQ(master.save, underWay) << "round " << r << " killed in " << p;
     } else if (masterRenameMaybe) {
@@ -200,6 +214,7 @@ TEST(SaveCrash, AKillLeavesTheLastSaveOrTheOneBeingWritten) {
     engine::Paths::SetPersistentDataPath(folder.dir());
     ASSERT_EQ(backup.result, LoadResult::Backup) << "round " << r << " killed in " << p;
     ASSERT_TRUE(backup.whole) << "round " << r;
+    ASSERT_EQ(backup.shape, largeShape) << "round " << r;
     if (backupDone) {
       ASSERT_EQ(backup.save, underWay) << "round " << r << " killed in " << p;
     } else if (backupMaybe) {

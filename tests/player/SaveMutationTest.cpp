@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "player/NestedRecordFixtures.h"
 #include "player/PlayerDataWorld.h"
 #include "player/RootRecordFixtures.h"
 #include "player/SaveFolder.h"
@@ -61,6 +62,7 @@ TEST(SaveMutation, DamagedFilesThroughTheWholeLoad) {
 
   UserDataSystem source;
   playertest::PopulateRoot(source);
+  playertest::PopulateNested(source, world.tables, engine::DateTime(2025, 3, 10, 11, 0, 0));
   const std::vector<uint8_t> good = source.BuildSaveBuffer();
   const std::vector<uint8_t> untouched = UserDataSystem().BuildSaveBuffer();
 
@@ -84,6 +86,8 @@ TEST(SaveMutation, DamagedFilesThroughTheWholeLoad) {
     subs.push_back(u.Tutorial.ObserveReset().Subscribe([&](engine::Unit) { ++told; }));
     subs.push_back(u.ItemData.ObserveReset().Subscribe([&](engine::Unit) { ++told; }));
     subs.push_back(u.mainData->PiggyBankData->levelProp.Subscribe([&](int) { ++told; }));
+    subs.push_back(u.Minigamedata->Ticket.Subscribe([&](int) { ++told; }));
+    subs.push_back(u.Minigamedata->Playcount.Subscribe([&](int) { ++told; }));
     told = 0;
 
     const LoadResult result = u.Load();

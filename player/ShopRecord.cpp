@@ -1,0 +1,120 @@
+#include "player/ShopRecord.h"
+
+#include "core/tables/Tables.h"
+#include "player/SaveRecordRules.h"
+#include "player/ShopData.h"
+
+namespace Kestrune {
+
+using flatbuffers::FlatBufferBuilder;
+using flatbuffers::Offset;
+using namespace SaveRecordRules;
+
+Offset<Data::ShopData> ShopRecord::Write(FlatBufferBuilder& fbb, const ShopData* shop) {
+  const ShopData fresh;
+  const ShopData& s = shop ? *shop : fresh;
+
+  std::vector<Offset<Data::PackageData>> active;
+  for (const auto& package : s.ActivePackages)
+    if (package) active.push_back(Data::CreatePackageData(fbb, package->Index, package->StartTime.Ticks()));
+  const auto activeOffset = VectorOrNone(fbb, active);
+  const auto purchaseOffset = fbb.CreateVector(s.PurchasePackages.Items());
+
+  std::vector<Offset<Data::ManagerPackageData>> managers;
+  for (const auto& package : s.ManagerPackages)
+    if (package)
+      managers.push_back(Data::CreateManagerPackageData(fbb, package->mIdx, package->endTime.Ticks(),
+                                                        package->cardCount, package->potionCount, package->curLevel));
+  const auto managerOffset = VectorOrNone(fbb, managers);
+
+  // Written under the dictionary key, which the load keys them by again: a save can never hold the same index
+  // twice, which would make the whole file fail to load.
+  std::vector<Offset<Data::StepPackageData>> steps;
+  for (const auto& [key, step] : s.stepPackData)
+    if (step) steps.push_back(Data::CreateStepPackageData(fbb, key, step->Step, step->ResetTime.Ticks()));
+  const auto stepOffset = VectorOrNone(fbb, steps);
+
+  Offset<Data::AttendancePackageData> attendanceOffset;
+  if (s.attPackData)
+    attendanceOffset = Data::CreateAttendancePackageData(fbb, s.attPackData->nextDay.Ticks(),
+                                                         s.attPackData->rewardedStep, s.attPackData->previewStage);
+  const auto trialOffset = ListOrNone(fbb, s.trialList);
+  Offset<Data::StepPackageData> themeOffset;
+  if (s.themePackData)
+    themeOffset = Data::CreateStepPackageData(fbb, s.themePackData->Index, s.themePackData->Step,
+                                              s.themePackData->ResetTime.Ticks());
+
+  return Data::CreateShopData(fbb, activeOffset, purchaseOffset, managerOffset, attendanceOffset, stepOffset,
+                              trialOffset, themeOffset);
+}
+
+bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error) {
+  out.reset();
+  if (!record) return true;
+  ShopRecord r;
+  for (const Data::PackageData* package : Data::Elements(record->activepackages())) {
+    if (!Data::IsValidTicks(package->starttime()))
+      return Fail(error, "shopdata.activepackages.starttime: ticks out of range");
+    r.activePackages.push_back({package->idx(), package->starttime()});
+  }
+  r.purchasePackages = Data::ReadList(record->purchasepackages());
+  r.trialList = Data::ReadList(record->triallist());
+
+  for (const Data::ManagerPackageData* entry : Data::Elements(record->managerpackages())) {
+    auto package = std::make_shared<ManagerPackageData>();
+    package->mIdx = entry->midx();
+    package->cardCount = entry->cardcount();
+    package->potionCount = entry->potioncount();
+    package->curLevel = entry->curlevel();
+    if (!ReadTime(entry->endtime(), "shopdata.managerpackages.endtime", package->endTime, error)) return false;
+    r.managerPackages.push_back(std::move(package));
+  }
+
+  if (const Data::AttendancePackageData* att = record->attdata()) {
+    r.attendance = std::make_shared<AttendancePackageData>();
+    r.attendance->rewardedStep = att->rewardedstep();
+    r.attendance->previewStage = att->previewstage();
+    if (!ReadTime(att->nextday(), "shopdata.attdata.nextday", r.attendance->nextDay, error)) return false;
+  }
+
+  for (const Data::StepPackageData* entry : Data::Elements(record->steppackages())) {
+    auto step = std::make_shared<StepPackageData>();
+    step->Index = entry->index();
+    step->Step = entry->step();
+    if (!ReadTime(entry->resettime(), "shopdata.steppackages.resettime", step->ResetTime, error)) return false;
+    if (!r.stepPackages.emplace(step->Index, step).second) return Fail(error, "shopdata.steppackages: duplicate index");
+  }
+
+  if (const Data::StepPackageData* theme = record->themepackage()) {
+    r.themePackage = std::make_shared<StepPackageData>();
+    r.themePackage->Index = theme->index();
+    r.themePackage->Step = theme->step();
+    if (!ReadTime(theme->resettime(), "shopdata.themepackage.resettime", r.themePackage->ResetTime, error))
+      return false;
+  }
+  out = std::move(r);
+  return true;
+}
+
+std::shared_ptr<ShopData> ShopRecord::Build(const Tables& tables) const {
+  auto shop = std::make_shared<ShopData>();
+  for (const ActivePackage& package : activePackages)
+    shop->ActivePackages.Add(std::make_shared<PackageData>(package.idx, package.startTicks, tables));
+  for (int index : purchasePackages) shop->PurchasePackages.Add(index);
+  shop->trialList = trialList;
+  for (const auto& package : managerPackages) shop->ManagerPackages.Add(package);
+  if (attendance) shop->attPackData = attendance;
+  shop->stepPackData = stepPackages;
+  if (themePackage) shop->themePackData = themePackage;
+  return shop;
+}
+
+std::shared_ptr<ShopData> ShopRecord::NewHolder(const std::optional<ShopRecord>& record) {
+  if (!record) return std::make_shared<ShopData>();
+  if (const Tables* tables = Tables::Instance()) return record->Build(*tables);
+  // Before the design tables exist no package has a row, so none of them ends.
+  const Tables none;
+  return record->Build(none);
+}
+
+}  // namespace Kestrune

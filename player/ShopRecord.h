@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/PackageData.h"
+#include "savedata/UserData_generated.h"
+
+namespace Kestrune {
+
+class ShopData;
+class Tables;
+
+// The shop's record of the save file (root field Shopdata). Read and checked whole before the load changes any
+// holder; applied as a new shop holder. Pair packages and the remaining times are not saved: the shop's logic
+// rebuilds them.
+class ShopRecord {
+ public:
+  // The record of `shop` (a fresh shop's when null). Purchases are always written; the other lists only when
+  // they hold something, the attendance and theme packages when the holder has them.
+  static flatbuffers::Offset<Data::ShopData> Write(flatbuffers::FlatBufferBuilder& fbb, const ShopData* shop);
+
+  // The record of `record`, none when it is absent (the load then starts a fresh shop). False, with the reason
+  // in `error`, when it breaks a load rule.
+  static bool Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error);
+
+  // A new shop holder from the record. Active packages are made again from index and start ticks, so their end
+  // and remaining time follow the design rows and the current time.
+  std::shared_ptr<ShopData> Build(const Tables& tables) const;
+  // The shop holder a load leaves: built from `record` with the loaded design tables, or a fresh shop when the
+  // file had no shop record.
+  static std::shared_ptr<ShopData> NewHolder(const std::optional<ShopRecord>& record);
+
+  struct ActivePackage {
+    int idx = 0;
+    int64_t startTicks = 0;
+  };
+  std::vector<ActivePackage> activePackages;
+  std::vector<int> purchasePackages;
+  std::vector<int> trialList;
+  std::vector<std::shared_ptr<ManagerPackageData>> managerPackages;
+  // Absent in the file: the new holder's start values.
+  std::shared_ptr<AttendancePackageData> attendance;
+  std::map<int, std::shared_ptr<StepPackageData>> stepPackages;
+  std::shared_ptr<StepPackageData> themePackage;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,39 @@
+#include "player/TrophyRecord.h"
+
+#include <vector>
+
+#include "player/SaveRecordRules.h"
+
+namespace Kestrune {
+
+using namespace SaveRecordRules;
+
+flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>> TrophyRecord::Write(
+    flatbuffers::FlatBufferBuilder& fbb, const Trophies& trophies) {
+  std::vector<flatbuffers::Offset<Data::TrophyData>> entries;
+  for (const auto& [idx, trophy] : trophies) {
+    if (!trophy) continue;
+    const auto value = WriteAmount(fbb, trophy->Achievevalue.Value());
+    // Stored under the key the load files it under again.
+    entries.push_back(Data::CreateTrophyData(fbb, idx, trophy->Level.Value(), value, trophy->Ischecked));
+  }
+  return VectorOrNone(fbb, entries);
+}
+
+bool TrophyRecord::Read(const flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>* record, TrophyRecord& out,
+                        std::string& error) {
+  out.trophies.clear();
+  for (const Data::TrophyData* entry : Data::Elements(record)) {
+    auto trophy = std::make_shared<TrophyData>();
+    trophy->Idx = entry->idx();
+    trophy->Level.SetValue(entry->level());
+    engine::BigInteger value;
+    if (!ReadAmountOrZero(entry->achievevalue(), "trophydatas.achievevalue", value, error)) return false;
+    trophy->Achievevalue.SetValue(value);
+    trophy->Ischecked = entry->ischecked();
+    out.trophies[trophy->Idx] = std::move(trophy);
+  }
+  return true;
+}
+
+}  // namespace Kestrune
