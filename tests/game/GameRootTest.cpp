@@ -231,7 +231,15 @@ TEST_F(ReturningPlayer, StartsOverAtStageOneWithoutTheFirstTutorial) {
   GameBoot game(settings);
   ASSERT_TRUE(game.Boot()) << game.root()->StartUpError();
   GameRoot& root = *game.root();
-  EXPECT_TRUE(HasStep(root, "RestartAtStage1"));
+  // The restart leaves the systems to the stage move's end-of-frame step, which runs before start-up completes.
+  const auto& steps = root.StartUpSteps();
+  auto restart = std::find(steps.begin(), steps.end(), "RestartAtStage1");
+  ASSERT_NE(restart, steps.end());
+  ASSERT_GE(steps.end() - restart, 28);
+  EXPECT_EQ(std::vector<std::string>(restart + 1, restart + 4),
+            (std::vector<std::string>{"InitSystem", "launch", "ABTestSystem.Init"}));
+  EXPECT_EQ(std::vector<std::string>(steps.end() - 2, steps.end()),
+            (std::vector<std::string>{"SeasonalSystem.Init", "LoadComplete"}));
   EXPECT_EQ(root.UserData().Language, Config::Language::ja) << "the phone's language again";
   EXPECT_EQ(root.UserData().mainData->CurStageIdx, 1);
   EXPECT_NE(root.UserData().FirstLoginTime, engine::DateTime());
