@@ -26,7 +26,14 @@
 
 namespace boottest {
 
-inline std::filesystem::path ShippedData() { return std::filesystem::path(KR_SOURCE_DIR) / "data"; }
+// The data folder of the checkout (this file is tests/game/ in it).
+inline std::filesystem::path ShippedData() {
+#ifdef KR_SOURCE_DIR
+  return std::filesystem::path(KR_SOURCE_DIR) / "data";
+#else
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+#endif
+}
 
 // A folder of its own under the temporary folder, removed at the end.
 class TempFolder {

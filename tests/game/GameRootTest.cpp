@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
+#include "game/GameStart.h"
 #include "game/Loading.h"
 #include "game/PopupUpdatePlease.h"
 #include "player/StageData.h"
@@ -199,6 +200,26 @@ TEST_F(GameRootBoot, TheBuildTheRowsAskForPasses) {
   SetVersionRows(game, 120, 120);
   ASSERT_TRUE(game.StepUntilStarted(120)) << game.root()->StartUpError();
   EXPECT_FALSE(game.root()->UISystem().GetUI<PopupUpdatePlease>());
+}
+
+TEST_F(GameRootBoot, ThereIsOnlyEverOneRoot) {
+  GameBoot game(Settings());
+  // A root built without the boot (placed in a scene by hand) asks for the real one and leaves.
+  auto stray = engine::AssetStore::InstantiateAsync(GameRoot::TemplateKey);
+  ASSERT_TRUE(game.StepUntilStarted(600)) << (game.root() ? game.root()->StartUpError() : "no root");
+  ASSERT_TRUE(stray.IsDone());
+  EXPECT_FALSE(stray.Result()) << "the stray root destroyed itself";
+  GameRoot* root = game.root();
+  EXPECT_EQ(root->gameObject()->name(), "GameRoot");
+  EXPECT_TRUE(GameRoot::InitTry);
+  EXPECT_TRUE(GameRoot::IsInit());
+
+  // Later boots (a second Load, the first scene loaded again) change nothing.
+  GameRoot::Load();
+  engine::AssetStore::LoadSceneAsync(GameStart::SceneKey);
+  game.host.Step(10);
+  EXPECT_EQ(game.root(), root);
+  EXPECT_EQ(engine::GameObject::Find("GameRoot(Clone)"), nullptr) << "no second root was built";
 }
 
 TEST_F(GameRootBoot, MoreThan2000MegabytesKeepScreensCached) {
