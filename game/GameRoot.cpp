@@ -148,6 +148,8 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   userData_ = std::make_unique<Kestrune::UserDataSystem>();
   inGameSystem_ = std::make_unique<Kestrune::InGameSystem>();
   effectSystem_ = std::make_unique<Kestrune::EffectSystem>();
+  // Effects take their layer parents from the screen manager's roots, which start-up hands over later.
+  effectSystem_->SetUISystem(uiSystem_.get());
   timeSystem_ = std::make_unique<Kestrune::TimeSystem>();
   timerSystem_ = std::make_unique<Kestrune::TimerSystem>(*userData_, *timerHost_);
   gameNotification_ = std::make_unique<Kestrune::GameNotificationSystem>();
@@ -245,6 +247,8 @@ void GameRoot::ResetBootForTesting() {
 
 void GameRoot::Awake() {
   Singleton<GameRoot>::Awake();
+  // Effects of no layer go under the root's object.
+  effectSystem_->SetGameRootTrans(transform());
   if (Kestrune::ExceptionManager* manager = ExceptionManager.Get()) GameSystems::Current().ExceptionManager = manager;
 }
 

@@ -115,17 +115,13 @@ TEST(StartUpPlay, AFirstLaunchThenTheSamePlayerComingBack) {
     GameBoot game(settings);
     ASSERT_TRUE(game.StartUntil("UserData.Load"));
     {
-      // A save without the stage's room records (written before they were kept in the save file) is given
-      // the fixture's record here, right after the load, as the save would.
+      // The save holds the cleared tutorial and the stage record with its room missing.
       UserDataSystem& user = game.root()->UserData();
       const auto& cleared = user.Tutorial.Items();
       EXPECT_NE(std::find(cleared.begin(), cleared.end(), 1), cleared.end());
-      auto& stage = user.mainData->StageData;
-      if (!stage || stage->StageIdx != 1) {
-        stage = std::make_shared<StageData>();
-        stage->InitStageData(1, game.root()->Tables());
-        stage->ClassDataList.erase(stage->ClassDataList.begin() + 1);
-      }
+      ASSERT_TRUE(user.mainData->StageData);
+      EXPECT_EQ(user.mainData->StageData->StageIdx, 1);
+      EXPECT_EQ(user.mainData->StageData->ClassDataList.size(), stageOneClasses.size() - 1);
     }
     ASSERT_TRUE(game.StepUntilStarted(600)) << game.root()->StartUpError();
     GameRoot& root = *game.root();
