@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Object.h"
 #include "engine/reactive/Subscription.h"
+#include "game/GameType.h"
 #include "game/InGameMode.h"
 
 namespace Kestrune {
@@ -30,6 +33,16 @@ class InGameSystem {
   T* GetInGame() const {
     return dynamic_cast<T*>(CurInGame.Get());
   }
+
+  // Shows the mode's loading screen full screen, then loads its atlases and scene.
+  void StartGame(GameType type, std::function<void()> loadCallback, bool nextStage);
+  // Enters a mode: the main mode's stage tables first, then StartGame.
+  void ChangeMode(GameType type, std::function<void()> action);
+  // Re-enters the main mode at CurStageIdx once it was changed; with `Init` it only prepares the stage (start-up
+  // enters the mode itself). The step runs at the end of the frame.
+  void NextGameStage(bool Init, bool nextStage);
+  // CurStageIdx becomes `stage`; a stage record of another stage is replaced by a new one.
+  void InitStageData(int stage);
 };
 
 }  // namespace Kestrune
