@@ -419,3 +419,79 @@ TEST_F(RootFixture, TheResumeResetsAndChecksTheOfflineRewardOnlyWhenReady) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real start-up from the shipped data, then the frame step on the real root template.
+struct BootedRoot : ::testing::Test {
+  BootedRoot() {
+    engine::Application::ResetForTesting();
+    persistent = std::filesystem::temp_directory_path() / ("kr_boot_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(persistent);
+    std::filesystem::create_directories(persistent);
+    engine::Paths::SetPersistentDataPath(persistent);
+    engine::Application::SetVersion("1.0.1");
+    GameRoot::ResetBootForTesting();
+    GameRoot::Load();
+  }
+  ~BootedRoot() override {
+    if (GameRoot* root = GameRoot::GetInstance()) engine::Destroy(root->gameObject());
+    clock.host.Step();
+    GameRoot::ResetBootForTesting();
+    engine::Application::ResetForTesting();
+    engine::Paths::SetPersistentDataPath({});
+    std::filesystem::remove_all(persistent);
+  }
+  clocktest::ClockFixture clock;
+  std::filesystem::path persistent;
+};
+
+// A tap on the scaled screen canvas plays the effect under the finger; the back key asks to quit, and the
+// exit button ends the run a second later with the game saved.
+TEST_F(BootedRoot, TapAndBackKeyOnTheShippedRoot) {
+  ASSERT_TRUE(clock.host.StepUntil([] { return GameRoot::LoadComplete; }, 1200));
+  GameRoot* root = GameRoot::GetInstance();
+  ASSERT_NE(root->GetMainCanvas(), nullptr);
+  clock.host.Step(30);
+
+  engine::Input::InjectClick({540, 960});
+  Kestrune::ClickEffect* effect = nullptr;
+  clock.host.StepUntil(
+      [&] {
+        for (engine::GameObject* go : engine::Engine::Current()->AllGameObjects())
+          if (auto* e = go->GetComponent<Kestrune::ClickEffect>(); e && go->activeInHierarchy()) effect = e;
+        return effect != nullptr;
+      },
+      10);
+  ASSERT_NE(effect, nullptr);
+  const engine::Vector2 onScreen =
+      engine::WorldToScreenPoint(nullptr, effect->transform()->position());
+  EXPECT_NEAR(onScreen.x, 540, 0.5);
+  EXPECT_NEAR(onScreen.y, 960, 0.5);
+
+  // The Basic loading screen of the mode's entry holds the back key until the mode scene hides it.
+  Kestrune::Loading* basic = root->GetLoadingObj(Kestrune::LoadingType::Basic);
+  ASSERT_NE(basic, nullptr);
+  if (basic->gameObject()->activeSelf()) {
+    engine::Input::InjectBackKey();
+    clock.host.Step(5);
+    EXPECT_FALSE(root->UISystem().isOpenUI<Kestrune::PopupExit>());
+    basic->gameObject()->SetActive(false);
+  }
+  engine::Input::InjectBackKey();
+  Kestrune::PopupExit* popup = nullptr;
+  clock.host.StepUntil(
+      [&] {
+        popup = root->UISystem().GetUI<Kestrune::PopupExit>();
+        return popup && root->UISystem().isOpenUI<Kestrune::PopupExit>();
+      },
+      10);
+  ASSERT_NE(popup, nullptr);
+  std::filesystem::remove(root->UserData().GetSaveFilePath());
+  popup->exitBtn->onClick().Invoke();
+  EXPECT_TRUE(clock.host.StepUntil([] { return engine::Application::IsQuitRequested(); }, 70));
+  EXPECT_GE(clock.host.framesStepped(), 60);
+  EXPECT_TRUE(std::filesystem::exists(root->UserData().GetSaveFilePath()));
+}
+
+}  // namespace
