@@ -15,11 +15,14 @@
 #include "core/tables/Tables.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "game/GameType.h"
 #include "game/LoadingType.h"
+#include "game/NoPopupQueue.h"
 
 namespace engine {
+class Animator;
 class Button;
 class Canvas;
 class GameObject;
@@ -291,6 +294,68 @@ class GameRoot : public Singleton<GameRoot> {
   bool systemsInitialisedSinceLoad_ = false;
 
   // ==== Frame step, tick, back key, pause and the no-popup queue (GameRootFrame.cpp) ====
+ public:
+  // Scaled seconds before the exit confirmation ends the app.
+  static constexpr float kExitWaitSeconds = 1.0f;
+  // Play time since the last resume from which a pause sends "heart_beat".
+  static constexpr float kHeartBeatMinSeconds = 10.0f;
+  // How long a click effect stays.
+  static constexpr float kClickEffectSeconds = 1.5f;
+
+  // Scaled-time accumulator of the one-second tick; carried over between frames, never reset.
+  float deltaTime = 0;
+  // Scaled seconds played in the main and the seasonal mode since the last resume.
+  float logStageTime = 0;
+  float logSeasonalTime = 0;
+
+  // The application going to the background (true) and coming back (false); the engine's pause event calls
+  // it, tests may call it by hand. Nothing while LoadComplete is false.
+  void OnApplicationPause(bool pause);
+
+  // The quiet-screen queue (NoPopupQueue): `action` gets the continuation to call when it is done.
+  void WaitNoPopupCallback(std::function<void(std::function<void()>)> action, int priority);
+  void StartNoPopupProc();
+  void NextNoPopupAction();
+  void ClearNoPopup();
+  // NoPopupActions and noPopupProc live here.
+  NoPopupQueue& NoPopup();
+
+  // The waiting utilities; all are routines of the root and stop with its routines.
+  engine::RoutineHandle WaitTimeAndCallback(float seconds, std::function<void()> action);
+  void WaitEndFrameCallback(std::function<void()> action, int frames);
+  engine::Routine WaitAnimatorStateChange(engine::Animator* animator, std::string state);
+  // Where a flying reward ends; `fromPopup` has no effect.
+  engine::Vector3 GetRewardEndPos(int type, int idx, bool fromPopup);
+  // Copies a shipped file into the persistent folder (the notification banners).
+  void CopyImage(const std::string& path);
+  // Kept for the advertising layer, which calls it after a rewarded advert; it has nothing to do.
+  void RemoveDelayAdTimeContents() {}
+
+ protected:
+  void Update() override;
+
+ private:
+  void OneSecondTick();
+  // False when the frame step must end here (a release without a main canvas).
+  bool PlayClickEffect();
+  void CheckBackKey();
+  void SendHeartBeat();
+
+  // Made on first use, once the systems it reads exist.
+  std::unique_ptr<NoPopupQueue> noPopupQueue_;
+  // Connects the engine's pause event to OnApplicationPause for as long as the root lives.
+  class PauseConnection {
+   public:
+    explicit PauseConnection(GameRoot* root);
+    ~PauseConnection();
+    PauseConnection(const PauseConnection&) = delete;
+    PauseConnection& operator=(const PauseConnection&) = delete;
+
+   private:
+    int id_;
+  };
+  PauseConnection pauseConnection_{this};
+
 
   // ==== Modes, scenes and stage moves (GameRootModes.cpp) ====
 };

@@ -134,6 +134,8 @@ void ProjectUtility::SendMarketingLogByFame(int fame) {
 
 engine::BigInteger ProjectUtility::GetAcademyReward() { return engine::BigInteger(0); }
 
+bool ProjectUtility::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
+
 }  // namespace Kestrune
 
 namespace Kestrune {

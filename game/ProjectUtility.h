@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -66,6 +67,10 @@ class ProjectUtility {
   static void SendMarketingLogByFame(int fame);
   // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
   static engine::BigInteger GetAcademyReward();
+  // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
+  // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
+  // to show and the caller goes on at once. Nothing is shown until the offline reward is built.
+  static bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
 
   // Sizes a list of UI cells: the cells at indexes below `size` are shown and the others hidden (only where
   // that changes anything); while the list is shorter than `size`, the first cell is copied under its parent

@@ -24,6 +24,8 @@ class MiniGameSystem {
   void DailyReset() {}
   // The minigames come with their subsystem; nothing to set up yet.
   void Init() {}
+  // The one-second tick of the minigames' checks; they come with the minigames, so for now nothing runs.
+  void UpdateOneSeconds() {}
 
  private:
   const Tables& tables_;

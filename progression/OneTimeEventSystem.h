@@ -15,6 +15,9 @@ class OneTimeEventSystem {
 
   // Choosing the event comes with the progression systems; nothing to set up yet.
   void Init() {}
+  // The one-second tick of the event in progress; the events come with the progression systems, so for now
+  // nothing runs.
+  void UpdateOneSeconds() {}
 };
 
 }  // namespace Kestrune

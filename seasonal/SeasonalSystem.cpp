@@ -16,6 +16,8 @@
 
 namespace Kestrune {
 
+bool SeasonalSystem::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
+
 namespace {
 
 std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {

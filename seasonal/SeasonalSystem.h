@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/base/BigInteger.h"
@@ -21,6 +22,19 @@ class SeasonalSystem {
 
   // The theme row of the running event; null outside one. Set when an event starts, cleared when it ends.
   const Seasonal_ThemeData* ThemeTd = nullptr;
+  // The seasonal mode has been entered and set up.
+  bool InitEnter = false;
+  // A seasonal level-up presentation is playing; the root's quiet-screen queue waits for it.
+  bool IsPlayingLevelUpAni = false;
+
+  // The one-second tick: the event's remaining time (also run in the main mode), then the seasonal mode's own
+  // step. Both come with the event; until then there is nothing to count.
+  void UpdateRemainTime() {}
+  void UpdateOneSecond() {}
+  // Shows the seasonal offline reward, or adds the new absence to the one showing, and then runs `onClose` when
+  // it closes: true. False when there is nothing to show, which is always the case until the event's offline
+  // reward is built.
+  bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
 
   // The facility and manager records of that index in the seasonal stage record; null when there is none.
   std::shared_ptr<SeasonalFacilityData> GetFacilityData(int idx) const;

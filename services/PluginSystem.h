@@ -27,6 +27,11 @@ class PluginSystem {
   void InitMax(std::function<void()> callback);
   // The store page that updates the app: the setting KR_UPDATE_URL, empty when it is not set.
   static std::string UpdateLink();
+  // The per-frame step: polls the sign-in and backend services, none of which is reachable from this build.
+  void Update() {}
+  // The app goes to the background (true): once the root has loaded, stamps the current mode's last-login
+  // time, saves at once and schedules the local notifications anew. Coming back (false) does nothing here.
+  void OnApplicationPause(bool paused);
 
   // The cloud copy of the save file.
   KrFirebaseDataProp DataProp;

@@ -44,6 +44,8 @@ class ShopSystem {
   void CheckStepPackageReset(engine::DateTime now);
   // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
   void Init() {}
+  // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.
+  void UpdateOneSecond() {}
 
  private:
   ShopData* Shop() const { return playerData_.shopData ? playerData_.shopData() : nullptr; }

@@ -19,6 +19,8 @@ class MagicTreeSystem {
   void DailyReset();
   // The tree's rewards come with the economy; nothing to set up yet.
   void Init() {}
+  // The one-second tick of the tree's cooldown; the offers come with the economy, so for now nothing runs.
+  void UpdateOneSeconds() {}
 
  private:
   const Tables& tables_;

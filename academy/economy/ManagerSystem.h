@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/reactive/ObservableValue.h"
+
 namespace Kestrune {
 
 class ManagerData;
@@ -15,6 +17,9 @@ class ManagerSystem {
  public:
   // The grade the legendary managers are priced at.
   static constexpr int LegendGrade = 4;
+
+  // True while the manager level-up presentation runs; the back key and the world camera wait for it.
+  engine::ObservableValue<bool> isRunLevelup{false};
 
   // Both must outlive the system.
   ManagerSystem(const Tables& tables, UserDataSystem& userData) : tables_(tables), userData_(userData) {}

@@ -21,6 +21,8 @@ class MarketingSystem {
   void ResetCount();
   // The campaigns come with the economy; nothing to set up yet.
   void Create() {}
+  // The one-second tick of a running campaign; campaigns come with the economy, so for now nothing runs.
+  void UpdateOneSeconds() {}
 
  private:
   const Tables& tables_;

@@ -15,6 +15,8 @@ class SuddenEventSystem {
   void DailyReset();
   // The events come with the economy; nothing to set up yet.
   void Create() {}
+  // The one-second tick of the events; they come with the economy, so for now nothing runs.
+  void UpdateOneSeconds() {}
 
  private:
   UserDataSystem& userData_;

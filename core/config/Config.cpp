@@ -37,7 +37,8 @@ Config::WaitObject& Config::WaitForSeconds(float seconds) {
 
 Kestrune::Localize* Config::Localize() {
   Tables* current = Tables::Instance();
-  if (current != tables_.Get()) {
+  // A registry that was destroyed reads as none: its table must not outlive it in the cache.
+  if (!current || current != tables_.Get()) {
     localize = nullptr;
     tables_ = current;
   }

@@ -159,6 +159,17 @@ TEST(Config, LocalizeIsFetchedOnceFromTheLoadedTables) {
   EXPECT_EQ(Config::Localize(), other.GetTable<Localize>());
   Tables::s_Instance.Reset();
   EXPECT_EQ(Config::Localize(), nullptr);
+
+  // A registry destroyed while registered takes its table with it.
+  {
+    Tables gone;
+    gone.tableList.push_back(std::make_shared<Localize>());
+    gone.Load();
+    Tables::s_Instance = &gone;
+    EXPECT_EQ(Config::Localize(), gone.GetTable<Localize>());
+  }
+  EXPECT_EQ(Tables::Instance(), nullptr);
+  EXPECT_EQ(Config::Localize(), nullptr);
 }
 
 }  // namespace

@@ -334,4 +334,19 @@ TEST(AssetStore, EachEngineHasItsOwnStore) {
   EXPECT_NE(AssetStore::DataFolder(), fixtures::FixtureFolder());
 }
 
+// A request still pending when its engine ends is freed with its callbacks, which never run.
+TEST(AssetStore, ARequestLeftPendingIsFreedWithItsEngine) {
+  auto sentinel = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = sentinel;
+  {
+    HeadlessHost host;
+    AssetStore::SetDataFolder(fixtures::FixtureFolder());
+    AssetStore::LoadAsync<FixtureConfig>("Data/FixtureConfig").Completed([sentinel](const auto&) { ++*sentinel; });
+    AssetStore::InstantiateAsync("UI/Popup/TestPopup").Completed([sentinel](const auto&) { ++*sentinel; });
+  }
+  EXPECT_EQ(*sentinel, 0);
+  sentinel.reset();
+  EXPECT_TRUE(watch.expired());
+}
+
 }  // namespace

@@ -1,0 +1,44 @@
+#include "ui/PopupExit.h"
+
+#include "core/config/Config.h"
+#include "core/tables/LocalizeExtension.h"
+#include "engine/assets/Fields.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(PopupExit);
+ENGINE_DEFINE_FIELDS(PopupExit) {
+  fields.Add("popupCloseBtn", &PopupExit::popupCloseBtn)
+      .Add("exitBtn", &PopupExit::exitBtn)
+      .Add("textTitle", &PopupExit::textTitle)
+      .Add("textMessage", &PopupExit::textMessage)
+      .Add("textExitBtn", &PopupExit::textExitBtn);
+}
+
+void PopupExit::Awake() {
+  UIBase::Awake();
+  engine::Ref<PopupExit> self(this);
+  if (engine::Button* close = popupCloseBtn.Get())
+    close->onClick().AddListener([self] {
+      if (PopupExit* popup = self.Get()) popup->Hide();
+    });
+  if (engine::Button* exit = exitBtn.Get())
+    exit->onClick().AddListener([self] {
+      // A copy: the action may replace onOk or close the popup.
+      if (PopupExit* popup = self.Get())
+        if (auto action = popup->onOk) action();
+    });
+}
+
+void PopupExit::OnShowBefore() {
+  UIBase::OnShowBefore();
+  const Localize* texts = Config::Localize();
+  if (engine::Text* t = textTitle.Get()) t->SetText(LocalizeExtension::GetString(texts, kTitleKey));
+  if (engine::Text* t = textMessage.Get()) t->SetText(LocalizeExtension::GetString(texts, kMessageKey));
+  if (engine::Text* t = textExitBtn.Get()) t->SetText(LocalizeExtension::GetString(texts, kExitKey));
+}
+
+}  // namespace Kestrune
