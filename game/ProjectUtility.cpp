@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/tables/DefineExtension.h"
+#include "core/tables/LocalizeExtension.h"
+#include "core/tables/Tables.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/GameSystems.h"
@@ -130,5 +133,32 @@ void ProjectUtility::SendMarketingLogByFame(int fame) {
 }
 
 engine::BigInteger ProjectUtility::GetAcademyReward() { return engine::BigInteger(0); }
+
+}  // namespace Kestrune
+
+namespace Kestrune {
+
+void ProjectUtility::ChangeTimeStr() {
+  const Kestrune::Localize* texts = Config::Localize();
+  str_seconds = LocalizeExtension::GetString(texts, "str_second_time");
+  str_minute = LocalizeExtension::GetString(texts, "str_minute_time");
+  str_hour = LocalizeExtension::GetString(texts, "str_hour_time");
+  str_day = LocalizeExtension::GetString(texts, "str_day_time");
+}
+
+void ProjectUtility::Init() {
+  ChangeTimeStr();
+  const Tables* tables = Tables::Instance();
+  const Define* define = tables ? tables->GetTable<Define>() : nullptr;
+  auto raw = [define](const char* key) {
+    const DefineData* row = define ? define->GetData(key) : nullptr;
+    return row ? row->value() : 0;
+  };
+  OfflineTimeMin = static_cast<int>(DefineExtension::FValue(define, "offline_reward_min_time"));
+  OfflineTimeMax = static_cast<int>(DefineExtension::FValue(define, "offline_reward_max_time"));
+  starter_package_add_offline_time = raw("starter_package_add_offline_time");
+  offline_package_time = raw("offline_package_time");
+  BoxOpenLimit = static_cast<int>(DefineExtension::FValue(define, "shop_boxs_open_limit"));
+}
 
 }  // namespace Kestrune

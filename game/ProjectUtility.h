@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -34,6 +35,23 @@ class ProjectUtility {
   // Whole seconds from the instant in the preference "save_stage_clear_time" to the game clock; 0 when the
   // preference is empty or not a 64-bit integer.
   static int64_t GetDiffTimeByStageStartTime();
+
+  // The unit words of the time texts, in the player's language ("str_second_time", ...).
+  static inline std::string str_seconds;
+  static inline std::string str_minute;
+  static inline std::string str_hour;
+  static inline std::string str_day;
+  // Offline reward limits in seconds, and how many boxes the box popup opens at most (Define rows).
+  static inline int OfflineTimeMin = 0;
+  static inline int OfflineTimeMax = 0;
+  static inline int starter_package_add_offline_time = 0;
+  static inline int offline_package_time = 0;
+  static inline int BoxOpenLimit = 0;
+
+  // Loads the unit words, then the constants above, from the registered design tables.
+  static void Init();
+  // Reloads the unit words (after a change of language).
+  static void ChangeTimeStr();
 
   // The fame thresholds of the marketing milestones, by main stage number.
   static const std::vector<std::vector<int>> fameMLogArr;

@@ -22,6 +22,8 @@ class MiniGameSystem {
   // At the daily reset the daily missions are dealt anew; they come with the minigames, so for now there is
   // nothing to deal.
   void DailyReset() {}
+  // The minigames come with their subsystem; nothing to set up yet.
+  void Init() {}
 
  private:
   const Tables& tables_;

@@ -12,6 +12,9 @@ class OneTimeEventSystem {
  public:
   // The record of the one-time event in progress; null when none runs.
   std::shared_ptr<OneTimeEventSaveData> CurUserData;
+
+  // Choosing the event comes with the progression systems; nothing to set up yet.
+  void Init() {}
 };
 
 }  // namespace Kestrune

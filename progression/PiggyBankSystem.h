@@ -14,6 +14,8 @@ class PiggyBankSystem {
   // Marks today's reminder as due and refreshes the full-bank badge. (Queueing the reminder page for a full
   // bank comes with the bank and the popup queue.)
   void DailyReset();
+  // The bank comes with the progression events; nothing to set up yet.
+  void Init() {}
 
  private:
   UserDataSystem& userData_;

@@ -8,6 +8,8 @@ class TrophySystem {
   // Counts one login for the achievement Login while the trophies are open. The achievements come with the
   // trophies, so for now there is nothing to count.
   void DailyReset() {}
+  // The achievements come with the trophies; nothing to set up yet.
+  void Init() {}
 };
 
 }  // namespace Kestrune

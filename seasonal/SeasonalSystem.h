@@ -39,6 +39,8 @@ class SeasonalSystem {
   void DailyReset();
   // At the daily reset: the event's no-ads offer may open again.
   void ResetSeasonalNoAds();
+  // The event's schedule comes with the seasonal event; nothing to set up yet.
+  void Init() {}
 
  private:
   const Tables& tables_;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <map>
+#include <vector>
+
+#include "services/KrAnalyticsProp.h"
 
 namespace Kestrune {
 
@@ -12,6 +15,11 @@ class ABTestSystem {
 
   // The group of every test the player is in: 0 is group A, 1 group B and so on.
   std::map<ABTest, int> activeABTests;
+  // The player's test groups as analytics parameters; none while no test is drawn.
+  std::vector<KrParameter> ABTestParameters;
+
+  // Drawing the groups comes with the outside services; until then the player is in no test.
+  void Init() {}
 
   // The player's group in `test`; -1 when the test is off for the player.
   int CheckABTest(ABTest test, bool forceFind) const;

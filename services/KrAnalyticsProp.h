@@ -41,6 +41,14 @@ class KrAnalyticsProp {
   static void AllEvent(IngameEventType eventType, const std::string& eventName, std::vector<KrParameter> args);
 
   static engine::Signal<const KrAnalyticsEvent&>& Listeners();
+
+  // The events sent this run, oldest first: the local stand-in of the back ends, which tests and the run
+  // command read. It keeps the newest RecordLimit events.
+  static constexpr size_t RecordLimit = 1000;
+  static const std::vector<KrAnalyticsEvent>& Record();
+  static void ClearRecord();
+  // The log line of an event: its name, then each parameter as name=value, in order.
+  static std::string Describe(const KrAnalyticsEvent& event);
 };
 
 }  // namespace Kestrune

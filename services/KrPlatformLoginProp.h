@@ -20,6 +20,10 @@ class KrPlatformLoginProp {
   static void SetCurrentUser(std::optional<CloudUser> user);
   // The current user's id; none when nobody is signed in.
   static std::optional<std::string> CurrentUserId();
+
+  // No platform sign-in is reachable from this build: set-up and the launch sign-in leave nobody signed in.
+  static void InitPlatformLogin() {}
+  static void LoginGameCenter() {}
 };
 
 }  // namespace Kestrune

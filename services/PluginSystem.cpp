@@ -1,5 +1,6 @@
 #include "services/PluginSystem.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "services/KrPlatformLoginProp.h"
@@ -18,6 +19,16 @@ void PluginSystem::Init() {
   DataProp.SetStore(cloudStore_);
   DataProp.SetUserSource(&KrPlatformLoginProp::CurrentUserId);
   DataProp.Init();
+}
+
+void PluginSystem::InitMax(std::function<void()> callback) {
+  maxStarted_ = true;
+  if (callback) callback();
+}
+
+std::string PluginSystem::UpdateLink() {
+  const char* link = std::getenv("KR_UPDATE_URL");
+  return link ? std::string(link) : std::string();
 }
 
 }  // namespace Kestrune

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "player/KrFirebaseDataProp.h"
 
@@ -20,6 +22,11 @@ class PluginSystem {
   // Starts the outside services: opens the cloud store, unless one was given, wires the cloud copy to it and to
   // the signed-in user, and sets it up.
   void Init();
+  // Starts the ad mediation on the first call and runs `callback` once it has started; later calls run it at
+  // once. No mediation service is reachable from this build, so it counts as started at once.
+  void InitMax(std::function<void()> callback);
+  // The store page that updates the app: the setting KR_UPDATE_URL, empty when it is not set.
+  static std::string UpdateLink();
 
   // The cloud copy of the save file.
   KrFirebaseDataProp DataProp;
@@ -30,6 +37,7 @@ class PluginSystem {
 
  private:
   std::shared_ptr<ICloudDocumentStore> cloudStore_;
+  bool maxStarted_ = false;
 };
 
 }  // namespace Kestrune

@@ -42,6 +42,8 @@ class ShopSystem {
   // Every step package whose reset instant is set and has come goes back to step 0; for the one-plus-six
   // package one purchase entry is removed as well.
   void CheckStepPackageReset(engine::DateTime now);
+  // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
+  void Init() {}
 
  private:
   ShopData* Shop() const { return playerData_.shopData ? playerData_.shopData() : nullptr; }

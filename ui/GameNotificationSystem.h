@@ -64,6 +64,8 @@ class GameNotificationSystem {
 
   // Recomputes the badges of one category; `index` -1 recomputes the whole category.
   void UpdateNotification(NotificationCategory category, int index);
+  // Builds every badge; the badges come with the HUD, so there is nothing to build yet.
+  void Create() {}
 
   // Told of every refresh request, in order.
   engine::Signal<NotificationCategory, int> OnUpdateNotification;

@@ -13,6 +13,9 @@ class FeedbackSystem {
   // Good kinds: class, promotion, house and cafeteria good (1 to 4), library and store good (15, 16) and the
   // focused class (17). Every other kind, the waiting-line complaints among them, is bad.
   static bool IsGoodFeedback(int type);
+
+  // Reads how many entries a stage keeps (the Define row of the registered design tables).
+  void Create();
 };
 
 }  // namespace Kestrune

@@ -49,6 +49,9 @@ class MagicStoneSystem {
   // At the daily reset: every unlocked ability shows its red dot again. (The content check and the badge
   // refresh come with the magic-stone screens.)
   void ResetReddotAbility();
+  // Buying and the ability effects come with the economy; nothing to set up yet.
+  void Init() {}
+  void InitAbility() {}
 
  private:
   const Tables& tables_;

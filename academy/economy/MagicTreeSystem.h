@@ -17,6 +17,8 @@ class MagicTreeSystem {
   // At the daily reset: the daily count of every offer of the player's table goes back to 0 (the player data
   // of the running game; nothing without it).
   void DailyReset();
+  // The tree's rewards come with the economy; nothing to set up yet.
+  void Init() {}
 
  private:
   const Tables& tables_;

@@ -36,6 +36,8 @@ class ManagerSystem {
   // At the daily reset: the charges of the legendary ability MagicTreeAuto go back to the stat value of its
   // manager's level. Nothing without the ability, its manager's record or the upgrade row.
   void ResetDailyLegendManagerAbility();
+  // The managers' presentation comes with the economy; nothing to set up yet.
+  void Init() {}
 
  private:
   bool IsLegend(int idx) const;

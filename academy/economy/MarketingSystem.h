@@ -19,6 +19,8 @@ class MarketingSystem {
   // The next reset becomes the coming 09:00, and the counts of the School_Marketing rows with a daily limit
   // (not -1) go back to 0; counts of the rows without one are kept.
   void ResetCount();
+  // The campaigns come with the economy; nothing to set up yet.
+  void Create() {}
 
  private:
   const Tables& tables_;

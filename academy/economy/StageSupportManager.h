@@ -21,6 +21,9 @@ class StageSupportManager {
   // Re-sums the house's income from its bought objects, up to the first one not bought, into its totalReward;
   // nothing when the current stage has no record of that house.
   void CalculateHouseTotalReward(int houseIdx);
+  // Builds the stage's economy tables; the economy comes with its own work, so it only notes the stage.
+  void InitStageTableData(int stage) { stageIdx_ = stage; }
+  int StageIdx() const { return stageIdx_; }
   // The income of one house object at `level` (its House_Upgrade `income_gold` entry, level 1 first); 0 when
   // there is none.
   engine::BigInteger GetHouseObjectRewardLevel(int houseIdx, int objIdx, int level) const;
@@ -28,6 +31,7 @@ class StageSupportManager {
  private:
   const Tables& tables_;
   CurrentStage currentStage_;
+  int stageIdx_ = 0;
 };
 
 }  // namespace Kestrune

@@ -13,6 +13,8 @@ class SuddenEventSystem {
 
   // The events seen today go back to none.
   void DailyReset();
+  // The events come with the economy; nothing to set up yet.
+  void Create() {}
 
  private:
   UserDataSystem& userData_;

@@ -65,6 +65,8 @@ struct InputState {
   void ApplyTouch(const InputEvent& e) {
     auto it = std::find_if(touchList.begin(), touchList.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
     if (e.phase == TouchPhase::Began) {
+      // With multi-touch off a second finger is not seen while the first is down.
+      if (it == touchList.end() && !multiTouch && !touchList.empty()) return;
       if (it == touchList.end()) it = touchList.insert(touchList.end(), Touch{});
       *it = Touch{};
       it->fingerId = e.finger;
@@ -96,6 +98,7 @@ struct InputState {
   std::array<bool, kButtons> held{}, down{}, up{};
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
   std::vector<Touch> touchList;
+  bool multiTouch = true;
 };
 
 InputState* State() { return PerEngine<InputState>::Get(); }
@@ -197,6 +200,15 @@ void Input::InjectKeyUp(KeyCode key) {
 void Input::InjectBackKey() {
   InjectKeyDown(KeyCode::Back);
   InjectKeyUp(KeyCode::Back);
+}
+
+void Input::SetMultiTouchEnabled(bool enabled) {
+  if (auto* s = State()) s->multiTouch = enabled;
+}
+
+bool Input::multiTouchEnabled() {
+  auto* s = State();
+  return !s || s->multiTouch;
 }
 
 }  // namespace engine

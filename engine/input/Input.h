@@ -56,6 +56,10 @@ class Input {
   static void InjectKeyUp(KeyCode key);
   // The back key pressed and released, both applied in the next frame.
   static void InjectBackKey();
+
+  // Several fingers at once (the default); off, touches of further fingers are ignored while one is down.
+  static void SetMultiTouchEnabled(bool enabled);
+  static bool multiTouchEnabled();
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ struct ScreenState {
   int height = Screen::kDefaultHeight;
   float dpi = 420;
   unsigned version = 1;
+  bool fullScreen = false;
+  int sleepTimeout = Screen::SystemSetting;
 };
 ScreenState* State() { return PerEngine<ScreenState>::Get(); }
 }  // namespace
@@ -46,6 +48,25 @@ void Screen::SetResolution(int width, int height) {
   s->width = width;
   s->height = height;
   ++s->version;
+}
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  if (auto* s = State()) s->fullScreen = fullScreen;
+  SetResolution(width, height);
+}
+
+bool Screen::fullScreen() {
+  auto* s = State();
+  return s && s->fullScreen;
+}
+
+void Screen::SetSleepTimeout(int seconds) {
+  if (auto* s = State()) s->sleepTimeout = seconds;
+}
+
+int Screen::sleepTimeout() {
+  auto* s = State();
+  return s ? s->sleepTimeout : SystemSetting;
 }
 
 void Screen::SetDpi(float dpi) {

@@ -15,6 +15,16 @@ class Screen {
   static float dpi();
   // Sizes below 1 are taken as 1.
   static void SetResolution(int width, int height);
+  // The same, and whether the game fills the display; the platform applies it to its window.
+  static void SetResolution(int width, int height, bool fullScreen);
+  static bool fullScreen();
+
+  // Seconds without input before the display may sleep; NeverSleep keeps it awake while the game runs (the
+  // window keeps the screen saver off). SystemSetting leaves it to the system.
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+  static void SetSleepTimeout(int seconds);
+  static int sleepTimeout();
   static void SetDpi(float dpi);
   // Bumped on every change of the size, so that canvases can tell when to fit themselves again.
   static unsigned version();

@@ -26,6 +26,7 @@ struct AppState {
   bool quitRequested = false;
   std::vector<std::string> opened;
   std::optional<bool> openOnDesktop;
+  int targetFrameRate = -1;
 };
 
 AppState& S() {
@@ -127,8 +128,13 @@ void Application::OpenURL(const std::string& url) {
 const std::vector<std::string>& Application::OpenedUrls() { return S().opened; }
 void Application::SetOpenUrlsOnDesktop(bool allowed) { S().openOnDesktop = allowed; }
 
+void Application::SetTargetFrameRate(int framesPerSecond) { S().targetFrameRate = framesPerSecond; }
+
+int Application::TargetFrameRate() { return S().targetFrameRate; }
+
 void Application::ResetForTesting() {
   AppState& s = S();
+  s.targetFrameRate = -1;
   s.pause.Clear();
   s.focus.Clear();
   s.quitting.Clear();

@@ -43,6 +43,11 @@ class Application {
   static const std::vector<std::string>& OpenedUrls();
   static void SetOpenUrlsOnDesktop(bool allowed);
 
+  // The frame rate the game asks for; -1 (the default) leaves it to the platform. The executable paces its
+  // frames by it.
+  static void SetTargetFrameRate(int framesPerSecond);
+  static int TargetFrameRate();
+
   // Tests: back to a fresh start (not paused, focused, no quit, nothing opened, no listeners).
   static void ResetForTesting();
 };

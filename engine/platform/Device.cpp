@@ -1,5 +1,8 @@
 #include "engine/platform/Device.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
@@ -67,6 +70,32 @@ void Device::SetScreenSize(int width, int height) {
 void Device::SetFacts(DeviceFacts facts) { Cached() = std::move(facts); }
 
 void Device::ResetFacts() { Cached().reset(); }
+
+namespace {
+std::optional<NetworkReachability>& FixedReachability() {
+  static std::optional<NetworkReachability> fixed;
+  return fixed;
+}
+}  // namespace
+
+NetworkReachability Device::InternetReachability() {
+  if (FixedReachability()) return *FixedReachability();
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+  bool reachable = false;
+  for (const ifaddrs* a = list; a && !reachable; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING))
+      continue;
+    const int family = a->ifa_addr->sa_family;
+    reachable = family == AF_INET || family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Device::SetInternetReachability(std::optional<NetworkReachability> reachability) {
+  FixedReachability() = reachability;
+}
 
 std::string Device::LocaleCodeFromPosix(const std::string& name) {
   std::string base = name.substr(0, name.find_first_of(".@"));

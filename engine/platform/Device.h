@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <string>
 
 namespace engine {
+
+// How the device reaches the internet, as a phone reports it.
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
 
 struct DeviceFacts {
   int systemMemoryMB = 0;       // installed memory in megabytes
@@ -29,6 +34,12 @@ class Device {
   static void SetFacts(DeviceFacts facts);
   // Reads the system's facts again (after SetFacts in a test).
   static void ResetFacts();
+
+  // Whether the network can be reached now: on a desktop, whether an interface other than loopback is up with
+  // an address (a local-area network). Asked anew on each call; tests set a fixed answer.
+  static NetworkReachability InternetReachability();
+  // A fixed answer for InternetReachability; none goes back to asking the system.
+  static void SetInternetReachability(std::optional<NetworkReachability> reachability);
 
   // The locale code for a POSIX locale name such as "pt_BR.UTF-8" ("C" and "POSIX" read as English).
   static std::string LocaleCodeFromPosix(const std::string& name);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 
@@ -415,6 +416,8 @@ TextureId SdlRenderDevice::TextTexture(FontId font, const std::string& utf8, int
 void SdlRenderDevice::Present() {
   SDL_RenderFlush(s_->renderer);
   if (s_->window) {
+    // The game asked the display to stay awake while it runs.
+    if (Screen::sleepTimeout() == Screen::NeverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
     if (SDL_Surface* screen = SDL_GetWindowSurface(s_->window)) {
       SDL_BlitSurface(s_->target, nullptr, screen, nullptr);
       SDL_UpdateWindowSurface(s_->window);

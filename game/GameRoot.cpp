@@ -1,0 +1,739 @@
+#include "game/GameRoot.h"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+#include "academy/economy/EmojiSystem.h"
+#include "academy/economy/FeedbackSystem.h"
+#include "academy/economy/MagicStoneSystem.h"
+#include "academy/economy/MagicTreeSystem.h"
+#include "academy/economy/ManagerSystem.h"
+#include "academy/economy/MarketingSystem.h"
+#include "academy/economy/RecruitSystem.h"
+#include "academy/economy/SleepSystem.h"
+#include "academy/economy/StageSupportManager.h"
+#include "academy/economy/StudentSystem.h"
+#include "academy/economy/SuddenEventSystem.h"
+#include "core/effects/EffectSystem.h"
+#include "core/sound/Materials.h"
+#include "core/sound/SoundPlayer.h"
+#include "core/tables/ClassTables.h"
+#include "core/tables/Define.h"
+#include "core/tables/FacilityTables.h"
+#include "core/tables/StudentTables.h"
+#include "core/ui/ILocalizeRefresh.h"
+#include "core/ui/UISystem.h"
+#include "core/util/ExceptionManager.h"
+#include "core/util/KrUtility.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Fields.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ContentsOpenSystem.h"
+#include "game/GameRootLanguage.h"
+#include "game/BoostSystem.h"
+#include "game/GameSystems.h"
+#include "game/InGameSystem.h"
+#include "game/Loading.h"
+#include "game/PopupUpdatePlease.h"
+#include "game/ProjectUtility.h"
+#include "game/SceneSystem.h"
+#include "game/TimeSystem.h"
+#include "game/TimerSystem.h"
+#include "minigames/MiniGameSystem.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "progression/MissionSystem.h"
+#include "progression/OneTimeEventSystem.h"
+#include "progression/PassSystem.h"
+#include "progression/PiggyBankSystem.h"
+#include "progression/TrophySystem.h"
+#include "seasonal/SeasonalSystem.h"
+#include "services/ABTestSystem.h"
+#include "services/FreecashSystem.h"
+#include "services/KestruneNative.h"
+#include "services/KrAnalyticsProp.h"
+#include "services/KrPlatformLoginProp.h"
+#include "services/KrRemoteProp.h"
+#include "services/LocalNotification.h"
+#include "services/PluginSystem.h"
+#include "services/UserSegmentSystem.h"
+#include "shop/InterstitialSystem.h"
+#include "shop/ShopSystem.h"
+#include "tutorial/TutorialSystem.h"
+#include "ui/GameNotificationSystem.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(GameRoot);
+ENGINE_DEFINE_FIELDS(GameRoot) {
+  fields.Add("MoveStopValue", &GameRoot::MoveStopValue)
+      .Add("MainUITrans", &GameRoot::MainUITrans)
+      .Add("HUDUITrans", &GameRoot::HUDUITrans)
+      .Add("MainCanvas", &GameRoot::MainCanvas)
+      .Add("WorldCanvas", &GameRoot::WorldCanvas)
+      .Add("WorldProgressRoot", &GameRoot::WorldProgressRoot)
+      .Add("WorldBubbleRoot", &GameRoot::WorldBubbleRoot)
+      .Add("cheatBtn", &GameRoot::cheatBtn)
+      .Add("CheatWindow", &GameRoot::CheatWindow)
+      .Add("DebugObj", &GameRoot::DebugObj)
+      .Add("ExceptionManager", &GameRoot::ExceptionManager)
+      .Add("BasicDim", &GameRoot::BasicDim)
+      .Add("UILock", &GameRoot::UILock);
+}
+
+bool GameRoot::LoadComplete = false;
+bool GameRoot::InitTry = false;
+
+using Count = Config::RecordCountKeys;
+
+// ---- What the clock's resets and the boost reach
+
+class GameRoot::TimerHost final : public Kestrune::TimerSystem::Host {
+ public:
+  explicit TimerHost(GameRoot& root) : root_(root) {}
+  void ShopDailyReset() override { root_.ShopSystem().DailyReset(); }
+  void ResetDailyLegendManagerAbility() override { root_.ManagerSystem().ResetDailyLegendManagerAbility(); }
+  void CheckAttendanceRewardTime() override { root_.ShopSystem().CheckAttendanceRewardTime(); }
+  void CheckStepPackageReset(engine::DateTime now) override { root_.ShopSystem().CheckStepPackageReset(now); }
+  void ResetReddotAbility() override { root_.MagicStoneSystem().ResetReddotAbility(); }
+  void ResetSeasonalNoAds() override { root_.SeasonalSystem().ResetSeasonalNoAds(); }
+  void UpdateNotification(Kestrune::TimerSystem::Badge category, int index) override {
+    root_.GameNotification().UpdateNotification(category, index);
+  }
+  void PiggyBankDailyReset() override { root_.PiggyBankSystem().DailyReset(); }
+  void SuddenEventDailyReset() override { root_.SuddenEventSystem().DailyReset(); }
+  void MagicTreeDailyReset() override { root_.MagicTreeSystem().DailyReset(); }
+  void MiniGameDailyReset() override { root_.MiniGameSystem().DailyReset(); }
+  void TrophyDailyReset() override { root_.TrophySystem().DailyReset(); }
+  void SeasonalDailyReset() override { root_.SeasonalSystem().DailyReset(); }
+  void MarketingResetCount() override { root_.MarketingSystem().ResetCount(); }
+  bool IsRunTutorial() override { return root_.TutorialSystem().isRunTutorial.Value(); }
+  void SetRunTutorial(bool running) override { root_.TutorialSystem().isRunTutorial.SetValue(running); }
+  bool IsTutorialActive(int key) override { return root_.TutorialSystem().IsActive(key); }
+  bool NoAds() override { return root_.ShopSystem().NoAds.Value(); }
+
+ private:
+  GameRoot& root_;
+};
+
+class GameRoot::BoostHost final : public Kestrune::BoostSystem::Host {
+ public:
+  explicit BoostHost(GameRoot& root) : root_(root) {}
+  const engine::ObservableValue<bool>& NoAds() override { return root_.ShopSystem().NoAds; }
+  engine::DateTime& BoostEndTime() override { return root_.UserData().mainData->BoostEndTime; }
+  void RequestSave() override { root_.UserData().Save(false); }
+
+ private:
+  GameRoot& root_;
+};
+
+// ---- Construction
+
+GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost_(std::make_unique<BoostHost>(*this)) {
+  // The systems, in this order; each exists for the whole run.
+  userSegmentSystem_ = std::make_unique<Kestrune::UserSegmentSystem>();
+  uiSystem_ = std::make_unique<Kestrune::UISystem>();
+  userData_ = std::make_unique<Kestrune::UserDataSystem>();
+  inGameSystem_ = std::make_unique<Kestrune::InGameSystem>();
+  effectSystem_ = std::make_unique<Kestrune::EffectSystem>();
+  timeSystem_ = std::make_unique<Kestrune::TimeSystem>();
+  timerSystem_ = std::make_unique<Kestrune::TimerSystem>(*userData_, *timerHost_);
+  gameNotification_ = std::make_unique<Kestrune::GameNotificationSystem>();
+  pluginSystem_ = std::make_unique<Kestrune::PluginSystem>();
+  interstitialSystem_ = std::make_unique<Kestrune::InterstitialSystem>();
+  tutorialSystem_ = std::make_unique<Kestrune::TutorialSystem>();
+  sceneSystem_ = std::make_unique<Kestrune::SceneSystem>();
+  Kestrune::UserDataSystem* user = userData_.get();
+  // A load replaces the player's records, so the systems look them up at each use.
+  shopSystem_ = std::make_unique<Kestrune::ShopSystem>(
+      tables_, Kestrune::ShopSystem::PlayerData{[user] { return user->ShopData.get(); },
+                                                [user] { return &user->DailyAdsDict; }});
+  abTestSystem_ = std::make_unique<Kestrune::ABTestSystem>();
+  marketingSystem_ = std::make_unique<Kestrune::MarketingSystem>(tables_, [user]() -> MarketingData* {
+    const auto& stage = user->mainData ? user->mainData->StageData : nullptr;
+    return stage ? stage->MarketingData.get() : nullptr;
+  });
+  feedbackSystem_ = std::make_unique<Kestrune::FeedbackSystem>();
+  suddenEventSystem_ = std::make_unique<Kestrune::SuddenEventSystem>(*userData_);
+  missionSystem_ = std::make_unique<Kestrune::MissionSystem>();
+  recruitSystem_ = std::make_unique<Kestrune::RecruitSystem>();
+  sleepSystem_ = std::make_unique<Kestrune::SleepSystem>();
+  emojiSystem_ = std::make_unique<Kestrune::EmojiSystem>();
+  magicTreeSystem_ = std::make_unique<Kestrune::MagicTreeSystem>(tables_, *abTestSystem_);
+  contentsOpenSystem_ = std::make_unique<Kestrune::ContentsOpenSystem>();
+  magicStoneSystem_ = std::make_unique<Kestrune::MagicStoneSystem>(tables_, userData_->MagicStoneAbilityList);
+  managerSystem_ = std::make_unique<Kestrune::ManagerSystem>(tables_, *userData_);
+  studentSystem_ = std::make_unique<Kestrune::StudentSystem>();
+  boostSystem_ = std::make_unique<Kestrune::BoostSystem>(tables_, *boostHost_);
+  oneTimeEventSystem_ = std::make_unique<Kestrune::OneTimeEventSystem>();
+  piggyBankSystem_ = std::make_unique<Kestrune::PiggyBankSystem>(*userData_);
+  passSystem_ = std::make_unique<Kestrune::PassSystem>();
+  seasonalSystem_ = std::make_unique<Kestrune::SeasonalSystem>(tables_, *userData_);
+  miniGameSystem_ = std::make_unique<Kestrune::MiniGameSystem>(tables_, *abTestSystem_);
+  trophySystem_ = std::make_unique<Kestrune::TrophySystem>();
+  freecashSystem_ = std::make_unique<Kestrune::FreecashSystem>();
+  // A component of the root object where the economy was first written; here one more object the root owns.
+  stageSupportManager_ = std::make_unique<Kestrune::StageSupportManager>(
+      tables_, [user] { return user->mainData ? user->mainData->StageData : nullptr; });
+
+  CurGameType = GameType::None;
+  SceneCustomActionList.clear();
+  PauseActions.clear();
+  LocaleCode.clear();
+
+  // The systems that the player data and the shared functions reach through the registry.
+  GameSystems& systems = GameSystems::Current();
+  systems.UserData = userData_.get();
+  systems.ManagerSystem = managerSystem_.get();
+  systems.SeasonalSystem = seasonalSystem_.get();
+  systems.OneTimeEventSystem = oneTimeEventSystem_.get();
+  systems.GameNotification = gameNotification_.get();
+  systems.InGameSystem = inGameSystem_.get();
+  systems.CurGameType = CurGameType;
+  GameRootLanguage::SetUserData(userData_.get());
+}
+
+GameRoot::~GameRoot() {
+  GameSystems& systems = GameSystems::Current();
+  if (systems.UserData == userData_.get()) {
+    systems = GameSystems();
+    GameRootLanguage::SetUserData(nullptr);
+  }
+  if (Tables::s_Instance.Get() == &tables_) Tables::s_Instance.Reset();
+}
+
+// ---- Boot
+
+void GameRoot::Load() {
+  if (InitTry) return;
+  InitTry = true;
+  engine::AssetStore::InstantiateAsync(TemplateKey).Completed([](const engine::InstantiateOperation& op) {
+    engine::GameObject* object = op.Result();
+    GameRoot* root = object ? object->GetComponent<GameRoot>() : nullptr;
+    if (!root) {
+      engine::Log::Error("Start-up stopped: the template \"{}\" {}", TemplateKey,
+                         object ? "has no GameRoot component" : "could not be built: " + op.error());
+      return;
+    }
+    instance = root;
+    object->SetName(TemplateKey);
+  });
+}
+
+bool GameRoot::IsInit() {
+  if (!GetInstance() && !InitTry) Load();
+  return GetInstance() != nullptr;
+}
+
+void GameRoot::ResetBootForTesting() {
+  InitTry = false;
+  LoadComplete = false;
+  instance.Reset();
+}
+
+void GameRoot::Awake() {
+  Singleton<GameRoot>::Awake();
+  if (Kestrune::ExceptionManager* manager = ExceptionManager.Get()) GameSystems::Current().ExceptionManager = manager;
+}
+
+void GameRoot::Start() { StartCoroutine(FirstFrame()); }
+
+void GameRoot::OnDestroy() {
+  if (GetInstance() == this) {
+    instance.Reset();
+    LoadComplete = false;
+  }
+}
+
+engine::Canvas* GameRoot::GetMainCanvas() const { return MainCanvas.Get(); }
+
+engine::RectTransform* GameRoot::GetMainCanvasTR() const {
+  engine::Canvas* canvas = MainCanvas.Get();
+  return canvas ? dynamic_cast<engine::RectTransform*>(canvas->gameObject()->transform()) : nullptr;
+}
+
+void GameRoot::Step(std::string name) { startUpSteps_.push_back(std::move(name)); }
+
+void GameRoot::FailStartUp(std::string why) {
+  if (!startUpError_.empty()) return;
+  startUpError_ = std::move(why);
+  engine::Log::Error("Start-up stopped: {}", startUpError_);
+}
+
+// ---- The first frame and the data load
+
+engine::Routine GameRoot::FirstFrame() {
+  // A root placed in a scene without the boot: boot properly and leave.
+  if (GetInstance() != this) {
+    if (!GetInstance()) Load();
+    engine::Destroy(gameObject());
+    co_return;
+  }
+  OriginScreenWidth = engine::Screen::width();
+  OriginScreenHeight = engine::Screen::height();
+  KrUtility::SetActiveCheck(DebugObj.Get(), false);
+  // More than 2,000 MB keeps closed screens cached.
+  UISystem().SetCacheType(static_cast<float>(engine::Device::SystemMemoryMB()) / 1000.0f > 2.0f);
+  LocalNotification::AllClearNotification();
+  PauseActions.clear();
+  engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+  engine::Input::SetMultiTouchEnabled(true);
+  PluginSystem().Init();
+  // The outside services of this build are ready at once; there is nothing to wait for.
+  Step("PluginSystem.Init");
+  co_await TimeSystem().FetchNetworkTime();
+  Step("FetchNetworkTime");
+  Kestrune::UISystem& screens = UISystem();
+  screens.SetMainUI(MainUITrans.Get());
+  screens.SetHudUI(HUDUITrans.Get());
+  screens.SetWorldCanvas(WorldCanvas.Get());
+  screens.SetWorldProgressTrans(WorldProgressRoot.Get());
+  screens.SetWorldBubbleTrans(WorldBubbleRoot.Get());
+  screens.SetLockScreen(UILock.Get());
+  co_await LoadGameData();
+  if (engine::Button* button = cheatBtn.Get()) KrUtility::SetActiveCheck(button->gameObject(), false);
+}
+
+engine::Routine GameRoot::LoadGameData() {
+  co_await Materials::Create();
+  if (!Materials::Instance()) {
+    FailStartUp("the data asset \"Materials\" did not load");
+    co_return;
+  }
+  Step("Materials");
+  co_await SoundPlayer::Create();
+  if (!SoundPlayer::Instance()) {
+    FailStartUp("the data asset \"SoundPlayer\" did not load");
+    co_return;
+  }
+  SoundPlayer::Instance()->SetRoot(transform());
+  Step("SoundPlayer");
+  co_await Config::Create();
+  if (!Config::Instance()) {
+    FailStartUp("the data asset \"Config\" did not load");
+    co_return;
+  }
+  Config::Instance()->Init();
+  Step("Config");
+  co_await Kestrune::Tables::Create();
+  if (!AdoptTables()) co_return;
+  Step("Tables");
+  co_await KrRemoteProp::FetchRemote();
+  Step("FetchRemote");
+
+  UserData().Load();
+  UserSegmentSystem().UserDataLoadDone(UserData());
+  InitRequestAtlas();
+  {
+    auto atlases = engine::WaitUntil([] { return Config::Instance() && Config::Instance()->IsLoadComplete(); });
+    co_await atlases;
+  }
+  Step("UserData.Load");
+
+  InitUILoading();
+  {
+    auto screens = engine::WaitUntil([this] { return loadingCnt == callLoadingCnt || !startUpError_.empty(); });
+    co_await screens;
+  }
+  if (!startUpError_.empty()) co_return;
+  Step("InitUILoading");
+
+  KrPlatformLoginProp::InitPlatformLogin();
+  InitLastVersionCheck();
+  {
+    auto gate = engine::WaitUntil([this] { return isLastVersionCheck; });
+    co_await gate;
+  }
+  Step("InitLastVersionCheck");
+
+  if (engine::GameObject* cheat = CheatWindow.Get()) engine::Destroy(cheat);
+  InitSystem();
+  if (SoundPlayer* sound = SoundPlayer::Instance()) {
+    sound->BgmSwitch(UserData().Bgm);
+    sound->soundon = UserData().Effect;
+  }
+  Step("InitSystem");
+
+  UserDataSystem& user = UserData();
+  const auto& stage = user.mainData->StageData;
+  std::vector<KrParameter> launch;
+  launch.emplace_back("stage", static_cast<int64_t>(ProjectUtility::GetLogMainStage()));
+  launch.emplace_back("lv", static_cast<int64_t>(stage ? stage->FamePoint.Value() : 0));
+  launch.emplace_back("ads_count", static_cast<int64_t>(user.GetRecordCount(Count::AdWatchCount)));
+  launch.emplace_back("inapp_count", static_cast<int64_t>(user.GetRecordCount(Count::BuyInAppCountTotal)));
+  launch.emplace_back("no_ads", static_cast<int64_t>(ShopSystem().NoAds.Value() ? 1 : 0));
+  launch.emplace_back("device_name", KestruneNative::getDeviceName());
+  launch.emplace_back("uuid", user.UserSegmentID);
+  launch.emplace_back("segment", static_cast<int64_t>(user.UserSegmentType));
+  for (const KrParameter& p : ABTestSystem().ABTestParameters) launch.push_back(p);
+  KrPlatformLoginProp::LoginGameCenter();
+  KrAnalyticsProp::AllEvent(IngameEventType::None, "launch", std::move(launch));
+  Step("launch");
+
+  co_await engine::WaitForEndOfFrame();
+  co_await engine::WaitForEndOfFrame();
+  LoadComplete = true;
+  Step("LoadComplete");
+  // Start-up always enters the main mode.
+  ChangeGameType(GameType::Main, false, {}, false);
+}
+
+bool GameRoot::AdoptTables() {
+  Kestrune::Tables* loaded = Kestrune::Tables::Instance();
+  if (!loaded) {
+    FailStartUp("the data asset \"Tables\" did not load");
+    return false;
+  }
+  if (loaded == &tables_) return true;
+  if (loaded->HasErrors()) {
+    FailStartUp("the design tables have errors (listed above)");
+    return false;
+  }
+  // The systems were made with the root's own registry; it takes the loaded tables and becomes the registered
+  // one, so there is one registry for the run.
+  tables_.tableList = loaded->tableList;
+  tables_.Load();
+  Kestrune::Tables::s_Instance = &tables_;
+  return true;
+}
+
+void GameRoot::InitRequestAtlas() {
+  if (requestAtlas) return;
+  engine::Application::SetTargetFrameRate(60);
+  const bool slow = UserData().SlowGraphic;
+  if (slow) engine::Screen::SetResolution(OriginScreenWidth / 2, OriginScreenHeight / 2, true);
+  Config::Instance()->ReLoad(slow);
+  requestAtlas = true;
+}
+
+// ---- The version gate
+
+namespace {
+// The last dot-separated part of the version as a 32-bit integer; none when it is not one.
+std::optional<int> BuildNumber(std::string_view version) {
+  const size_t dot = version.rfind('.');
+  const std::string_view last = dot == std::string_view::npos ? version : version.substr(dot + 1);
+  int value = 0;
+  auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), value);
+  if (last.empty() || ec != std::errc() || end != last.data() + last.size()) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+void GameRoot::InitLastVersionCheck() {
+  engine::PreferenceStore& prefs = engine::PreferenceStore::Default();
+  const std::optional<int> build = BuildNumber(engine::Application::Version());
+  // The first launch of an installation runs no gate; it only remembers the build.
+  if (!prefs.HasKey(Config::LastVersion)) {
+    if (build) prefs.SetInt(Config::LastVersion, *build);
+    isLastVersionCheck = true;
+    return;
+  }
+  bool forced = false;
+  if (!build || !ForceUpdateByAppVersion(*build, forced)) {
+    isLastVersionCheck = true;
+    return;
+  }
+  OpenUpdatePopup(forced);
+}
+
+bool GameRoot::ForceUpdateByAppVersion(int buildNumber, bool& forced) const {
+  const Define* define = tables_.GetTable<Define>();
+  const DefineData* normal = define ? define->GetData(Config::ReplaceUpdateVersion) : nullptr;
+  const DefineData* force = define ? define->GetData(Config::ReplaceForceUpdateVersion) : nullptr;
+  if (!normal && !force) return false;
+  int required = 0;
+  if (normal && force) {
+    required = std::max(normal->value(), force->value());
+    forced = required == force->value();  // a tie is forced
+  } else if (normal) {
+    required = normal->value();
+    forced = false;
+  } else {
+    required = force->value();
+    forced = true;
+  }
+  if (buildNumber >= required) return false;
+  engine::PreferenceStore::Default().SetInt(Config::LastVersion, buildNumber);
+  return true;
+}
+
+void GameRoot::OpenUpdatePopup(bool forced) {
+  engine::Ref<GameRoot> self(this);
+  UISystem().OpenUI<PopupUpdatePlease>(
+      [self, forced](PopupUpdatePlease* popup) {
+        if (auto* canvas = popup->GetComponent<engine::Canvas>()) canvas->SetSortingOrder(PopupUpdatePlease::SortingOrder);
+        popup->Init(forced, [self](bool go) {
+          if (GameRoot* root = self.Get()) root->isLastVersionCheck = go;
+        });
+      },
+      {}, true);
+}
+
+// ---- Set-up of the systems
+
+void GameRoot::SetNativeLocale() {
+  if (LocaleCode.empty()) LocaleCode = KestruneNative::getLocaleCode();
+  if (auto lang = EnumParse<Config::Language>(LocaleCode)) LocalEnum = *lang;
+}
+
+void GameRoot::SetNativeLanguage() {
+  if (LocaleCode.empty()) SetNativeLocale();
+  UserData().Language = LocalEnum;
+  GameRootLanguage::ApplyFontOrder(UserData().Language);
+  for (ILocalizeRefresh* item : UISystem().RefreshComponentList()) item->RefreshText();
+}
+
+void GameRoot::InitSystem() {
+  SetNativeLocale();
+  UserDataSystem& user = UserData();
+  UserDataMain& main = *user.mainData;
+  const int initCount = user.GetRecordCount(Count::Init);
+  // A fresh player data has no stage (CurStageIdx -1): that is a first launch too.
+  const bool returning = initCount != 0 || main.CurStageIdx > 1;
+  if (returning) {
+    const bool tutorialDone = TutorialSystem().IsClearTuto(1);
+    if (!tutorialDone && main.CurStageIdx > 1)
+      engine::Log::Info("Start-up: stage {} is kept although tutorial 1 is not cleared", main.CurStageIdx);
+    if (tutorialDone || main.CurStageIdx > 1) {
+      StageSupportManager().InitStageTableData(main.CurStageIdx);
+      InitGameSystem();
+      CheckStageData();
+    } else {
+      // The first tutorial was never finished: start over at stage 1 with the phone's language.
+      main.CurStageIdx = 1;
+      InGameSystem().NextGameStage(true, false);
+      user.FirstLoginTime = TimeSystem::GetCurTime();
+      SetNativeLanguage();
+    }
+    GameRootLanguage::ApplyFontOrder(user.Language);
+  } else {
+    user.AddRecordCount(Count::Init, 1);
+    main.CurStageIdx = 1;
+    InGameSystem().NextGameStage(true, false);
+    SetNativeLanguage();
+    user.FirstLoginTime = TimeSystem::GetCurTime();
+    PluginSystem().InitMax([] { KrAnalyticsProp::AllEvent(IngameEventType::None, "install"); });
+  }
+  ProjectUtility::Init();
+  MagicStoneSystem().InitAbility();
+}
+
+void GameRoot::InitGameSystem() {
+  auto call = [this](const char* name, auto&& action) {
+    Step(name);
+    action();
+  };
+  call("ABTestSystem.Init", [this] { ABTestSystem().Init(); });
+  call("TutorialSystem.Init", [this] { TutorialSystem().Init(); });
+  call("ContentsOpenSystem.Init", [this] { ContentsOpenSystem().Init(); });
+  call("MarketingSystem.Create", [this] { MarketingSystem().Create(); });
+  call("FeedbackSystem.Create", [this] { FeedbackSystem().Create(); });
+  call("ManagerSystem.Init", [this] { ManagerSystem().Init(); });
+  call("StudentSystem.Init", [this] { StudentSystem().Init(); });
+  call("SuddenEventSystem.Create", [this] { SuddenEventSystem().Create(); });
+  call("ShopSystem.Init", [this] { ShopSystem().Init(); });
+  call("SleepSystem.Init", [this] { SleepSystem().Init(); });
+  call("MagicTreeSystem.Init", [this] { MagicTreeSystem().Init(); });
+  call("EmojiSystem.Init", [this] { EmojiSystem().Init(); });
+  call("MagicStoneSystem.Init", [this] { MagicStoneSystem().Init(); });
+  call("MagicStoneSystem.InitAbility", [this] { MagicStoneSystem().InitAbility(); });
+  call("PiggyBankSystem.Init", [this] { PiggyBankSystem().Init(); });
+  call("TimerSystem.CheckFirstDay", [this] { TimerSystem().CheckFirstDay(); });
+  call("OneTimeEventSystem.Init", [this] { OneTimeEventSystem().Init(); });
+  call("PassSystem.Init", [this] { PassSystem().Init(); });
+  call("MiniGameSystem.Init", [this] { MiniGameSystem().Init(); });
+  call("RecruitSystem.Init", [this] { RecruitSystem().Init(); });
+  call("TrophySystem.Init", [this] { TrophySystem().Init(); });
+  call("GameNotification.Create", [this] { GameNotification().Create(); });
+  call("MissionSystem.Init", [this] { MissionSystem().Init(); });
+  call("SeasonalSystem.Init", [this] { SeasonalSystem().Init(); });
+  // A forced save that did not complete last time goes on.
+  if (UserData().Forcesavetrigger) StartForceSaveWait();
+}
+
+// ---- Repair of the current stage's room records
+
+namespace {
+template <class T>
+bool HasRecord(const std::vector<std::shared_ptr<T>>& list, int idx) {
+  for (const auto& record : list)
+    if (record && record->idx == idx) return true;
+  return false;
+}
+
+template <class TTable>
+const auto& RowsOf(const Kestrune::Tables& tables) {
+  static const std::remove_cvref_t<decltype(std::declval<TTable>().DataList())> none;
+  const TTable* table = tables.GetTable<TTable>();
+  return table ? table->DataList() : none;
+}
+
+std::vector<std::shared_ptr<engine::ObservableValue<int>>> FirstLevels(int count) {
+  std::vector<std::shared_ptr<engine::ObservableValue<int>>> levels;
+  for (int i = 0; i < count; ++i) levels.push_back(std::make_shared<engine::ObservableValue<int>>(1));
+  return levels;
+}
+}  // namespace
+
+// A save written before rows were added to its stage gains the new rooms at their starting levels. Records
+// are matched to rows by index, so a row inserted anywhere gives exactly one new record; existing records are
+// never changed or removed.
+void GameRoot::CheckStageData() {
+  UserDataSystem& user = UserData();
+  if (!user.IsMainState()) return;
+  const int stage = user.mainData->CurStageIdx;
+  StageData* data = user.mainData->StageData.get();
+  // A record of another stage is not this stage's to repair.
+  if (!data || data->StageIdx != stage) return;
+  const Kestrune::Tables& tables = tables_;
+
+  for (const auto& row : RowsOf<Class_Info>(tables)) {
+    if (row->index() / 100 != stage || HasRecord(data->ClassDataList, row->index())) continue;
+    auto room = std::make_shared<ClassData>();
+    room->idx = row->index();
+    room->isOpen.SetValue(row->index() % 100 == 1);
+    room->levelProp = FirstLevels(3);
+    data->ClassDataList.push_back(std::move(room));
+  }
+  for (const auto& row : RowsOf<Student_Promote>(tables)) {
+    if (row->stage() != stage || HasRecord(data->PromoteDataList, row->index())) continue;
+    auto room = std::make_shared<PromoteData>();
+    room->idx = row->index();
+    room->levelProp = FirstLevels(2);
+    data->PromoteDataList.push_back(std::move(room));
+  }
+  std::vector<int> houses;
+  for (const auto& row : RowsOf<House_Supervisor>(tables)) {
+    if (row->stage() != stage) continue;
+    for (int h : row->house_index()) houses.push_back(h);
+    if (HasRecord(data->SupervisorDataList, row->index())) continue;
+    auto supervisor = std::make_shared<SupervisorData>();
+    supervisor->idx = row->index();
+    supervisor->level.SetValue(1);
+    data->SupervisorDataList.push_back(std::move(supervisor));
+  }
+  for (int h : houses) {
+    if (HasRecord(data->HouseDataList, h)) continue;
+    auto house = std::make_shared<HouseData>();
+    house->idx = h;
+    for (const auto& obj : RowsOf<House_Upgrade>(tables))
+      if (obj->house_index() == h) house->objDatas.push_back(std::make_shared<HouseObjectData>(obj->index(), 0));
+    house->bed.SetValue(1);
+    house->timeLevel.SetValue(1);
+    house->isOpen.SetValue(false);
+    data->HouseDataList.push_back(std::move(house));
+  }
+  for (const auto& row : RowsOf<Cafeteria_Info>(tables))
+    if (row->stage() == stage && !HasRecord(data->CafeteriaDataList, row->index()))
+      data->CafeteriaDataList.push_back(std::make_shared<CafeteriaData>(row->index(), tables));
+  for (const auto& row : RowsOf<Library_Info>(tables))
+    if (row->stage() == stage && !HasRecord(data->LibraryDataList, row->index()))
+      data->LibraryDataList.push_back(std::make_shared<LibraryData>(row->index(), tables));
+  for (const auto& row : RowsOf<Store_Info>(tables))
+    if (row->stage() == stage && !HasRecord(data->StoreDataList, row->index()))
+      data->StoreDataList.push_back(std::make_shared<StoreData>(row->index(), tables));
+}
+
+// ---- The forced save
+
+void GameRoot::StartForceSaveWait() {
+  UserData().Forcesavetrigger = true;
+  if (forceSaveProc) StopCoroutine(forceSaveProc);
+  forceSaveProc = StartCoroutine(WaitForceSave());
+}
+
+bool GameRoot::IsForceSaveWaiting() const { return forceSaveProc.IsRunning(); }
+
+engine::Routine GameRoot::WaitForceSave() {
+  {
+    auto online = engine::WaitUntil(
+        [] { return engine::Device::InternetReachability() != engine::NetworkReachability::NotReachable; });
+    co_await online;
+  }
+  UserData().Forcesavetrigger = false;
+  UserData().Save(true);
+  PluginSystem().DataProp.UpLoadData();
+}
+
+void GameRoot::SetCheatWindow(bool value) { KrUtility::SetActiveCheck(CheatWindow.Get(), value); }
+
+// ---- Stand-in for the waiting utilities: one end of frame
+
+void GameRoot::AtEndOfFrame(std::function<void()> action) { StartCoroutine(EndOfFrame(std::move(action))); }
+
+engine::Routine GameRoot::EndOfFrame(std::function<void()> action) {
+  co_await engine::WaitForEndOfFrame();
+  if (action) action();
+}
+
+// ---- Loading screens
+
+void GameRoot::InitUILoading() {
+  loadingCnt = 0;
+  callLoadingCnt = 3;
+  engine::Ref<GameRoot> self(this);
+  auto request = [&](LoadingType type, const std::string& key) {
+    if (key.empty()) return;
+    engine::AssetStore::InstantiateAsync(key, MainUITrans.Get())
+        .Completed([self, type, key](const engine::InstantiateOperation& op) {
+          GameRoot* root = self.Get();
+          engine::GameObject* object = op.Result();
+          Loading* page = object ? object->GetComponent<Loading>() : nullptr;
+          if (!root) return;
+          if (!page) {
+            root->FailStartUp("the loading screen \"" + key + "\" " +
+                              (object ? std::string("has no Loading component") : "could not be built"));
+            return;
+          }
+          root->AddLoadingPage(type, page);
+          ++root->loadingCnt;
+        });
+  };
+  request(LoadingType::Basic, Kestrune::UISystem::GetUIPath<LoadingBasic>());
+  request(LoadingType::Stage, Kestrune::UISystem::GetUIPath<LoadingNextStage>());
+  request(LoadingType::Seasonal, Kestrune::UISystem::GetUIPath<LoadingSeasonal>());
+}
+
+Loading* GameRoot::GetLoadingObj(LoadingType type) const {
+  for (const auto& [t, page] : loadingDict)
+    if (t == type) return page.Get();
+  return nullptr;
+}
+
+void GameRoot::AddLoadingPage(LoadingType type, Loading* page) {
+  for (const auto& entry : loadingDict)
+    if (entry.first == type) return;
+  loadingDict.emplace_back(type, page);
+}
+
+void GameRoot::ReleaseLoading(LoadingType type) {
+  for (auto it = loadingDict.begin(); it != loadingDict.end(); ++it) {
+    if (it->first != type) continue;
+    if (Loading* page = it->second.Get()) engine::AssetStore::ReleaseOrDestroy(page->gameObject());
+    loadingDict.erase(it);
+    return;
+  }
+}
+
+bool GameRoot::IsAnyLoadingActive() const { return GetActiveLoading() != nullptr; }
+
+Loading* GameRoot::GetActiveLoading() const {
+  for (const auto& [type, page] : loadingDict)
+    if (Loading* screen = page.Get(); screen && screen->gameObject()->activeInHierarchy()) return screen;
+  return nullptr;
+}
+
+}  // namespace Kestrune

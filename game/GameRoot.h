@@ -1,0 +1,291 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/config/Config.h"
+#include "core/assets/Singleton.h"
+#include "core/tables/Tables.h"
+#include "engine/assets/FieldsDecl.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "game/GameType.h"
+#include "game/LoadingType.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace Kestrune {
+
+class ABTestSystem;
+class BoostSystem;
+class ContentsOpenSystem;
+class EffectSystem;
+class EmojiSystem;
+class ExceptionManager;
+class FeedbackSystem;
+class FreecashSystem;
+class GameNotificationSystem;
+class InGameSystem;
+class InterstitialSystem;
+class Loading;
+class MagicStoneSystem;
+class MagicTreeSystem;
+class ManagerSystem;
+class MarketingSystem;
+class MiniGameSystem;
+class MissionSystem;
+class OneTimeEventSystem;
+class PassSystem;
+class PiggyBankSystem;
+class PluginSystem;
+class RecruitSystem;
+class SceneSystem;
+class SeasonalSystem;
+class ShopSystem;
+class SleepSystem;
+class StageSupportManager;
+class StudentSystem;
+class SuddenEventSystem;
+class TimeSystem;
+class TimerSystem;
+class TrophySystem;
+class TutorialSystem;
+class UISystem;
+class UserDataSystem;
+class UserSegmentSystem;
+
+// The one scene component that owns every game system for the whole run. It is made once from the template
+// "GameRoot" (GameStart asks for it through Load), loads the design data and the player's data in a fixed
+// order, checks the app version, sets the systems up and enters the main mode. Everything else reaches a
+// system through GameRoot::Instance() and the system's accessor here. Main thread only.
+class GameRoot : public Singleton<GameRoot> {
+  ENGINE_TYPE(GameRoot, Singleton<GameRoot>)
+  ENGINE_FIELDS(GameRoot)
+
+ public:
+  static constexpr const char* TemplateKey = "GameRoot";
+
+  GameRoot();
+  ~GameRoot() override;
+
+  // ---- Boot
+
+  // The boot request: the first call instantiates the template "GameRoot"; later calls do nothing.
+  static void Load();
+  // Asks for the root when none is registered and none was asked for; whether one is registered.
+  static bool IsInit();
+  // False until start-up has finished; the frame step and the pause handling wait for it.
+  static bool LoadComplete;
+  // Set by the first Load.
+  static bool InitTry;
+  // Forgets the boot of an earlier run (tests that boot the game more than once in a process).
+  static void ResetBootForTesting();
+
+  // ---- Template fields
+
+  // Squared distance under which a walking unit counts as arrived.
+  float MoveStopValue = 0.001f * 0.001f;
+  engine::Ref<engine::Transform> MainUITrans;
+  engine::Ref<engine::Transform> HUDUITrans;
+  engine::Ref<engine::Canvas> MainCanvas;
+  engine::Ref<engine::Canvas> WorldCanvas;
+  engine::Ref<engine::Transform> WorldProgressRoot;
+  engine::Ref<engine::Transform> WorldBubbleRoot;
+  // Developer aids, hidden or destroyed during start-up.
+  engine::Ref<engine::Button> cheatBtn;
+  engine::Ref<engine::GameObject> CheatWindow;
+  engine::Ref<engine::GameObject> DebugObj;
+  engine::Ref<Kestrune::ExceptionManager> ExceptionManager;
+  // The full-screen dim of a data reload, and the screen lock handed to the screen manager.
+  engine::Ref<engine::GameObject> BasicDim;
+  engine::Ref<engine::GameObject> UILock;
+
+  // ---- Systems, made by the constructor in this order; never replaced
+
+  Kestrune::UserSegmentSystem& UserSegmentSystem() const { return *userSegmentSystem_; }
+  Kestrune::UISystem& UISystem() const { return *uiSystem_; }
+  Kestrune::UserDataSystem& UserData() const { return *userData_; }
+  Kestrune::InGameSystem& InGameSystem() const { return *inGameSystem_; }
+  Kestrune::EffectSystem& EffectSystem() const { return *effectSystem_; }
+  Kestrune::TimeSystem& TimeSystem() const { return *timeSystem_; }
+  Kestrune::TimerSystem& TimerSystem() const { return *timerSystem_; }
+  Kestrune::GameNotificationSystem& GameNotification() const { return *gameNotification_; }
+  Kestrune::PluginSystem& PluginSystem() const { return *pluginSystem_; }
+  Kestrune::InterstitialSystem& InterstitialSystem() const { return *interstitialSystem_; }
+  Kestrune::TutorialSystem& TutorialSystem() const { return *tutorialSystem_; }
+  Kestrune::SceneSystem& SceneSystem() const { return *sceneSystem_; }
+  Kestrune::ShopSystem& ShopSystem() const { return *shopSystem_; }
+  Kestrune::ABTestSystem& ABTestSystem() const { return *abTestSystem_; }
+  Kestrune::MarketingSystem& MarketingSystem() const { return *marketingSystem_; }
+  Kestrune::FeedbackSystem& FeedbackSystem() const { return *feedbackSystem_; }
+  Kestrune::SuddenEventSystem& SuddenEventSystem() const { return *suddenEventSystem_; }
+  Kestrune::MissionSystem& MissionSystem() const { return *missionSystem_; }
+  Kestrune::RecruitSystem& RecruitSystem() const { return *recruitSystem_; }
+  Kestrune::SleepSystem& SleepSystem() const { return *sleepSystem_; }
+  Kestrune::EmojiSystem& EmojiSystem() const { return *emojiSystem_; }
+  Kestrune::MagicTreeSystem& MagicTreeSystem() const { return *magicTreeSystem_; }
+  Kestrune::ContentsOpenSystem& ContentsOpenSystem() const { return *contentsOpenSystem_; }
+  Kestrune::MagicStoneSystem& MagicStoneSystem() const { return *magicStoneSystem_; }
+  Kestrune::ManagerSystem& ManagerSystem() const { return *managerSystem_; }
+  Kestrune::StudentSystem& StudentSystem() const { return *studentSystem_; }
+  Kestrune::BoostSystem& BoostSystem() const { return *boostSystem_; }
+  Kestrune::OneTimeEventSystem& OneTimeEventSystem() const { return *oneTimeEventSystem_; }
+  Kestrune::PiggyBankSystem& PiggyBankSystem() const { return *piggyBankSystem_; }
+  Kestrune::PassSystem& PassSystem() const { return *passSystem_; }
+  Kestrune::SeasonalSystem& SeasonalSystem() const { return *seasonalSystem_; }
+  Kestrune::MiniGameSystem& MiniGameSystem() const { return *miniGameSystem_; }
+  Kestrune::TrophySystem& TrophySystem() const { return *trophySystem_; }
+  Kestrune::FreecashSystem& FreecashSystem() const { return *freecashSystem_; }
+  // The current stage's economy values (the root owns it beside the systems).
+  Kestrune::StageSupportManager& StageSupportManager() const { return *stageSupportManager_; }
+  // The design tables every system reads: the loaded "Tables" asset once start-up has loaded it.
+  const Kestrune::Tables& Tables() const { return tables_; }
+
+  engine::Canvas* GetMainCanvas() const;
+  engine::RectTransform* GetMainCanvasTR() const;
+
+  // ---- State
+
+  int OriginScreenWidth = 0;
+  int OriginScreenHeight = 0;
+  // The current mode; None until start-up enters the main mode.
+  GameType CurGameType = GameType::None;
+  // Seconds the developer tools add to the game clock.
+  int editorTime = 0;
+  bool requestAtlas = false;
+  bool isLastVersionCheck = false;
+  // The device locale code, read once, and the language chosen from it.
+  std::string LocaleCode;
+  Config::Language LocalEnum = Config::Language::en;
+
+  // Scene custom actions by mode (each takes a continuation), and the actions run after a resume.
+  std::map<GameType, std::vector<std::function<void(std::function<void()>)>>> SceneCustomActionList;
+  std::deque<std::function<void()>> PauseActions;
+
+  // ---- Start-up
+
+  // Initialises the systems in their fixed order; also run by stage moves and the reload of the game.
+  void InitGameSystem();
+  // Starts, or restarts, the forced-save wait: saves at once and uploads once the network is reachable.
+  void StartForceSaveWait();
+  bool IsForceSaveWaiting() const;
+  void SetCheatWindow(bool value);
+
+  // The steps start-up has passed, in order ("Materials", ..., "launch", "LoadComplete"), with the calls of
+  // each InitGameSystem; what the run command prints and the play tests read.
+  const std::vector<std::string>& StartUpSteps() const { return startUpSteps_; }
+  // Set when start-up stopped for good; the one error line says why.
+  const std::string& StartUpError() const { return startUpError_; }
+
+  // ---- Loading screens
+
+  void InitUILoading();
+  Loading* GetLoadingObj(LoadingType type) const;
+  void AddLoadingPage(LoadingType type, Loading* page);
+  void ReleaseLoading(LoadingType type);
+  bool IsAnyLoadingActive() const;
+  // The first registered screen, in registration order, whose object is active; null when none is.
+  Loading* GetActiveLoading() const;
+  int loadingCnt = 0;
+  int callLoadingCnt = 0;
+
+  // ---- Modes (the least start-up form; the modes code completes them)
+
+  void ChangeGameType(GameType type, bool changeData, std::function<void()> callBackAction, bool isForce);
+  // Runs `action` at the end of this frame on the root (the stage move's deferred step); a stand-in until the
+  // waiting utilities take it over.
+  void AtEndOfFrame(std::function<void()> action);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine FirstFrame();
+  engine::Routine LoadGameData();
+  void InitRequestAtlas();
+  void InitLastVersionCheck();
+  // Whether this build must update before playing, and whether it is forced; false when the gate is off.
+  bool ForceUpdateByAppVersion(int buildNumber, bool& forced) const;
+  void OpenUpdatePopup(bool forced);
+  void InitSystem();
+  void SetNativeLocale();
+  void SetNativeLanguage();
+  void CheckStageData();
+  engine::Routine WaitForceSave();
+  // Takes the loaded "Tables" asset's tables into the root's own registry, which the systems were made with.
+  bool AdoptTables();
+  // Stops start-up for good with one error line.
+  void FailStartUp(std::string why);
+  void Step(std::string name);
+  engine::Routine EndOfFrame(std::function<void()> action);
+
+  // Declared first: the systems hold references to them.
+  Kestrune::Tables tables_;
+  // What the clock's resets and the boost reach of the other systems (GameRoot.cpp).
+  class TimerHost;
+  class BoostHost;
+  std::unique_ptr<TimerHost> timerHost_;
+  std::unique_ptr<BoostHost> boostHost_;
+  std::unique_ptr<Kestrune::UserSegmentSystem> userSegmentSystem_;
+  std::unique_ptr<Kestrune::UISystem> uiSystem_;
+  std::unique_ptr<Kestrune::UserDataSystem> userData_;
+  std::unique_ptr<Kestrune::InGameSystem> inGameSystem_;
+  std::unique_ptr<Kestrune::EffectSystem> effectSystem_;
+  std::unique_ptr<Kestrune::TimeSystem> timeSystem_;
+  std::unique_ptr<Kestrune::TimerSystem> timerSystem_;
+  std::unique_ptr<Kestrune::GameNotificationSystem> gameNotification_;
+  std::unique_ptr<Kestrune::PluginSystem> pluginSystem_;
+  std::unique_ptr<Kestrune::InterstitialSystem> interstitialSystem_;
+  std::unique_ptr<Kestrune::TutorialSystem> tutorialSystem_;
+  std::unique_ptr<Kestrune::SceneSystem> sceneSystem_;
+  std::unique_ptr<Kestrune::ShopSystem> shopSystem_;
+  std::unique_ptr<Kestrune::ABTestSystem> abTestSystem_;
+  std::unique_ptr<Kestrune::MarketingSystem> marketingSystem_;
+  std::unique_ptr<Kestrune::FeedbackSystem> feedbackSystem_;
+  std::unique_ptr<Kestrune::SuddenEventSystem> suddenEventSystem_;
+  std::unique_ptr<Kestrune::MissionSystem> missionSystem_;
+  std::unique_ptr<Kestrune::RecruitSystem> recruitSystem_;
+  std::unique_ptr<Kestrune::SleepSystem> sleepSystem_;
+  std::unique_ptr<Kestrune::EmojiSystem> emojiSystem_;
+  std::unique_ptr<Kestrune::MagicTreeSystem> magicTreeSystem_;
+  std::unique_ptr<Kestrune::ContentsOpenSystem> contentsOpenSystem_;
+  std::unique_ptr<Kestrune::MagicStoneSystem> magicStoneSystem_;
+  std::unique_ptr<Kestrune::ManagerSystem> managerSystem_;
+  std::unique_ptr<Kestrune::StudentSystem> studentSystem_;
+  std::unique_ptr<Kestrune::BoostSystem> boostSystem_;
+  std::unique_ptr<Kestrune::OneTimeEventSystem> oneTimeEventSystem_;
+  std::unique_ptr<Kestrune::PiggyBankSystem> piggyBankSystem_;
+  std::unique_ptr<Kestrune::PassSystem> passSystem_;
+  std::unique_ptr<Kestrune::SeasonalSystem> seasonalSystem_;
+  std::unique_ptr<Kestrune::MiniGameSystem> miniGameSystem_;
+  std::unique_ptr<Kestrune::TrophySystem> trophySystem_;
+  std::unique_ptr<Kestrune::FreecashSystem> freecashSystem_;
+  std::unique_ptr<Kestrune::StageSupportManager> stageSupportManager_;
+
+  // The loading screens in registration order (the map of the type to its screen, kept as a list so that
+  // GetActiveLoading answers in that order).
+  std::vector<std::pair<LoadingType, engine::Ref<Loading>>> loadingDict;
+  engine::RoutineHandle forceSaveProc;
+  std::vector<std::string> startUpSteps_;
+  std::string startUpError_;
+  bool systemsInitialisedSinceLoad_ = false;
+
+  // ==== Frame step, tick, back key, pause and the no-popup queue (GameRootFrame.cpp) ====
+
+  // ==== Modes, scenes and stage moves (GameRootModes.cpp) ====
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,16 @@
+#include "services/KestruneNative.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+
+namespace Kestrune {
+
+std::string KestruneNative::getLocaleCode() { return engine::Device::LocaleCode(); }
+
+std::string KestruneNative::getDeviceName() { return engine::Device::DeviceModel(); }
+
+void KestruneNative::OpenURL(const std::string& url) { engine::Application::OpenURL(url); }
+
+void KestruneNative::Exit() { engine::Application::Quit(); }
+
+}  // namespace Kestrune

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace Kestrune {
+
+// The bridge to the phone's own code, answered from the engine's device facts on this build.
+class KestruneNative {
+ public:
+  // The device's locale code ("en", "ko-KR", ...).
+  static std::string getLocaleCode();
+  static std::string getDeviceName();
+  static void OpenURL(const std::string& url);
+  static void Exit();
+  // There is nothing to vibrate on a desktop.
+  static void Vibrate() {}
+};
+
+}  // namespace Kestrune
