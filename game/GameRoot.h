@@ -286,6 +286,20 @@ class GameRoot : public Singleton<GameRoot> {
   // ==== Frame step, tick, back key, pause and the no-popup queue (GameRootFrame.cpp) ====
 
   // ==== Modes, scenes and stage moves (GameRootModes.cpp) ====
+ public:
+  // Leaves the current mode scene and enters the mode `type`; `callback` runs once the new scene is loaded. Only
+  // while a mode scene is registered (otherwise it is logged and ignored).
+  void ChangeScene(GameType type, std::function<void()> callback);
+  // The clean-up of a mode being left: the seasonal event's or the main mode's sleep system.
+  void ClearSystem(GameType target);
+  // No mode, and the player data back to no data mode (a reload of the game enters a mode again after it).
+  void InitGameType();
+  // Defers `action` to the next start-of-stage chain of the mode `type`.
+  void AddSceneCustomAction(GameType type, std::function<void(std::function<void()>)> action);
+
+ private:
+  // The leaving time of the mode `left` becomes the game clock's now.
+  void StampLastLogin(GameType left);
 };
 
 }  // namespace Kestrune
