@@ -14,6 +14,11 @@ ENGINE_REGISTER_COMPONENT(InGameSeasonal);
 
 void InGameSeasonal::Load() {
   InGameMode::Load();
+  StartCoroutine(DelayStart());
+}
+
+engine::Routine InGameSeasonal::DelayStart() {
+  co_await engine::WaitNextFrame();
   InitPopups();
 }
 

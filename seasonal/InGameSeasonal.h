@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "engine/routine/Routine.h"
 #include "game/InGameMode.h"
 
 namespace Kestrune {
 
-// The seasonal mode's scene component. So far its start-of-stage chain: the active loading screen is hidden,
-// then the actions other systems deferred to the seasonal mode run one at a time.
+// The seasonal mode's scene component. So far its start-of-stage chain, a frame after the mode loads (once the
+// scene change has finished): the active loading screen is hidden, then the actions other systems deferred to
+// the seasonal mode run one at a time.
 class InGameSeasonal : public InGameMode {
   ENGINE_TYPE(InGameSeasonal, InGameMode)
 
@@ -17,6 +19,7 @@ class InGameSeasonal : public InGameMode {
   bool IsInitPopupsDone() const { return initPopupsDone_; }
 
  private:
+  engine::Routine DelayStart();
   void InitPopups();
   bool initPopupsDone_ = false;
 };

@@ -15,7 +15,8 @@ bool TutorialSystem::IsClearTuto(int key) const {
   return std::find(cleared.begin(), cleared.end(), key) != cleared.end();
 }
 
-void TutorialSystem::StartTutorial(int /*key*/, bool initCallback) {
+void TutorialSystem::StartTutorial(int key, bool initCallback) {
+  startedTutorials.push_back(key);
   if (initCallback) OnActiveTutoEnd.clear();
   FireActiveTutoEnd();
 }

@@ -34,6 +34,8 @@ class TutorialSystem {
   // Starts tutorial `key`; `initCallback` empties OnActiveTutoEnd first. No tutorial can run yet, so each one
   // ends at once: OnActiveTutoEnd fires before this returns.
   void StartTutorial(int key, bool initCallback = true);
+  // The tutorials started this run, in order.
+  std::vector<int> startedTutorials;
   // Runs and empties OnActiveTutoEnd (callbacks added while it runs wait for the next end).
   void FireActiveTutoEnd();
 };
