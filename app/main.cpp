@@ -1,6 +1,5 @@
-// The game executable: in a window when a display is there, headless otherwise. It builds the object template
-// "GameRoot" when the data has one; until then it runs the engine with an empty scene, or the scene that
-// --scene names. With the test-automation server asked for, the runner and the server are made in the
+// The game executable: in a window when a display is there, headless otherwise. It loads the first scene,
+// "GameStart", whose boot component asks for the game root, or the scene that --scene names. With the test-automation server asked for, the runner and the server are made in the
 // persistent scene first, so that drivers reach whatever scene comes next.
 #include <csignal>
 #include <chrono>
@@ -23,6 +22,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/HeadlessHost.h"
+#include "game/GameRoot.h"
+#include "game/GameStart.h"
 
 #if KR_TEST_SERVER
 #include "testserver/KrRunner.h"
@@ -78,6 +79,21 @@ engine::Ref<Kestrune::KrRuntimeCommunicationHandler> CreateTestServer(const Kest
 }
 #endif
 
+// What start-up got to: the steps passed, in order, and the reason when it stopped.
+bool ReportStartUp() {
+  const Kestrune::GameRoot* root = Kestrune::GameRoot::GetInstance();
+  if (!root) {
+    std::cout << "Start-up: no game root was made\n";
+    return false;
+  }
+  std::cout << "Start-up steps passed:";
+  for (const std::string& step : root->StartUpSteps()) std::cout << ' ' << step;
+  std::cout << "\nStart-up " << (Kestrune::GameRoot::LoadComplete ? "complete" : "not complete");
+  if (!root->StartUpError().empty()) std::cout << ": " << root->StartUpError();
+  std::cout << "\n";
+  return root->StartUpError().empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +117,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Paths::SetDataPath(data);
+  engine::Application::SetVersion(Kestrune::GameStart::AppVersion);
   if (!options.persistentFolder.empty()) engine::Paths::SetPersistentDataPath(options.persistentFolder);
   InstallQuitSignals();
 
@@ -123,10 +140,8 @@ int main(int argc, char** argv) {
   engine::Ref<Kestrune::KrRuntimeCommunicationHandler> handler;
   if (options.testServer) handler = CreateTestServer(options);
 #endif
-  engine::SceneOperation sceneLoad;
-  engine::InstantiateOperation rootLoad;
-  if (!options.scene.empty()) sceneLoad = engine::AssetStore::LoadSceneAsync(options.scene);
-  else if (engine::AssetStore::Exists("GameRoot")) rootLoad = engine::AssetStore::InstantiateAsync("GameRoot");
+  const std::string sceneKey = options.scene.empty() ? Kestrune::GameStart::SceneKey : options.scene;
+  const engine::SceneOperation sceneLoad = engine::AssetStore::LoadSceneAsync(sceneKey);
 
   // In a window, and with the server on, frames keep the wall clock's pace so that people and drivers see a
   // game running in real time; otherwise the simulated seconds run as fast as they can.
@@ -139,7 +154,7 @@ int main(int argc, char** argv) {
   const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FrameDelta));
   auto nextFrame = Clock::now();
   long long frames = 0;
-  bool sceneReported = false, rootReported = false;
+  bool sceneReported = false;
   while (endless || frames < frameLimit) {
     if (quitSignal) engine::Application::Quit();
     if (engine::Application::IsQuitRequested()) break;
@@ -151,15 +166,8 @@ int main(int argc, char** argv) {
     if (sceneLoad.IsDone() && !sceneReported) {
       sceneReported = true;
       if (!sceneLoad.Succeeded()) {
-        std::cerr << "magic_academy: the scene '" << options.scene << "' could not be loaded: " << sceneLoad.error()
+        std::cerr << "magic_academy: the scene '" << sceneKey << "' could not be loaded: " << sceneLoad.error()
                   << "\n";
-        return 1;
-      }
-    }
-    if (rootLoad.IsDone() && !rootReported) {
-      rootReported = true;
-      if (!rootLoad.Succeeded()) {
-        std::cerr << "magic_academy: the game root 'GameRoot' could not be built: " << rootLoad.error() << "\n";
         return 1;
       }
     }
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
   engine::Log::Info("Ran {} frames {} ({} simulated seconds) in the scene \"{}\"{}", frames,
                     window ? "in a window" : "headless", static_cast<double>(frames) * FrameDelta,
                     scene ? scene->name() : std::string(), asked ? ", until asked to quit" : "");
+  const bool startedUp = !options.scene.empty() || ReportStartUp();
   if (!options.screenshot.empty()) {
     std::string error;
     if (!engine::RenderSystem::Current()->SaveScreenshot(options.screenshot, &error)) {
@@ -186,5 +195,5 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Saved the last frame to {}", options.screenshot);
   }
-  return 0;
+  return startedUp ? 0 : 1;
 }

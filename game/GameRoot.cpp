@@ -508,11 +508,13 @@ void GameRoot::InitSystem() {
     if (!tutorialDone && main.CurStageIdx > 1)
       engine::Log::Info("Start-up: stage {} is kept although tutorial 1 is not cleared", main.CurStageIdx);
     if (tutorialDone || main.CurStageIdx > 1) {
+      Step("ReturningPlayer");
       StageSupportManager().InitStageTableData(main.CurStageIdx);
       InitGameSystem();
       CheckStageData();
     } else {
       // The first tutorial was never finished: start over at stage 1 with the phone's language.
+      Step("RestartAtStage1");
       main.CurStageIdx = 1;
       InGameSystem().NextGameStage(true, false);
       user.FirstLoginTime = TimeSystem::GetCurTime();
@@ -520,6 +522,7 @@ void GameRoot::InitSystem() {
     }
     GameRootLanguage::ApplyFontOrder(user.Language);
   } else {
+    Step("FirstLaunch");
     user.AddRecordCount(Count::Init, 1);
     main.CurStageIdx = 1;
     InGameSystem().NextGameStage(true, false);

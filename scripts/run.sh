@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and starts it: in a window when a display is there (DISPLAY or
-# WAYLAND_DISPLAY set); otherwise headless for a few simulated seconds, saving a picture of the last frame.
+# WAYLAND_DISPLAY set). Otherwise it runs the game headless twice for a few simulated seconds in one player
+# folder: first as a first launch (the folder starts empty), then as a returning player (the save the first run
+# wrote), printing the start-up steps each passed and saving a picture of each run's last frame.
 # Arguments go to the game instead (see --help); the data folder defaults to this checkout's data/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +21,14 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "${game[@]}" --window
 fi
 seconds=5
-shot="$build/screenshot.png"
-echo "No display found: running the game headless for $seconds simulated seconds at 60 frames a second."
-"${game[@]}" --headless --seconds "$seconds" --screenshot "$shot"
-echo "Done. A picture of the last frame is in $shot"
+player="$build/player"
+# The headless runs keep their player files and their cloud copy inside the build folder.
+export KR_CLOUD_DIR="$build/cloud"
+rm -rf "$player" "$KR_CLOUD_DIR"
+echo "No display found: running the game headless for $seconds simulated seconds at 60 frames a second, twice."
+for run in first-launch returning-player; do
+  shot="$build/screenshot-$run.png"
+  echo "== ${run/-/ }: player files in $player"
+  "${game[@]}" --headless --seconds "$seconds" --persistent "$player" --screenshot "$shot" --log-level warning
+  echo "A picture of the last frame is in $shot"
+done

@@ -41,9 +41,11 @@ std::string KrAnalyticsProp::Describe(const KrAnalyticsEvent& event) {
     line += ' ';
     line += p._key;
     line += '=';
-    if (!p._strvalue.empty()) line += p._strvalue;
-    else if (p._dvalue != -1) line += std::to_string(p._dvalue);
-    else line += std::to_string(p._value);
+    switch (p.kind) {
+      case KrParameter::Kind::Integer: line += std::to_string(p._value); break;
+      case KrParameter::Kind::Double: line += std::to_string(p._dvalue); break;
+      case KrParameter::Kind::Text: line += '"' + p._strvalue + '"'; break;
+    }
   }
   return line;
 }

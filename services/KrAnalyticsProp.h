@@ -15,14 +15,19 @@ enum class IngameEventType { None = 0 };
 // numbers) or the empty text.
 class KrParameter {
  public:
-  KrParameter(std::string key, int64_t value) : _key(std::move(key)), _value(value) {}
-  KrParameter(std::string key, std::string value) : _key(std::move(key)), _strvalue(std::move(value)) {}
-  KrParameter(std::string key, double value) : _key(std::move(key)), _dvalue(value) {}
+  enum class Kind { Integer, Double, Text };
+
+  KrParameter(std::string key, int64_t value) : _key(std::move(key)), _value(value), kind(Kind::Integer) {}
+  KrParameter(std::string key, std::string value)
+      : _key(std::move(key)), _strvalue(std::move(value)), kind(Kind::Text) {}
+  KrParameter(std::string key, double value) : _key(std::move(key)), _dvalue(value), kind(Kind::Double) {}
 
   std::string _key;
   int64_t _value = -1;
   double _dvalue = -1;
   std::string _strvalue;
+  // Which of the three the parameter carries.
+  Kind kind;
 };
 
 // One event as it was handed to the fan-out.

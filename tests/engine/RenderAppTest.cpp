@@ -40,6 +40,9 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
     bool display = v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") || v.starts_with("SDL_VIDEODRIVER=");
     if (!(withoutDisplay && display)) env.push_back(*e);
   }
+  // The game's cloud copy stays in the test's folder.
+  std::string cloud = "KR_CLOUD_DIR=" + (dir / "cloud").string();
+  env.push_back(cloud.data());
   env.push_back(nullptr);
   std::vector<std::string> all{KR_APP_EXE, "--log-level", "error"};
   all.insert(all.end(), args.begin(), args.end());
@@ -115,23 +118,23 @@ TEST_F(RenderAppTest, AHeadlessRunLeavesAPictureOfTheScreen) {
   SDL_FreeSurface(picture);
 }
 
-// Once the data has the template "GameRoot", the game builds it and shows it.
-TEST_F(RenderAppTest, TheGameRootIsBuiltWhenTheDataHasOne) {
+// The game starts with the scene "GameStart" of its data and shows it.
+TEST_F(RenderAppTest, TheFirstSceneComesFromTheData) {
   auto data = dir_ / "data";
   std::filesystem::create_directories(data);
-  std::ofstream(data / "GameRoot.json") << R"({"type": "Template", "root": {
-    "children": [
+  std::ofstream(data / "GameStart.json") << R"({"type": "Scene", "objects": [
       {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
        "components": [{"type": "Camera", "fields": {"backgroundColor": "#000000"}}]},
       {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
        "children": [{"name": "Backdrop", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                      "components": [{"type": "Image", "fields": {"color": "#FF0000"}}]}]}
-    ]}})";
+    ]})";
   auto shot = dir_ / "root.png";
   GameRun run = RunGame({"--headless", "--seconds", "0.1", "--data", data.string(), "--persistent",
                          (dir_ / "player").string(), "--screenshot", shot.string()},
                         dir_);
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.status, 1) << "a first scene without the boot makes no game root";
+  EXPECT_NE(run.out.find("Start-up: no game root was made"), std::string::npos) << run.out;
   SDL_Surface* picture = IMG_Load(shot.c_str());
   ASSERT_NE(picture, nullptr) << IMG_GetError();
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB24, 0);
@@ -142,11 +145,11 @@ TEST_F(RenderAppTest, TheGameRootIsBuiltWhenTheDataHasOne) {
   SDL_FreeSurface(rgb);
   SDL_FreeSurface(picture);
 
-  // A root that cannot be built ends the run with the reason.
-  std::ofstream(data / "GameRoot.json") << R"({"type": "Template", "root": {"components": [{"type": "NoSuchThing"}]}})";
+  // A first scene that cannot be loaded ends the run with the reason.
+  std::ofstream(data / "GameStart.json") << R"({"type": "Scene", "objects": [{"components": [{"type": "NoSuchThing"}]}]})";
   run = RunGame({"--headless", "--data", data.string(), "--persistent", (dir_ / "player").string()}, dir_);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("magic_academy: the game root 'GameRoot' could not be built: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("magic_academy: the scene 'GameStart' could not be loaded: "), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+#pragma once
+
+// Boots the whole game headless, as the executable does: the first scene "GameStart" from a data folder (the
+// shipped data unless told otherwise), the player's files in a folder of the test's, device facts of the test's.
+// Shared by the game-root tests and the play tests. One boot per engine; a new GameBoot is a fresh engine.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/config/Config.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Paths.h"
+#include "engine/testing/HeadlessHost.h"
+#include "game/GameRoot.h"
+#include "game/GameStart.h"
+#include "game/TimeSystem.h"
+#include "services/KrAnalyticsProp.h"
+#include "services/LocalCloudStore.h"
+
+namespace boottest {
+
+inline std::filesystem::path ShippedData() { return std::filesystem::path(KR_SOURCE_DIR) / "data"; }
+
+// A folder of its own under the temporary folder, removed at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct BootSettings {
+  std::filesystem::path player;  // the persistent folder (save, preferences); the cloud copy goes beside it
+  std::filesystem::path data = ShippedData();
+  std::string locale = "en";
+  int memoryMB = 4096;
+  std::string version = Kestrune::GameStart::AppVersion;
+  // None: the network counts as reachable.
+  std::optional<engine::NetworkReachability> network = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+};
+
+class GameBoot {
+ public:
+  explicit GameBoot(BootSettings settings) : settings_(std::move(settings)) {
+    // What a new process would start with.
+    Kestrune::GameRoot::ResetBootForTesting();
+    Kestrune::Config::localize = nullptr;
+    Kestrune::TimeSystem::standardTime = engine::DateTime();
+    Kestrune::TimeSystem::SetNetworkTimeSettings({});
+    Kestrune::KrAnalyticsProp::ClearRecord();
+    engine::Application::ResetForTesting();
+    engine::Application::SetVersion(settings_.version);
+    engine::DeviceFacts facts;
+    facts.systemMemoryMB = settings_.memoryMB;
+    facts.deviceModel = "test-device";
+    facts.operatingSystem = "test";
+    facts.localeCode = settings_.locale;
+    engine::Device::SetFacts(facts);
+    engine::Device::SetInternetReachability(settings_.network);
+    engine::AssetStore::SetDataFolder(settings_.data.string());
+    engine::Paths::SetDataPath(settings_.data);
+    engine::Paths::SetPersistentDataPath(settings_.player);
+    Kestrune::LocalCloudStore::SetFolder(settings_.player.parent_path() / (settings_.player.filename().string() + "_cloud"));
+  }
+  ~GameBoot() {
+    engine::Device::SetInternetReachability(std::nullopt);
+    engine::Device::ResetFacts();
+    Kestrune::LocalCloudStore::SetFolder({});
+    Kestrune::Config::localize = nullptr;
+  }
+  GameBoot(const GameBoot&) = delete;
+  GameBoot& operator=(const GameBoot&) = delete;
+
+  // Loads the first scene and steps frames until start-up has completed or stopped; whether it completed.
+  bool Boot(int maxFrames = 600) {
+    engine::AssetStore::LoadSceneAsync(Kestrune::GameStart::SceneKey);
+    return StepUntilStarted(maxFrames);
+  }
+  // Loads the first scene and steps until start-up has passed `step` (or stopped); whether it passed it.
+  bool StartUntil(const std::string& step, int maxFrames = 600) {
+    engine::AssetStore::LoadSceneAsync(Kestrune::GameStart::SceneKey);
+    auto passed = [step] {
+      const Kestrune::GameRoot* root = Kestrune::GameRoot::GetInstance();
+      if (!root) return false;
+      const auto& steps = root->StartUpSteps();
+      return !root->StartUpError().empty() || std::find(steps.begin(), steps.end(), step) != steps.end();
+    };
+    return host.StepUntil(passed, maxFrames) && root()->StartUpError().empty();
+  }
+  bool StepUntilStarted(int maxFrames) {
+    const int before = host.framesStepped();
+    host.StepUntil(
+        [] {
+          const Kestrune::GameRoot* root = Kestrune::GameRoot::GetInstance();
+          return Kestrune::GameRoot::LoadComplete || (root && !root->StartUpError().empty());
+        },
+        maxFrames);
+    framesToStart = host.framesStepped() - before;
+    return Kestrune::GameRoot::LoadComplete;
+  }
+
+  Kestrune::GameRoot* root() const { return Kestrune::GameRoot::GetInstance(); }
+
+  engine::HeadlessHost host;
+  int framesToStart = 0;
+
+ private:
+  BootSettings settings_;
+};
+
+// The recorded analytics events named `name`.
+inline std::vector<Kestrune::KrAnalyticsEvent> EventsNamed(const std::string& name) {
+  std::vector<Kestrune::KrAnalyticsEvent> found;
+  for (const auto& e : Kestrune::KrAnalyticsProp::Record())
+    if (e.eventName == name) found.push_back(e);
+  return found;
+}
+
+}  // namespace boottest
