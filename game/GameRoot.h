@@ -296,6 +296,8 @@ class GameRoot : public Singleton<GameRoot> {
   void InitGameType();
   // Defers `action` to the next start-of-stage chain of the mode `type`.
   void AddSceneCustomAction(GameType type, std::function<void(std::function<void()>)> action);
+  // Where the game is, in one line: the mode, its scene, the stage and HUD in it, and any loading screen up.
+  std::string ModeSummary() const;
 
  private:
   // The leaving time of the mode `left` becomes the game clock's now.

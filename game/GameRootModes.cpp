@@ -1,9 +1,14 @@
 // The root's mode switching: changing the game type and the scene, and the per-mode clean-ups.
+#include <string>
 #include <utility>
 
 #include "academy/economy/SleepSystem.h"
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
 #include "core/ui/UISystem.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameRoot.h"
@@ -11,6 +16,7 @@
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/ModeHooks.h"
+#include "game/SceneSystem.h"
 #include "game/TimeSystem.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
@@ -20,6 +26,7 @@
 #include "seasonal/SeasonalSystem.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/GameNotificationSystem.h"
+#include "ui/HUDTotal.h"
 
 namespace Kestrune {
 
@@ -97,6 +104,23 @@ void GameRoot::InitGameType() {
 
 void GameRoot::AddSceneCustomAction(GameType type, std::function<void(std::function<void()>)> action) {
   SceneCustomActionList[type].push_back(std::move(action));
+}
+
+std::string GameRoot::ModeSummary() const {
+  const char* mode = CurGameType == GameType::Main       ? "Main"
+                     : CurGameType == GameType::Seasonal ? "Seasonal"
+                                                         : "None";
+  const engine::Scene* scene = SceneSystem().curLoadInstance();
+  std::string text = std::string("Mode ") + mode + ", scene \"" + (scene ? scene->name() : std::string()) + "\"";
+  if (const auto* academy = InGameSystem().GetInGame<InGameAcademy>()) {
+    const InGameAcademyStage* stage = academy->stage.Get();
+    text += ", stage " + (stage ? stage->gameObject()->name() : std::string("none"));
+    const HUDTotal* hud = UISystem().GetUI<HUDTotal>();
+    text += hud && hud->gameObject()->activeInHierarchy() ? ", HUDTotal shown" : ", no HUD";
+  }
+  const Loading* loading = GetActiveLoading();
+  text += loading ? std::string(", loading screen ") + loading->gameObject()->name() + " up" : ", no loading screen";
+  return text;
 }
 
 }  // namespace Kestrune
