@@ -15,6 +15,9 @@
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/PanAndZoom.h"
 #include "engine/world/Camera.h"
+#include "core/effects/ClickEffect.h"
+#include "core/effects/EffectSystem.h"
+#include "core/ui/LocalizeString.h"
 #include "core/ui/UISystem.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
@@ -169,6 +172,28 @@ TEST_F(ModeFlow, EnteringTheMainModeLoadsItsSceneHudAndStageAndRunsTheChain) {
   ASSERT_TRUE(Step([this] { return ModeReady(); }));
   EXPECT_NE(engine::Engine::Current()->scenes().GetActiveScene()->handle(), handle);
   EXPECT_EQ(callbacks, 2);
+}
+
+TEST_F(ModeFlow, ASceneLoadEmptiesTheTextRegistryAndClearsPooledEffectsHalfASecondLater) {
+  EnterMain();
+  EffectSystem& effects = root->EffectSystem();
+  effects.SetRoots({.uiRoot = root->transform(), .gameRoot = root->transform()});
+  effects.MultiPlay<ClickEffect>({0, 0, 0});
+  ASSERT_TRUE(Step([&] { return effects.LiveCount() == 1; }));
+  // A text that outlives the scene (under the root) is still dropped from the registry with the scene.
+  engine::GameObject* label = engine::GameObject::Create("label", root->transform());
+  label->AddComponent<LocalizeString>();
+  ASSERT_EQ(LocalizeString::Registered().size(), 1u);
+
+  bool loaded = false;
+  root->ChangeGameType(GameType::Main, false, [&] { loaded = true; }, true);
+  ASSERT_TRUE(Step([&] { return loaded; }));
+  EXPECT_TRUE(LocalizeString::Registered().empty());
+  host().StepSeconds(0.4);
+  EXPECT_EQ(effects.LiveCount(), 1u);
+  host().StepSeconds(0.15);
+  EXPECT_EQ(effects.LiveCount(), 0u);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 0u);  // released, not kept
 }
 
 TEST_F(ModeFlow, GameTypeNoneStartsNothingAndTheLeftModeKeepsItsLeavingTime) {
@@ -422,6 +447,23 @@ TEST_F(ModeFlow, TheStageIsReleasedWithItsScene) {
   engine::AssetStore::LoadSceneAsync("EmptyScene");
   ASSERT_TRUE(Step([&] { return !stage.Get(); }));
   EXPECT_EQ(inGame().CurInGame.Get(), nullptr);
+}
+
+// A mode scene opened on its own asks for the root and registers nothing.
+TEST(ModeScene, OpenedBeforeTheRootAsksForItAndStaysBare) {
+  engine::HeadlessHost host;
+  const fs::path empty = fs::temp_directory_path() / "kr_modes_no_root";
+  fs::create_directories(empty);
+  engine::AssetStore::SetDataFolder(empty.string());
+  GameRoot::ResetBootForTesting();
+  auto* academy = engine::GameObject::Create("academy")->AddComponent<InGameAcademy>();
+  EXPECT_TRUE(GameRoot::InitTry);
+  host.Step(5);
+  EXPECT_EQ(GameRoot::GetInstance(), nullptr);
+  EXPECT_EQ(academy->stage.Get(), nullptr);
+  EXPECT_EQ(engine::Engine::Current()->AllGameObjects().size(), 1u);
+  GameRoot::ResetBootForTesting();
+  fs::remove_all(empty);
 }
 
 }  // namespace
