@@ -200,8 +200,9 @@ class GameRoot : public Singleton<GameRoot> {
   int loadingCnt = 0;
   int callLoadingCnt = 0;
 
-  // ---- Modes (the least start-up form; the modes code completes them)
+  // ---- Modes (GameRootModes.cpp)
 
+  // Switches the current mode: nothing when it is the current one unless `isForce`; None starts no mode.
   void ChangeGameType(GameType type, bool changeData, std::function<void()> callBackAction, bool isForce);
   // Runs `action` at the end of this frame on the root (the stage move's deferred step); a stand-in until the
   // waiting utilities take it over.

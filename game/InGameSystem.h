@@ -62,8 +62,6 @@ class InGameSystem {
  private:
   // The end-of-frame step of a stage move, shared by MoveGameStage and NextGameStage.
   void ReinitStage(int stage);
-  void AddTutorialStep(int key, std::function<void(std::function<void()>)> onEnd = {});
-  void EndChain();
   // The chain being built or running; each chain gets a new one.
   std::shared_ptr<StepChain> chain_;
 };

@@ -72,12 +72,16 @@ void InGameSystem::InitPopups() {
   auto chain = std::make_shared<StepChain>();
   chain_ = chain;
   inInitPopups = true;
-  chain->onEnd = [this, weak = std::weak_ptr<StepChain>(chain)] {
+  // Continuations may be held by popups and other systems, so the chain reaches this system through the root.
+  chain->onEnd = [weak = std::weak_ptr<StepChain>(chain)] {
+    GameRoot* r = GameRoot::GetInstance();
+    if (!r) return;
+    InGameSystem& self = r->InGameSystem();
     // An older chain that ends late does not end the running one.
-    if (chain_ != weak.lock()) return;
-    inInitPopups = false;
-    InitPopupDone = true;
-    chain_.reset();
+    if (self.chain_ != weak.lock()) return;
+    self.inInitPopups = false;
+    self.InitPopupDone = true;
+    self.chain_.reset();
   };
 
   // Actions other systems deferred to the next chain of the main mode.
@@ -118,8 +122,8 @@ void InGameSystem::InitPopups() {
     });
   if (support.StartReviewPopup()) chain->Add([](Continuation next) { OpenChainPopup<PopupReview>(std::move(next)); });
   if (nextStage)
-    chain->Add([this](Continuation next) {
-      SendStageStartLog();
+    chain->Add([](Continuation next) {
+      if (GameRoot* r = GameRoot::GetInstance()) r->InGameSystem().SendStageStartLog();
       next();
     });
   if (root->ShopSystem().CheckAttendanceReward())

@@ -93,7 +93,12 @@ class AsyncLoad {
       callback(*this);
       return;
     }
-    state_->callbacks.push_back([self = *this, cb = std::move(callback)] { cb(self); });
+    // The request holds its callbacks, so a callback holds the request only weakly: a request that never
+    // completes (its engine ended first) is freed with its callbacks instead of keeping itself alive.
+    std::weak_ptr<detail::AsyncState> weak = state_;
+    state_->callbacks.push_back([weak, cb = std::move(callback)] {
+      if (auto state = weak.lock()) cb(AsyncLoad(std::move(state)));
+    });
   }
 
  private:
