@@ -420,9 +420,7 @@ void GameRoot::InitRequestAtlas() {
 
 // ---- The version gate
 
-namespace {
-// The last dot-separated part of the version as a 32-bit integer; none when it is not one.
-std::optional<int> BuildNumber(std::string_view version) {
+std::optional<int> GameRoot::BuildNumber(std::string_view version) {
   const size_t dot = version.rfind('.');
   const std::string_view last = dot == std::string_view::npos ? version : version.substr(dot + 1);
   int value = 0;
@@ -430,7 +428,6 @@ std::optional<int> BuildNumber(std::string_view version) {
   if (last.empty() || ec != std::errc() || end != last.data() + last.size()) return std::nullopt;
   return value;
 }
-}  // namespace
 
 void GameRoot::InitLastVersionCheck() {
   engine::PreferenceStore& prefs = engine::PreferenceStore::Default();
@@ -442,15 +439,15 @@ void GameRoot::InitLastVersionCheck() {
     return;
   }
   bool forced = false;
-  if (!build || !ForceUpdateByAppVersion(*build, forced)) {
+  if (!build || !ForceUpdateByAppVersion(tables_.GetTable<Define>(), *build, forced)) {
     isLastVersionCheck = true;
     return;
   }
+  prefs.SetInt(Config::LastVersion, *build);
   OpenUpdatePopup(forced);
 }
 
-bool GameRoot::ForceUpdateByAppVersion(int buildNumber, bool& forced) const {
-  const Define* define = tables_.GetTable<Define>();
+bool GameRoot::ForceUpdateByAppVersion(const Kestrune::Define* define, int buildNumber, bool& forced) {
   const DefineData* normal = define ? define->GetData(Config::ReplaceUpdateVersion) : nullptr;
   const DefineData* force = define ? define->GetData(Config::ReplaceForceUpdateVersion) : nullptr;
   if (!normal && !force) return false;
@@ -465,9 +462,7 @@ bool GameRoot::ForceUpdateByAppVersion(int buildNumber, bool& forced) const {
     required = force->value();
     forced = true;
   }
-  if (buildNumber >= required) return false;
-  engine::PreferenceStore::Default().SetInt(Config::LastVersion, buildNumber);
-  return true;
+  return buildNumber < required;
 }
 
 void GameRoot::OpenUpdatePopup(bool forced) {

@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,7 @@ namespace Kestrune {
 class ABTestSystem;
 class BoostSystem;
 class ContentsOpenSystem;
+class Define;
 class EffectSystem;
 class EmojiSystem;
 class ExceptionManager;
@@ -182,6 +185,12 @@ class GameRoot : public Singleton<GameRoot> {
   bool IsForceSaveWaiting() const;
   void SetCheatWindow(bool value);
 
+  // The version gate's rule: whether build `buildNumber` must update first, by the Define rows "version_aos"
+  // and "version_aos_force", and whether the update is forced. False when neither row is there.
+  static bool ForceUpdateByAppVersion(const Kestrune::Define* define, int buildNumber, bool& forced);
+  // The last dot-separated part of an app version as a 32-bit integer; none when it is not one.
+  static std::optional<int> BuildNumber(std::string_view version);
+
   // The steps start-up has passed, in order ("Materials", ..., "launch", "LoadComplete"), with the calls of
   // each InitGameSystem; what the run command prints and the play tests read.
   const std::vector<std::string>& StartUpSteps() const { return startUpSteps_; }
@@ -218,8 +227,6 @@ class GameRoot : public Singleton<GameRoot> {
   engine::Routine LoadGameData();
   void InitRequestAtlas();
   void InitLastVersionCheck();
-  // Whether this build must update before playing, and whether it is forced; false when the gate is off.
-  bool ForceUpdateByAppVersion(int buildNumber, bool& forced) const;
   void OpenUpdatePopup(bool forced);
   void InitSystem();
   void SetNativeLocale();

@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/testing/HeadlessHost.h"
 #include "game/GameRoot.h"
 #include "game/GameStart.h"
@@ -25,13 +26,21 @@
 
 namespace boottest {
 
-inline std::filesystem::path ShippedData() { return std::filesystem::path(KR_SOURCE_DIR) / "data"; }
+// The data folder of the checkout (this file is tests/game/ in it).
+inline std::filesystem::path ShippedData() {
+#ifdef KR_SOURCE_DIR
+  return std::filesystem::path(KR_SOURCE_DIR) / "data";
+#else
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+#endif
+}
 
 // A folder of its own under the temporary folder, removed at the end.
 class TempFolder {
  public:
   explicit TempFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+      : path_(std::filesystem::temp_directory_path() /
+              (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(NextNumber()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -44,6 +53,11 @@ class TempFolder {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  static int NextNumber() {
+    static int next = 0;
+    return ++next;
+  }
+
   std::filesystem::path path_;
 };
 
@@ -77,10 +91,13 @@ class GameBoot {
     engine::Device::SetInternetReachability(settings_.network);
     engine::AssetStore::SetDataFolder(settings_.data.string());
     engine::Paths::SetDataPath(settings_.data);
+    std::filesystem::create_directories(settings_.player);
     engine::Paths::SetPersistentDataPath(settings_.player);
     Kestrune::LocalCloudStore::SetFolder(settings_.player.parent_path() / (settings_.player.filename().string() + "_cloud"));
   }
   ~GameBoot() {
+    // As at quit: the preferences go to this boot's folder before a test removes it.
+    engine::PreferenceStore::SaveDefaultIfOpen();
     engine::Device::SetInternetReachability(std::nullopt);
     engine::Device::ResetFacts();
     Kestrune::LocalCloudStore::SetFolder({});

@@ -14,6 +14,7 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/Loading.h"
+#include "game/ProjectUtility.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
@@ -94,6 +95,9 @@ TEST(StartUpPlay, AFirstLaunchThenTheSamePlayerComingBack) {
     EXPECT_EQ(root.UISystem().LockScreen(), root.UILock.Get());
     EXPECT_TRUE(root.UISystem().cacheMode());
     EXPECT_FALSE(root.CheatWindow) << "destroyed by start-up";
+    EXPECT_EQ(ProjectUtility::str_minute, "분") << "the unit words, in the player's language";
+    EXPECT_EQ(ProjectUtility::OfflineTimeMin, 300);
+    EXPECT_EQ(ProjectUtility::BoxOpenLimit, 10);
 
     // The fixture of the returning player: tutorial 1 cleared, and the stage's second class room missing from
     // the save (as if its row had been inserted after the save was written).

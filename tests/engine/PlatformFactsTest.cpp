@@ -1,0 +1,70 @@
+// The platform facts start-up sets: network reachability, the display's sleep, multi-touch, the frame rate and
+// the full-screen resolution.
+
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/testing/HeadlessHost.h"
+
+using engine::Device;
+using engine::NetworkReachability;
+
+TEST(PlatformFacts, ReachabilityIsAskedOfTheSystemUnlessFixed) {
+  Device::SetInternetReachability(std::nullopt);
+  const NetworkReachability system = Device::InternetReachability();
+  EXPECT_NE(system, NetworkReachability::ReachableViaCarrierDataNetwork) << "a desktop has no carrier network";
+  Device::SetInternetReachability(NetworkReachability::NotReachable);
+  EXPECT_EQ(Device::InternetReachability(), NetworkReachability::NotReachable);
+  Device::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(Device::InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+  Device::SetInternetReachability(std::nullopt);
+  EXPECT_EQ(Device::InternetReachability(), system);
+}
+
+TEST(PlatformFacts, WithMultiTouchOffASecondFingerIsNotSeen) {
+  engine::HeadlessHost host;
+  EXPECT_TRUE(engine::Input::multiTouchEnabled());
+  engine::Input::SetMultiTouchEnabled(false);
+  engine::Input::InjectTouch(1, engine::TouchPhase::Began, {10, 10});
+  engine::Input::InjectTouch(2, engine::TouchPhase::Began, {50, 50});
+  host.Step();
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 1);
+  engine::Input::InjectTouch(2, engine::TouchPhase::Ended, {50, 50});  // a finger never seen ends quietly
+  engine::Input::InjectTouch(1, engine::TouchPhase::Ended, {10, 10});
+  host.Step();
+  host.Step();
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+
+  engine::Input::SetMultiTouchEnabled(true);
+  engine::Input::InjectTouch(1, engine::TouchPhase::Began, {10, 10});
+  engine::Input::InjectTouch(2, engine::TouchPhase::Began, {50, 50});
+  host.Step();
+  EXPECT_EQ(engine::Input::touchCount(), 2);
+}
+
+TEST(PlatformFacts, SleepResolutionAndFrameRateAreKeptForThePlatform) {
+  {
+    engine::HeadlessHost host;
+    EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::SystemSetting);
+    EXPECT_FALSE(engine::Screen::fullScreen());
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    engine::Screen::SetResolution(540, 960, true);
+    EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::NeverSleep);
+    EXPECT_TRUE(engine::Screen::fullScreen());
+    EXPECT_EQ(engine::Screen::width(), 540);
+    EXPECT_EQ(engine::Screen::height(), 960);
+  }
+  engine::HeadlessHost next;
+  EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::SystemSetting) << "each engine starts afresh";
+  EXPECT_FALSE(engine::Screen::fullScreen());
+
+  engine::Application::ResetForTesting();
+  EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
+  engine::Application::SetTargetFrameRate(60);
+  EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+  engine::Application::ResetForTesting();
+}
