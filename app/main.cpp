@@ -90,7 +90,7 @@ bool ReportStartUp() {
   for (const std::string& step : root->StartUpSteps()) std::cout << ' ' << step;
   std::cout << "\nStart-up " << (Kestrune::GameRoot::LoadComplete ? "complete" : "not complete");
   if (!root->StartUpError().empty()) std::cout << ": " << root->StartUpError();
-  std::cout << "\n";
+  std::cout << "\n" << root->ModeSummary() << "\n";
   return root->StartUpError().empty();
 }
 

@@ -212,8 +212,9 @@ class GameRoot : public Singleton<GameRoot> {
   int loadingCnt = 0;
   int callLoadingCnt = 0;
 
-  // ---- Modes (the least start-up form; the modes code completes them)
+  // ---- Modes (GameRootModes.cpp)
 
+  // Switches the current mode: nothing when it is the current one unless `isForce`; None starts no mode.
   void ChangeGameType(GameType type, bool changeData, std::function<void()> callBackAction, bool isForce);
   // Runs `action` at the end of this frame on the root (the stage move's deferred step); a stand-in until the
   // waiting utilities take it over.
@@ -358,6 +359,22 @@ class GameRoot : public Singleton<GameRoot> {
 
 
   // ==== Modes, scenes and stage moves (GameRootModes.cpp) ====
+ public:
+  // Leaves the current mode scene and enters the mode `type`; `callback` runs once the new scene is loaded. Only
+  // while a mode scene is registered (otherwise it is logged and ignored).
+  void ChangeScene(GameType type, std::function<void()> callback);
+  // The clean-up of a mode being left: the seasonal event's or the main mode's sleep system.
+  void ClearSystem(GameType target);
+  // No mode, and the player data back to no data mode (a reload of the game enters a mode again after it).
+  void InitGameType();
+  // Defers `action` to the next start-of-stage chain of the mode `type`.
+  void AddSceneCustomAction(GameType type, std::function<void(std::function<void()>)> action);
+  // Where the game is, in one line: the mode, its scene, the stage and HUD in it, and any loading screen up.
+  std::string ModeSummary() const;
+
+ private:
+  // The leaving time of the mode `left` becomes the game clock's now.
+  void StampLastLogin(GameType left);
 };
 
 }  // namespace Kestrune

@@ -4,27 +4,53 @@
 #include <utility>
 
 #include "academy/economy/StageSupportManager.h"
+#include "core/config/Config.h"
 #include "core/sound/SoundPlayer.h"
+#include "core/tables/SeasonalTables.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/GameRoot.h"
 #include "game/Loading.h"
+#include "game/ModeHooks.h"
 #include "game/ProjectUtility.h"
+#include "game/SceneSystem.h"
 #include "game/TimeSystem.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "seasonal/SeasonalSystem.h"
 #include "shop/ShopSystem.h"
 
 namespace Kestrune {
 
-// The start-up forms: StartGame shows the loading screen; the atlases and the scene come with the modes code.
-void InGameSystem::StartGame(GameType type, std::function<void()> /*loadCallback*/, bool stageMove) {
+namespace {
+// The seasonal atlases are shared by a theme group: themes 10001, 10002, ... use group 1.
+constexpr int SeasonalThemeGroup = 10000;
+}  // namespace
+
+void InGameSystem::StartGame(GameType type, std::function<void()> loadCallback, bool stageMove) {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
-  LoadingType loading = type == GameType::Seasonal ? LoadingType::Seasonal
-                        : stageMove                ? LoadingType::Stage
-                                                   : LoadingType::Basic;
+  const LoadingType loading = type == GameType::Seasonal ? LoadingType::Seasonal
+                              : stageMove                ? LoadingType::Stage
+                                                         : LoadingType::Basic;
   if (Loading* screen = root->GetLoadingObj(loading)) screen->Show(true);
+  Config* config = Config::Instance();
+  auto enterScene = [type, loadCallback = std::move(loadCallback)] {
+    if (GameRoot* r = GameRoot::GetInstance()) r->SceneSystem().ChangeScene(type, loadCallback);
+  };
+  if (!config) {
+    enterScene();
+    return;
+  }
+  config->ClearCurStageAtlas();
+  config->ClearCurIconAtlas();
+  if (type == GameType::Seasonal) {
+    const Seasonal_ThemeData* theme = root->SeasonalSystem().ThemeTd;
+    config->LoadSeasonalAtlas(theme ? theme->theme() / SeasonalThemeGroup : 0, std::move(enterScene));
+  } else {
+    config->LoadStageAtlas(root->UserData().mainData->CurStageIdx, std::move(enterScene));
+  }
 }
 
 void InGameSystem::ChangeMode(GameType type, std::function<void()> action) {
@@ -33,36 +59,73 @@ void InGameSystem::ChangeMode(GameType type, std::function<void()> action) {
   if (type == GameType::Main) root->StageSupportManager().InitStageTableData(root->UserData().mainData->CurStageIdx);
   firstInit = false;
   StartGame(
-      type, [action = std::move(action)] {
+      type,
+      [action = std::move(action)] {
         if (action) action();
       },
       false);
+}
+
+void InGameSystem::MoveGameStage(int stage) {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  UserDataSystem& user = root->UserData();
+  if (StageData* current = user.mainData->StageData.get())
+    ModeHooks::SaveStudent(
+        *current, true, [&user](bool immediately) { user.Save(immediately); }, TimeSystem::GetCurTime());
+  ModeHooks::ClearNoPopup(*root);
+  if (InGameMode* mode = CurInGame.Get()) {
+    mode->UnLoad();
+    CurInGame = nullptr;
+  }
+  firstInit = false;
+  ModeHooks::WaitEndFrameCallback(
+      *root,
+      [this, stage] {
+        GameRoot* r = GameRoot::GetInstance();
+        if (!r) return;
+        ReinitStage(stage);
+        r->UserData().Save(false);
+        nextStage = true;
+        StartGame(r->CurGameType, {}, true);
+      },
+      1);
 }
 
 void InGameSystem::NextGameStage(bool Init, bool stageMove) {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   root->UserData().Save(true);
+  ModeHooks::ClearNoPopup(*root);
   if (InGameMode* mode = CurInGame.Get()) {
     mode->UnLoad();
-    CurInGame.Reset();
+    CurInGame = nullptr;
   }
-  root->AtEndOfFrame([this, Init, stageMove] {
-    GameRoot* r = GameRoot::GetInstance();
-    if (!r) return;
-    UserDataSystem& user = r->UserData();
-    const int stage = user.mainData->CurStageIdx;
-    InitStageData(stage);
-    r->StageSupportManager().InitStageTableData(stage);
-    engine::PreferenceStore::Default().SetString(ProjectUtility::kStageClearTimeKey,
-                                       std::to_string(TimeSystem::GetCurTime().Ticks()));
-    if (SoundPlayer* sound = SoundPlayer::Instance()) sound->Init(stage);
-    r->InitGameSystem();
-    user.Save(false);
-    if (Init) return;
-    nextStage = stageMove;
-    StartGame(r->CurGameType, {}, nextStage);
-  });
+  ModeHooks::WaitEndFrameCallback(
+      *root,
+      [this, Init, stageMove] {
+        GameRoot* r = GameRoot::GetInstance();
+        if (!r) return;
+        ReinitStage(r->UserData().mainData->CurStageIdx);
+        // At once, not deferred: the save above already holds the new stage index, and until this one the file
+        // would pair it with the rooms of the stage just left.
+        r->UserData().Save(true);
+        if (Init) return;
+        nextStage = stageMove;
+        StartGame(r->CurGameType, {}, nextStage);
+      },
+      1);
+}
+
+void InGameSystem::ReinitStage(int stage) {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  InitStageData(stage);
+  root->StageSupportManager().InitStageTableData(stage);
+  engine::PreferenceStore::Default().SetString(ProjectUtility::kStageClearTimeKey,
+                                               std::to_string(TimeSystem::GetCurTime().Ticks()));
+  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->Init(root->UserData().mainData->CurStageIdx);
+  root->InitGameSystem();
 }
 
 void InGameSystem::InitStageData(int stage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Object.h"
 #include "engine/reactive/Subscription.h"
@@ -9,7 +10,10 @@
 
 namespace Kestrune {
 
-// Starts the mode scenes and moves the main mode between stages; owned by the game root.
+class StepChain;
+
+// Starts the mode scenes, moves the main mode between stages and runs the start-of-stage chain; owned by the
+// game root.
 class InGameSystem {
  public:
   // The registered mode scene component; empty during a switch.
@@ -34,15 +38,32 @@ class InGameSystem {
     return dynamic_cast<T*>(CurInGame.Get());
   }
 
-  // Shows the mode's loading screen full screen, then loads its atlases and scene.
+  // Shows the mode's loading screen full screen, loads the mode's atlases, then its scene; `loadCallback` runs
+  // once the scene is loaded.
   void StartGame(GameType type, std::function<void()> loadCallback, bool nextStage);
-  // Enters a mode: the main mode's stage tables first, then StartGame.
+  // Enters a mode: the main mode's stage tables first, then StartGame; `action` runs once the scene is loaded.
   void ChangeMode(GameType type, std::function<void()> action);
+  // Moves the main mode to `stage`: the students are kept, the mode unloaded, and at the end of the frame the
+  // stage's data and every system are set up again before the mode starts behind the Stage loading screen.
+  void MoveGameStage(int stage);
   // Re-enters the main mode at CurStageIdx once it was changed; with `Init` it only prepares the stage (start-up
   // enters the mode itself). The step runs at the end of the frame.
   void NextGameStage(bool Init, bool nextStage);
-  // CurStageIdx becomes `stage`; a stage record of another stage is replaced by a new one.
+  // CurStageIdx becomes `stage`; a stage record of another stage is replaced by a new one (and the shop's daily
+  // counters reset with it).
   void InitStageData(int stage);
+
+  // Builds and starts the start-of-stage chain of the main mode. Steps that can finish at once run before it
+  // returns.
+  void InitPopups();
+  // Sends "m_stage_start" with the stage and its fame points.
+  void SendStageStartLog();
+
+ private:
+  // The end-of-frame step of a stage move, shared by MoveGameStage and NextGameStage.
+  void ReinitStage(int stage);
+  // The chain being built or running; each chain gets a new one.
+  std::shared_ptr<StepChain> chain_;
 };
 
 }  // namespace Kestrune

@@ -16,6 +16,8 @@ class PiggyBankSystem {
   void DailyReset();
   // The bank comes with the progression events; nothing to set up yet.
   void Init() {}
+  // Shows or hides the bank's HUD button; the HUD has no such button yet.
+  void CheckHudBtn() {}
 
  private:
   UserDataSystem& userData_;

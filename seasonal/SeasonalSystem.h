@@ -55,6 +55,10 @@ class SeasonalSystem {
   void ResetSeasonalNoAds();
   // The event's schedule comes with the seasonal event; nothing to set up yet.
   void Init() {}
+  // Before the seasonal scene is loaded: sets up the running event's stage record (with the event's work).
+  void EnterSeasonal() {}
+  // When the seasonal mode is left.
+  void ClearSystem() {}
 
  private:
   const Tables& tables_;

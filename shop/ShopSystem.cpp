@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/tables/ShopTables.h"
+#include "engine/base/Log.h"
 #include "core/tables/Tables.h"
 #include "player/DailyAdsData.h"
 #include "player/ShopData.h"
@@ -28,6 +29,11 @@ void ShopSystem::DailyReset() {
 }
 
 void ShopSystem::CheckAttendanceRewardTime() {}
+
+void ShopSystem::OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int /*subIdx*/) {
+  engine::Log::Warning("ShopSystem: no offer popup for package {} (location {}) yet", pIdx, openLocation);
+  if (actionOnClose) actionOnClose();
+}
 
 void ShopSystem::CheckStepPackageReset(engine::DateTime now) {
   ShopData* shop = Shop();

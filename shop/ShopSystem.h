@@ -19,6 +19,9 @@ class Tables;
 class ShopSystem {
  public:
   static constexpr int OnePlusSixPack = 32;
+  static constexpr int AttendanceFive = 34;
+  // Purchase locations.
+  static constexpr int LocationPopup = 1;
   using DailyAdsDict = std::map<Config::DailyAdsKeys, std::shared_ptr<DailyAdsData>>;
   // Where the player's shop records are read: a load replaces them, so they are looked up at each call. Either
   // may answer null while there is no player data.
@@ -42,6 +45,12 @@ class ShopSystem {
   // Every step package whose reset instant is set and has come goes back to step 0; for the one-plus-six
   // package one purchase entry is removed as well.
   void CheckStepPackageReset(engine::DateTime now);
+  // Whether the attendance package's reward is due (never, until the packages come with the shop).
+  bool attendanceRewardDue = false;
+  bool CheckAttendanceReward() const { return attendanceRewardDue; }
+  // Opens the offer popup of package `pIdx` and runs `actionOnClose` when it closes. There are no package
+  // popups yet: it is logged and `actionOnClose` runs at once, so whoever waits for the close goes on.
+  void OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int subIdx);
   // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
   void Init() {}
   // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <vector>
+
 #include "engine/reactive/ObservableValue.h"
 
 namespace Kestrune {
@@ -22,6 +26,18 @@ class TutorialSystem {
   bool IsClearTuto(int key) const;
   // Drops the registered tutorial targets of the scene being left; none are registered yet.
   void ClearRegister() {}
+
+  // The start tutorials of stage 1, in the order they run.
+  static constexpr std::array<int, 3> StartTutorialArr{1, 2, 3};
+  // Fired and emptied when the running tutorial ends.
+  std::vector<std::function<void()>> OnActiveTutoEnd;
+  // Starts tutorial `key`; `initCallback` empties OnActiveTutoEnd first. No tutorial can run yet, so each one
+  // ends at once: OnActiveTutoEnd fires before this returns.
+  void StartTutorial(int key, bool initCallback = true);
+  // The tutorials started this run, in order.
+  std::vector<int> startedTutorials;
+  // Runs and empties OnActiveTutoEnd (callbacks added while it runs wait for the next end).
+  void FireActiveTutoEnd();
 };
 
 }  // namespace Kestrune

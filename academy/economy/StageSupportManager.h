@@ -24,6 +24,31 @@ class StageSupportManager {
   // Builds the stage's economy tables; the economy comes with its own work, so it only notes the stage.
   void InitStageTableData(int stage) { stageIdx_ = stage; }
   int StageIdx() const { return stageIdx_; }
+
+  // ---- The tutorial and review tests of the start-of-stage chain
+
+  // What the tests answer until the economy decides them (all false: no tutorial or review is due).
+  struct StartTestAnswers {
+    bool addClass = false;
+    bool student = false;
+    bool moveStage = false;
+    bool successPercent = false;
+    bool symbol = false;
+    bool review = false;
+  };
+  StartTestAnswers startTests;
+  // Puts stage 1 back into the state tutorial `key` expects; nothing to put back yet.
+  void CheckRestartTutorial(int /*key*/) {}
+  // Whether tutorial 4, 6, 11, 9 or 19 should start now.
+  bool StartAddClassTutorial() const { return startTests.addClass; }
+  bool StartStudentTuto() const { return startTests.student; }
+  bool StartMoveStageTutorial() const { return startTests.moveStage; }
+  bool StartSuccessPercentTuto() const { return startTests.successPercent; }
+  bool StartSymbolTutorial() const { return startTests.symbol; }
+  // Resets the first promotion room for tutorial 10 when due; never starts it from the chain.
+  bool StartPromoteTuto() const { return false; }
+  // Whether the review popup should open now.
+  bool StartReviewPopup() const { return startTests.review; }
   // The income of one house object at `level` (its House_Upgrade `income_gold` entry, level 1 first); 0 when
   // there is none.
   engine::BigInteger GetHouseObjectRewardLevel(int houseIdx, int objIdx, int level) const;

@@ -46,7 +46,12 @@ void SceneOperation::Completed(std::function<void(const SceneOperation&)> callba
     callback(*this);
     return;
   }
-  state_->callbacks.push_back([self = *this, cb = std::move(callback)] { cb(self); });
+  // As for asset loads: the callback holds the request weakly, so a scene load that never completes (its engine
+  // ended first) does not keep itself alive.
+  std::weak_ptr<detail::AsyncState> weak = state_;
+  state_->callbacks.push_back([weak, cb = std::move(callback)] {
+    if (auto state = weak.lock()) cb(SceneOperation(std::move(state)));
+  });
 }
 
 namespace {
