@@ -11,6 +11,7 @@
 #include "academy/economy/ManagerSystem.h"
 #include "academy/economy/MarketingSystem.h"
 #include "academy/economy/SuddenEventSystem.h"
+#include "academy/world/PanAndZoom.h"
 #include "core/effects/ClickEffect.h"
 #include "core/effects/EffectSystem.h"
 #include "core/ui/UISystem.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameRoot.h"
+#include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/NoPopupQueue.h"
@@ -166,7 +168,8 @@ void GameRoot::OnApplicationPause(bool pause) {
   logSeasonalTime = 0;
   PauseActions.clear();
   // A drag cut short by the pause must not go on.
-  // (the mode camera's isTouching: comes with the mode scenes)
+  if (InGameMode* mode = InGameSystem().CurInGame.Get())
+    if (PanAndZoom* camera = mode->IngameCamera()) camera->isTouching = false;
   LocalNotification::AllClearNotification();
 
   engine::Ref<GameRoot> self(this);

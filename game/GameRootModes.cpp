@@ -15,7 +15,6 @@
 #include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
-#include "game/ModeHooks.h"
 #include "game/SceneSystem.h"
 #include "game/TimeSystem.h"
 #include "player/StageData.h"
@@ -67,12 +66,19 @@ void GameRoot::ChangeScene(GameType type, std::function<void()> callback) {
     return;
   }
   StopAllCoroutines();
-  ModeHooks::ClearNoPopup(*this);
+  ClearNoPopup();
   ClearSystem(CurGameType);
   // The mode being left gets its leaving time before the save, so a kill right after the switch pays no
   // offline time for the time just played.
   if (type != CurGameType) StampLastLogin(CurGameType);
-  UserData().Save(true);
+  // Leaving the academy, its walking students go into the stage's saved list too: saves made in the other
+  // mode write that list, and the return to the academy restores from it.
+  StageData* stage = CurGameType == GameType::Main && UserData().mainData ? UserData().mainData->StageData.get()
+                                                                          : nullptr;
+  if (stage && type != GameType::Main)
+    stage->SaveStudent(true);
+  else
+    UserData().Save(true);
   if (type == GameType::Seasonal) {
     if (Loading* loading = GetLoadingObj(LoadingType::Seasonal)) loading->Show(true);
     SeasonalSystem().EnterSeasonal();

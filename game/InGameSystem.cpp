@@ -11,7 +11,6 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/GameRoot.h"
 #include "game/Loading.h"
-#include "game/ModeHooks.h"
 #include "game/ProjectUtility.h"
 #include "game/SceneSystem.h"
 #include "game/TimeSystem.h"
@@ -71,16 +70,14 @@ void InGameSystem::MoveGameStage(int stage) {
   if (!root) return;
   UserDataSystem& user = root->UserData();
   if (StageData* current = user.mainData->StageData.get())
-    ModeHooks::SaveStudent(
-        *current, true, [&user](bool immediately) { user.Save(immediately); }, TimeSystem::GetCurTime());
-  ModeHooks::ClearNoPopup(*root);
+    current->SaveStudent(true);
+  root->ClearNoPopup();
   if (InGameMode* mode = CurInGame.Get()) {
     mode->UnLoad();
     CurInGame = nullptr;
   }
   firstInit = false;
-  ModeHooks::WaitEndFrameCallback(
-      *root,
+  root->WaitEndFrameCallback(
       [this, stage] {
         GameRoot* r = GameRoot::GetInstance();
         if (!r) return;
@@ -96,13 +93,12 @@ void InGameSystem::NextGameStage(bool Init, bool stageMove) {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   root->UserData().Save(true);
-  ModeHooks::ClearNoPopup(*root);
+  root->ClearNoPopup();
   if (InGameMode* mode = CurInGame.Get()) {
     mode->UnLoad();
     CurInGame = nullptr;
   }
-  ModeHooks::WaitEndFrameCallback(
-      *root,
+  root->WaitEndFrameCallback(
       [this, Init, stageMove] {
         GameRoot* r = GameRoot::GetInstance();
         if (!r) return;

@@ -12,7 +12,6 @@
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
-#include "game/ModeHooks.h"
 #include "game/ProjectUtility.h"
 #include "game/StepChain.h"
 #include "player/StageData.h"
@@ -118,7 +117,7 @@ void InGameSystem::InitPopups() {
   if (support.StartSymbolTutorial()) chain->Add(TutorialStep(19));
   if (!firstInit)
     chain->Add([](Continuation next) {
-      if (!ModeHooks::CheckOfflineReward<ProjectUtility>(next, false)) next();
+      if (!ProjectUtility::CheckOfflineReward(next, false)) next();
     });
   if (support.StartReviewPopup()) chain->Add([](Continuation next) { OpenChainPopup<PopupReview>(std::move(next)); });
   if (nextStage)

@@ -8,6 +8,7 @@
 
 #include "GameClockTestSupport.h"
 #include "academy/economy/ManagerSystem.h"
+#include "academy/world/PanAndZoom.h"
 #include "core/effects/ClickEffect.h"
 #include "core/effects/EffectSystem.h"
 #include "core/tables/Tables.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
+#include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/TimerSystem.h"
@@ -452,7 +454,18 @@ TEST_F(BootedRoot, TapAndBackKeyOnTheShippedRoot) {
   ASSERT_TRUE(clock.host.StepUntil([] { return GameRoot::LoadComplete; }, 1200));
   GameRoot* root = GameRoot::GetInstance();
   ASSERT_NE(root->GetMainCanvas(), nullptr);
-  clock.host.Step(30);
+  // Into the main mode, and past the pooled-effect clear that follows its scene load by half a second.
+  ASSERT_TRUE(clock.host.StepUntil([root] { return root->InGameSystem().InitPopupDone; }, 1200));
+  clock.host.Step(40);
+
+  // A drag cut short by a pause does not go on after the resume.
+  Kestrune::InGameMode* mode = root->InGameSystem().CurInGame.Get();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_NE(mode->IngameCamera(), nullptr);
+  mode->IngameCamera()->isTouching = true;
+  root->OnApplicationPause(true);
+  root->OnApplicationPause(false);
+  EXPECT_FALSE(mode->IngameCamera()->isTouching);
 
   engine::Input::InjectClick({540, 960});
   Kestrune::ClickEffect* effect = nullptr;

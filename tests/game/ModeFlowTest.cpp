@@ -177,7 +177,7 @@ TEST_F(ModeFlow, EnteringTheMainModeLoadsItsSceneHudAndStageAndRunsTheChain) {
 TEST_F(ModeFlow, ASceneLoadEmptiesTheTextRegistryAndClearsPooledEffectsHalfASecondLater) {
   EnterMain();
   EffectSystem& effects = root->EffectSystem();
-  effects.SetRoots({.uiRoot = root->transform(), .gameRoot = root->transform()});
+  if (!root->UISystem().UIRootT()) root->UISystem().SetMainUI(root->transform());
   effects.MultiPlay<ClickEffect>({0, 0, 0});
   ASSERT_TRUE(Step([&] { return effects.LiveCount() == 1; }));
   // A text that outlives the scene (under the root) is still dropped from the registry with the scene.
@@ -252,9 +252,17 @@ TEST_F(ModeFlow, ChangeSceneToTheSeasonalModeAndBack) {
     log.push_back("trophy");
     next();
   });
+  // The academy has restored its students and none walks now; the saved list still holds one from before.
+  InGameAcademy* academy = inGame().GetInGame<InGameAcademy>();
+  ASSERT_TRUE(academy && academy->stage);
+  academy->stage->isStudentLoadDone = true;
+  user().mainData->StageData->StageIdx = user().mainData->CurStageIdx;
+  user().mainData->StageData->SaveStudentList.resize(1);
   root->ChangeScene(GameType::Seasonal, [&] { log.push_back("callback"); });
-  // Before the scene changes: stamped, cleared, saved and covered.
+  // Before the scene changes: stamped, cleared, saved and covered; the saved list is the academy's as it was
+  // left, so saves in the seasonal mode do not write students who are gone.
   EXPECT_GT(user().mainData->StageData->LastLoginTime, old);
+  EXPECT_TRUE(user().mainData->StageData->SaveStudentList.empty());
   EXPECT_TRUE(root->SleepSystem().classSleepCount.empty());
   EXPECT_TRUE(fs::exists(SaveFile()));
   EXPECT_TRUE(seasonal->gameObject()->activeSelf());
