@@ -672,15 +672,6 @@ engine::Routine GameRoot::WaitForceSave() {
 
 void GameRoot::SetCheatWindow(bool value) { KrUtility::SetActiveCheck(CheatWindow.Get(), value); }
 
-// ---- Stand-in for the waiting utilities: one end of frame
-
-void GameRoot::AtEndOfFrame(std::function<void()> action) { StartCoroutine(EndOfFrame(std::move(action))); }
-
-engine::Routine GameRoot::EndOfFrame(std::function<void()> action) {
-  co_await engine::WaitForEndOfFrame();
-  if (action) action();
-}
-
 // ---- Loading screens
 
 void GameRoot::InitUILoading() {

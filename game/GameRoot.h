@@ -216,9 +216,6 @@ class GameRoot : public Singleton<GameRoot> {
 
   // Switches the current mode: nothing when it is the current one unless `isForce`; None starts no mode.
   void ChangeGameType(GameType type, bool changeData, std::function<void()> callBackAction, bool isForce);
-  // Runs `action` at the end of this frame on the root (the stage move's deferred step); a stand-in until the
-  // waiting utilities take it over.
-  void AtEndOfFrame(std::function<void()> action);
 
  protected:
   void Awake() override;
@@ -241,7 +238,6 @@ class GameRoot : public Singleton<GameRoot> {
   // Stops start-up for good with one error line.
   void FailStartUp(std::string why);
   void Step(std::string name);
-  engine::Routine EndOfFrame(std::function<void()> action);
 
   // Declared first: the systems hold references to them.
   Kestrune::Tables tables_;
