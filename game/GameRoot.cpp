@@ -28,6 +28,7 @@
 #include "core/util/KrUtility.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -357,9 +358,10 @@ engine::Routine GameRoot::LoadGameData() {
   KrPlatformLoginProp::InitPlatformLogin();
   InitLastVersionCheck();
   {
-    auto gate = engine::WaitUntil([this] { return isLastVersionCheck; });
+    auto gate = engine::WaitUntil([this] { return isLastVersionCheck || !startUpError_.empty(); });
     co_await gate;
   }
+  if (!startUpError_.empty()) co_return;
   Step("InitLastVersionCheck");
 
   if (engine::GameObject* cheat = CheatWindow.Get()) engine::Destroy(cheat);
@@ -471,14 +473,28 @@ bool GameRoot::ForceUpdateByAppVersion(const Kestrune::Define* define, int build
 
 void GameRoot::OpenUpdatePopup(bool forced) {
   engine::Ref<GameRoot> self(this);
-  UISystem().OpenUI<PopupUpdatePlease>(
-      [self, forced](PopupUpdatePlease* popup) {
-        if (auto* canvas = popup->GetComponent<engine::Canvas>()) canvas->SetSortingOrder(PopupUpdatePlease::SortingOrder);
-        popup->Init(forced, [self](bool go) {
-          if (GameRoot* root = self.Get()) root->isLastVersionCheck = go;
-        });
-      },
-      {}, true);
+  // The template is looked at first: the screen manager only logs a failed load, and the gate would wait for
+  // a popup that never comes.
+  const std::string key = Kestrune::UISystem::GetUIPath<PopupUpdatePlease>();
+  engine::AssetStore::LoadAsync<engine::Template>(key).Completed(
+      [self, forced, key](const engine::AsyncLoad<engine::Template>& load) {
+        GameRoot* root = self.Get();
+        if (!root) return;
+        if (!load.Succeeded()) {
+          root->FailStartUp("the template \"" + key + "\" could not be loaded");
+          return;
+        }
+        root->UISystem().OpenUI<PopupUpdatePlease>(
+            [self, forced](PopupUpdatePlease* popup) {
+              if (auto* canvas = popup->GetComponent<engine::Canvas>())
+                canvas->SetSortingOrder(PopupUpdatePlease::SortingOrder);
+              popup->Init(forced, [self](bool go) {
+                if (GameRoot* r = self.Get()) r->isLastVersionCheck = go;
+              });
+            },
+            {}, true);
+        engine::AssetStore::Release(load);  // the popup's instance holds its template from here on
+      });
 }
 
 // ---- Set-up of the systems

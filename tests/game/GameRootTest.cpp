@@ -393,5 +393,22 @@ TEST_F(GameRootBoot, ALoadingScreenThatCannotBeBuiltStopsStartUpWithItsKey) {
   EXPECT_LT(game.framesToStart, 300) << "start-up ends instead of waiting";
 }
 
+// An update is due but its popup cannot be loaded: start-up stops with the key instead of waiting at the gate.
+TEST_F(GameRootBoot, AnUpdatePopupThatCannotLoadStopsStartUpWithItsKey) {
+  const auto data = folder_.path() / "data";
+  std::filesystem::copy(boottest::ShippedData(), data, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(data / "UI" / "Popup" / "PopupUpdatePlease.json");
+  SetLastVersion(100);
+  BootSettings settings = Settings();
+  settings.data = data;
+  settings.version = "1.0.125";
+  GameBoot game(settings);
+  SetVersionRows(game, 130, 0);
+  EXPECT_FALSE(game.Boot(300));
+  ASSERT_TRUE(game.root());
+  EXPECT_EQ(game.root()->StartUpError(), "the template \"UI/Popup/PopupUpdatePlease\" could not be loaded");
+  EXPECT_LT(game.framesToStart, 300) << "start-up ends instead of waiting";
+}
+
 }  // namespace
 }  // namespace Kestrune
