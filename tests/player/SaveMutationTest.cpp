@@ -8,6 +8,7 @@
 #include "player/NestedRecordFixtures.h"
 #include "player/PlayerDataWorld.h"
 #include "player/RootRecordFixtures.h"
+#include "player/SaveDamage.h"
 #include "player/SaveFolder.h"
 #include "savedata/SaveBuffer.h"
 
@@ -15,41 +16,6 @@ namespace Kestrune {
 namespace {
 
 using playertest::SaveFolder;
-
-std::vector<uint8_t> Mutate(const std::vector<uint8_t>& good, std::mt19937& rng) {
-  std::vector<uint8_t> bytes = good;
-  auto below = [&rng](size_t n) { return static_cast<size_t>(rng() % std::max<size_t>(n, 1)); };
-  switch (rng() % 6) {
-    case 0:  // a few flipped bits
-      for (int i = 0, n = 1 + static_cast<int>(rng() % 4); i < n; ++i)
-        bytes[below(bytes.size())] ^= static_cast<uint8_t>(1u << (rng() % 8));
-      break;
-    case 1:  // overwritten bytes
-      for (int i = 0, n = 1 + static_cast<int>(rng() % 8); i < n; ++i)
-        bytes[below(bytes.size())] = static_cast<uint8_t>(rng());
-      break;
-    case 2:  // cut short, as a torn write would leave it
-      bytes.resize(below(bytes.size()));
-      break;
-    case 3: {  // bytes slipped in
-      const size_t at = below(bytes.size());
-      for (int i = 0, n = 1 + static_cast<int>(rng() % 16); i < n; ++i)
-        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(rng()));
-      break;
-    }
-    case 4: {  // a stretch copied over another
-      const size_t from = below(bytes.size()), to = below(bytes.size());
-      const size_t n = std::min({below(64) + 1, bytes.size() - from, bytes.size() - to});
-      std::copy_n(good.begin() + static_cast<std::ptrdiff_t>(from), n, bytes.begin() + static_cast<std::ptrdiff_t>(to));
-      break;
-    }
-    default:  // noise
-      bytes.resize(below(600));
-      for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-      break;
-  }
-  return bytes;
-}
 
 // Damaged saves go through the whole Load as the save file, the backup (with no save file) and the cloud
 // staging copy (alone). Nothing crashes; a file that is refused leaves every holder as it was and tells no
@@ -71,7 +37,7 @@ TEST(SaveMutation, DamagedFilesThroughTheWholeLoad) {
   const int rounds = 3000;
   for (int i = 0; i < rounds; ++i) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.dir())) std::filesystem::remove_all(entry);
-    const auto bytes = Mutate(good, rng);
+    const auto bytes = playertest::DamageSave(good, rng);
     const int place = i % 3;
     SaveFolder::Write(place == 0 ? folder.Master() : place == 1 ? folder.Backup() : folder.Staging(), bytes);
 

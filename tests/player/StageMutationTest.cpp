@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "player/PlayerDataWorld.h"
+#include "player/SaveDamage.h"
 #include "player/SaveFolder.h"
 #include "player/StageRecordFixtures.h"
 #include "savedata/SaveBuffer.h"
@@ -15,31 +16,6 @@ namespace Kestrune {
 namespace {
 
 using playertest::SaveFolder;
-
-std::vector<uint8_t> Damage(const std::vector<uint8_t>& good, std::mt19937& rng) {
-  std::vector<uint8_t> bytes = good;
-  auto below = [&rng](size_t n) { return static_cast<size_t>(rng() % std::max<size_t>(n, 1)); };
-  switch (rng() % 4) {
-    case 0:  // flipped bits
-      for (int i = 0, n = 1 + static_cast<int>(rng() % 4); i < n; ++i)
-        bytes[below(bytes.size())] ^= static_cast<uint8_t>(1u << (rng() % 8));
-      break;
-    case 1:  // overwritten bytes
-      for (int i = 0, n = 1 + static_cast<int>(rng() % 8); i < n; ++i)
-        bytes[below(bytes.size())] = static_cast<uint8_t>(rng());
-      break;
-    case 2:  // a torn write
-      bytes.resize(below(bytes.size()));
-      break;
-    default: {  // a stretch copied over another
-      const size_t from = below(bytes.size()), to = below(bytes.size());
-      const size_t n = std::min({below(64) + 1, bytes.size() - from, bytes.size() - to});
-      std::copy_n(good.begin() + static_cast<std::ptrdiff_t>(from), n, bytes.begin() + static_cast<std::ptrdiff_t>(to));
-      break;
-    }
-  }
-  return bytes;
-}
 
 // Damaged saves of a full stage through the whole Load. A refused file changes no holder; an accepted one gives
 // a stage the world can use (finite student floats, level lists as long as the rooms index) that saves again.
@@ -60,7 +36,7 @@ TEST(StageMutation, DamagedStagesThroughTheWholeLoad) {
   int refused = 0, accepted = 0;
   const int rounds = 2500;
   for (int i = 0; i < rounds; ++i) {
-    SaveFolder::Write(folder.Master(), Damage(good, rng));
+    SaveFolder::Write(folder.Master(), playertest::DamageSave(good, rng));
     std::filesystem::remove(folder.Backup());
     UserDataSystem u;
     const auto held = u.mainData->StageData;
