@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "player/SaveRecordRules.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveValues.h"
@@ -15,20 +16,10 @@ namespace {
 
 using flatbuffers::FlatBufferBuilder;
 using flatbuffers::Offset;
+using SaveRecordRules::Fail;
+using SaveRecordRules::ReadTime;
 
 // ---- Reading helpers: each returns false and names the field when the value breaks a load rule. ----
-
-bool Fail(std::string& error, std::string what) {
-  error = std::move(what);
-  return false;
-}
-
-// A time field: ticks within 0001-01-01 .. 9999-12-31.
-bool ReadTime(int64_t ticks, const char* field, engine::DateTime& out, std::string& error) {
-  if (!Data::IsValidTicks(ticks)) return Fail(error, std::string(field) + ": ticks out of range");
-  out = engine::DateTime(ticks);
-  return true;
-}
 
 // The language by its member's exact name, or by a member's decimal number.
 std::optional<Config::Language> ParseLanguage(std::string_view text) {

@@ -1,8 +1,7 @@
 #pragma once
 
-// Small helpers shared by the readers and writers of the nested save records (shop, seasonal, minigame,
-// trophies): each reader returns false and names the field when a value breaks a load rule, so the whole file
-// is refused before any holder changes.
+// Small helpers shared by the readers and writers of the save records: each reader returns false and names the
+// field when a value breaks a load rule, so the whole file is refused before any holder changes.
 
 #include <cstdint>
 #include <optional>

@@ -14,6 +14,7 @@
 #include "core/tables/Tables.h"
 #include "game/GameSystems.h"
 #include "game/InGameSystem.h"
+#include "player/SaveRecordRules.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune {
@@ -24,6 +25,12 @@ using flatbuffers::FlatBufferBuilder;
 using flatbuffers::Offset;
 using flatbuffers::Vector;
 using Level = std::shared_ptr<engine::ObservableValue<int>>;
+using SaveRecordRules::Fail;
+using SaveRecordRules::ListOrNone;
+using SaveRecordRules::ReadRequiredAmount;
+using SaveRecordRules::ReadTime;
+using SaveRecordRules::VectorOrNone;
+using SaveRecordRules::WriteAmount;
 
 // Rooms and screens index these lists by position, so a load pads a shorter stored list to this length.
 constexpr size_t kClassLevels = 3;      // step, seat, time
@@ -31,17 +38,6 @@ constexpr size_t kPromoteLevels = 2;    // time, person
 constexpr size_t kMarketingCounts = 2;  // one per marketing kind
 
 // ---- Writing ----------------------------------------------------------------------------------------------
-
-template <class T>
-Offset<Vector<Offset<T>>> VectorOrNone(FlatBufferBuilder& fbb, const std::vector<Offset<T>>& items) {
-  if (items.empty()) return 0;
-  return fbb.CreateVector(items);
-}
-
-Offset<Vector<int32_t>> IntsOrNone(FlatBufferBuilder& fbb, const std::vector<int>& values) {
-  if (values.empty()) return 0;
-  return fbb.CreateVector(values);
-}
 
 std::vector<int> LevelValues(const std::vector<Level>& levels) {
   std::vector<int> values;
@@ -56,10 +52,6 @@ std::vector<int> SlotValues(const FacilityData* facility) {
   return values;
 }
 
-Offset<flatbuffers::String> Amount(FlatBufferBuilder& fbb, const engine::BigInteger& value) {
-  return Data::WriteAmount(fbb, value.ToString());
-}
-
 // A room's furniture: (row, level) per object, always written.
 template <class Object, class Create>
 auto ObjectVector(FlatBufferBuilder& fbb, const std::vector<std::shared_ptr<Object>>& objects, Create create) {
@@ -70,7 +62,7 @@ auto ObjectVector(FlatBufferBuilder& fbb, const std::vector<std::shared_ptr<Obje
 }
 
 Offset<Data::MissionData> WriteMission(FlatBufferBuilder& fbb, const MissionData& mission) {
-  const auto value = Amount(fbb, mission.activeValue.Value());
+  const auto value = WriteAmount(fbb, mission.activeValue.Value());
   return Data::CreateMissionData(fbb, mission.activeOrder.Value(), mission.activeType.Value(), value,
                                  mission.activeStartTime.Ticks());
 }
@@ -93,24 +85,6 @@ Offset<Vector<Offset<Data::StudentData>>> WriteStudents(FlatBufferBuilder& fbb, 
 }
 
 // ---- Reading: each returns false and names the field when the value breaks a load rule. ----------------------
-
-bool Fail(std::string& error, std::string what) {
-  error = std::move(what);
-  return false;
-}
-
-bool ReadTime(int64_t ticks, const char* field, engine::DateTime& out, std::string& error) {
-  if (!Data::IsValidTicks(ticks)) return Fail(error, std::string(field) + ": ticks out of range");
-  out = engine::DateTime(ticks);
-  return true;
-}
-
-bool ReadBig(const flatbuffers::String* text, const char* field, engine::BigInteger& out, std::string& error) {
-  const auto value = Data::ReadAmount(text);
-  if (!value) return Fail(error, std::string(field) + ": absent or not decimal");
-  out = *engine::BigInteger::TryParse(*value);
-  return true;
-}
 
 std::vector<Level> ReadLevels(const Vector<int32_t>* stored, size_t padTo) {
   std::vector<Level> levels;
@@ -137,7 +111,7 @@ std::vector<std::shared_ptr<Object>> ReadObjects(const auto* stored) {
 bool ReadMission(const Data::MissionData& record, const char* field, MissionData& out, std::string& error) {
   engine::BigInteger value;
   engine::DateTime start;
-  if (!ReadBig(record.value(), field, value, error) || !ReadTime(record.starttime(), field, start, error))
+  if (!ReadRequiredAmount(record.value(), field, value, error) || !ReadTime(record.starttime(), field, start, error))
     return false;
   out.activeOrder.SetValue(record.order());
   out.activeType.SetValue(record.type());
@@ -301,7 +275,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   const Kestrune::SuddenEventData& event = stage.SuddenEventData ? *stage.SuddenEventData : freshEvent;
   std::vector<Offset<Data::RewardData>> rewards;
   for (const Config::RewardInfo& reward : event.rewardList)
-    rewards.push_back(Data::CreateRewardData(fbb, reward.type, reward.idx, Amount(fbb, reward.value)));
+    rewards.push_back(Data::CreateRewardData(fbb, reward.type, reward.idx, WriteAmount(fbb, reward.value)));
   const auto rewardList = VectorOrNone(fbb, rewards);
   const auto eventRecord =
       Data::CreateSuddenEventData(fbb, event.isActive, event.lastIndex, event.isAccept, event.remainTime, event.index,
@@ -326,7 +300,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   const Kestrune::PassData freshPass;
   const Kestrune::PassData& pass = stage.PassData ? *stage.PassData : freshPass;
   // Rank, point and the experience purchases are no longer kept in the pass record; -1 marks them so.
-  const auto adsViewRanks = IntsOrNone(fbb, pass.adsViewRankList);
+  const auto adsViewRanks = ListOrNone(fbb, pass.adsViewRankList);
   const auto passRecord = Data::CreatePassData(fbb, pass.stage, -1, -1, pass.isPremium, pass.normalRewardedRank,
                                                pass.premiumRewardedRank, 0, adsViewRanks, -1);
 
@@ -336,7 +310,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
     const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
       return Data::CreateStoreObjectData(b, idx, level);
     });
-    const auto takings = Amount(fbb, room->money.Value());
+    const auto takings = WriteAmount(fbb, room->money.Value());
     stores.push_back(Data::CreateRoomStoreData(fbb, room->idx, objects, room->payLevel.Value(), room->viewLevel.Value(),
                                                room->isOpen.Value(), takings));
   }
@@ -348,12 +322,12 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   std::vector<Offset<Data::StudentLevelData>> levels;
   for (const auto& [idx, level] : stage.StudentDataDict) {
     if (!level) continue;
-    const auto rewardLevels = IntsOrNone(fbb, level->rewardList.Items());
+    const auto rewardLevels = ListOrNone(fbb, level->rewardList.Items());
     levels.push_back(Data::CreateStudentLevelData(fbb, idx, level->exp.Value(), rewardLevels));
   }
   const auto levelList = VectorOrNone(fbb, levels);
 
-  const auto money = Amount(fbb, stage.Money.Value());
+  const auto money = WriteAmount(fbb, stage.Money.Value());
 
   Data::StageDataBuilder record(fbb);
   record.add_lastlogintime(stage.LastLoginTime.Ticks());
@@ -392,7 +366,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
   if (!ReadTime(record->lastlogintime(), "stagedatalist.lastlogintime", stage->LastLoginTime, error)) return nullptr;
   stage->StageIdx = record->stageidx();
   engine::BigInteger money;
-  if (!ReadBig(record->money(), "stagedatalist.money", money, error)) return nullptr;
+  if (!ReadRequiredAmount(record->money(), "stagedatalist.money", money, error)) return nullptr;
   stage->Money.SetValue(money);
   stage->FamePoint.SetValue(record->fame());
   stage->CreateFirstStudent = record->createfirststudent();
@@ -483,7 +457,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     event.index = entry->index();
     for (const Data::RewardData* reward : Data::Elements(entry->rewardlist())) {
       engine::BigInteger value;
-      if (!ReadBig(reward->value(), "stagedatalist.suddeneventdata.rewardlist", value, error)) return nullptr;
+      if (!ReadRequiredAmount(reward->value(), "stagedatalist.suddeneventdata.rewardlist", value, error)) return nullptr;
       event.rewardList.emplace_back(reward->type(), reward->idx(), value);
     }
     event.getRewardTime = entry->getrewardtime();
@@ -541,7 +515,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     room->viewLevel.SetValue(entry->viewlevel());
     room->isOpen.SetValue(entry->isopen());
     engine::BigInteger takings;
-    if (!ReadBig(entry->money(), "stagedatalist.roomstoredata.money", takings, error)) return nullptr;
+    if (!ReadRequiredAmount(entry->money(), "stagedatalist.roomstoredata.money", takings, error)) return nullptr;
     room->money.SetValue(takings);
     stage->StoreDataList.push_back(std::move(room));
   }
