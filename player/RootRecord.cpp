@@ -18,6 +18,7 @@ using flatbuffers::FlatBufferBuilder;
 using flatbuffers::Offset;
 using SaveRecordRules::Fail;
 using SaveRecordRules::ReadTime;
+using SaveRecordRules::VectorOrNone;
 
 // ---- Reading helpers: each returns false and names the field when the value breaks a load rule. ----
 
@@ -59,14 +60,6 @@ bool ReadRecordKey(const T* entry, const char* field, std::string& key, std::str
   if (!entry->idx()) return Fail(error, std::string(field) + ": entry without a key");
   key = entry->idx()->str();
   return true;
-}
-
-// ---- Writing helpers ----
-
-template <class T>
-Offset<flatbuffers::Vector<Offset<T>>> VectorOrNone(FlatBufferBuilder& fbb, const std::vector<Offset<T>>& items) {
-  if (items.empty()) return 0;
-  return fbb.CreateVector(items);
 }
 
 }  // namespace
