@@ -409,8 +409,7 @@ bool GameRoot::AdoptTables() {
   }
   // The systems were made with the root's own registry; it takes the loaded tables and becomes the registered
   // one, so there is one registry for the run.
-  tables_.tableList = loaded->tableList;
-  tables_.Load();
+  tables_.AdoptLoaded(*loaded);
   Kestrune::Tables::s_Instance = &tables_;
   return true;
 }

@@ -131,6 +131,12 @@ void Tables::Load() {
   for (auto& e : errors_) engine::Log::Error("Design data error: {}", e.ToString());
 }
 
+void Tables::AdoptLoaded(const Tables& loaded) {
+  tableList = loaded.tableList;
+  tableDic = loaded.tableDic;
+  errors_ = loaded.errors_;
+}
+
 void Tables::AddTable(std::type_index type, std::shared_ptr<TableBase> table) {
   std::erase_if(tableList, [&](const std::shared_ptr<TableBase>& t) {
     return !t || std::type_index(typeid(*t)) == type;

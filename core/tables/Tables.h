@@ -28,6 +28,9 @@ class Tables : public SingletonDataAsset<Tables>, public ILoader {
   // table is checked: all problems end up in Errors(), and the good tables are still registered. Start-up
   // must not go on when HasErrors().
   void Load() override;
+  // Takes over the tables of a registry that has already loaded them, sharing the table objects, so another
+  // owner of the registry need not build every table's index again.
+  void AdoptLoaded(const Tables& loaded);
   const std::vector<TableError>& Errors() const { return errors_; }
   bool HasErrors() const { return !errors_.empty(); }
 
