@@ -1,6 +1,7 @@
 #include "game/ProjectUtility.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <fmt/format.h>
 #include <limits>
@@ -161,6 +162,24 @@ void ProjectUtility::Init() {
   starter_package_add_offline_time = raw("starter_package_add_offline_time");
   offline_package_time = raw("offline_package_time");
   BoxOpenLimit = static_cast<int>(DefineExtension::FValue(define, "shop_boxs_open_limit"));
+}
+
+int32_t ProjectUtility::ThousandthsOf(float value) {
+  const float scaled = value * 1000.0f;
+  if (std::isnan(scaled)) return 0;
+  // 2^31 is exactly representable as a float; anything at or past it (or below -2^31) saturates.
+  if (scaled >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (scaled <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(scaled);
+}
+
+engine::BigInteger ProjectUtility::Multiply(const engine::BigInteger& value1, float value2) {
+  return value1 * engine::BigInteger(static_cast<int64_t>(ThousandthsOf(value2))) / engine::BigInteger(int64_t{1000});
+}
+
+engine::BigInteger ProjectUtility::MultiplyPercent(const engine::BigInteger& value1, float value2) {
+  return value1 * engine::BigInteger(static_cast<int64_t>(ThousandthsOf(value2))) /
+         engine::BigInteger(int64_t{100000});
 }
 
 }  // namespace Kestrune

@@ -65,6 +65,15 @@ class ProjectUtility {
   // The fame milestone of the current stage that `fame` (the new total) reaches next, at most one per call.
   // The first call of a stage only marks the milestones already passed, without sending them.
   static void SendMarketingLogByFame(int fame);
+  // `value1` times a float factor kept to three decimals: value1 * trunc(value2 * 1000) / 1000, the product
+  // formed in single precision and the division truncating toward zero. A factor whose thousandfold lies past
+  // the 32-bit range saturates there, and NaN counts as 0 (converting such a float to int is undefined).
+  static engine::BigInteger Multiply(const engine::BigInteger& value1, float value2);
+  // The same with the float as a percentage: value1 * trunc(value2 * 1000) / 100000.
+  static engine::BigInteger MultiplyPercent(const engine::BigInteger& value1, float value2);
+  // trunc(value * 1000) as a saturated 32-bit int (NaN gives 0); the factor the two products above use.
+  static int32_t ThousandthsOf(float value);
+
   // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
   static engine::BigInteger GetAcademyReward();
   // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
