@@ -58,7 +58,8 @@ enum class LoadResult {
   SaveFile,   // "Master.dat" (or the developer test save)
   Backup,     // the backup, now written to "Master.dat"
   NoFile,     // no save at all: a first launch, the holders keep their start values
-  AllFailed,  // a save or backup was there and none could be loaded: nothing changed, saving is refused
+  AllFailed,  // a save or backup was there and none could be loaded: nothing changed; the damaged files are kept
+              // aside (GetDamagedFilePath) and the new game is saved, unless one could not be moved
 };
 
 // The root of all player data and the one service through which currencies, records and rewards change. It
@@ -87,8 +88,10 @@ class UserDataSystem {
   float deltaTime = 0;
   // A deferred save is pending.
   bool saving = false;
-  // Saving is allowed; false after a load found saved data and could load none of it.
+  // Saving is allowed; false after a load found saved data, could load none of it and could not keep it aside.
   bool isSafeData = true;
+  // The last load kept damaged saved data aside and a new game started: the cloud copy is not replaced by it.
+  bool startedOverDamagedSave = false;
   // Root-field writes queued while the records are built, run right after the root table is started.
   std::vector<std::function<void(Data::UserDataBuilder&)>> cb_SaveAddDatas;
 
@@ -231,8 +234,9 @@ class UserDataSystem {
   // flushes the preferences.
   SaveResult SaveFile();
   // Loads the cloud staging copy when there is one, else "Master.dat", else the backup. A file is read whole
-  // and checked completely before any holder changes; a file that fails changes nothing and is skipped. Ends
-  // in the Main data mode, whatever happened.
+  // and checked completely before any holder changes; a file that fails changes nothing and is skipped. When
+  // saved data is there and none of it loads, it is kept aside and the new game is saved. Ends in the Main data
+  // mode, whatever happened.
   LoadResult Load();
   // Loads the backup and, on success, allows saving and rewrites "Master.dat" from it.
   bool LoadBackupFile();
@@ -256,6 +260,9 @@ class UserDataSystem {
   std::filesystem::path GetBackUpSaveFilePath(std::string_view suffix) const;
   // Where a cloud staging copy that failed to load is set aside (no load reads it).
   std::filesystem::path GetRejectedStagingFilePath() const;
+  // Where a save file that no load could read is kept for recovery: its name with ".damaged-" and the game
+  // clock's yyyyMMdd-HHmmss (and "-2", "-3", ... when that name is taken). No load reads it.
+  std::filesystem::path GetDamagedFilePath(const std::filesystem::path& file) const;
 
   // The seasonal root has a stage record.
   bool HasSeasonalStage() const { return seasonalData && seasonalData->StageData != nullptr; }
@@ -297,6 +304,9 @@ class UserDataSystem {
   // Parses `bytes` and, when it passes, keeps it as flatBufferUserData and applies it.
   bool LoadBuffer(std::vector<uint8_t> bytes, bool replaceModeRoots, const std::filesystem::path& source);
   void EnterMainModeAfterLoad();
+  // Moves a file that failed to load to GetDamagedFilePath, with one warning naming both; true when it is gone
+  // from its place (or was never there).
+  bool SetAsideDamagedFile(const std::filesystem::path& file);
   void WriteBackupWhenDue(const std::vector<uint8_t>& bytes);
 
   // The bytes flatBufferUserData points into.
