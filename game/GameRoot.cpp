@@ -515,7 +515,8 @@ void GameRoot::InitSystem() {
   UserDataSystem& user = UserData();
   UserDataMain& main = *user.mainData;
   const int initCount = user.GetRecordCount(Count::Init);
-  // A fresh player data has no stage (CurStageIdx -1): that is a first launch too.
+  // Returning: the Init record count is not 0, or CurStageIdx is above 1. A player data that never entered a
+  // stage (CurStageIdx -1 or 0) or is at stage 1 with the count 0 is a first launch.
   const bool returning = initCount != 0 || main.CurStageIdx > 1;
   if (returning) {
     const bool tutorialDone = TutorialSystem().IsClearTuto(1);
@@ -523,6 +524,7 @@ void GameRoot::InitSystem() {
       engine::Log::Info("Start-up: stage {} is kept although tutorial 1 is not cleared", main.CurStageIdx);
     if (tutorialDone || main.CurStageIdx > 1) {
       Step("ReturningPlayer");
+      RepairStageRecord();
       StageSupportManager().InitStageTableData(main.CurStageIdx);
       InitGameSystem();
       CheckStageData();
@@ -581,7 +583,25 @@ void GameRoot::InitGameSystem() {
   if (UserData().Forcesavetrigger) StartForceSaveWait();
 }
 
-// ---- Repair of the current stage's room records
+// ---- Repair of the current stage's record
+
+// A save cut inside a stage advance by an older build, or by a crash, can pair CurStageIdx with the record of
+// another stage; nothing later would repair it. The stage named is started afresh, as the advance would have,
+// before the systems read the record. A record that matches is never touched.
+void GameRoot::RepairStageRecord() {
+  UserDataSystem& user = UserData();
+  UserDataMain& main = *user.mainData;
+  const StageData* record = main.StageData.get();
+  if (record && record->StageIdx == main.CurStageIdx) return;
+  engine::Log::Warning("Start-up: the saved stage record is of stage {} but the current stage is {}; stage {} "
+                       "starts afresh",
+                       record ? record->StageIdx : -1, main.CurStageIdx, main.CurStageIdx);
+  Step("RepairStageRecord");
+  InGameSystem().InitStageData(main.CurStageIdx);
+  user.Save(true);
+}
+
+
 
 namespace {
 template <class T>

@@ -231,6 +231,7 @@ class GameRoot : public Singleton<GameRoot> {
   void InitSystem();
   void SetNativeLocale();
   void SetNativeLanguage();
+  void RepairStageRecord();
   void CheckStageData();
   engine::Routine WaitForceSave();
   // Takes the loaded "Tables" asset's tables into the root's own registry, which the systems were made with.
