@@ -29,6 +29,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Template.h"
+#include "engine/base/Dispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -43,7 +44,6 @@
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRootLanguage.h"
 #include "game/BoostSystem.h"
-#include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/PopupUpdatePlease.h"
@@ -196,25 +196,24 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   PauseActions.clear();
   LocaleCode.clear();
 
-  // The systems that the player data and the shared functions reach through the registry.
-  GameSystems& systems = GameSystems::Current();
-  systems.UserData = userData_.get();
-  systems.ManagerSystem = managerSystem_.get();
-  systems.SeasonalSystem = seasonalSystem_.get();
-  systems.OneTimeEventSystem = oneTimeEventSystem_.get();
-  systems.GameNotification = gameNotification_.get();
-  systems.InGameSystem = inGameSystem_.get();
-  systems.CurGameType = CurGameType;
+  // The systems registry (GameSystems) reads through the registered root; nothing is copied into it here.
   GameRootLanguage::SetUserData(userData_.get());
+  // The developer time offset reaches the clock from the registered root.
+  Kestrune::TimeSystem::SetEditorTimeSource([] {
+    const GameRoot* root = GameRoot::GetInstance();
+    return root ? root->editorTime : 0;
+  });
 }
 
 GameRoot::~GameRoot() {
-  GameSystems& systems = GameSystems::Current();
-  if (systems.UserData == userData_.get()) {
-    systems = GameSystems();
-    GameRootLanguage::SetUserData(nullptr);
-  }
+  if (GameRootLanguage::UserData() == userData_.get()) GameRootLanguage::SetUserData(nullptr);
   if (Tables::s_Instance.Get() == &tables_) Tables::s_Instance.Reset();
+}
+
+engine::MainThreadDispatcher& GameRoot::MainThreadDispatcher() {
+  // The engine keeps one queue for the process; this names it where the root's users look for it.
+  static engine::MainThreadDispatcher dispatcher;
+  return dispatcher;
 }
 
 // ---- Boot
@@ -250,7 +249,6 @@ void GameRoot::Awake() {
   Singleton<GameRoot>::Awake();
   // Effects of no layer go under the root's object.
   effectSystem_->SetGameRootTrans(transform());
-  if (Kestrune::ExceptionManager* manager = ExceptionManager.Get()) GameSystems::Current().ExceptionManager = manager;
 }
 
 void GameRoot::Start() { StartCoroutine(FirstFrame()); }
@@ -600,7 +598,6 @@ void GameRoot::RepairStageRecord() {
   InGameSystem().InitStageData(main.CurStageIdx);
   user.Save(true);
 }
-
 
 
 namespace {

@@ -216,6 +216,21 @@ class UserDataSystem {
   // With the HUD refreshed.
   bool SetReward(const Config::RewardInfo& rewardInfo);
 
+  // ---- List copies ------------------------------------------------------------------------------------------
+  // General list operations (no step of the save or load uses them): `db` is emptied, then gets one entry per
+  // element of `collector`, in order. ToClient adds a clone of each element (its Clone(), a shared pointer),
+  // ToDB the element itself; an entry that is not a T, or a null element, gives a null entry.
+  template <class T, class Collector>
+  static void SyncCollectionToClient(std::vector<std::shared_ptr<T>>& db, const Collector& collector) {
+    db.clear();
+    for (const auto& item : collector) db.push_back(item ? AsEntry<T>(item->Clone()) : nullptr);
+  }
+  template <class T, class Collector>
+  static void SyncCollectionToDB(std::vector<std::shared_ptr<T>>& db, const Collector& collector) {
+    db.clear();
+    for (const auto& item : collector) db.push_back(AsEntry<T>(item));
+  }
+
   // ---- Data mode -------------------------------------------------------------------------------------------
   void InitDataState();
   // Points CurMode at the root of `state` (None leaves it) and stores the state; the same state does nothing.
@@ -268,6 +283,13 @@ class UserDataSystem {
   bool HasSeasonalStage() const { return seasonalData && seasonalData->StageData != nullptr; }
 
  private:
+  template <class T, class U>
+  static std::shared_ptr<T> AsEntry(const std::shared_ptr<U>& item) {
+    if constexpr (std::is_convertible_v<U*, T*>) return item;
+    else if constexpr (std::is_polymorphic_v<U>) return std::dynamic_pointer_cast<T>(item);
+    else return nullptr;
+  }
+
   template <class T>
   static void AppendKeyArgument(std::string& text, const T& arg) {
     if constexpr (std::is_enum_v<T>) {
