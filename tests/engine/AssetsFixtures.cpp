@@ -78,7 +78,8 @@ void FixturePopup::Awake() {
   fieldsSetAtAwake = closeBtn && title && icon && count != 0 && afterLoadCalls == 1;
 }
 
-std::string FixtureFolder() { return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string(); }
+// From the source folder: __FILE__ is relative to the build folder when ccache rewrites paths under its base.
+std::string FixtureFolder() { return std::string(KR_SOURCE_DIR) + "/tests/engine/fixtures"; }
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
