@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <queue>
 #include <set>
 #include <string>
@@ -285,6 +286,7 @@ struct StageMap {
   int stage;
   int w, h;
 };
+void PrintTo(const StageMap& m, std::ostream* os) { *os << "Stage_00" << m.stage << " " << m.w << " x " << m.h; }
 
 class ShippedStage : public ::testing::TestWithParam<StageMap> {
  protected:
