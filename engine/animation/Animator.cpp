@@ -97,6 +97,8 @@ AnimatorStateInfo Animator::InfoFor(int state, double normalizedTime) const {
 
 void Animator::FireEnterExit(int state, double normalizedTime, bool enter) {
   if (!controller_ || state < 0) return;
+  // Nothing to tell: skip building the state's info (a long state name would be copied to the heap).
+  if (behaviours_[static_cast<size_t>(state)].empty() && listeners_.empty()) return;
   AnimatorStateInfo info = InfoFor(state, normalizedTime);
   uint64_t serial = serial_;
   // Copies: a callback may add or remove listeners or replace the controller.
@@ -211,6 +213,11 @@ bool Animator::HasParameter(std::string_view n) const { return controller_ && co
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (layer != 0 && layer != -1) return {};
   return InfoFor(state_, normalized_);
+}
+
+bool Animator::IsCurrentState(int layer, std::string_view state) const {
+  if ((layer != 0 && layer != -1) || !controller_ || state_ < 0) return false;
+  return controller_->states()[static_cast<size_t>(state_)].data.name == state;
 }
 
 std::vector<AnimationClipInfo> Animator::animationClips() const {

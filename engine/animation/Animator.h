@@ -110,6 +110,8 @@ class Animator : public Behaviour {
   void SetKeepAnimatorStateOnDisable(bool keep) { keepState_ = keep; }
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+  // Whether the current state on the layer has that name, without copying it (for callers every frame).
+  bool IsCurrentState(int layer, std::string_view state) const;
   std::vector<AnimationClipInfo> animationClips() const;
 
   // Back to the default state at time 0 with the parameters at their defaults, without leaving the current

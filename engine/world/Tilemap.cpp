@@ -15,6 +15,9 @@ ENGINE_REGISTER_COMPONENT(Tilemap);
 ENGINE_REGISTER_COMPONENT(TilemapRenderer);
 ENGINE_REGISTER_DATA_ASSET(Tile);
 ENGINE_DEFINE_FIELDS(TileCell) { fields.Add("cell", &TileCell::cell).Add("tile", &TileCell::tile); }
+ENGINE_DEFINE_FIELDS(TileRect) {
+  fields.Add("min", &TileRect::min).Add("max", &TileRect::max).Add("tile", &TileRect::tile);
+}
 ENGINE_DEFINE_FIELDS(TilePaletteEntry) {
   fields.Add("name", &TilePaletteEntry::name)
       .Add("sprite", &TilePaletteEntry::sprite)
@@ -22,6 +25,7 @@ ENGINE_DEFINE_FIELDS(TilePaletteEntry) {
 }
 ENGINE_DEFINE_FIELDS(Tilemap) {
   fields.Add("tiles", &Tilemap::fieldTiles_)
+      .Add("rects", &Tilemap::fieldRects_)
       .Add("palette", &Tilemap::fieldPalette_)
       .Add("color", &Tilemap::color_)
       .AfterLoad(&Tilemap::FillFromFields);
@@ -37,7 +41,18 @@ void Tilemap::FillFromFields() {
     }
     palette.emplace(entry.name, std::make_shared<Tile>(entry.name, std::move(entry.sprite), entry.color));
   }
-  if (!fieldTiles_.empty()) SetTiles(fieldTiles_, palette);
+  std::vector<TileCell> cells;
+  for (const TileRect& r : fieldRects_) {
+    const Vector3Int lo{std::min(r.min.x, r.max.x), std::min(r.min.y, r.max.y), std::min(r.min.z, r.max.z)};
+    const Vector3Int hi{std::max(r.min.x, r.max.x), std::max(r.min.y, r.max.y), std::max(r.min.z, r.max.z)};
+    for (int z = lo.z; z <= hi.z; ++z)
+      for (int y = lo.y; y <= hi.y; ++y)
+        for (int x = lo.x; x <= hi.x; ++x) cells.push_back({{x, y, z}, r.tile});
+  }
+  cells.insert(cells.end(), fieldTiles_.begin(), fieldTiles_.end());
+  if (!cells.empty()) SetTiles(cells, palette);
+  fieldRects_.clear();
+  fieldRects_.shrink_to_fit();
   fieldTiles_.clear();
   fieldTiles_.shrink_to_fit();
   fieldPalette_.clear();

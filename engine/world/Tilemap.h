@@ -37,6 +37,16 @@ struct TileCell {
   std::string tile;
 };
 
+// A box of cells filled with one tile, as template data gives it: every cell from `min` to `max`, both
+// included (a row is a box one cell high).
+struct TileRect {
+  ENGINE_FIELDS(TileRect)
+ public:
+  Vector3Int min{};
+  Vector3Int max{};
+  std::string tile;
+};
+
 // A named tile of a tilemap's palette, as template data gives it.
 struct TilePaletteEntry {
   ENGINE_FIELDS(TilePaletteEntry)
@@ -52,7 +62,9 @@ struct TilePaletteEntry {
 // In a template the tiles come as a palette of named tiles and the cells that hold them (SetTiles):
 //   {"type": "Tilemap", "fields": {"color": "#FFFFFF",
 //     "palette": [{"name": "Floor", "sprite": {"$asset": "Atlas/Stage", "$name": "Floor"}, "color": "#FFFFFF"}],
-//     "tiles": [{"cell": [0, 0], "tile": "Floor"}, {"cell": [1, 0, 0], "tile": "Wall"}]}}
+//     "tiles": [{"cell": [0, 0], "tile": "Floor"}, {"cell": [1, 0, 0], "tile": "Wall"}],
+//     "rects": [{"min": [0, 2], "max": [29, 3], "tile": "Floor"}]}}
+// Boxes of "rects" are filled first, in order, then the single cells of "tiles".
 // A tile name the palette lacks still fills its cell (with a plain tile of that name). Draw it with a
 // TilemapRenderer on the same object (its fields are a renderer's, see SpriteRenderer).
 class Tilemap : public Component {
@@ -99,6 +111,7 @@ class Tilemap : public Component {
   Color color_ = Color::White();
   // As a template gives them, until the cells are filled from them.
   std::vector<TileCell> fieldTiles_;
+  std::vector<TileRect> fieldRects_;
   std::vector<TilePaletteEntry> fieldPalette_;
 };
 

@@ -180,6 +180,11 @@ TEST_F(AnimTest, PlayFromANormalizedTimeAndKeepTime) {
   EXPECT_TRUE(log.empty());
   a->Play("Idle", 0, 0);  // explicit time: replays
   EXPECT_EQ(log, (std::vector<std::string>{"exit Idle@32", "enter Idle@32"}));
+  // The current state's name, tested without a copy; only layer 0 exists.
+  EXPECT_TRUE(a->IsCurrentState(0, "Idle"));
+  EXPECT_TRUE(a->IsCurrentState(-1, "Idle"));
+  EXPECT_FALSE(a->IsCurrentState(0, "Show"));
+  EXPECT_FALSE(a->IsCurrentState(1, "Idle"));
 }
 
 TEST_F(AnimTest, ExitCallbackThatPlaysElsewhereWins) {
@@ -339,6 +344,7 @@ TEST_F(AnimTest, AnAnimatorWithoutAControllerDoesNothing) {
   a->FinishCurrentState();
   host.Step(2);
   EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "");
+  EXPECT_FALSE(a->IsCurrentState(0, ""));
   EXPECT_FALSE(a->ShouldAnimate());
 }
 

@@ -153,6 +153,17 @@ TEST_F(WiringTest, ATemplateCarriesEveryComponentWithItsFields) {
   EXPECT_EQ(tiles->GetTile({1, 1, 0})->sprite, nullptr);
   EXPECT_EQ(tiles->cellBounds().min(), Vector3Int(0, -2, 0));
   EXPECT_EQ(tiles->cellBounds().size, Vector3Int(4, 4, 1));
+  // Boxes of cells (a row, a box given corner to corner the other way round), then single cells over them.
+  auto* paths = Find<Tilemap>(world, "Map/Paths");
+  ASSERT_NE(paths, nullptr);
+  EXPECT_EQ(paths->tileCount(), 4 + 6);
+  for (int x = 1; x <= 3; ++x) EXPECT_EQ(paths->GetTile({x, 5, 0})->name(), "Stone") << x;
+  EXPECT_EQ(paths->GetTile({1, 5, 0}), paths->GetTile({3, 5, 0})) << "one palette tile for the whole row";
+  for (int y = 6; y <= 8; ++y) EXPECT_TRUE(paths->HasTile({1, y, 0}) && paths->HasTile({2, y, 0})) << y;
+  EXPECT_EQ(paths->GetTile({0, 5, 0})->name(), "Grass") << "a single cell replaces the box's tile";
+  EXPECT_EQ(paths->GetTile({0, 5, 0}), paths->GetTile({1, 7, 0})) << "one plain tile per name in a map";
+  EXPECT_FALSE(paths->HasTile({4, 5, 0}));
+  EXPECT_FALSE(paths->HasTile({3, 6, 0}));
   EXPECT_NEAR(tiles->color().a, 128 / 255.0f, 1e-6f);
   EXPECT_EQ(tiles->CellToWorld({1, 0, 0}), Vector3(1, 0.5f, 0)) << "the isometric layout of the grid above";
   auto* tileRenderer = Find<TilemapRenderer>(world, "Map/Floor");
