@@ -6,6 +6,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/world/Camera.h"
 
 namespace Kestrune {
@@ -19,7 +20,8 @@ ENGINE_DEFINE_FIELDS(PanAndZoom) {
       .Add("boundMaxX", &PanAndZoom::boundMaxX)
       .Add("boundMinY", &PanAndZoom::boundMinY)
       .Add("boundMaxY", &PanAndZoom::boundMaxY)
-      .Add("zoomOutSizeDefault", &PanAndZoom::zoomOutSizeDefault);
+      .Add("zoomOutSizeDefault", &PanAndZoom::zoomOutSizeDefault)
+      .Add("focusNormalDuration", &PanAndZoom::focusNormalDuration);
 }
 
 engine::Camera* PanAndZoom::TargetCamera() const {
@@ -30,6 +32,20 @@ engine::Camera* PanAndZoom::TargetCamera() const {
 float PanAndZoom::ZoomSize() const {
   const engine::Camera* c = cam.Get();
   return c ? c->orthographicSize() : -1.0f;
+}
+
+void PanAndZoom::FocusPosition(engine::Vector3 pos, float size, bool backup, engine::Ease ease, float duration) {
+  engine::Camera* c = TargetCamera();
+  if (!c) return;
+  if (duration < 0) duration = focusNormalDuration;
+  if (backup) backupCamSize = c->orthographicSize();
+  focusMoveTween_.Kill();
+  focusSizeTween_.Kill();
+  engine::Transform* t = c->transform();
+  focusMoveTween_ = engine::TweenMove(t, {pos.x, pos.y, t->position().z}, duration);
+  focusMoveTween_.SetEase(ease);
+  focusSizeTween_ = engine::TweenOrthoSize(c, size, duration);
+  focusSizeTween_.SetEase(engine::Ease::OutQuart);
 }
 
 void PanAndZoom::Start() {
