@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/FieldsDecl.h"
+#include "engine/math/Vector.h"
+#include "engine/reactive/Subject.h"
+#include "engine/scene/Component.h"
+
+namespace Kestrune {
+
+// Put on a map object with a collider: the world camera's tap rule hands it the tapped object's tag, and a tag
+// equal to targetTagName raises the collider-click event with the tap's screen position.
+class ClickCallback : public engine::Behaviour {
+  ENGINE_TYPE(ClickCallback, engine::Behaviour)
+  ENGINE_FIELDS(ClickCallback)
+
+ public:
+  std::string targetTagName;
+  // Raised with the screen position of each tap that reaches this object.
+  engine::Subject<engine::Vector2> onColliderClick;
+
+  void Click(const std::string& clickedTag, engine::Vector2 touchPosition);
+
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+};
+
+}  // namespace Kestrune
