@@ -52,7 +52,8 @@ float QuarticOut(float k) {
   return 1 - r * r * r * r;
 }
 
-GameRoot* Root() { return GameRoot::IsInit() ? GameRoot::GetInstance() : nullptr; }
+// Never starts a load of the root (as IsInit would): a bare camera scene just has no root.
+GameRoot* Root() { return GameRoot::GetInstance(); }
 
 }  // namespace
 
