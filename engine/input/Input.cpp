@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/input/PerEngine.h"
+#include "engine/platform/Device.h"
 
 namespace engine {
 
@@ -128,6 +129,7 @@ void Input::InjectScroll(Vector2 delta) {
 }
 
 bool Input::mousePresent() {
+  if (Device::MousePresent()) return true;
   auto* s = State();
   return s && s->present;
 }

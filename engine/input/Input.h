@@ -30,7 +30,8 @@ struct Touch {
 class Input {
  public:
   static Vector3 mousePosition();
-  static bool mousePresent();  // a pointer event was ever injected
+  // The device has a pointer (Device::MousePresent), or a pointer event was ever injected.
+  static bool mousePresent();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
