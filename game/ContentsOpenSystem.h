@@ -63,7 +63,8 @@ class ContentsOpenSystem {
   // Runs `action` once when the content opens later: on the flag's next true, `dispose` (the caller's set,
   // which holds this subscription too) is cleared, then the action runs. The current value does not count, so
   // an open content never runs it; nothing happens for a content without a flag.
-  void Subscribe(ContentsOpenIndex key, std::function<void()> action = {}, engine::SubscriptionGroup* dispose = nullptr);
+  void Subscribe(ContentsOpenIndex key, std::function<void()> action = {},
+                 engine::SubscriptionGroup* dispose = nullptr);
   // Re-evaluates and stores the flag of every content of one kind (a content may close again).
   void UpdateContentOpenType(ContentsOpenCheckType type);
   // Starts the watchers of every still-closed content of one kind again.

@@ -24,6 +24,9 @@ class InGameHouse : public engine::Behaviour {
   // Where the camera looks when the house is tapped.
   engine::Ref<engine::Transform> FocusTrans;
 
+  // A tap on the house; the house's own work focuses the camera and opens its panel.
+  virtual void OnClickRoom() {}
+
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
 };

@@ -7,6 +7,11 @@
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(InGameRoomBase);
+// Taps reach rooms through their ClickCallback bindings, which call the method by name.
+[[maybe_unused]] static const bool kOnClickRoomRegistered = [] {
+  engine::TypeRegistry::RegisterMethod<InGameRoomBase>("OnClickRoom", &InGameRoomBase::OnClickRoom);
+  return true;
+}();
 ENGINE_DEFINE_FIELDS(InGameRoomBase) {
   fields.Add("Index", &InGameRoomBase::Index)
       .Add("Order", &InGameRoomBase::Order)

@@ -31,6 +31,9 @@ class InGameRoomBase : public engine::Behaviour {
   engine::Ref<engine::Transform> FocusTrans;
 
   virtual bool IsOpenRoom() const { return true; }
+  // A tap on the room (bound to its ClickCallback in the stage template) or a short-cut asking for it; the room
+  // kinds focus the camera and open their panel.
+  virtual void OnClickRoom() {}
   // The key of the stage's name registry; the room kinds give their own.
   virtual std::string GetRoomName() const { return {}; }
 

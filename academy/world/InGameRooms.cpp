@@ -16,6 +16,10 @@ ENGINE_REGISTER_COMPONENT(InGameRoomClass);
 ENGINE_REGISTER_COMPONENT(InGameRoomCafeteria);
 ENGINE_REGISTER_COMPONENT(InGameRoomPromote);
 ENGINE_REGISTER_COMPONENT(InGameHouse);
+[[maybe_unused]] static const bool kHouseClickRegistered = [] {
+  engine::TypeRegistry::RegisterMethod<InGameHouse>("OnClickRoom", &InGameHouse::OnClickRoom);
+  return true;
+}();
 ENGINE_DEFINE_FIELDS(InGameHouse) {
   fields.Add("Index", &InGameHouse::Index)
       .Add("TransferTrans", &InGameHouse::TransferTrans)

@@ -197,10 +197,13 @@ void PanAndZoom::Damp() {
     moving = false;
     return;
   }
-  const float t = std::clamp((static_cast<float>(engine::Time::realtimeSinceStartup()) - timeRealDragStop) * 2, 0.0f, 1.0f);
+  const float sinceRelease = static_cast<float>(engine::Time::realtimeSinceStartup()) - timeRealDragStop;
+  const float t = std::clamp(sinceRelease * 2, 0.0f, 1.0f);
   const float length = v.Magnitude();
   const engine::Vector3 d = length <= 0.00001f ? engine::Vector3{} : v / length;
-  const float k = autoScrollDampCurve.keys().empty() ? 1 : autoScrollDampCurve.Evaluate(std::clamp(1 - length / 60, 0.0f, 1.0f));
+  const float k = autoScrollDampCurve.keys().empty()
+                      ? 1
+                      : autoScrollDampCurve.Evaluate(std::clamp(1 - length / 60, 0.0f, 1.0f));
   const engine::Vector3 step = d * (t * 300 * engine::Time::deltaTime() * k);
   if (v.SqrMagnitude() > step.SqrMagnitude())
     v = v - step;
@@ -289,7 +292,9 @@ void PanAndZoom::UpdateTouch() {
   if (count == 2) {
     const engine::Touch a = engine::Input::GetTouch(0), b = engine::Input::GetTouch(1);
     if (!ignoreUI && (IsPointerOverUI(a.position) || IsPointerOverUI(b.position))) return;
-    auto ended = [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled; };
+    auto ended = [](const engine::Touch& t) {
+      return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+    };
     if (ended(a) || ended(b)) return;
     isTouching = true;
     const float oldDistance = engine::Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);

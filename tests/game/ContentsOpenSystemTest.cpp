@@ -82,7 +82,9 @@ class ContentsOpenSystemTest : public ::testing::Test {
     Stage().ClassDataList.push_back(record);
     return record;
   }
-  const Content_OpenData* RowOf(Index key) const { return tables.GetTable<Content_Open>()->GetData(static_cast<int>(key)); }
+  const Content_OpenData* RowOf(Index key) const {
+    return tables.GetTable<Content_Open>()->GetData(static_cast<int>(key));
+  }
 
   UserDataSystem user;
   TutorialSystem tutorial;

@@ -103,7 +103,8 @@ TEST(ContentUnlockPlay, FameOpensThePiggyBankAndAStageMoveOpensManagers) {
   EXPECT_EQ(saved.fame, 100);
   EXPECT_TRUE(contents.IsOpen(ContentsOpenIndex::Manager));
   std::map<int, bool> flags;
-  for (const auto& e : EnumNames<ContentsOpenIndex>::entries) flags[static_cast<int>(e.value)] = contents.IsOpen(e.value);
+  for (const auto& e : EnumNames<ContentsOpenIndex>::entries)
+    flags[static_cast<int>(e.value)] = contents.IsOpen(e.value);
   int reopened = 0;
   for (const auto& record : oldStage->ClassDataList)
     if (record && !record->isOpen.Value()) {

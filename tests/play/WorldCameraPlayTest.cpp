@@ -63,7 +63,8 @@ class WorldCameraPlay : public ::testing::Test {
     Step();
   }
   bool InsideBounds() const {
-    const Vector3 centre = World({static_cast<float>(camera->pixelWidth()) / 2, static_cast<float>(camera->pixelHeight()) / 2});
+    const Vector3 centre =
+        World({static_cast<float>(camera->pixelWidth()) / 2, static_cast<float>(camera->pixelHeight()) / 2});
     const Vector3 corner = World({0, 0});
     const float hw = centre.x - corner.x, hh = centre.y - corner.y;
     const Vector3 p = Pos();
