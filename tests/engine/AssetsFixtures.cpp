@@ -78,7 +78,9 @@ void FixturePopup::Awake() {
   fieldsSetAtAwake = closeBtn && title && icon && count != 0 && afterLoadCalls == 1;
 }
 
-std::string FixtureFolder() { return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string(); }
+// From the source tree's path, not __FILE__: a compiler cache with a base folder makes __FILE__ relative to the
+// build folder, which is not where the tests run.
+std::string FixtureFolder() { return std::string(KR_SOURCE_DIR) + "/tests/engine/fixtures"; }
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
