@@ -175,7 +175,7 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   sleepSystem_ = std::make_unique<Kestrune::SleepSystem>();
   emojiSystem_ = std::make_unique<Kestrune::EmojiSystem>();
   magicTreeSystem_ = std::make_unique<Kestrune::MagicTreeSystem>(tables_, *abTestSystem_);
-  contentsOpenSystem_ = std::make_unique<Kestrune::ContentsOpenSystem>();
+  contentsOpenSystem_ = std::make_unique<Kestrune::ContentsOpenSystem>(tables_, *userData_, *tutorialSystem_);
   magicStoneSystem_ = std::make_unique<Kestrune::MagicStoneSystem>(tables_, userData_->MagicStoneAbilityList);
   managerSystem_ = std::make_unique<Kestrune::ManagerSystem>(tables_, *userData_);
   studentSystem_ = std::make_unique<Kestrune::StudentSystem>();

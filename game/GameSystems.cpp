@@ -14,6 +14,7 @@ GameSystems& GameSystems::Current() {
     systems.OneTimeEventSystem = &root->OneTimeEventSystem();
     systems.GameNotification = &root->GameNotification();
     systems.InGameSystem = &root->InGameSystem();
+    systems.ContentsOpenSystem = &root->ContentsOpenSystem();
     systems.CurGameType = root->CurGameType;
     // Copied only when it changes: a reference copy counts its owner.
     if (systems.ExceptionManager.Get() != root->ExceptionManager.Get())

@@ -5,6 +5,7 @@
 
 namespace Kestrune {
 
+class ContentsOpenSystem;
 class ExceptionManager;
 class GameNotificationSystem;
 class InGameSystem;
@@ -30,6 +31,7 @@ class GameSystems {
   Kestrune::OneTimeEventSystem* OneTimeEventSystem = nullptr;
   Kestrune::GameNotificationSystem* GameNotification = nullptr;
   Kestrune::InGameSystem* InGameSystem = nullptr;
+  Kestrune::ContentsOpenSystem* ContentsOpenSystem = nullptr;
   // The root's current mode.
   GameType CurGameType = GameType::None;
   // Counts the error-level messages of the run; the save keeps its backup only while none was counted.

@@ -24,6 +24,15 @@ class ProjectUtility {
   // The preference holding the tick count of the moment a stage was entered.
   static constexpr const char* kStageClearTimeKey = "save_stage_clear_time";
 
+  // ---- Room openings (ProjectUtilityContents.cpp)
+  // Whether room `idx` of a kind is open, also for rooms of earlier stages: the current stage's record when it
+  // has one; otherwise the room's stage decides (open when it lies before the current stage).
+  static bool IsOpenTarget(Config::FacilityType type, int idx);
+  static bool IsOpenTarget(int type, int idx) { return IsOpenTarget(static_cast<Config::FacilityType>(type), idx); }
+  // Whether the room that the open bubble of room (myType, myIdx) waits for is open (Room_Open_Bubble); false
+  // without a row.
+  static bool IsBubbleUnLock(int myType, int myIdx);
+
   // The next `resetTime` o'clock after `date`: today when the hour of `date` is below it, else tomorrow (so at
   // exactly 09:00 the next reset is a day away).
   static engine::DateTime GetNextResetTime(engine::DateTime date, int resetTime = 9);

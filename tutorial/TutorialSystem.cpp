@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/ContentsOpenSystem.h"
 #include "game/GameSystems.h"
 #include "player/UserDataSystem.h"
 
@@ -13,6 +14,26 @@ bool TutorialSystem::IsClearTuto(int key) const {
   if (!user) return false;
   const auto& cleared = user->Tutorial.Items();
   return std::find(cleared.begin(), cleared.end(), key) != cleared.end();
+}
+
+int TutorialSystem::GetTargetStage(int key) const {
+  auto contentStage = [](ContentsOpenIndex content) {
+    ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+    return contents ? contents->GetTargetStage(content) : 0;
+  };
+  switch (key) {
+    case 5:
+    case 9:
+      return 2;
+    case 16:
+    case 17:
+    case 18:
+      return contentStage(ContentsOpenIndex::Seasonal);
+    case 19:
+      return contentStage(ContentsOpenIndex::Symbol);
+    default:
+      return 1;
+  }
 }
 
 void TutorialSystem::StartTutorial(int key, bool initCallback) {

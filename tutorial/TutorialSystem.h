@@ -24,6 +24,9 @@ class TutorialSystem {
   void Init() {}
   // Whether the player has cleared tutorial `key` (the player data's list); false without player data.
   bool IsClearTuto(int key) const;
+  // The stage a tutorial runs on: 5 and 9 on stage 2, 16 to 18 where the seasonal event opens, 19 where the
+  // class symbol opens, every other one on stage 1.
+  int GetTargetStage(int key) const;
   // Drops the registered tutorial targets of the scene being left; none are registered yet.
   void ClearRegister() {}
 

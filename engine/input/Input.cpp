@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/input/PerEngine.h"
+#include "engine/platform/Device.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ constexpr int kButtons = 3;
 constexpr size_t kKeys = 6;
 
 struct InputEvent {
-  enum class Kind { Move, Down, Up, Touch, KeyDown, KeyUp } kind;
+  enum class Kind { Move, Down, Up, Touch, KeyDown, KeyUp, Scroll } kind;
   Vector2 point;
   int button = 0;
   int finger = 0;
@@ -29,6 +30,7 @@ struct InputState {
     up.fill(false);
     keyDown.fill(false);
     keyUp.fill(false);
+    scroll = {};
     std::erase_if(touchList, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touchList) {
       t.phase = TouchPhase::Stationary;
@@ -50,6 +52,7 @@ struct InputState {
           up[e.button] = true;
           break;
         case InputEvent::Kind::Touch: ApplyTouch(e); break;
+        case InputEvent::Kind::Scroll: scroll = scroll + e.point; break;
         case InputEvent::Kind::KeyDown:
           keyHeld[Index(e.key)] = true;
           keyDown[Index(e.key)] = true;
@@ -94,6 +97,8 @@ struct InputState {
 
   std::vector<InputEvent> queue;
   Vector2 mouse;
+  // The wheel's movement in this frame.
+  Vector2 scroll;
   bool present = false;
   std::array<bool, kButtons> held{}, down{}, up{};
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
@@ -114,7 +119,17 @@ Vector3 Input::mousePosition() {
   return s ? Vector3(s->mouse) : Vector3{};
 }
 
+Vector2 Input::mouseScrollDelta() {
+  auto* s = State();
+  return s ? s->scroll : Vector2{};
+}
+
+void Input::InjectScroll(Vector2 delta) {
+  if (auto* s = State()) s->queue.push_back({InputEvent::Kind::Scroll, delta});
+}
+
 bool Input::mousePresent() {
+  if (Device::MousePresent()) return true;
   auto* s = State();
   return s && s->present;
 }

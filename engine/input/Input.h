@@ -30,10 +30,13 @@ struct Touch {
 class Input {
  public:
   static Vector3 mousePosition();
-  static bool mousePresent();  // a pointer event was ever injected
+  // The device has a pointer (Device::MousePresent), or a pointer event was ever injected.
+  static bool mousePresent();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  // The wheel's movement in this frame, in notches: y > 0 away from the player (scroll up), x sideways.
+  static Vector2 mouseScrollDelta();
 
   static int touchCount();
   // The touch at `index` in finger order of arrival; a default touch when out of range.
@@ -49,6 +52,8 @@ class Input {
   static void InjectPointerUp(Vector2 screenPoint, int button = 0);
   // Down and up at the point, both applied in the next frame.
   static void InjectClick(Vector2 screenPoint, int button = 0);
+  // Wheel notches; several in one frame add up.
+  static void InjectScroll(Vector2 delta);
   // Began, Moved, Ended or Canceled; a touch with no event in a frame turns Stationary, an ended one is gone
   // the frame after.
   static void InjectTouch(int fingerId, TouchPhase phase, Vector2 screenPoint);

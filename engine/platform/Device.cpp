@@ -67,6 +67,11 @@ void Device::SetScreenSize(int width, int height) {
   Cached()->screenHeight = height;
 }
 
+void Device::SetMousePresent(bool present) {
+  Facts();
+  Cached()->mousePresent = present;
+}
+
 void Device::SetFacts(DeviceFacts facts) { Cached() = std::move(facts); }
 
 void Device::ResetFacts() { Cached().reset(); }

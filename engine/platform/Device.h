@@ -16,6 +16,8 @@ struct DeviceFacts {
   std::string localeCode;       // language, and region when known: "en", "ko-KR", "pt-BR"
   int screenWidth = 1080;       // pixels; the renderer reports the real size
   int screenHeight = 1920;
+  // A pointing device is attached (a desktop with a window); a phone has none.
+  bool mousePresent = false;
 };
 
 // What the game may ask about the machine it runs on. The facts are read from the system on first use; tests
@@ -30,7 +32,11 @@ class Device {
   static int ScreenWidth() { return Facts().screenWidth; }
   static int ScreenHeight() { return Facts().screenHeight; }
 
+  static bool MousePresent() { return Facts().mousePresent; }
+
   static void SetScreenSize(int width, int height);
+  // The platform says whether a pointing device is attached (the window opening does).
+  static void SetMousePresent(bool present);
   static void SetFacts(DeviceFacts facts);
   // Reads the system's facts again (after SetFacts in a test).
   static void ResetFacts();

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Device.h"
 
 namespace engine {
 
@@ -195,6 +196,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
       return nullptr;
     }
     SDL_GetWindowSizeInPixels(s->window, &w, &h);
+    // A desktop window comes with a pointer, before it first moves.
+    Device::SetMousePresent(true);
   }
   if (TTF_Init() != 0) {
     error = std::string("cannot start SDL_ttf: ") + TTF_GetError();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/FieldsDecl.h"
+#include "engine/math/Vector.h"
+#include "engine/reactive/Subject.h"
+#include "engine/scene/Component.h"
+
+namespace Kestrune {
+
+// Put on a map object with a collider: the world camera's tap rule hands it the tapped object's tag, and a tag
+// equal to targetTagName raises the collider-click event with the tap's screen position. A template may bind
+// the event to a registered method of a component ({"clickTarget": {"$ref": ..}, "clickMethod": "OnClickRoom"});
+// a binding whose method the component lacks is reported when the template loads.
+class ClickCallback : public engine::Behaviour {
+  ENGINE_TYPE(ClickCallback, engine::Behaviour)
+  ENGINE_FIELDS(ClickCallback)
+
+ public:
+  std::string targetTagName;
+  // The bound component and its registered parameterless method, called at each collider click.
+  engine::Ref<engine::Component> clickTarget;
+  std::string clickMethod;
+  // Raised with the screen position of each tap that reaches this object.
+  engine::Subject<engine::Vector2> onColliderClick;
+
+  void Click(const std::string& clickedTag, engine::Vector2 touchPosition);
+  // Whether the binding can be called (no binding counts as sound).
+  bool IsBindingValid() const;
+
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
+ private:
+  void CheckBinding();
+};
+
+}  // namespace Kestrune
