@@ -7,6 +7,7 @@
 
 namespace Kestrune {
 
+class Gold_MultipleData;
 class StageData;
 class Tables;
 
@@ -16,14 +17,20 @@ class StageSupportManager {
   // Whoever runs the economy hands over the design tables and the way to the current stage record (a stage
   // move or a load replaces that record, so it is asked for on every use).
   using CurrentStage = std::function<std::shared_ptr<StageData>()>;
-  StageSupportManager(const Tables& tables, CurrentStage currentStage);
+  // The player's current stage (UserDataMain::CurStageIdx). Without it the current stage record's index stands in.
+  using CurrentStageIdx = std::function<int()>;
+  StageSupportManager(const Tables& tables, CurrentStage currentStage, CurrentStageIdx currentStageIdx = {});
 
   // Re-sums the house's income from its bought objects, up to the first one not bought, into its totalReward;
   // nothing when the current stage has no record of that house.
   void CalculateHouseTotalReward(int houseIdx);
-  // Builds the stage's economy tables; the economy comes with its own work, so it only notes the stage.
-  void InitStageTableData(int stage) { stageIdx_ = stage; }
+  // Rebuilds every level curve for `stage` from the design tables. What a curve could not read in them is
+  // logged at warning level, one line per problem, and left out of the curve.
+  void InitStageTableData(int stage);
   int StageIdx() const { return stageIdx_; }
+  // The Gold_Multiple row of the player's current stage, else the table's last row; null without rows. The row
+  // is kept while its stage is the current one.
+  const Gold_MultipleData* goldMultipleData();
 
   // ---- The tutorial and review tests of the start-of-stage chain
 
@@ -55,8 +62,12 @@ class StageSupportManager {
 
  private:
   const Tables& tables_;
+  int CurStageIdx() const;
+
   CurrentStage currentStage_;
+  CurrentStageIdx currentStageIdx_;
   int stageIdx_ = 0;
+  const Gold_MultipleData* goldMultipleInst = nullptr;
 };
 
 }  // namespace Kestrune
