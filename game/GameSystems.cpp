@@ -1,11 +1,27 @@
 #include "game/GameSystems.h"
 
 #include "core/util/ExceptionManager.h"
+#include "game/GameRoot.h"
 
 namespace Kestrune {
 
 GameSystems& GameSystems::Current() {
   static GameSystems systems;
+  if (const GameRoot* root = GameRoot::GetInstance()) {
+    systems.UserData = &root->UserData();
+    systems.ManagerSystem = &root->ManagerSystem();
+    systems.SeasonalSystem = &root->SeasonalSystem();
+    systems.OneTimeEventSystem = &root->OneTimeEventSystem();
+    systems.GameNotification = &root->GameNotification();
+    systems.InGameSystem = &root->InGameSystem();
+    systems.CurGameType = root->CurGameType;
+    // Copied only when it changes: a reference copy counts its owner.
+    if (systems.ExceptionManager.Get() != root->ExceptionManager.Get())
+      systems.ExceptionManager = root->ExceptionManager;
+    systems.fromRoot_ = true;
+  } else if (systems.fromRoot_) {
+    systems = GameSystems();
+  }
   return systems;
 }
 
