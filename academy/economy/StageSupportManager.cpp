@@ -88,7 +88,7 @@ void StageSupportManager::WarnOnce(const std::string& what) {
 // ---------------------------------------------------------------- tables
 
 #define KR_TABLE_PROPERTY(Name, Type, cache) \
-  const Type* StageSupportManager::Name() { return cache.Table(tables_); }
+  const Type* StageSupportManager::Name() { return Cached(cache); }
 KR_TABLE_PROPERTY(classInfo, Class_Info, classInfo_)
 KR_TABLE_PROPERTY(admissionOffice, Admissions_Office, admissionOffice_)
 KR_TABLE_PROPERTY(ClassStep, Class_Step, classStep_)
@@ -129,11 +129,12 @@ void StageSupportManager::InitStageTableData(int stage) {
   stageIdx_ = stage;
   warned_.clear();
   // A reload of the design data replaces the table objects, and is always followed by this set-up.
-  classInfo_.Clear(), admissionOffice_.Clear(), classStep_.Clear(), classTime_.Clear(), sortingHat_.Clear();
-  classSpecial_.Clear(), studentPromote_.Clear(), houseSupervisor_.Clear(), houseUpgrade_.Clear(), mapOpen_.Clear();
-  houseTime_.Clear(), cafeteriaTable_.Clear(), cafeteriaTime_.Clear(), cafeteriaUpgrade_.Clear();
-  libraryTime_.Clear(), libraryUpgrade_.Clear(), storePayTime_.Clear(), storeViewTime_.Clear();
-  storeUpgrade_.Clear(), symbolInfo_.Clear(), symbolUpgrade_.Clear();
+  classInfo_ = nullptr; admissionOffice_ = nullptr; classStep_ = nullptr; classTime_ = nullptr;
+  sortingHat_ = nullptr; classSpecial_ = nullptr; studentPromote_ = nullptr; houseSupervisor_ = nullptr;
+  houseUpgrade_ = nullptr; mapOpen_ = nullptr; houseTime_ = nullptr; cafeteriaTable_ = nullptr;
+  cafeteriaTime_ = nullptr; cafeteriaUpgrade_ = nullptr; libraryTime_ = nullptr; libraryUpgrade_ = nullptr;
+  storePayTime_ = nullptr; storeViewTime_ = nullptr; storeUpgrade_ = nullptr; symbolInfo_ = nullptr;
+  symbolUpgrade_ = nullptr;
   goldMultipleInst = nullptr;
 
   // 1. The level curves. None reads another's, so the order only has to come before the first read.

@@ -285,28 +285,34 @@ class StageSupportManager {
   std::unordered_map<int, int> bedCount_;
   std::unordered_map<int, int> seatCount_;
   std::set<std::string> warned_;
+  // Looks the table up once and keeps it until the next stage set-up.
+  template <class T>
+  const T* Cached(const T*& cache) {
+    if (!cache) cache = tables_.GetTable<T>();
+    return cache;
+  }
 
-  TableCache<Kestrune::Class_Info> classInfo_;
-  TableCache<Kestrune::Admissions_Office> admissionOffice_;
-  TableCache<Kestrune::Class_Step> classStep_;
-  TableCache<Kestrune::Class_Time> classTime_;
-  TableCache<Kestrune::Sorting_Hat> sortingHat_;
-  TableCache<Kestrune::Class_Special> classSpecial_;
-  TableCache<Kestrune::Student_Promote> studentPromote_;
-  TableCache<Kestrune::House_Supervisor> houseSupervisor_;
-  TableCache<Kestrune::House_Upgrade> houseUpgrade_;
-  TableCache<Kestrune::Room_Open_Bubble> mapOpen_;
-  TableCache<Kestrune::House_Time> houseTime_;
-  TableCache<Kestrune::Cafeteria_Table> cafeteriaTable_;
-  TableCache<Kestrune::Cafeteria_Time> cafeteriaTime_;
-  TableCache<Kestrune::Cafeteria_Upgrade> cafeteriaUpgrade_;
-  TableCache<Kestrune::Library_Time> libraryTime_;
-  TableCache<Kestrune::Library_Upgrade> libraryUpgrade_;
-  TableCache<Kestrune::Store_Pay_Time> storePayTime_;
-  TableCache<Kestrune::Store_View_Time> storeViewTime_;
-  TableCache<Kestrune::Store_Upgrade> storeUpgrade_;
-  TableCache<Kestrune::Symbol_Info> symbolInfo_;
-  TableCache<Kestrune::Symbol_Upgrade> symbolUpgrade_;
+  const Kestrune::Class_Info* classInfo_ = nullptr;
+  const Kestrune::Admissions_Office* admissionOffice_ = nullptr;
+  const Kestrune::Class_Step* classStep_ = nullptr;
+  const Kestrune::Class_Time* classTime_ = nullptr;
+  const Kestrune::Sorting_Hat* sortingHat_ = nullptr;
+  const Kestrune::Class_Special* classSpecial_ = nullptr;
+  const Kestrune::Student_Promote* studentPromote_ = nullptr;
+  const Kestrune::House_Supervisor* houseSupervisor_ = nullptr;
+  const Kestrune::House_Upgrade* houseUpgrade_ = nullptr;
+  const Kestrune::Room_Open_Bubble* mapOpen_ = nullptr;
+  const Kestrune::House_Time* houseTime_ = nullptr;
+  const Kestrune::Cafeteria_Table* cafeteriaTable_ = nullptr;
+  const Kestrune::Cafeteria_Time* cafeteriaTime_ = nullptr;
+  const Kestrune::Cafeteria_Upgrade* cafeteriaUpgrade_ = nullptr;
+  const Kestrune::Library_Time* libraryTime_ = nullptr;
+  const Kestrune::Library_Upgrade* libraryUpgrade_ = nullptr;
+  const Kestrune::Store_Pay_Time* storePayTime_ = nullptr;
+  const Kestrune::Store_View_Time* storeViewTime_ = nullptr;
+  const Kestrune::Store_Upgrade* storeUpgrade_ = nullptr;
+  const Kestrune::Symbol_Info* symbolInfo_ = nullptr;
+  const Kestrune::Symbol_Upgrade* symbolUpgrade_ = nullptr;
 };
 
 }  // namespace Kestrune
