@@ -189,7 +189,8 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   freecashSystem_ = std::make_unique<Kestrune::FreecashSystem>();
   // A component of the root object where the economy was first written; here one more object the root owns.
   stageSupportManager_ = std::make_unique<Kestrune::StageSupportManager>(
-      tables_, [user] { return user->mainData ? user->mainData->StageData : nullptr; });
+      tables_, [user] { return user->mainData ? user->mainData->StageData : nullptr; },
+      [user] { return user->mainData ? user->mainData->CurStageIdx : -1; });
 
   CurGameType = GameType::None;
   SceneCustomActionList.clear();

@@ -5,6 +5,23 @@ namespace Kestrune {
 // The trophies (achievements with levels). So far only their step of the daily reset.
 class TrophySystem {
  public:
+  // One trophy per type; its stat value is a percentage its readers apply.
+  enum class TrophyType {
+    Main_Reward_Room = 1,
+    Main_Cost_Room = 2,
+    Seasonal_Time_Facility = 3,
+    Seasonal_Reward_Facility = 4,
+    Main_Cost_Manager = 5,
+    Main_Cost_Symbol = 6,
+    Main_Cost_MagicStone = 7,
+    Main_Reward_Student = 8,
+    Main_Success_Class = 9,
+    Main_Cost_Trophy = 10,
+  };
+  // The stat value of the player's trophy of that type at its level. The trophies come later, so nobody has
+  // one yet: 0.
+  int GetValueTrophy(TrophyType /*abilityType*/) const { return 0; }
+
   // Counts one login for the achievement Login while the trophies are open. The achievements come with the
   // trophies, so for now there is nothing to count.
   void DailyReset() {}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/reactive/ObservableValue.h"
+#include "player/LegendManagerAbilityData.h"
 
 namespace Kestrune {
 
@@ -41,6 +42,9 @@ class ManagerSystem {
   // At the daily reset: the charges of the legendary ability MagicTreeAuto go back to the stat value of its
   // manager's level. Nothing without the ability, its manager's record or the upgrade row.
   void ResetDailyLegendManagerAbility();
+  // The academy-wide percent of a legendary manager's stat. The legendary managers come with the managers, so
+  // until then nobody has one: 0.
+  int GetLegendManagerStat(LegendManagerStat /*stat*/) const { return 0; }
   // The managers' presentation comes with the economy; nothing to set up yet.
   void Init() {}
 

@@ -6,6 +6,8 @@ namespace Kestrune {
 class RecruitSystem {
  public:
   void Init() {}
+  // Works out the stage's time between two recruited students; the recruiting comes later, so nothing yet.
+  void CalcRecruitTime() {}
 };
 
 }  // namespace Kestrune

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -632,6 +633,26 @@ class Checker {
       if (r.base_upgrade_gold() <= 0) Fail<Gold_Multiple>(i, "base_upgrade_gold", "must be above 0");
       if (r.add_upgrade_gold() < 0) Fail<Gold_Multiple>(i, "add_upgrade_gold", "is negative");
     });
+    // The class prices scale by the stage's Gold_Multiple row, the products taken as 32-bit ints.
+    Gold_Multiple* gold = Get<Gold_Multiple>();
+    if (!gold) return;
+    std::set<int> stagesWithClasses;
+    Each<Class_Info>([&](int i, const Class_InfoData& r) {
+      const int stage = r.index() / 100;
+      const Gold_MultipleData* g = gold->GetData(stage);
+      if (!g) {
+        if (stagesWithClasses.insert(stage).second)
+          Fail<Gold_Multiple>(-1, "stage", "stage " + Str(stage) + " has classes but no row");
+        return;
+      }
+      if (!Fits32(g->base_upgrade_gold() * static_cast<float>(r.base_upgrade_gold())))
+        Fail<Class_Info>(i, "base_upgrade_gold", "times the stage's Gold_Multiple base_upgrade_gold is beyond 32 bits");
+    });
+    Each<Class_Step>([&](int i, const Class_StepData& r) {
+      const Gold_MultipleData* g = gold->GetData(r.class_index() / 100);
+      if (g && !Fits32(g->add_upgrade_gold() * static_cast<float>(r.add_upgrade_gold())))
+        Fail<Class_Step>(i, "add_upgrade_gold", "times the stage's Gold_Multiple add_upgrade_gold is beyond 32 bits");
+    });
   }
 
   void Symbols() {
@@ -676,8 +697,17 @@ class Checker {
     });
   }
 
+  // The level curves scale prices by a float factor kept to three decimals; its thousandfold must be a 32-bit int.
+  static bool FactorFits(int factor) { return Fits32(static_cast<float>(factor) * 1000.0f); }
+  static bool Fits32(float v) { return !std::isnan(v) && v < 2147483648.0f && v >= -2147483648.0f; }
+  template <class T>
+  void FactorRow(int i, const char* column, int factor) {
+    if (!FactorFits(factor)) Fail<T>(i, column, "times 1000 is beyond 32 bits");
+  }
+
   template <class T>
   void ObjectRow(int i, const typename T::Row& r) {
+    FactorRow<T>(i, "upgrade_gold_multiple", r.upgrade_gold_multiple());
     if (r.max_level() < 1) Fail<T>(i, "max_level", "must be at least 1");
     if (static_cast<int>(r.income_gold().size()) < r.max_level())
       Fail<T>(i, "income_gold", "needs an income for each of the " + Str(r.max_level()) + " levels");
@@ -715,6 +745,7 @@ class Checker {
       if (r.max_level() < 1) Fail<House_Supervisor>(i, "max_level", "must be at least 1");
       if (r.base_time() - (r.max_level() - 1) * r.upgrade_time() <= 0)
         Fail<House_Supervisor>(i, "upgrade_time", "the working time reaches 0 before the highest level");
+      FactorRow<House_Supervisor>(i, "upgrade_gold_multiple", r.upgrade_gold_multiple());
     });
     bool haveSup = Get<House_Supervisor>() != nullptr;
     Each<House_Info>([&](int i, const House_InfoData& r) {
@@ -911,6 +942,7 @@ class Checker {
       if (static_cast<int>(r.person_upgrade_gold().size()) < r.person_max_level() - 2)
         Fail<Student_Promote>(i, "person_upgrade_gold", "needs a factor for every level from 2 below the highest");
       if (r.time_max_level() < 1) Fail<Student_Promote>(i, "time_max_level", "must be at least 1");
+      FactorRow<Student_Promote>(i, "time_upgrade_gold", r.time_upgrade_gold());
       if (r.time_base_value() - (r.time_max_level() - 1) * r.time_upgrade_value() <= 0)
         Fail<Student_Promote>(i, "time_upgrade_value", "the exam time reaches 0 before the highest level");
       for (int c : r.promote_class_index())

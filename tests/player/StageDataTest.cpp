@@ -331,6 +331,7 @@ class HouseDataTest : public ::testing::Test {
   void SetUp() override {
     stage = std::make_shared<StageData>();
     stage->InitStageData(2, tables);
+    economy.InitStageTableData(2);
     house = stage->GetHouseData(3);
     ASSERT_NE(house, nullptr);
   }
@@ -376,9 +377,9 @@ TEST_F(HouseDataTest, TheHouseTotalSumsObjectsUpToTheFirstOneNotBought) {
   house->objDatas[0]->Level.SetValue(0);
   economy.CalculateHouseTotalReward(3);
   EXPECT_EQ(house->totalReward.Value(), 0) << "the first object is not bought";
-  house->objDatas[0]->Level.SetValue(5);  // beyond the income list
+  house->objDatas[0]->Level.SetValue(5);  // beyond its highest level (a damaged save): paid at the top
   economy.CalculateHouseTotalReward(3);
-  EXPECT_EQ(house->totalReward.Value(), 5);
+  EXPECT_EQ(house->totalReward.Value(), 25);
 
   // A house that the current stage has no record of changes nothing, and neither does a house opened without
   // objects (house 5 has none).
