@@ -1,8 +1,11 @@
 // A tap on the world shows the click effect under the finger, with the shipped data: it pops, fades, goes back
-// to its pool once, and the next tap plays the same instance again from its start values.
+// to its pool once, and the next tap plays the same instance again from its start values. With KR_SCREENSHOT_DIR
+// set, the drawn test leaves its picture of the popped ring there.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 #include "core/effects/EffectSystem.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -94,6 +98,44 @@ TEST(ClickEffectPlay, TwoTapsPopAndFadeTheSamePooledEffect) {
     EXPECT_EQ(root.EffectSystem().FreeCount<ClickEffect>(), 1u);
   }
   EXPECT_TRUE(SaveVerifies(settings.player / "Master.dat"));
+}
+
+// The pixel at a screen point (origin at the bottom left) of the last frame drawn.
+std::array<uint8_t, 3> PixelAt(const engine::RenderSystem& r, int x, int y) {
+  std::vector<uint8_t> rgb;
+  EXPECT_TRUE(r.ReadPixels(rgb));
+  size_t i = (static_cast<size_t>(r.height() - 1 - y) * static_cast<size_t>(r.width()) + static_cast<size_t>(x)) * 3;
+  if (i + 2 >= rgb.size()) return {};
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+// Drawn offscreen: the ring shows under the finger while it pops, and is gone once it has faded.
+TEST(ClickEffectPlay, TheRingIsDrawnUnderTheFingerAndFadesAway) {
+  boottest::TempFolder folder("kr_click_effect_shot");
+  BootSettings settings;
+  settings.player = folder.path() / "player";
+  GameBoot game(settings);
+  std::string error;
+  engine::RenderSystem* renderer = engine::RenderSystem::Attach({}, &error);
+  ASSERT_NE(renderer, nullptr) << error;
+  ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
+  ASSERT_TRUE(game.host.StepUntil([&] { return game.root()->InGameSystem().InitPopupDone; }, 1200));
+  game.host.Step(40);
+  // Beside the finger, inside the popped ring (50 px of the 100 px ring at scale 1.2) but off its centre label.
+  const int x = 540 + 40, y = 960 + 40;
+  const auto before = PixelAt(*renderer, x, y);
+
+  engine::Input::InjectClick({540, 960});
+  ASSERT_TRUE(game.host.StepUntil([] { return ActiveClickEffect() != nullptr; }, 30));
+  game.host.Step(6);
+  const auto popped = PixelAt(*renderer, x, y);
+  EXPECT_NE(popped, before) << "the ring covers the point";
+  const char* shots = std::getenv("KR_SCREENSHOT_DIR");
+  const std::filesystem::path shot = (shots ? std::filesystem::path(shots) : folder.path()) / "click-effect.png";
+  EXPECT_TRUE(renderer->SaveScreenshot(shot, &error)) << error;
+  game.host.Step(14);
+  EXPECT_EQ(PixelAt(*renderer, x, y), before) << "faded out after 0.3 s";
+  engine::RenderSystem::Detach();
 }
 
 }  // namespace
