@@ -24,7 +24,8 @@ void Effect::Play(engine::Vector3 worldPos, engine::Transform* followTrans) {
       ps->Play();
     }
   auto scripts = gameObject()->GetComponentsInChildren<TweenScriptComponent>();
-  for (auto* script : scripts) script->Restart();
+  // Scripts on inactive objects are left alone: they play on their own once their object becomes active.
+  for (auto* script : scripts) script->Restart(engine::TweenId());
   if (!scripts.empty() && RemoveOnEndOfTween) {
     engine::Ref<Effect> self(this);
     scripts.back()->AddCallback([self] {

@@ -194,4 +194,39 @@ bool ReadDataFile(const FieldValue& v, DataFile& out, FieldContext& c) {
 }
 
 }  // namespace detail
+
+bool FieldTraits<AnimationCurve>::Read(const FieldValue& value, AnimationCurve& out, FieldContext& c) {
+  if (value.isNull()) {
+    out = AnimationCurve();
+    return true;
+  }
+  const FieldValue::List* list = value.AsList();
+  if (!list) return detail::Expected(c, "a list of curve keys", value);
+  static const char* const names[] = {"time", "value", "inTangent", "outTangent"};
+  std::vector<Keyframe> keys;
+  keys.reserve(list->size());
+  for (size_t i = 0; i < list->size(); ++i) {
+    float f[4] = {0, 0, 0, 0};
+    std::string index(1, '[');
+    index += std::to_string(i);
+    index += ']';
+    c.PushField(std::move(index));
+    const FieldValue& key = (*list)[i];
+    bool ok = detail::ReadFloats(key, f, 2, 4, names, c);
+    if (ok && key.AsList() && key.AsList()->size() == 3) {
+      c.Error("a key is [time, value] or [time, value, inTangent, outTangent]");
+      ok = false;
+    }
+    if (ok && key.AsMap() && (!key.Find("time") || !key.Find("value"))) {
+      c.Error("a key needs \"time\" and \"value\"");
+      ok = false;
+    }
+    c.PopField();
+    if (!ok) return false;
+    keys.push_back({f[0], f[1], f[2], f[3]});
+  }
+  out = AnimationCurve(std::move(keys));
+  return true;
+}
+
 }  // namespace engine

@@ -23,6 +23,12 @@
 //                                          DataAsset::ShareSubAsset (an atlas hands out its own sprite)
 //   AssetReference                         "Key": checked to exist, loaded later by whoever uses it
 //   DataFile                               "Art/Icons.png": a path inside the data folder (not checked to exist)
+//   AnimationCurve                         a list of keys, each [time, value] or [time, value, inTangent,
+//                                          outTangent] or a map of those names (missing tangents are 0)
+//   AuthoredEvent                          a list of listeners {"target": {"$ref": "Path"}, "method": "Name"}:
+//                                          the first component there whose type registers the method (or
+//                                          "$component" in the reference); an unknown method is dropped with a
+//                                          warning (engine/assets/AuthoredEvent.h)
 //   null                                   an empty reference (or the type's default)
 // Other types get a reader by specialising engine::FieldTraits<T> with
 //   static bool Read(const FieldValue& value, T& out, FieldContext& context).
@@ -49,6 +55,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -88,9 +95,24 @@ class FieldContext {
 template <class T>
 void DeclareFieldsOf();
 
-// Customisation point for field types the engine does not know (see the top of this file).
+// Customisation point for field types the engine does not know (see the top of this file). A traits type may
+// also give `static T Clone(const T&, const TypeRegistry::CloneMap&)` for values that refer into the object tree.
 template <class T>
 struct FieldTraits {};
+
+class AuthoredEvent;
+
+template <>
+struct FieldTraits<AnimationCurve> {
+  static bool Read(const FieldValue& value, AnimationCurve& out, FieldContext& context);
+};
+
+// Defined in engine/assets/AuthoredEvent.cpp; a field of this type includes engine/assets/AuthoredEvent.h.
+template <>
+struct FieldTraits<AuthoredEvent> {
+  static bool Read(const FieldValue& value, AuthoredEvent& out, FieldContext& context);
+  static AuthoredEvent Clone(const AuthoredEvent& value, const TypeRegistry::CloneMap& clones);
+};
 
 namespace detail {
 
@@ -121,6 +143,11 @@ concept HasDeclaredFields = requires(FieldList<S>& f) { S::DeclareFields(f); };
 
 template <class E>
 concept HasEnumNames = requires(E e) { EngineEnumNames(e); };
+
+template <class T>
+concept HasCustomClone = requires(const T& v, const TypeRegistry::CloneMap& m) {
+  { FieldTraits<T>::Clone(v, m) } -> std::convertible_to<T>;
+};
 
 template <class T>
 concept HasCustomReader = requires(const FieldValue& v, T& out, FieldContext& c) {
@@ -154,7 +181,9 @@ struct StructFieldTable {
 // everything else is copied as it is.
 template <class V>
 V CloneValue(const V& value, const TypeRegistry::CloneMap& clones) {
-  if constexpr (IsRef<V>::value) {
+  if constexpr (HasCustomClone<V>) {
+    return FieldTraits<V>::Clone(value, clones);
+  } else if constexpr (IsRef<V>::value) {
     using Target = typename IsRef<V>::Target;
     if (Target* original = value.Get())
       if (auto it = clones.find(original); it != clones.end()) return V(dynamic_cast<Target*>(it->second));

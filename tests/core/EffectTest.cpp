@@ -54,6 +54,13 @@ ENGINE_REGISTER_COMPONENT(TestWorldFx);
 ENGINE_REGISTER_COMPONENT(TestProgressFx);
 ENGINE_REGISTER_COMPONENT(TestBubbleFx);
 
+class TestLoopFx : public Effect {
+  ENGINE_TYPE(TestLoopFx, Effect)
+ public:
+  static EffectPathAttribute EffectPath() { return {"Effect/TestLoopFx"}; }
+};
+ENGINE_REGISTER_COMPONENT(TestLoopFx);
+
 // An effect type with no template key.
 class Unkeyed : public Effect {
   ENGINE_TYPE(Unkeyed, Effect)
@@ -72,7 +79,14 @@ class EffectFixture : public ::testing::Test {
           ("kr_effect_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir / "Effect");
     Write("Effect/TestBurst", R"({"type": "Template", "root": {"components": [{"type": "TestBurst"}],
-        "children": [{"name": "Tw", "components": [{"type": "TweenScriptComponent", "fields": {"duration": 0.5}}]}]}})");
+        "children": [{"name": "Tw", "components": [{"type": "TweenScriptComponent", "fields": {"Tweens": [
+          {"TweenType": 8, "To": [2, 2, 1], "Duration": 0.3, "EaseType": 27}, {"TweenType": 5, "Duration": 0.2}]}}]}]}})");
+    // A looping script first, and one on an inactive object, which the effect leaves alone.
+    Write("Effect/TestLoopFx", R"({"type": "Template", "root": {"components": [{"type": "TestLoopFx"}],
+        "children": [{"name": "Spin", "components": [{"type": "TweenScriptComponent", "fields": {"LoopType": 1,
+          "Tweens": [{"TweenType": 4, "Value": 3, "Duration": 0.4, "EaseType": 1}]}}]},
+          {"name": "Idle", "active": false, "components": [{"type": "TweenScriptComponent", "fields": {
+          "Tweens": [{"TweenType": 4, "Value": 5, "Duration": 2, "EaseType": 1}]}}]}]}})");
     Write("Effect/Click", R"({"type": "Template", "root": {"components": [{"type": "ClickEffect"}]}})");
     Write("Effect/ImageEffect", R"({"type": "Template", "root": {"components": [{"type": "ImageEffect"}]}})");
     for (const char* name : {"TestWorldFx", "TestProgressFx", "TestBubbleFx"})
@@ -163,6 +177,31 @@ TEST_F(EffectFixture, AReusedEffectRestartsItsTweensAndReturnsAtTheirEnd) {
     host.StepSeconds(0.7);
     EXPECT_EQ(effects.FreeCount<TestBurst>(), 1u) << round;
   }
+}
+
+TEST_F(EffectFixture, ALoopingScriptReturnsItsEffectAtTheEndOfItsFirstCycle) {
+  TestLoopFx* e = nullptr;
+  effects.MultiPlay<TestLoopFx>({}, [&](TestLoopFx* fx) { e = fx; });
+  ASSERT_TRUE(host.StepUntil([&] { return e != nullptr; }, 20));
+  auto* spin = e->transform()->Find("Spin")->gameObject()->GetComponent<TweenScriptComponent>();
+  GameObject* idle = e->transform()->Find("Idle")->gameObject();
+  host.StepSeconds(0.3);
+  EXPECT_EQ(effects.FreeCount<TestLoopFx>(), 0u);
+  EXPECT_TRUE(spin->isPlaying());
+  host.StepSeconds(0.2);
+  EXPECT_EQ(effects.FreeCount<TestLoopFx>(), 1u) << "the return lies at the end of the first cycle";
+  EXPECT_FALSE(spin->isPlaying()) << "the return's deactivation stops the loop";
+  EXPECT_EQ(spin->transform()->localPosition().x, 0) << "and puts the object back";
+
+  // The inactive script got neither a restart nor the return; once active it plays on its own.
+  TestLoopFx* again = nullptr;
+  effects.MultiPlay<TestLoopFx>({}, [&](TestLoopFx* fx) { again = fx; });
+  ASSERT_EQ(again, e);
+  idle->SetActive(true);
+  auto* idleScript = idle->GetComponent<TweenScriptComponent>();
+  EXPECT_TRUE(idleScript->isPlaying());
+  host.StepSeconds(0.5);
+  EXPECT_EQ(effects.FreeCount<TestLoopFx>(), 1u) << "returned by the looping script, not the 2 s one";
 }
 
 TEST_F(EffectFixture, AutoRemoveReturnsAfterTheTargetTime) {
