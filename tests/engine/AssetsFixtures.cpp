@@ -78,7 +78,15 @@ void FixturePopup::Awake() {
   fieldsSetAtAwake = closeBtn && title && icon && count != 0 && afterLoadCalls == 1;
 }
 
-std::string FixtureFolder() { return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string(); }
+// From the source tree the build names: __FILE__ may be relative to the build folder (a compiler cache that
+// rewrites paths), which does not hold where the tests run.
+std::string FixtureFolder() {
+#ifdef KR_SOURCE_DIR
+  return (std::filesystem::path(KR_SOURCE_DIR) / "tests" / "engine" / "fixtures").string();
+#else
+  return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
+#endif
+}
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
