@@ -64,6 +64,7 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
   options.width = settings.width;
   options.height = settings.height;
   options.title = settings.title;
+  options.accelerated = settings.accelerated;
   std::string why;
   auto device = SdlRenderDevice::Create(options, why);
   if (!device) {
@@ -133,6 +134,7 @@ std::string RenderSystem::FindFont(const std::string& setting) {
 }
 
 bool RenderSystem::hasWindow() const { return device_->hasWindow(); }
+bool RenderSystem::accelerated() const { return device_->accelerated(); }
 uint32_t RenderSystem::windowId() const { return device_->windowId(); }
 int RenderSystem::width() const { return device_->width(); }
 int RenderSystem::height() const { return device_->height(); }
