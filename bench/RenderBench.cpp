@@ -1,7 +1,11 @@
-// One frame drawn offscreen on a phone-sized screen (1080 x 1920): 500 world sprites (half placeholders with
-// their labels, half from a PNG) under one camera, and 200 UI elements (150 images, some filled, and 50 texts)
-// on two canvases. The second case changes every text each frame, as counters do, so their textures are made
-// again.
+// One frame drawn on a phone-sized screen (1080 x 1920): 500 world sprites (half placeholders with their
+// labels, half from a PNG) under one camera, and 200 UI elements (150 images, some filled, and 50 texts) on two
+// canvases. Offscreen (SDL's software renderer, as headless runs and screenshots draw) and in a window (the
+// accelerated renderer where the machine has one; needs a display, e.g. under xvfb-run, and is skipped
+// without). The changing-texts case changes every text each frame, as counters do, so their textures are made
+// again. The baseline is SDL's software renderer filling the same rectangles in the same colours (recorded from
+// one frame of the same scene), with nothing else around it.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,9 +14,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sprite/SpriteRenderer.h"
@@ -88,15 +95,17 @@ Scene Build() {
   return scene;
 }
 
-void RenderFrame(benchmark::State& state, bool changingTexts) {
+void RenderFrame(benchmark::State& state, bool changingTexts, bool window) {
   HeadlessHost host;
   auto data = WriteArt();
   AssetStore::SetDataFolder(data.string());
   RenderSettings settings;
+  settings.window = window;
   std::string error;
   RenderSystem* renderer = RenderSystem::Attach(settings, &error);
   if (!renderer) {
     state.SkipWithError(error.c_str());
+    std::filesystem::remove_all(data);
     return;
   }
   Scene scene = Build();
@@ -111,14 +120,108 @@ void RenderFrame(benchmark::State& state, bool changingTexts) {
   state.counters["sprites"] = stats.sprites;
   state.counters["images"] = stats.images;
   state.counters["texts"] = stats.texts;
+  state.counters["accelerated"] = renderer->accelerated() ? 1 : 0;
   std::filesystem::remove_all(data);
 }
 
-void BM_RenderFrame(benchmark::State& state) { RenderFrame(state, false); }
-void BM_RenderFrameChangingTexts(benchmark::State& state) { RenderFrame(state, true); }
+void BM_RenderFrame(benchmark::State& state) { RenderFrame(state, false, false); }
+void BM_RenderFrameChangingTexts(benchmark::State& state) { RenderFrame(state, true, false); }
+void BM_RenderFrameWindow(benchmark::State& state) { RenderFrame(state, false, true); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameChangingTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Records what a frame fills: each rectangle copied and each pair of triangles (a quad) as its bounding box.
+class RecordingDevice final : public RenderDevice {
+ public:
+  struct Fill {
+    SDL_FRect rect;
+    Color color;
+  };
+  std::vector<Fill> fills;
+
+  int width() const override { return Screen::kDefaultWidth; }
+  int height() const override { return Screen::kDefaultHeight; }
+  bool Resize(int, int) override { return true; }
+  void Clear(Color) override {}
+  void SetClip(const PixelRect*) override {}
+  void DrawTriangles(TextureId, const RenderVertex* v, int count) override {
+    for (int i = 0; i + 5 < count; i += 6) {
+      float x0 = v[i].x, y0 = v[i].y, x1 = v[i].x, y1 = v[i].y;
+      for (int k = 1; k < 6; ++k) {
+        x0 = std::min(x0, v[i + k].x), y0 = std::min(y0, v[i + k].y);
+        x1 = std::max(x1, v[i + k].x), y1 = std::max(y1, v[i + k].y);
+      }
+      fills.push_back({{x0, y0, x1 - x0, y1 - y0}, v[i].color});
+    }
+  }
+  void DrawRect(TextureId, const RenderRect& r, const TextureRegion&, Color c) override {
+    fills.push_back({{r.x, r.y, r.width, r.height}, c});
+  }
+  TextureId LoadTexture(const std::string&, bool) override { return 1; }
+  bool TextureSize(TextureId, int& w, int& h) const override { return w = h = 64, true; }
+  int AddFontFile(const std::string&) override { return 0; }
+  bool FontMetrics(FontId, int& lineSkip, int& ascent) override { return lineSkip = 28, ascent = 22, true; }
+  int TextWidth(FontId, const std::string& s) override { return static_cast<int>(s.size()) * 12; }
+  TextureId TextTexture(FontId, const std::string& s, int& w, int& h) override {
+    w = static_cast<int>(s.size()) * 12;
+    h = 28;
+    return 2;
+  }
+  void Present() override {}
+  bool ReadPixels(std::vector<uint8_t>&) const override { return false; }
+};
+
+std::vector<RecordingDevice::Fill> RecordFills() {
+  HeadlessHost host;
+  auto data = WriteArt();
+  AssetStore::SetDataFolder(data.string());
+  RenderSettings settings;
+  RenderSystem* renderer = RenderSystem::Attach(settings);
+  Build();
+  host.Step(2);
+  RecordingDevice device;
+  FrameRenderer frame(device, renderer ? renderer->fontPath() : std::string());
+  frame.Draw();
+  std::filesystem::remove_all(data);
+  return std::move(device.fills);
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void BM_SdlFillBaseline(benchmark::State& state) {
+  const std::vector<RecordingDevice::Fill> fills = RecordFills();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDefaultWidth, Screen::kDefaultHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  if (!r) {
+    state.SkipWithError(SDL_GetError());
+    if (target) SDL_FreeSurface(target);
+    return;
+  }
+  for (auto _ : state) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 20, 20, 30, 255);
+    SDL_RenderClear(r);
+    for (const auto& f : fills) {
+      Uint8 a = Channel(f.color.a);
+      SDL_SetRenderDrawBlendMode(r, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(r, Channel(f.color.r), Channel(f.color.g), Channel(f.color.b), a);
+      SDL_RenderFillRectF(r, &f.rect);
+    }
+    SDL_RenderFlush(r);
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  state.counters["rectangles"] = static_cast<double>(fills.size());
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_SdlFillBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchratio::Main(argc, argv,
+                          {{"BM_RenderFrame", "BM_SdlFillBaseline"},
+                           {"BM_RenderFrameChangingTexts", "BM_SdlFillBaseline"},
+                           {"BM_RenderFrameWindow/real_time", "BM_SdlFillBaseline"}});
+}

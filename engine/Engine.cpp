@@ -12,9 +12,10 @@ namespace engine {
 
 namespace {
 Engine* current = nullptr;
+uint64_t lastSerial = 0;
 }
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), serial_(++lastSerial) {
   assert(current == nullptr && "one engine at a time");
   current = this;
   Log::SetMainThread();
@@ -32,29 +33,78 @@ Engine::~Engine() {
   objects_.clear();
   MainThreadDispatcher::Clear();
   current = nullptr;
+  // Hooks may point at kept state: they go first, then the state in the order it was kept.
+  {
+    auto hooks = std::move(hooks_);
+  }
+  auto kept = std::move(kept_);
+  for (auto& k : kept) k.state.reset();
 }
 
 Engine* Engine::Current() { return current; }
 
 int Engine::AddPhaseHook(Phase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  hooks_.push_back({id, phase, std::move(hook)});
+  auto h = std::make_unique<Hook>();
+  h->id = id;
+  h->fn = std::move(hook);
+  hooks_[static_cast<size_t>(phase)].hooks.push_back(std::move(h));
   return id;
 }
 
 void Engine::RemovePhaseHook(int id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+  for (size_t p = 0; p < kPhaseCount; ++p) {
+    HookList& list = hooks_[p];
+    for (size_t i = 0; i < list.hooks.size(); ++i) {
+      Hook& h = *list.hooks[i];
+      if (h.id != id || h.removed) continue;
+      if (static_cast<int>(p) == runningPhase_) {
+        // The phase is walking this list: mark it, and keep the function alive while it is the one running.
+        h.removed = true;
+        if (&h != callingHook_) h.fn = nullptr;
+        list.needsSweep = true;
+      } else {
+        list.hooks.erase(list.hooks.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      return;
+    }
+  }
 }
 
 void Engine::RunHooks(Phase phase) {
-  size_t n = hooks_.size();
+  HookList& list = hooks_[static_cast<size_t>(phase)];
+  const int outer = runningPhase_;
+  Hook* const outerHook = callingHook_;
+  runningPhase_ = static_cast<int>(phase);
+  // Hooks added meanwhile run from the next frame on.
+  const size_t n = list.hooks.size();
   for (size_t i = 0; i < n; ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;  // a hook may add or remove hooks
-    fn();
+    Hook* h = list.hooks[i].get();
+    if (h->removed) continue;
+    callingHook_ = h;
+    h->fn();
+    if (h->removed) h->fn = nullptr;  // it removed itself
   }
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+  callingHook_ = outerHook;
+  runningPhase_ = outer;
+  if (list.needsSweep && runningPhase_ != static_cast<int>(phase)) {
+    std::erase_if(list.hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    list.needsSweep = false;
+  }
+}
+
+int Engine::KeepAlive(std::shared_ptr<void> state) {
+  int id = nextHookId_++;
+  kept_.push_back({id, std::move(state)});
+  return id;
+}
+
+void Engine::ReleaseKept(int id) {
+  auto it = std::find_if(kept_.begin(), kept_.end(), [id](const Kept& k) { return k.id == id; });
+  if (it == kept_.end()) return;
+  auto state = std::move(it->state);
+  kept_.erase(it);
+  state.reset();  // after the list is whole again: its destructor may keep or release more
 }
 
 void Engine::Step() {

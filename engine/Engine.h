@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -45,8 +47,17 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   RoutineScheduler& routines() { return routines_; }
 
+  // A hook may add or remove hooks while its phase runs: one added for the running phase first runs in the next
+  // frame; one removed is not called again (its function is freed once it has returned).
   int AddPhaseHook(Phase phase, std::function<void()> hook);
   void RemovePhaseHook(int id);
+
+  // Keeps `state` alive until the engine ends (after every scene object and hook, once Current() is null), or
+  // until ReleaseKept(id). Per-engine state lives here rather than in a hook, so no frame touches it.
+  int KeepAlive(std::shared_ptr<void> state);
+  void ReleaseKept(int id);
+  // Unique for each engine made in this process, so per-engine caches can tell a new engine at an old address.
+  uint64_t serial() const { return serial_; }
 
   // Every live game object and component by instance id (for lookups by id, e.g. the test server).
   Object* FindObjectByInstanceId(int id) const;
@@ -107,13 +118,28 @@ class Engine {
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::unique_ptr<GameObject>> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
+  // Each hook sits at a stable address and is called in place; removal marks it and the phase's list is swept
+  // when that phase is not running.
   struct Hook {
     int id;
-    Phase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<Hook> hooks_;
+  static constexpr size_t kPhaseCount = static_cast<size_t>(Phase::Destroy) + 1;
+  struct HookList {
+    std::vector<std::unique_ptr<Hook>> hooks;
+    bool needsSweep = false;
+  };
+  std::array<HookList, kPhaseCount> hooks_;
+  int runningPhase_ = -1;
+  Hook* callingHook_ = nullptr;
   int nextHookId_ = 1;
+  struct Kept {
+    int id;
+    std::shared_ptr<void> state;
+  };
+  std::vector<Kept> kept_;
+  uint64_t serial_ = 0;
   bool inUpdate_ = false;
   bool shuttingDown_ = false;
 };

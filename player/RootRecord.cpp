@@ -1,6 +1,7 @@
 #include "player/RootRecord.h"
 
 #include <charconv>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -51,8 +52,13 @@ std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator
 }
 
 // A keyed list read into a dictionary, emptied first; a second entry with a key already read fails the file.
+// The save writes each dictionary in key order, so a key normally goes after the last one: one comparison.
 template <class Map, class Key>
 bool AddUnique(Map& map, Key key, typename Map::mapped_type value, const char* field, std::string& error) {
+  if (map.empty() || map.key_comp()(std::prev(map.end())->first, key)) {
+    map.emplace_hint(map.end(), std::move(key), std::move(value));
+    return true;
+  }
   if (!map.emplace(std::move(key), std::move(value)).second) return Fail(error, std::string(field) + ": duplicate key");
   return true;
 }
@@ -253,8 +259,10 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   r.segmentType = static_cast<SegmentType>(root.segmenttype());
   if (const auto* id = root.segmentid(); id && id->size() > 0) r.segmentId = id->str();
 
+  r.items.reserve(Data::Elements(root.itemdatas()).size());
   for (const Data::ItemData* item : Data::Elements(root.itemdatas()))
     r.items.push_back(std::make_shared<ItemData>(item->itemidx(), item->itemcount()));
+  r.boxes.reserve(Data::Elements(root.boxdatas()).size());
   for (const Data::ItemData* box : Data::Elements(root.boxdatas()))
     r.boxes.push_back(std::make_shared<ItemData>(box->itemidx(), box->itemcount()));
 
@@ -304,6 +312,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
       return std::nullopt;
   }
 
+  r.managers.reserve(Data::Elements(root.managerlist()).size());
   for (const Data::ManagerData* entry : Data::Elements(root.managerlist())) {
     auto manager = std::make_shared<ManagerData>(entry->idx());
     manager->level.SetValue(entry->level());
@@ -330,6 +339,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   if (const Data::PiggyBankData* piggy = root.piggybank())
     r.piggyBank = PiggyBank{piggy->level(), piggy->savegem(), Data::ReadList(piggy->rewardlist())};
 
+  r.oneTimeEvents.reserve(Data::Elements(root.onetimeevents()).size());
   for (const Data::OneTimeEventSaveData* entry : Data::Elements(root.onetimeevents())) {
     auto event = std::make_shared<OneTimeEventSaveData>();
     event->Idx = entry->idx();
@@ -381,7 +391,7 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   user.Tutorial.Clear();
   for (int key : tutorial) user.Tutorial.Add(key);
   user.BuyInappIds.Clear();
-  for (auto& id : buyInappIds) user.BuyInappIds.Add(id);
+  for (auto& id : buyInappIds) user.BuyInappIds.Add(std::move(id));
   // 4.
   user.Language = language;
   user.Bgm = bgm;
@@ -389,7 +399,7 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   user.SlowGraphic = slowGraphic;
   user.Vib = vib;
   // 5.
-  user.RecordCount = recordCount;
+  user.RecordCount = std::move(recordCount);
   // 6.
   user.DailyResetTime = dailyResetTime;
   user.FirstLoginTime = firstLoginTime;
@@ -402,20 +412,20 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   user.BoxData.Clear();
   for (auto& box : boxes) user.BoxData.Add(box);
   // 8.
-  user.RecordValue = recordValue;
-  user.RecordTime = recordTime;
+  user.RecordValue = std::move(recordValue);
+  user.RecordTime = std::move(recordTime);
   // 9.
-  main.StageData = stageData;
+  main.StageData = std::move(stageData);
   // 10.
-  main.MagicTreeData = magicTree;
+  main.MagicTreeData = std::move(magicTree);
   // 11.
-  user.DailyAdsDict = dailyAds;
+  user.DailyAdsDict = std::move(dailyAds);
   // 12.
-  main.ManagerList = managers;
+  main.ManagerList = std::move(managers);
   // 13.
-  main.LegendManagerAbilityDict = legendAbilities;
+  main.LegendManagerAbilityDict = std::move(legendAbilities);
   // 14.
-  user.MagicStoneAbilityList = magicStoneAbilities;
+  user.MagicStoneAbilityList = std::move(magicStoneAbilities);
   // 15.
   main.BoostEndTime = boostEndTime;
   // 16.
@@ -425,14 +435,14 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
     if (!main.PiggyBankData) main.PiggyBankData = std::make_shared<PiggyBankData>();
     main.PiggyBankData->levelProp.SetValue(piggyBank->level);
     main.PiggyBankData->saveGemProp.SetValue(piggyBank->saveGem);
-    main.PiggyBankData->rewardList = piggyBank->rewardList;
+    main.PiggyBankData->rewardList = std::move(piggyBank->rewardList);
   }
   // 18.
-  user.OneTimeEvents = oneTimeEvents;
+  user.OneTimeEvents = std::move(oneTimeEvents);
   // 19.
   if (seasonal) seasonal->ApplyTo(*user.seasonalData);
   // 20.
-  user.LoadData_TrophyData(trophies);
+  user.LoadData_TrophyData(std::move(trophies));
   user.LoadData_MiniGameData(minigames);
   // 21.
   user.Trophymat.SetValue(trophymat);

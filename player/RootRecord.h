@@ -70,9 +70,9 @@ class RootRecord {
   // ---- Reading ----
   // The record of `root`; none, with the reason in `error`, when the buffer fails the load rules.
   static std::optional<RootRecord> Read(const Data::UserData& root, std::string& error);
-  // Copies the record into the holders in the load's order (each observable set notifies at once) and ends in
-  // the Main data mode with the HUD mirror refreshed. `freshModeRoots` first replaces both mode roots with new
-  // ones, as a cloud copy replaces the player's data whole.
+  // Moves the record into the holders in the load's order (each observable set notifies at once) and ends in
+  // the Main data mode with the HUD mirror refreshed; the record is spent after it. `freshModeRoots` first
+  // replaces both mode roots with new ones, as a cloud copy replaces the player's data whole.
   void ApplyTo(UserDataSystem& user, bool freshModeRoots);
 
   int cash = 0;

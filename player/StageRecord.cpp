@@ -88,6 +88,7 @@ Offset<Vector<Offset<Data::StudentData>>> WriteStudents(FlatBufferBuilder& fbb, 
 
 std::vector<Level> ReadLevels(const Vector<int32_t>* stored, size_t padTo) {
   std::vector<Level> levels;
+  levels.reserve(std::max<size_t>(Data::Elements(stored).size(), padTo));
   for (int32_t value : Data::Elements(stored)) levels.push_back(std::make_shared<engine::ObservableValue<int>>(value));
   while (levels.size() < padTo) levels.push_back(std::make_shared<engine::ObservableValue<int>>(1));
   return levels;
@@ -104,6 +105,7 @@ bool ReadFacility(const auto* record, const char* field, FacilityData& out, std:
 template <class Object>
 std::vector<std::shared_ptr<Object>> ReadObjects(const auto* stored) {
   std::vector<std::shared_ptr<Object>> objects;
+  objects.reserve(Data::Elements(stored).size());
   for (const auto* entry : Data::Elements(stored)) objects.push_back(std::make_shared<Object>(entry->idx(), entry->level()));
   return objects;
 }
@@ -127,6 +129,7 @@ void ReadStudents(const Vector<Offset<Data::StudentData>>* stored, std::vector<S
   out.clear();
   const auto students = Data::Elements(stored);
   const uint32_t count = std::min<uint32_t>(students.size(), StageRecord::kMaxLoadedStudents);
+  out.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     const Data::StudentData* s = students[i];
     // Placing a student at a position that is not a number would ask the grid for an undefined cell.

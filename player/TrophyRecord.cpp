@@ -1,5 +1,6 @@
 #include "player/TrophyRecord.h"
 
+#include <iterator>
 #include <vector>
 
 #include "player/SaveRecordRules.h"
@@ -31,7 +32,12 @@ bool TrophyRecord::Read(const flatbuffers::Vector<flatbuffers::Offset<Data::Trop
     if (!ReadAmountOrZero(entry->achievevalue(), "trophydatas.achievevalue", value, error)) return false;
     trophy->Achievevalue.SetValue(value);
     trophy->Ischecked = entry->ischecked();
-    out.trophies[trophy->Idx] = std::move(trophy);
+    // Written in key order: each one normally goes at the end. A repeated key keeps the last entry.
+    const int idx = trophy->Idx;
+    if (out.trophies.empty() || std::prev(out.trophies.end())->first < idx)
+      out.trophies.emplace_hint(out.trophies.end(), idx, std::move(trophy));
+    else
+      out.trophies[idx] = std::move(trophy);
   }
   return true;
 }

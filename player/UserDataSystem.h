@@ -268,6 +268,7 @@ class UserDataSystem {
   void SaveData_TrophyData(flatbuffers::FlatBufferBuilder& builder);
   void SaveData_MiniGameData(flatbuffers::FlatBufferBuilder& builder);
   void LoadData_TrophyData(const TrophyRecord& record);
+  void LoadData_TrophyData(TrophyRecord&& record);  // takes the record's trophies
   void LoadData_MiniGameData(const std::optional<MiniGameRecord>& record);
 
   std::filesystem::path GetSaveFilePath() const;

@@ -6,9 +6,8 @@
 // subscriber, and the next file is tried.
 
 #include <charconv>
+#include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -41,13 +40,20 @@ bool Exists(const std::filesystem::path& file) {
 // The whole file, in memory from the allocator (aligned for every scalar the verifier checks); false when it
 // cannot be read.
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
+  // One read of the whole file at its size, with no stream buffer in between.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  std::FILE* in = ec ? nullptr : std::fopen(file.c_str(), "rb");
   if (!in) {
     error = "cannot open";
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::setvbuf(in, nullptr, _IONBF, 0);
+  bytes.resize(static_cast<size_t>(size));
+  // A file that shrank meanwhile reads short and fails; one that grew is read to the size it had.
+  const bool whole = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+  std::fclose(in);
+  if (!whole) {
     error = "cannot read";
     return false;
   }

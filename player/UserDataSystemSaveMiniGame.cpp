@@ -24,6 +24,7 @@ void UserDataSystem::SaveData_MiniGameData(flatbuffers::FlatBufferBuilder& build
 }
 
 void UserDataSystem::LoadData_TrophyData(const TrophyRecord& record) { Trophydatas = record.trophies; }
+void UserDataSystem::LoadData_TrophyData(TrophyRecord&& record) { Trophydatas = std::move(record.trophies); }
 
 void UserDataSystem::LoadData_MiniGameData(const std::optional<MiniGameRecord>& record) {
   if (!record) return;

@@ -43,8 +43,10 @@ class TableBase {
   const std::vector<std::string>& FirstKey() const { return mFirstKey; }
   const std::vector<std::string>& SecondKey() const { return mSecondKey; }
 
-  // Used by the file loader: appends an empty row and returns its storage.
+  // Used by the file loader: appends an empty row and returns its storage; TruncateRows drops the rows past
+  // `count` (a parse that starts over).
   virtual void* AppendRow() = 0;
+  virtual void TruncateRows(size_t count) = 0;
   virtual size_t RowCount() const = 0;
   virtual bool IsPairKey() const = 0;
   // Row storage by position, for code that reads columns through the schema (the data validator).
@@ -136,6 +138,9 @@ class Table : public TableBase {
   void* AppendRow() override {
     mDataList.push_back(std::make_unique<T_Data>());
     return mDataList.back().get();
+  }
+  void TruncateRows(size_t count) override {
+    if (count < mDataList.size()) mDataList.resize(count);
   }
   size_t RowCount() const override { return mDataList.size(); }
   void* RowAt(size_t i) const override { return mDataList.at(i).get(); }

@@ -1,13 +1,13 @@
 #include "engine/base/Dispatcher.h"
 
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 
 namespace {
 std::mutex queueMutex;
-std::deque<std::function<void()>> queue;
+std::vector<std::function<void()>> queue;
 }  // namespace
 
 void MainThreadDispatcher::Post(std::function<void()> work) {
@@ -16,9 +16,11 @@ void MainThreadDispatcher::Post(std::function<void()> work) {
 }
 
 int MainThreadDispatcher::Drain() {
-  std::deque<std::function<void()>> batch;
+  // Every frame drains, mostly nothing: an empty queue costs no allocation.
+  std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(queueMutex);
+    if (queue.empty()) return 0;
     batch.swap(queue);
   }
   int count = 0;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Engine.h"
 
 namespace engine {
 
-// State that belongs to the running engine and dies with it: made on first use, kept alive by a phase hook of
-// that engine, so it is destroyed (after every scene object) when the engine shuts down, and a later engine
-// starts with fresh state. T is constructed with the engine and may add its own phase hooks (they capture T by
-// pointer; T outlives them). T's destructor runs after Engine::Current() is cleared and must not call into it.
+// State that belongs to the running engine and dies with it: made on first use, kept alive by that engine
+// (Engine::KeepAlive), so it is destroyed (after every scene object) when the engine shuts down, and a later
+// engine starts with fresh state. T is constructed with the engine and may add its own phase hooks (they
+// capture T by pointer; T outlives them). T's destructor runs after Engine::Current() is cleared and must not
+// call into it. Get is read many times a frame: it is a compare of the engine's serial and a pointer.
 template <class T>
 class PerEngine {
  public:
@@ -17,31 +19,29 @@ class PerEngine {
   static T* Get() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    Slot& slot = TheSlot();
-    if (auto state = slot.state.lock(); state && slot.engine == engine) return state.get();
+    if (slot_.serial == engine->serial()) return slot_.state;
     auto state = std::make_shared<T>(*engine);
-    slot.state = state;
-    slot.engine = engine;
-    engine->AddPhaseHook(Phase::Destroy, [keep = std::move(state)] {});
-    return slot.state.lock().get();
+    T* raw = state.get();
+    engine->KeepAlive(std::move(state));
+    slot_.state = raw;
+    slot_.serial = engine->serial();
+    return raw;
   }
   // The state when it already exists for the current engine; never makes one.
   static T* Peek() {
     Engine* engine = Engine::Current();
-    Slot& slot = TheSlot();
-    if (!engine || slot.engine != engine) return nullptr;
-    return slot.state.lock().get();
+    if (!engine || slot_.serial != engine->serial()) return nullptr;
+    return slot_.state;
   }
 
  private:
+  // The state lives exactly as long as the engine whose serial is stored, and that engine is the current one
+  // whenever the serials match.
   struct Slot {
-    std::weak_ptr<T> state;
-    Engine* engine = nullptr;
+    T* state = nullptr;
+    uint64_t serial = 0;
   };
-  static Slot& TheSlot() {
-    static Slot slot;
-    return slot;
-  }
+  static inline Slot slot_;
 };
 
 }  // namespace engine

@@ -17,10 +17,12 @@ namespace engine {
 
 namespace {
 
+// The renderer lives as long as its engine keeps it (or until Detach), so a matching serial means it is alive.
 struct Slot {
-  std::weak_ptr<RenderSystem> system;
+  RenderSystem* system = nullptr;
+  uint64_t serial = 0;
   Engine* engine = nullptr;
-  int keepHook = 0, inputHook = 0, renderHook = 0;
+  int kept = 0, inputHook = 0, renderHook = 0;
 };
 
 Slot& TheSlot() {
@@ -43,8 +45,8 @@ RenderSystem::~RenderSystem() {
 RenderSystem* RenderSystem::Current() {
   Slot& slot = TheSlot();
   Engine* engine = Engine::Current();
-  if (!engine || slot.engine != engine) return nullptr;
-  return slot.system.lock().get();
+  if (!engine || slot.serial != engine->serial()) return nullptr;
+  return slot.system;
 }
 
 RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* error) {
@@ -62,6 +64,7 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
   options.width = settings.width;
   options.height = settings.height;
   options.title = settings.title;
+  options.accelerated = settings.accelerated;
   std::string why;
   auto device = SdlRenderDevice::Create(options, why);
   if (!device) {
@@ -81,7 +84,8 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
   Screen::SetResolution(self->device_->width(), self->device_->height());
 
   Slot& slot = TheSlot();
-  slot.system = system;
+  slot.system = self;
+  slot.serial = engine->serial();
   slot.engine = engine;
   slot.inputHook = 0;
   if (self->device_->hasWindow()) {
@@ -91,7 +95,7 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
   }
   slot.renderHook = engine->AddPhaseHook(Phase::Render, [self] { self->RenderNow(); });
   // The engine owns the renderer from here: it goes when the engine does, after every scene object.
-  slot.keepHook = engine->AddPhaseHook(Phase::Destroy, [keep = std::move(system)] {});
+  slot.kept = engine->KeepAlive(std::move(system));
   return self;
 }
 
@@ -101,9 +105,9 @@ void RenderSystem::Detach() {
   Engine* engine = slot.engine;
   if (slot.inputHook) engine->RemovePhaseHook(slot.inputHook);
   engine->RemovePhaseHook(slot.renderHook);
-  int keep = slot.keepHook;
+  int kept = slot.kept;
   slot = {};
-  engine->RemovePhaseHook(keep);  // the last reference: the renderer is gone after this
+  engine->ReleaseKept(kept);  // the last reference: the renderer is gone after this
 }
 
 std::string RenderSystem::FindFont(const std::string& setting) {
@@ -130,6 +134,7 @@ std::string RenderSystem::FindFont(const std::string& setting) {
 }
 
 bool RenderSystem::hasWindow() const { return device_->hasWindow(); }
+bool RenderSystem::accelerated() const { return device_->accelerated(); }
 uint32_t RenderSystem::windowId() const { return device_->windowId(); }
 int RenderSystem::width() const { return device_->width(); }
 int RenderSystem::height() const { return device_->height(); }

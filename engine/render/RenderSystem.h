@@ -23,6 +23,8 @@ struct RenderSettings {
   std::string title = "Magic Academy";
   // The font file for texts; empty: the environment variable KR_FONT, then a font of the system's (see FindFont).
   std::string font;
+  // In a window, SDL's accelerated renderer when the machine has one; offscreen is always SDL's software one.
+  bool accelerated = true;
 };
 
 // The renderer of the running engine. Nothing draws until something attaches one (the game executable, or a
@@ -48,6 +50,8 @@ class RenderSystem {
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   bool hasWindow() const;
+  // Frames drawn by the window's accelerated renderer rather than SDL's software renderer.
+  bool accelerated() const;
   // SDL's id of the window; 0 offscreen.
   uint32_t windowId() const;
   int width() const;

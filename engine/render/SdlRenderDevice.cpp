@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/input/Screen.h"
@@ -44,21 +46,40 @@ struct OpenFont {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::string TextKey(FontId font, const std::string& text) {
-  std::string key(reinterpret_cast<const char*>(&font), sizeof font);
-  key += text;
-  return key;
-}
+// Texts are looked up every frame by font and string; the lookup builds no key.
+using TextKey = std::pair<FontId, std::string>;
+struct TextKeyHash {
+  using is_transparent = void;
+  size_t operator()(const std::pair<FontId, std::string_view>& k) const {
+    return std::hash<std::string_view>()(k.second) * 31u + static_cast<size_t>(k.first);
+  }
+  size_t operator()(const TextKey& k) const { return (*this)(std::pair<FontId, std::string_view>(k.first, k.second)); }
+};
+struct TextKeyEqual {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return a.first == b.first && std::string_view(a.second) == std::string_view(b.second);
+  }
+};
+template <class V>
+using TextMap = std::unordered_map<TextKey, V, TextKeyHash, TextKeyEqual>;
+std::pair<FontId, std::string_view> LookUp(FontId font, const std::string& text) { return {font, text}; }
 
 }  // namespace
 
 struct SdlRenderDevice::State {
   SDL_Window* window = nullptr;
+  // Software: SDL's software renderer draws into `target`, a surface of ours. Accelerated (a window on a
+  // machine with a GPU): the window's renderer draws into `frame`, a texture, copied to the window on Present.
   SDL_Surface* target = nullptr;
+  SDL_Texture* frame = nullptr;
   SDL_Renderer* renderer = nullptr;
+  bool accelerated = false;
+  int width = 1, height = 1;
   bool videoStarted = false;
   bool ttfStarted = false;
-  int64_t frame = 0;
+  int64_t frameCount = 0;
 
   std::vector<TextureSlot> slots;  // TextureId - 1
   std::vector<TextureId> freeSlots;
@@ -66,13 +87,14 @@ struct SdlRenderDevice::State {
   std::vector<std::string> fontFiles;
   std::unordered_map<std::string, int> fontFileByPath;
   std::unordered_map<FontId, OpenFont> fonts;
-  std::unordered_map<std::string, TextEntry> texts;
-  std::unordered_map<std::string, WidthEntry> widths;
+  TextMap<TextEntry> texts;
+  TextMap<WidthEntry> widths;
   std::vector<SDL_Vertex> scratch;
 
   ~State() {
     DropTextures();
     for (auto& [id, f] : fonts) TTF_CloseFont(f.font);
+    if (frame) SDL_DestroyTexture(frame);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (target) SDL_FreeSurface(target);
     if (window) SDL_DestroyWindow(window);
@@ -80,7 +102,40 @@ struct SdlRenderDevice::State {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  // The window's own accelerated renderer, drawing into a texture; false (and nothing kept) when the machine
+  // has none, so the software path is used.
+  bool MakeAccelerated(int w, int h) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE) && MakeFrame(w, h)) {
+      accelerated = true;
+      Log::Info("Renderer: drawing with the accelerated renderer '{}'", info.name ? info.name : "?");
+      return true;
+    }
+    Log::Info("Renderer: no accelerated renderer for the window ({}); drawing in software", SDL_GetError());
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    return false;
+  }
+
+  bool MakeFrame(int w, int h) {
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, w), std::max(1, h));
+    if (!frame || SDL_SetRenderTarget(renderer, frame) != 0) {
+      if (frame) SDL_DestroyTexture(frame);
+      frame = nullptr;
+      return false;
+    }
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    width = std::max(1, w);
+    height = std::max(1, h);
+    return true;
+  }
+
   bool MakeTarget(int w, int h, std::string& error) {
+    width = std::max(1, w);
+    height = std::max(1, h);
     target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) {
       error = std::string("cannot make a drawing surface: ") + SDL_GetError();
@@ -134,7 +189,7 @@ struct SdlRenderDevice::State {
     if (id <= 0) return nullptr;
     auto it = fonts.find(id);
     if (it != fonts.end()) {
-      it->second.lastFrame = frame;
+      it->second.lastFrame = frameCount;
       return it->second.font;
     }
     int file = id / (kMaxFontSize + 1) - 1;
@@ -149,7 +204,7 @@ struct SdlRenderDevice::State {
     }
     TTF_Font* font = TTF_OpenFont(fontFiles[static_cast<size_t>(file)].c_str(), size);
     if (!font) return nullptr;
-    fonts[id] = {font, frame};
+    fonts[id] = {font, frameCount};
     return font;
   }
 };
@@ -205,6 +260,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
   }
   s->ttfStarted = true;
   IMG_Init(IMG_INIT_PNG);
+  // The drivers that show nothing (tests name them) keep to software, so their pixels match headless ones.
+  const char* driver = s->window ? SDL_GetCurrentVideoDriver() : nullptr;
+  const bool showing = driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen";
+  if (options.accelerated && showing && s->MakeAccelerated(w, h)) return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(s)));
   if (!s->MakeTarget(w, h, error)) return nullptr;
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(s)));
 }
@@ -226,14 +285,24 @@ bool SdlRenderDevice::WindowPixelSize(int& width, int& height) const {
   return true;
 }
 
-int SdlRenderDevice::width() const { return s_->target->w; }
-int SdlRenderDevice::height() const { return s_->target->h; }
+int SdlRenderDevice::width() const { return s_->width; }
+int SdlRenderDevice::height() const { return s_->height; }
+bool SdlRenderDevice::accelerated() const { return s_->accelerated; }
 
 bool SdlRenderDevice::Resize(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  if (width == s_->target->w && height == s_->target->h) return true;
+  if (width == s_->width && height == s_->height) return true;
   s_->DropTextures();
+  if (s_->accelerated) {
+    SDL_SetRenderTarget(s_->renderer, nullptr);
+    SDL_DestroyTexture(s_->frame);
+    s_->frame = nullptr;
+    if (s_->MakeFrame(width, height)) return true;
+    Log::Error("Renderer: cannot make a {}x{} frame: {}", width, height, SDL_GetError());
+    s_->MakeFrame(1, 1);  // something to draw on
+    return false;
+  }
   SDL_DestroyRenderer(s_->renderer);
   SDL_FreeSurface(s_->target);
   s_->renderer = nullptr;
@@ -379,24 +448,22 @@ bool SdlRenderDevice::FontMetrics(FontId font, int& lineSkip, int& ascent) {
 
 int SdlRenderDevice::TextWidth(FontId font, const std::string& utf8) {
   if (utf8.empty() || font <= 0) return 0;
-  std::string key = TextKey(font, utf8);
-  if (auto it = s_->widths.find(key); it != s_->widths.end()) {
-    it->second.lastFrame = s_->frame;
+  if (auto it = s_->widths.find(LookUp(font, utf8)); it != s_->widths.end()) {
+    it->second.lastFrame = s_->frameCount;
     return it->second.width;
   }
   TTF_Font* f = s_->Font(font);
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) w = 0;
-  s_->widths[std::move(key)] = {w, s_->frame};
+  s_->widths[TextKey(font, utf8)] = {w, s_->frameCount};
   return w;
 }
 
 TextureId SdlRenderDevice::TextTexture(FontId font, const std::string& utf8, int& width, int& height) {
   width = height = 0;
   if (utf8.empty() || font <= 0) return 0;
-  std::string key = TextKey(font, utf8);
-  if (auto it = s_->texts.find(key); it != s_->texts.end()) {
-    it->second.lastFrame = s_->frame;
+  if (auto it = s_->texts.find(LookUp(font, utf8)); it != s_->texts.end()) {
+    it->second.lastFrame = s_->frameCount;
     width = it->second.width;
     height = it->second.height;
     return it->second.texture;
@@ -412,7 +479,7 @@ TextureId SdlRenderDevice::TextTexture(FontId font, const std::string& utf8, int
     height = surface->h;
   }
   SDL_FreeSurface(surface);
-  if (id) s_->texts[std::move(key)] = {id, width, height, s_->frame};
+  if (id) s_->texts[TextKey(font, utf8)] = {id, width, height, s_->frameCount};
   return id;
 }
 
@@ -421,14 +488,19 @@ void SdlRenderDevice::Present() {
   if (s_->window) {
     // The game asked the display to stay awake while it runs.
     if (Screen::sleepTimeout() == Screen::NeverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
-    if (SDL_Surface* screen = SDL_GetWindowSurface(s_->window)) {
+    if (s_->accelerated) {
+      SDL_SetRenderTarget(s_->renderer, nullptr);
+      SDL_RenderCopy(s_->renderer, s_->frame, nullptr, nullptr);
+      SDL_RenderPresent(s_->renderer);
+      SDL_SetRenderTarget(s_->renderer, s_->frame);
+    } else if (SDL_Surface* screen = SDL_GetWindowSurface(s_->window)) {
       SDL_BlitSurface(s_->target, nullptr, screen, nullptr);
       SDL_UpdateWindowSurface(s_->window);
     }
   }
-  ++s_->frame;
-  if (s_->frame % 30 == 0) {
-    int64_t oldest = s_->frame - kTextKeepFrames;
+  ++s_->frameCount;
+  if (s_->frameCount % 30 == 0) {
+    int64_t oldest = s_->frameCount - kTextKeepFrames;
     for (auto it = s_->texts.begin(); it != s_->texts.end();) {
       if (it->second.lastFrame < oldest) {
         s_->FreeTexture(it->second.texture);
@@ -443,6 +515,10 @@ void SdlRenderDevice::Present() {
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb) const {
   SDL_RenderFlush(s_->renderer);
+  if (s_->accelerated) {
+    rgb.resize(static_cast<size_t>(s_->width) * static_cast<size_t>(s_->height) * 3);
+    return SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), s_->width * 3) == 0;
+  }
   SDL_Surface* t = s_->target;
   rgb.resize(static_cast<size_t>(t->w) * static_cast<size_t>(t->h) * 3);
   return SDL_ConvertPixels(t->w, t->h, t->format->format, t->pixels, t->pitch, SDL_PIXELFORMAT_RGB24, rgb.data(),

@@ -7,10 +7,12 @@
 
 namespace engine {
 
-// The SDL2 backend. Every frame is drawn by SDL's software renderer into a surface of our own, so the pixels
-// are the same with and without a display and can be read back at any time. With a window the surface is
-// copied to the window's surface on Present. Offscreen, SDL's video subsystem is never started: no display and
-// no video driver are needed. Images come through SDL_image, texts through SDL_ttf.
+// The SDL2 backend, one drawing path through SDL_Renderer. Offscreen (headless runs, screenshots, golden images)
+// every frame is drawn by SDL's software renderer into a surface of our own, so the pixels are exact and can be
+// read back at any time, and SDL's video subsystem is never started. In a window on a machine with a GPU the
+// window's accelerated renderer draws into a texture that goes to the window on Present (software frames of a
+// phone-sized screen are too slow for 60 a second); without one, or under the video drivers that show nothing,
+// the software frame is copied to the window's surface. Images come through SDL_image, texts through SDL_ttf.
 class SdlRenderDevice final : public RenderDevice {
  public:
   struct Options {
@@ -18,12 +20,16 @@ class SdlRenderDevice final : public RenderDevice {
     int width = 1080;
     int height = 1920;
     std::string title = "Magic Academy";
+    // In a window, the accelerated renderer when the machine has one.
+    bool accelerated = true;
   };
   // Null, with the reason in `error`, when SDL cannot give what was asked (no display for a window).
   static std::unique_ptr<SdlRenderDevice> Create(const Options& options, std::string& error);
   ~SdlRenderDevice() override;
 
   bool hasWindow() const;
+  // Drawing with the window's accelerated renderer (false: SDL's software renderer).
+  bool accelerated() const;
   // SDL's id of the window (0 offscreen), for the event pump.
   uint32_t windowId() const;
   // The window's size in pixels over its size in the points that mouse events use (1 offscreen).

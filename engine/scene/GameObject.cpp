@@ -162,6 +162,7 @@ void GameObject::DestroyNow() {
   if (Transform* p = transform_->parent_) {
     std::erase(p->children_, transform_);
     transform_->parent_ = nullptr;
+    transform_->InvalidateWorld();
     p->Changed();
   } else if (scene_) {
     std::erase(scene_->roots_, this);

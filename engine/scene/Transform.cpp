@@ -128,7 +128,31 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   go->UpdateActiveInHierarchy();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::InvalidateWorld() {
+  if (!worldValid_) return;
+  worldValid_ = false;
+  for (Transform* c : children_) c->InvalidateWorld();
+}
+
+// The same arithmetic as walking the chain on every read, so cached and fresh values are bit for bit equal.
+void Transform::UpdateWorld() const {
+  if (worldValid_) return;
+  if (parent_) {
+    worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
+    worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldPosition_ = localPosition_;
+  }
+  worldValid_ = true;
+}
+
+Vector3 Transform::position() const {
+  UpdateWorld();
+  return worldPosition_;
+}
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -136,7 +160,8 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -145,7 +170,8 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  UpdateWorld();
+  return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

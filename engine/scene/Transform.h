@@ -64,7 +64,10 @@ class Transform : public Component {
   unsigned version() const { return version_; }
 
  protected:
-  virtual void Changed() { ++version_; }
+  virtual void Changed() {
+    ++version_;
+    InvalidateWorld();
+  }
   // Lets a derived transform (the UI's) react when it gets a new parent: by SetParent (with its
   // `worldPositionStays`) or by being created under one (false: its local values are the ones to keep).
   virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
@@ -72,6 +75,11 @@ class Transform : public Component {
  private:
   friend class GameObject;
   void DetachFromParent();
+  // World position, rotation and scale are cached until this transform or one above it changes. A transform
+  // whose cache is stale has stale descendants too (a child's values are made from its parent's), so the walk
+  // down stops at the first stale one.
+  void InvalidateWorld();
+  void UpdateWorld() const;
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -79,6 +87,10 @@ class Transform : public Component {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   unsigned version_ = 0;
+  mutable bool worldValid_ = false;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

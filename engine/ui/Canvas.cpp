@@ -34,12 +34,18 @@ UiState* UiState::Peek() { return PerEngine<UiState>::Peek(); }
 void UiState::CanvasUpdate() {
   if (!dirtyLayouts.empty()) LayoutRebuilder::RebuildQueued();
   unsigned version = Screen::version();
-  std::vector<Canvas*> list = canvases;
+  // A copy, as fitting may enable or disable canvases; a nested update (a fit that forces one) makes its own.
+  std::vector<Canvas*> nested;
+  const bool outer = !inCanvasUpdate;
+  std::vector<Canvas*>& list = outer ? updating : nested;
+  list.assign(canvases.begin(), canvases.end());
+  inCanvasUpdate = true;
   for (Canvas* c : list) {
     if (c->renderMode_ == RenderMode::WorldSpace) continue;
     // Camera canvases follow their camera every frame; overlay canvases only when the screen changed.
     if (c->fittedVersion_ != version || (c->renderMode_ == RenderMode::ScreenSpaceCamera && c->eventCamera())) c->FitToScreen();
   }
+  if (outer) inCanvasUpdate = false;
 }
 
 int SortingLayer::GetLayerValueFromName(const std::string& name) {

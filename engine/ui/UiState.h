@@ -28,6 +28,9 @@ struct UiState {
   bool rebuilding = false;
   std::vector<std::string> sortingLayers{"Default", "Page", "Popup", "Top"};
   std::vector<EventSystem*> eventSystems;  // enabled, newest last
+  // The canvases as CanvasUpdate found them, kept between frames so that the steady frame allocates nothing.
+  std::vector<Canvas*> updating;
+  bool inCanvasUpdate = false;
 };
 
 }  // namespace engine

@@ -63,6 +63,49 @@ TEST(Tables, RowsLoadIntoTheirColumnsAndTheFirstKeyWins) {
   EXPECT_EQ(t->GetData(7)->rewards(), (IntList{1, 2, 9}));
 }
 
+// Well-formed files are parsed straight into rows; others go through the whole document. Both must read the
+// same rows and key texts, and a file that fails part-way leaves no rows behind from the first attempt.
+TEST(Tables, EveryLayoutOfAFileReadsTheSameRows) {
+  const std::string columns = R"("columns": ["name", "index", "speed", "rewards", "ments", "price"])";
+  const std::string rows = R"("rows": [["first", 7, 1.5, [1, -2], ["a", "b"], "123456789012345678901234567890"],
+                                       ["second", -7, 2, [], [], 5], ["third", 2147483647, -0.25, [3], ["c"], "-1"]])";
+  auto dump = [](const Probe_Row& t) {
+    std::string out;
+    for (const auto& r : t.DataList()) {
+      out += r->name() + "|" + std::to_string(r->index()) + "|" + std::to_string(r->speed()) + "|";
+      for (int v : r->rewards()) out += std::to_string(v) + ",";
+      for (const auto& m : r->ments()) out += m + ",";
+      out += r->price().ToString() + ";";
+    }
+    for (const auto& k : t.FirstKey()) out += k + " ";
+    return out;
+  };
+  auto read = [&](const std::string& text, std::vector<TableError>& errors) {
+    Probe_Row t;
+    EXPECT_TRUE(ReadTableText(text, t, errors)) << text;
+    return dump(t);
+  };
+  std::vector<TableError> errors;
+  const std::string fast = read("{" + columns + ", " + rows + "}", errors);
+  EXPECT_EQ(fast, "first|7|1.500000|1,-2,a,b,123456789012345678901234567890;second|-7|2.000000|5;"
+                  "third|2147483647|-0.250000|3,c,-1;7 -7 2147483647 ");
+  EXPECT_EQ(read("{" + rows + ", " + columns + "}", errors), fast) << "rows before columns";
+  EXPECT_EQ(read(R"({"note": {"a": [1, {"b": null}], "c": true}, "v": 1.5, )" + columns + ", " + rows + "}", errors), fast)
+      << "members the reader does not use";
+  const std::string explicitKeys = read("{" + columns + ", " + rows + R"(, "firstKey": ["1", 2, "3"]})", errors);
+  EXPECT_NE(explicitKeys.find(";1 2 3 "), std::string::npos) << explicitKeys;
+  EXPECT_TRUE(errors.empty()) << errors[0].ToString();
+
+  // The last row is bad: the error is the document reader's, and the good rows are there once.
+  Probe_Row t;
+  EXPECT_FALSE(ReadTableText("{" + columns + R"(, "rows": [["a", 1, 0, [], [], "1"], ["b", 2, 0, [], [], "x"]]})", t,
+                             errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].row, 1);
+  EXPECT_EQ(errors[0].column, "price");
+  EXPECT_EQ(t.DataList().size(), 2u);
+}
+
 TEST(Tables, PairKeysAreOrderedAndVariantsStayApart) {
   std::vector<TableError> errors;
   auto t = Read<Probe_Pair>(R"({"columns": ["level", "kind", "value"], "rows": [[1, 2, 10], [2, 1, 20]]})", errors);

@@ -134,4 +134,31 @@ TEST(CoreEngine, PhaseHooksRunInPhaseOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"input", "render", "destroy"}));
 }
 
+// Hooks are called in place: one may remove itself or others and add more while its phase runs, and the
+// function it runs in stays alive until it returns.
+TEST(CoreEngine, HooksChangedWhileTheirPhaseRuns) {
+  HeadlessHost host;
+  auto& e = host.engine();
+  std::vector<std::string> order;
+  int self = 0, later = 0;
+  auto token = std::make_shared<int>(7);
+  self = e.AddPhaseHook(Phase::Update, [&, token] {
+    order.push_back("self" + std::to_string(*token));
+    e.RemovePhaseHook(self);
+    e.RemovePhaseHook(later);
+    order.push_back("still " + std::to_string(*token));  // its captures outlive its own removal
+    e.AddPhaseHook(Phase::Update, [&] { order.push_back("added"); });
+    e.AddPhaseHook(Phase::Render, [&] { order.push_back("render"); });
+  });
+  later = e.AddPhaseHook(Phase::Update, [&] { order.push_back("later"); });
+  std::weak_ptr<int> watch = token;
+  token.reset();
+  host.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"self7", "still 7", "render"}));
+  EXPECT_TRUE(watch.expired()) << "a removed hook is freed once its phase is over";
+  order.clear();
+  host.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"added", "render"}));
+}
+
 }  // namespace

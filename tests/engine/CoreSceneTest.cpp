@@ -159,6 +159,31 @@ TEST_F(SceneTest, ReparentKeepsOrDropsWorldPlacement) {
   EXPECT_TRUE(Approximately(parent->transform()->InverseTransformPoint(drop->transform()->position()), {1, 0, 0}));
 }
 
+// World placement is cached: every change above a transform must reach it, however it was read before.
+TEST_F(SceneTest, WorldPlacementFollowsEveryChangeAbove) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root->transform());
+  auto* leaf = GameObject::Create("leaf", mid->transform());
+  leaf->transform()->SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(Approximately(leaf->transform()->position(), {1, 0, 0}));
+  root->transform()->SetLocalPosition({0, 5, 0});
+  EXPECT_TRUE(Approximately(leaf->transform()->position(), {1, 5, 0}));
+  mid->transform()->SetLocalEulerAngles({0, 0, 90});
+  EXPECT_TRUE(Approximately(leaf->transform()->position(), {0, 6, 0}));
+  EXPECT_LT(Quaternion::Angle(leaf->transform()->rotation(), Quaternion::Euler(0, 0, 90)), 0.01f);
+  root->transform()->SetLocalScale({2, 2, 2});
+  EXPECT_TRUE(Approximately(leaf->transform()->lossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(Approximately(leaf->transform()->position(), {0, 7, 0}));
+
+  auto* other = GameObject::Create("other");
+  other->transform()->SetLocalPosition({100, 0, 0});
+  mid->transform()->SetParent(other->transform(), false);
+  EXPECT_TRUE(Approximately(leaf->transform()->position(), {100, 1, 0}));
+  EXPECT_TRUE(Approximately(leaf->transform()->lossyScale(), {1, 1, 1}));
+  mid->transform()->SetParent(nullptr, false);
+  EXPECT_TRUE(Approximately(leaf->transform()->position(), {0, 1, 0}));
+}
+
 TEST_F(SceneTest, EulerAnglesRoundTrip) {
   for (Vector3 e : {Vector3{0, 0, 0}, Vector3{30, 0, 0}, Vector3{0, 45, 0}, Vector3{0, 0, 270},
                     Vector3{10, 20, 30}, Vector3{80, 170, 350}}) {
