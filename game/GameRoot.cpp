@@ -559,7 +559,10 @@ void GameRoot::InitGameSystem() {
   call("ContentsOpenSystem.Init", [this] { ContentsOpenSystem().Init(); });
   call("MarketingSystem.Create", [this] { MarketingSystem().Create(); });
   call("FeedbackSystem.Create", [this] { FeedbackSystem().Create(); });
-  call("ManagerSystem.Init", [this] { ManagerSystem().Init(); });
+  call("ManagerSystem.Init", [this] {
+    ManagerSystem().Init();
+    ManagerSystem().InitStageManagers();
+  });
   call("StudentSystem.Init", [this] { StudentSystem().Init(); });
   call("SuddenEventSystem.Create", [this] { SuddenEventSystem().Create(); });
   call("ShopSystem.Init", [this] { ShopSystem().Init(); });

@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "academy/economy/ManagerSystem.h"
 #include "academy/economy/SleepSystem.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -91,6 +92,8 @@ void GameRoot::ChangeScene(GameType type, std::function<void()> callback) {
                  [callback = std::move(callback)] {
                    GameRoot* root = GameRoot::GetInstance();
                    if (!root) return;
+                   // The stage may have changed under the managers the badges walk.
+                   root->ManagerSystem().InitStageManagers();
                    root->GameNotification().Create();
                    root->PiggyBankSystem().CheckHudBtn();
                    if (callback) callback();

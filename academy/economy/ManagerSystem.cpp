@@ -6,6 +6,7 @@
 
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/DefineExtension.h"
+#include "core/tables/ManagerTables.h"
 #include "core/tables/Tables.h"
 #include "player/LegendManagerAbilityData.h"
 #include "player/ManagerData.h"
@@ -86,6 +87,28 @@ void ManagerSystem::ResetDailyLegendManagerAbility() {
     if (level) found->second->count.SetValue(level->stat_value());
     return;
   }
+}
+
+void ManagerSystem::InitStageManagers() {
+  curStageManagerDict.clear();
+  legendDataList.clear();
+  if (!userData_.mainData) return;
+  auto& saved = userData_.mainData->ManagerList;
+  auto recordOf = [&saved](int idx) {
+    for (const auto& manager : saved)
+      if (manager && manager->idx == idx) return manager;
+    saved.push_back(std::make_shared<ManagerData>(idx));
+    return saved.back();
+  };
+  if (const auto* infos = tables_.GetTable<Manager_Info>()) {
+    const int stage = userData_.mainData->CurStageIdx;
+    for (const auto& row : infos->DataList()) {
+      auto manager = recordOf(row->index());
+      if (row->stage() == stage) curStageManagerDict.emplace(row->index(), std::move(manager));
+    }
+  }
+  if (const auto* legends = tables_.GetTable<Legendary_Manager_Info>())
+    for (const auto& row : legends->DataList()) legendDataList.push_back(recordOf(row->index()));
 }
 
 }  // namespace Kestrune

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/reactive/ObservableValue.h"
 #include "player/LegendManagerAbilityData.h"
@@ -21,6 +23,13 @@ class ManagerSystem {
 
   // True while the manager level-up presentation runs; the back key and the world camera wait for it.
   engine::ObservableValue<bool> isRunLevelup{false};
+  // The regular managers of the current stage by index, and every legendary manager in table order; both hold
+  // the saved records themselves.
+  std::map<int, std::shared_ptr<ManagerData>> curStageManagerDict;
+  std::vector<std::shared_ptr<ManagerData>> legendDataList;
+  // Gives every manager row a saved record (a new one at level 0 where missing) and rebuilds the two lists for
+  // the current stage.
+  void InitStageManagers();
 
   // Both must outlive the system.
   ManagerSystem(const Tables& tables, UserDataSystem& userData) : tables_(tables), userData_(userData) {}
