@@ -1,6 +1,8 @@
 #include "ui/GameNotificationSystem.h"
 
 #include "academy/economy/ManagerSystem.h"
+#include "academy/economy/ObjectCurves.h"
+#include "core/tables/FacilityTables.h"
 #include "core/tables/MissionTables.h"
 #include "core/tables/Tables.h"
 #include "engine/base/Log.h"
@@ -40,13 +42,44 @@ void GameNotificationSystem::Create() {
     sources.managers = &root->ManagerSystem();
     sources.trophies = &root->TrophySystem();
     sources.gameType = root->CurGameType;
+    // The object rows of the stage the economy last built, as its curves keep them.
+    const Kestrune::Tables* tables = &root->Tables();
+    sources.stageObjects = [tables](NotificationCategory category) {
+      std::vector<std::pair<int, int>> rows;
+      auto add = [&rows](const auto& list, auto facilityOf) {
+        rows.reserve(list.size());
+        for (const auto* row : list)
+          if (row) rows.emplace_back(facilityOf(*row), row->index());
+      };
+      switch (category) {
+        case NotificationCategory::EnableHouseObjectPurchase:
+          add(House_UpgradeExtension::GetCurStageDataList(tables->GetTable<House_Upgrade>()),
+              [](const House_UpgradeData& r) { return r.house_index(); });
+          break;
+        case NotificationCategory::EnableCafeteriaObjectPurchase:
+          add(Cafeteria_UpgradeExtension::GetCurStageDataList(tables->GetTable<Cafeteria_Upgrade>()),
+              [](const Cafeteria_UpgradeData& r) { return r.cafeteria_index(); });
+          break;
+        case NotificationCategory::EnableLibraryObjectPurchase:
+          add(Library_UpgradeExtension::GetCurStageDataList(tables->GetTable<Library_Upgrade>()),
+              [](const Library_UpgradeData& r) { return r.library_index(); });
+          break;
+        case NotificationCategory::EnableStoreObjectPurchase:
+          add(Store_UpgradeExtension::GetCurStageDataList(tables->GetTable<Store_Upgrade>()),
+              [](const Store_UpgradeData& r) { return r.store_index(); });
+          break;
+        default:
+          break;
+      }
+      return rows;
+    };
   } else {
     GameSystems& systems = GameSystems::Current();
     sources.userData = systems.UserData;
     sources.managers = systems.ManagerSystem;
     sources.gameType = systems.CurGameType;
   }
-  sources.stageObjects = sources_.stageObjects;
+  if (sources_.stageObjects) sources.stageObjects = sources_.stageObjects;
   Create(sources);
 }
 

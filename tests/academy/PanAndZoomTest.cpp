@@ -9,6 +9,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Collider2D.h"
 #include "ui/ClickCallback.h"
@@ -214,6 +218,58 @@ TEST_F(PanAndZoomTest, TheWheelZoomsAroundThePointer) {
   Input::InjectScroll({0, -1});
   host.Step();
   EXPECT_FLOAT_EQ(mouseCamera->orthographicSize(), 16) << "32 would pass the limit of 20";
+}
+
+TEST_F(PanAndZoomTest, ATouchThatStartsOverAScreenControlNeitherDragsNorTaps) {
+  int clicks = 0;
+  Target({0, 0, 0}, &clicks);
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  engine::GameObject* canvasObject = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvasObject->AddComponent<engine::Canvas>();
+  canvasObject->AddComponent<engine::GraphicRaycaster>();
+  engine::GameObject* button = engine::GameObject::CreateWith<engine::RectTransform>("Button", canvasObject->transform());
+  static_cast<engine::RectTransform*>(button->transform())
+      ->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
+  button->AddComponent<engine::Image>();
+  host.Step();
+
+  Press({540, 960}, {0, 0}, 0, 0.1);
+  EXPECT_EQ(clicks, 0) << "the control takes the tap";
+  Press({540, 960}, {240, 240}, 4, 1.0);
+  EXPECT_FLOAT_EQ(held.x, 0) << "a drag that starts on the control does not move the view";
+  EXPECT_FLOAT_EQ(held.y, 0);
+
+  button->SetActive(false);
+  host.Step();
+  Press({540, 960}, {0, 0}, 0, 0.1);
+  EXPECT_EQ(clicks, 1) << "with the control gone the world is tapped again";
+}
+
+TEST_F(PanAndZoomTest, FollowingKeepsTheTargetInViewUntilItEnds) {
+  engine::GameObject* walker = engine::GameObject::Create("Walker");
+  walker->transform()->SetPosition({3, 2, 0});
+  pan->FollowCameraPos(walker->transform(), 6, PanAndZoom::FollowType::All);
+  for (int i = 0; i < 150; ++i) host.StepWithDelta(1.0 / 60);
+  EXPECT_FLOAT_EQ(Pos().x, 3);
+  EXPECT_FLOAT_EQ(Pos().y, 2);
+  EXPECT_FLOAT_EQ(Pos().z, -10) << "the camera keeps its depth";
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), 6) << "the size has reached the follow size";
+
+  walker->transform()->SetPosition({-1, 5, 0});
+  host.StepWithDelta(1.0 / 60);
+  EXPECT_FLOAT_EQ(Pos().x, -1);
+  EXPECT_FLOAT_EQ(Pos().y, 5);
+
+  pan->FollowCameraPos(walker->transform(), 6, PanAndZoom::FollowType::OnlyY);
+  walker->transform()->SetPosition({4, -3, 0});
+  host.StepWithDelta(1.0 / 60);
+  EXPECT_FLOAT_EQ(Pos().x, 0) << "only up and down";
+  EXPECT_FLOAT_EQ(Pos().y, -3);
+
+  pan->EndFollow();
+  walker->transform()->SetPosition({4, 7, 0});
+  host.StepWithDelta(1.0 / 60);
+  EXPECT_FLOAT_EQ(Pos().y, -3) << "the view stays where the follow ended";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "academy/economy/ManagerSystem.h"
+#include "academy/economy/ObjectCurves.h"
+#include "core/tables/FacilityTables.h"
 #include "academy/world/InGameAcademy.h"
 #include "core/tables/ManagerTables.h"
 #include "core/tables/Tables.h"
@@ -89,6 +91,22 @@ TEST_F(BadgeHubPlay, TheHubFollowsTheStageAndKeepsItsEntriesAcrossAModeRoundTrip
   for (int idx : stageManagers) EXPECT_TRUE(hub.GetData(Cat::ManagerLevelUpEach, -1, idx)) << "manager " << idx;
   EXPECT_EQ((*hub.GetNotifications().TryGetValue(Cat::ManagerLevelUpEach))->size(), stageManagers.size() + 1);
   for (int slot = 0; slot <= 3; ++slot) EXPECT_TRUE(hub.GetData(Cat::ClearMission, slot, -1));
+
+  // One entry per object row of the stage for the four object categories, as the economy built the stage.
+  std::vector<std::pair<int, int>> houseObjects;
+  for (const auto& row : root.Tables().GetTable<House_Upgrade>()->DataList()) {
+    bool ofStage = false;
+    for (const auto* listed : House_UpgradeExtension::GetCurStageDataList(root.Tables().GetTable<House_Upgrade>()))
+      ofStage = ofStage || listed == row.get();
+    if (ofStage) houseObjects.emplace_back(row->house_index(), row->index());
+  }
+  ASSERT_FALSE(houseObjects.empty()) << "the shipped stage 1 has dormitory objects";
+  for (const auto& [house, object] : houseObjects)
+    EXPECT_TRUE(hub.GetData(Cat::EnableHouseObjectPurchase, house, object)) << house << "/" << object;
+  EXPECT_EQ((*hub.GetNotifications().TryGetValue(Cat::EnableHouseObjectPurchase))->size(), houseObjects.size() + 1);
+  const auto& libraryRows =
+      Library_UpgradeExtension::GetCurStageDataList(root.Tables().GetTable<Library_Upgrade>());
+  EXPECT_EQ((*hub.GetNotifications().TryGetValue(Cat::EnableLibraryObjectPurchase))->size(), libraryRows.size() + 1);
 
   // Every manager row has its saved record, so the save names them.
   ASSERT_EQ(user.SaveFile(), SaveResult::Written);
