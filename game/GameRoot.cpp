@@ -201,6 +201,7 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   systems.UserData = userData_.get();
   systems.ManagerSystem = managerSystem_.get();
   systems.SeasonalSystem = seasonalSystem_.get();
+  systems.MiniGameSystem = miniGameSystem_.get();
   systems.OneTimeEventSystem = oneTimeEventSystem_.get();
   systems.GameNotification = gameNotification_.get();
   systems.InGameSystem = inGameSystem_.get();

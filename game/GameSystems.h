@@ -9,6 +9,7 @@ class ExceptionManager;
 class GameNotificationSystem;
 class InGameSystem;
 class ManagerSystem;
+class MiniGameSystem;
 class OneTimeEventSystem;
 class SeasonalSystem;
 class UserDataSystem;
@@ -24,6 +25,7 @@ class GameSystems {
   Kestrune::UserDataSystem* UserData = nullptr;
   Kestrune::ManagerSystem* ManagerSystem = nullptr;
   Kestrune::SeasonalSystem* SeasonalSystem = nullptr;
+  Kestrune::MiniGameSystem* MiniGameSystem = nullptr;
   Kestrune::OneTimeEventSystem* OneTimeEventSystem = nullptr;
   Kestrune::GameNotificationSystem* GameNotification = nullptr;
   Kestrune::InGameSystem* InGameSystem = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,6 +16,12 @@
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "player/UserDataSystem.h"
+
+namespace engine {
+class Sprite;
+class Text;
+}  // namespace engine
 
 namespace Kestrune {
 
@@ -53,6 +60,70 @@ class ProjectUtility {
   static void Init();
   // Reloads the unit words (after a change of language).
   static void ChangeTimeStr();
+
+  // ---- Time, percent, record and reward texts ------------------------------------------------------------
+  // Durations are split as a time span: whole days, then hours within the day, minutes within the hour and
+  // seconds within the minute, each written with its unit word right after the number.
+
+  // At most two units: days and hours, as they are there, then minutes while fewer than two are written, then
+  // seconds (also 0 when `showZeroSec`) while fewer than two are written and `showSec`. With `showSec` false and
+  // nothing written, "0" and the minute word. Loads the unit words first while they are empty.
+  static std::string GetTimeStringFormattingShort(int seconds, bool showZeroSec = true, bool showSec = true);
+  // Exactly two units: days and hours past a day, hours and minutes past an hour, else minutes and seconds.
+  static std::string GetTimeStringFormattingTwoDigit(int seconds);
+  // Every unit from the largest one that is not zero.
+  static std::string GetTimeStringFormattingLong(int seconds);
+  // The except-empty form when `exceptEmpty`, else the one above.
+  static std::string GetTimeStringFormattingLong(int seconds, bool exceptEmpty);
+  // Every unit that is not zero; below a minute the seconds, even 0.
+  static std::string GetTimeStringFormmatingLongExceptEmpty(int seconds);
+  // Three two-digit fields: days, hours and minutes past a day, else hours, minutes and seconds.
+  static std::string GetTimeStringFormattingLongColons(int seconds);
+  // Hours within the day, minutes and seconds from an hour on, else minutes and seconds. The flag is not read.
+  static std::string GetTimeStringFormattingShortColons(int seconds);
+  static std::string GetTimeStringFormattingShortColons(int seconds, bool exceptEmpty);
+  // The value itself with at most four decimals and "%", always with a point (12.5%, 5%).
+  static std::string GetPercentStringFormmat(float ratio);
+  // part / total * 100 in single precision, truncated toward zero. A total of 0 gives 0, NaN gives 0, and a
+  // quotient past the int range saturates there.
+  static int PercentCalculation(float partvalue, float totalvalue);
+
+  // The texts the record store keeps its records under: the key's name, then "_" and each argument.
+  template <class... A>
+  static std::string GetRecordCountText(Config::RecordCountKeys key, const A&... objs) {
+    return UserDataSystem::RecordKeyText(key, objs...);
+  }
+  template <class... A>
+  static std::string GetRecordValueText(Config::RecordKeys key, const A&... objs) {
+    return UserDataSystem::RecordKeyText(key, objs...);
+  }
+  template <class... A>
+  static std::string GetRecordTimeText(Config::RecordTimeKeys key, const A&... objs) {
+    return UserDataSystem::RecordKeyText(key, objs...);
+  }
+
+  // The amount of a reward as shown: the short money form for money, magic stones, potions and the two
+  // seasonal currencies, plain decimal for every other reward.
+  static std::string GetRewardValueToString(const Config::RewardInfo& rewardInfo);
+  static std::string GetRewardValueToString(int t, int i, const engine::BigInteger& v);
+  // The localized name of the stage; empty without its Stage_Info row.
+  static std::string GetStageName(int stage);
+  // The localized name of a manager grade 1 to 4; empty for any other.
+  static std::string GetGradeName(int grade);
+  // Colours `text` by whether `cur` covers `need`; the colours are named text colours of the configuration.
+  static void SetCountTextColor(engine::Text* text, const engine::BigInteger& need, const engine::BigInteger& cur,
+                                const std::string& disableColor = "TextColor_Rate_Nagative",
+                                const std::string& enableColorKey = "TextColor_Black");
+
+  // The icon of a reward; null when nothing fits (a missing row, an atlas that is not loaded or lacks the
+  // sprite).
+  static std::shared_ptr<engine::Sprite> GetRewardIconImg(Config::RewardType type, int idx);
+  static std::shared_ptr<engine::Sprite> GetRewardIconImg(int type, int idx);
+  // An item icon: the sprite of "common", else of "dynamicshop", else null.
+  static std::shared_ptr<engine::Sprite> GetItemSprite(const std::string& key);
+  // The localized name of a reward; empty when nothing fits.
+  static std::string GetRewardName(Config::RewardType type, int idx);
+  static std::string GetRewardName(int type, int idx);
 
   // The fame thresholds of the marketing milestones, by main stage number.
   static const std::vector<std::vector<int>> fameMLogArr;

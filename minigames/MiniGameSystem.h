@@ -15,6 +15,9 @@ class MiniGameSystem {
 
   MiniGameSystem(const Tables& tables, const ABTestSystem& abTest) : tables_(tables), abTest_(abTest) {}
 
+  // The Minigame_Info row of the current minigame; null until the minigames choose one.
+  const Minigame_InfoData* curTd = nullptr;
+
   // AB_Minigame_Daily_Mission_Data for group 1 of abtest_mini, else Minigame_Daily_Mission_Data; chosen anew on
   // every call.
   Minigame_Daily_Mission_Data* GetABTable() const;
