@@ -1,11 +1,21 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "academy/world/InGameStudent.h"
 #include "core/effects/ObjectPool.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace Kestrune {
+
+class InGameHouse;
+class InGameRoomBase;
+class InGameRoomCafeteria;
+class InGameRoomClass;
+class InGameRoomPromote;
 
 // The instantiated academy stage: its rooms and its pool of students.
 class InGameAcademyStage : public engine::Behaviour {
@@ -18,6 +28,28 @@ class InGameAcademyStage : public engine::Behaviour {
   // Until then a save keeps the stage's saved-student list: students still being placed stand in save state
   // None and would lose their seats and places in line.
   bool isStudentLoadDone = false;
+
+  // ---- Rooms and houses
+  // Filled by the stage's set-up as its rooms and houses initialise; the lookups answer none until then.
+
+  // Every room of the stage, in template order.
+  std::vector<engine::Ref<InGameRoomBase>> roomList;
+  // The dormitory houses, in registration order.
+  std::vector<engine::Ref<InGameHouse>> houseList;
+  // Rooms by their kind's name ("Class", "Promote" ...), in registration order.
+  std::map<std::string, std::vector<engine::Ref<InGameRoomBase>>> RoomNameDict;
+
+  // Appends a room to the registry list of a kind's name.
+  void AddRoomNameDict(const std::string& key, InGameRoomBase* room);
+  // The first room whose Index is idx, when that room is a class room; none otherwise, even when a class room
+  // with that index comes later.
+  InGameRoomClass* GetClassRoomByIdx(int idx) const;
+  // The first cafeteria whose Index is idx (rooms of other kinds with that index are passed over).
+  InGameRoomCafeteria* GetCafeteriaRoomByIdx(int idx) const;
+  // Among the rooms registered as "Promote", the first whose Index is idx, when it is a promotion room.
+  InGameRoomPromote* GetPromoteRoom(int idx) const;
+  // The first house whose Index is idx.
+  InGameHouse* GetHouse(int idx) const;
 
   // ---- Set-up and the delayed start
 

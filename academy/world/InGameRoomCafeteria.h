@@ -1,0 +1,16 @@
+#pragma once
+
+#include "academy/world/InGameRoomBase.h"
+#include "core/config/Config.h"
+
+namespace Kestrune {
+
+// The cafeteria. So far only its kind; counters, tables and the unlock come with the cafeteria's own work.
+class InGameRoomCafeteria : public InGameRoomBase {
+  ENGINE_TYPE(InGameRoomCafeteria, InGameRoomBase)
+
+ public:
+  std::string GetRoomName() const override { return Config::CafeteriaRoomName; }
+};
+
+}  // namespace Kestrune
