@@ -203,6 +203,8 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   systems.SeasonalSystem = seasonalSystem_.get();
   systems.MiniGameSystem = miniGameSystem_.get();
   systems.OneTimeEventSystem = oneTimeEventSystem_.get();
+  systems.MissionSystem = missionSystem_.get();
+  systems.PiggyBankSystem = piggyBankSystem_.get();
   systems.GameNotification = gameNotification_.get();
   systems.InGameSystem = inGameSystem_.get();
   systems.CurGameType = CurGameType;

@@ -9,8 +9,10 @@ class ExceptionManager;
 class GameNotificationSystem;
 class InGameSystem;
 class ManagerSystem;
+class MissionSystem;
 class MiniGameSystem;
 class OneTimeEventSystem;
+class PiggyBankSystem;
 class SeasonalSystem;
 class UserDataSystem;
 
@@ -27,6 +29,8 @@ class GameSystems {
   Kestrune::SeasonalSystem* SeasonalSystem = nullptr;
   Kestrune::MiniGameSystem* MiniGameSystem = nullptr;
   Kestrune::OneTimeEventSystem* OneTimeEventSystem = nullptr;
+  Kestrune::MissionSystem* MissionSystem = nullptr;
+  Kestrune::PiggyBankSystem* PiggyBankSystem = nullptr;
   Kestrune::GameNotificationSystem* GameNotification = nullptr;
   Kestrune::InGameSystem* InGameSystem = nullptr;
   // The root's current mode.

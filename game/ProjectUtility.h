@@ -13,17 +13,22 @@
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/math/Vector.h"
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "player/UserDataSystem.h"
+#include "services/KrAnalyticsProp.h"
 
 namespace engine {
+class SubscriptionGroup;
 class Sprite;
 class Text;
 }  // namespace engine
 
 namespace Kestrune {
+
+class InGameRoomClass;
 
 // Shared game functions.
 class ProjectUtility {
@@ -60,6 +65,13 @@ class ProjectUtility {
   static void Init();
   // Reloads the unit words (after a change of language).
   static void ChangeTimeStr();
+
+  // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
+  static engine::BigInteger GetAcademyReward();
+  // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
+  // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
+  // to show and the caller goes on at once. Nothing is shown until the offline reward is built.
+  static bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
 
   // ---- Time, percent, record and reward texts ------------------------------------------------------------
   // Durations are split as a time span: whole days, then hours within the day, minutes within the hour and
@@ -125,6 +137,8 @@ class ProjectUtility {
   static std::string GetRewardName(Config::RewardType type, int idx);
   static std::string GetRewardName(int type, int idx);
 
+  // ---- Analytics events, cost checks, currency watchers and big-integer helpers ----------------------------
+
   // The fame thresholds of the marketing milestones, by main stage number.
   static const std::vector<std::vector<int>> fameMLogArr;
 
@@ -136,6 +150,47 @@ class ProjectUtility {
   // The fame milestone of the current stage that `fame` (the new total) reaches next, at most one per call.
   // The first call of a stage only marks the milestones already passed, without sending them.
   static void SendMarketingLogByFame(int fame);
+  // "m_use_gem" for gems spent: the stage, fame, what they went on and how many, the signed-in user (or the
+  // empty text) and, in the seasonal mode, the seasonal count (a text without a value otherwise).
+  static void ConsumeCashLog(int consumeCash, KrAnalyticsProp::LogCostCashType idx);
+  // "m_stage_clear_{stage}".
+  static void SendMarketingLogByStageClear();
+  // "m_dorm" for the first dormitory house (1001) only.
+  static void SendMarketingLogByHouse(int index);
+  // "m_noads_buy".
+  static void SendMarketingLogByNoAds();
+  // "m_one_six_pac" for the one-plus-six package only.
+  static void SendMarketingLogByPackage(int packageIdx);
+  // "m_cheap_buy" for the cheapest gem product only.
+  static void SendMarketingLogByInApp(const std::string& product_id);
+  // An offerwall balance report (type 1) counts one reuse; from the Define "offerwall_reuse_count" on, every one
+  // sends "m_offer_adroas".
+  static void SendMarketingLogByAdroas(int type);
+  // A rewarded ad watched in the main data state counts for the stage missions, the one-time event and the piggy
+  // bank.
+  static void UpdateAdWatchMission();
+
+  // Whether the player holds `cost` of the currency `idx` (reward type 1; every other type, AdsTicket and
+  // unknown ids are false, with no screen). With `insuffPopup` a shortfall opens the help for it: the quick buy
+  // for money and gems, the fame help, the ticket shop or a toast for tickets, the lack screen for trophy
+  // material; magic stones, potions and the seasonal currencies have none.
+  static bool CheckCost(int type, int idx, const engine::BigInteger& cost, bool insuffPopup = false);
+  // The fame help screen the first three times (counted in OpenFameHelpInfo), then a toast.
+  static void ShowFameLackPopup();
+  // Runs `action` with every value of the currency `idx` from the current one on (ids 1, 2, 3, 5, 6, 7 and 8);
+  // the subscription goes into `dis`. Any other id, or a currency without its holder, subscribes to nothing.
+  static void SubscribeCurrency(int idx, std::function<void(const engine::BigInteger&)> action,
+                                engine::SubscriptionGroup& dis);
+  // `min` below it, `max` above it, else `value`.
+  static engine::BigInteger Clamp(const engine::BigInteger& value, const engine::BigInteger& min,
+                                  const engine::BigInteger& max);
+  // Hides the object and shows it again after one second of scaled time, unless it is gone by then.
+  static void SceneObjectActiveDelay(engine::GameObject* go);
+  // The class room of that index in the loaded academy; null without one.
+  static InGameRoomClass* GetClassRoom(int idx);
+  // A world position as a local point of the rectangle `parentT`, seen through the current mode's camera;
+  // zero without a camera or a rectangle.
+  static engine::Vector2 worldToLocalUISpace(engine::Transform* parentT, engine::Vector3 worldPos);
   // `value1` times a float factor kept to three decimals: value1 * trunc(value2 * 1000) / 1000, the product
   // formed in single precision and the division truncating toward zero. A factor whose thousandfold lies past
   // the 32-bit range saturates there, and NaN counts as 0 (converting such a float to int is undefined).
@@ -144,13 +199,6 @@ class ProjectUtility {
   static engine::BigInteger MultiplyPercent(const engine::BigInteger& value1, float value2);
   // trunc(value * 1000) as a saturated 32-bit int (NaN gives 0); the factor the two products above use.
   static int32_t ThousandthsOf(float value);
-
-  // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
-  static engine::BigInteger GetAcademyReward();
-  // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
-  // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
-  // to show and the caller goes on at once. Nothing is shown until the offline reward is built.
-  static bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
 
   // Sizes a list of UI cells: the cells at indexes below `size` are shown and the others hidden (only where
   // that changes anything); while the list is shorter than `size`, the first cell is copied under its parent
