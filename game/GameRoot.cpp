@@ -199,6 +199,7 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   // The systems that the player data and the shared functions reach through the registry.
   GameSystems& systems = GameSystems::Current();
   systems.UserData = userData_.get();
+  systems.ABTestSystem = abTestSystem_.get();
   systems.ManagerSystem = managerSystem_.get();
   systems.SeasonalSystem = seasonalSystem_.get();
   systems.MiniGameSystem = miniGameSystem_.get();

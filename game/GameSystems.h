@@ -5,6 +5,7 @@
 
 namespace Kestrune {
 
+class ABTestSystem;
 class ExceptionManager;
 class GameNotificationSystem;
 class InGameSystem;
@@ -25,6 +26,7 @@ class GameSystems {
   static GameSystems& Current();
 
   Kestrune::UserDataSystem* UserData = nullptr;
+  Kestrune::ABTestSystem* ABTestSystem = nullptr;
   Kestrune::ManagerSystem* ManagerSystem = nullptr;
   Kestrune::SeasonalSystem* SeasonalSystem = nullptr;
   Kestrune::MiniGameSystem* MiniGameSystem = nullptr;

@@ -137,6 +137,39 @@ class ProjectUtility {
   static std::string GetRewardName(Config::RewardType type, int idx);
   static std::string GetRewardName(int type, int idx);
 
+  // ---- Random picks and card boxes -----------------------------------------------------------------------
+  // Every draw comes from engine::Random::Default(), so a seeded run repeats its rolls. The reward lists merge
+  // equal rewards, in the order of their first appearance.
+
+  // A position of the list, chosen in proportion to its weight: the positions sorted by weight, r drawn from
+  // 1 to the sum inclusive, the walk subtracting weights. Negative weights count as 0; 0 when every weight is
+  // 0, and 0 with a warning when the sum passes the int range.
+  static int GetRandomIndex(const std::vector<int>& randomList);
+  // A main-mode box opened `openCount` times: each draw gives confirmed_card cards of a manager of the box's
+  // stage, weighted by the box row (the _AB weights for positions 5 to 8 in group 1 of abtest_gem01). A draw
+  // without a manager at its position adds nothing, with a warning.
+  static std::vector<Config::RewardInfo> GetGachaReward(int boxIdx, int openCount = 1);
+  // A manager of that grade and stage, uniformly; the legendary grade draws among the legendary managers of
+  // every stage. -1 when there is none.
+  static int GetRandomManagerByGrade(int grade, int stage);
+  // `count` cards, one a draw, of managers of that grade: of `stage` (a negative one meaning the current main
+  // stage), or legendary managers of every stage for the legendary grade. Nothing, with a warning, when no
+  // manager fits.
+  static std::vector<Config::RewardInfo> GetRandomManagerRewardByGrade(int grade, int count, int stage = -1);
+  // The seasonal facility, or the one before it, is open.
+  static bool CheckOpenFacility(int idx);
+  // A seasonal manager of the current theme of that grade (any for -1) whose facility is reachable; -1 when
+  // none.
+  static int GetSeasonalRandomManager(int grade = -1);
+  // The facilities of the current theme that are reachable, in table order; one of them uniformly, or -1.
+  static std::vector<int> GetSeasonalRandomFacilityList();
+  static int GetSeasonalRandomFacility();
+  // A seasonal box opened `openCount` times: the first-manager card of the seasonal boxes the first time, then
+  // per opening and line a roll against the line's ratio paying its count in hundredths (random manager,
+  // facility and grade cards from the pools of still useful cards, seasonal money as minutes of automated
+  // income).
+  static std::vector<Config::RewardInfo> GetSeasonalGachaReward(int boxIdx, int openCount = 1);
+
   // ---- Analytics events, cost checks, currency watchers and big-integer helpers ----------------------------
 
   // The fame thresholds of the marketing milestones, by main stage number.

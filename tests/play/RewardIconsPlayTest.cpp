@@ -13,7 +13,9 @@
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/Tables.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
@@ -27,6 +29,7 @@ namespace {
 using boottest::BootSettings;
 using boottest::GameBoot;
 using T = Config::RewardType;
+using engine::BigInteger;
 
 bool InMainMode(const GameRoot& root) {
   const InGameSystem& inGame = root.InGameSystem();
@@ -181,6 +184,21 @@ TEST_F(RewardIconsPlay, MissingSpritesAndOtherStagesManagers) {
   EXPECT_NE(warnings[2].find("Item_Data has no row 77"), std::string::npos) << warnings[2];
   engine::Log::Unsubscribe(id);
   EXPECT_EQ(errors, 0);
+}
+
+TEST_F(RewardIconsPlay, CountTextsTakeTheColourOfWhatThePlayerCanPay) {
+  Config& config = *Config::Instance();
+  auto* text = engine::GameObject::Create("Count")->AddComponent<engine::Text>();
+  auto same = [](engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  ProjectUtility::SetCountTextColor(text, BigInteger(int64_t{5}), BigInteger(int64_t{3}));
+  EXPECT_TRUE(same(text->color(), config.GetTextColor("TextColor_Rate_Nagative")));
+  ProjectUtility::SetCountTextColor(text, BigInteger(int64_t{3}), BigInteger(int64_t{3}));
+  EXPECT_TRUE(same(text->color(), config.GetTextColor("TextColor_Black")));
+  ASSERT_FALSE(same(config.GetTextColor("TextColor_Black"), config.GetTextColor("TextColor_Rate_Nagative")));
+  ProjectUtility::SetCountTextColor(text, BigInteger(int64_t{9}), BigInteger(int64_t{3}), "TextColor_Black", "x");
+  EXPECT_TRUE(same(text->color(), config.GetTextColor("TextColor_Black")));
+  ProjectUtility::SetCountTextColor(nullptr, BigInteger(int64_t{9}), BigInteger(int64_t{3}));
+  engine::Destroy(text->gameObject());
 }
 
 }  // namespace
