@@ -179,9 +179,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The application-quit path: the test server stops there.
+  // The application-quit path: the game saves on the pause it is told first, and the test server stops there.
   const bool asked = engine::Application::IsQuitRequested();
-  engine::Application::NotifyQuitting();
+  Kestrune::GameStart::EndRun();
   const engine::Scene* scene = host.engine().scenes().GetActiveScene();
   engine::Log::Info("Ran {} frames {} ({} simulated seconds) in the scene \"{}\"{}", frames,
                     window ? "in a window" : "headless", static_cast<double>(frames) * FrameDelta,

@@ -29,6 +29,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Template.h"
+#include "engine/base/Dispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -43,7 +44,6 @@
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRootLanguage.h"
 #include "game/BoostSystem.h"
-#include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/PopupUpdatePlease.h"
@@ -196,29 +196,24 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   PauseActions.clear();
   LocaleCode.clear();
 
-  // The systems that the player data and the shared functions reach through the registry.
-  GameSystems& systems = GameSystems::Current();
-  systems.UserData = userData_.get();
-  systems.ABTestSystem = abTestSystem_.get();
-  systems.ManagerSystem = managerSystem_.get();
-  systems.SeasonalSystem = seasonalSystem_.get();
-  systems.MiniGameSystem = miniGameSystem_.get();
-  systems.OneTimeEventSystem = oneTimeEventSystem_.get();
-  systems.MissionSystem = missionSystem_.get();
-  systems.PiggyBankSystem = piggyBankSystem_.get();
-  systems.GameNotification = gameNotification_.get();
-  systems.InGameSystem = inGameSystem_.get();
-  systems.CurGameType = CurGameType;
+  // The systems registry (GameSystems) reads through the registered root; nothing is copied into it here.
   GameRootLanguage::SetUserData(userData_.get());
+  // The developer time offset reaches the clock from the registered root.
+  Kestrune::TimeSystem::SetEditorTimeSource([] {
+    const GameRoot* root = GameRoot::GetInstance();
+    return root ? root->editorTime : 0;
+  });
 }
 
 GameRoot::~GameRoot() {
-  GameSystems& systems = GameSystems::Current();
-  if (systems.UserData == userData_.get()) {
-    systems = GameSystems();
-    GameRootLanguage::SetUserData(nullptr);
-  }
+  if (GameRootLanguage::UserData() == userData_.get()) GameRootLanguage::SetUserData(nullptr);
   if (Tables::s_Instance.Get() == &tables_) Tables::s_Instance.Reset();
+}
+
+engine::MainThreadDispatcher& GameRoot::MainThreadDispatcher() {
+  // The engine keeps one queue for the process; this names it where the root's users look for it.
+  static engine::MainThreadDispatcher dispatcher;
+  return dispatcher;
 }
 
 // ---- Boot
@@ -254,7 +249,6 @@ void GameRoot::Awake() {
   Singleton<GameRoot>::Awake();
   // Effects of no layer go under the root's object.
   effectSystem_->SetGameRootTrans(transform());
-  if (Kestrune::ExceptionManager* manager = ExceptionManager.Get()) GameSystems::Current().ExceptionManager = manager;
 }
 
 void GameRoot::Start() { StartCoroutine(FirstFrame()); }
@@ -519,7 +513,8 @@ void GameRoot::InitSystem() {
   UserDataSystem& user = UserData();
   UserDataMain& main = *user.mainData;
   const int initCount = user.GetRecordCount(Count::Init);
-  // A fresh player data has no stage (CurStageIdx -1): that is a first launch too.
+  // Returning: the Init record count is not 0, or CurStageIdx is above 1. A player data that never entered a
+  // stage (CurStageIdx -1 or 0) or is at stage 1 with the count 0 is a first launch.
   const bool returning = initCount != 0 || main.CurStageIdx > 1;
   if (returning) {
     const bool tutorialDone = TutorialSystem().IsClearTuto(1);
@@ -527,6 +522,7 @@ void GameRoot::InitSystem() {
       engine::Log::Info("Start-up: stage {} is kept although tutorial 1 is not cleared", main.CurStageIdx);
     if (tutorialDone || main.CurStageIdx > 1) {
       Step("ReturningPlayer");
+      RepairStageRecord();
       StageSupportManager().InitStageTableData(main.CurStageIdx);
       InitGameSystem();
       CheckStageData();
@@ -585,7 +581,24 @@ void GameRoot::InitGameSystem() {
   if (UserData().Forcesavetrigger) StartForceSaveWait();
 }
 
-// ---- Repair of the current stage's room records
+// ---- Repair of the current stage's record
+
+// A save cut inside a stage advance by an older build, or by a crash, can pair CurStageIdx with the record of
+// another stage; nothing later would repair it. The stage named is started afresh, as the advance would have,
+// before the systems read the record. A record that matches is never touched.
+void GameRoot::RepairStageRecord() {
+  UserDataSystem& user = UserData();
+  UserDataMain& main = *user.mainData;
+  const StageData* record = main.StageData.get();
+  if (record && record->StageIdx == main.CurStageIdx) return;
+  engine::Log::Warning("Start-up: the saved stage record is of stage {} but the current stage is {}; stage {} "
+                       "starts afresh",
+                       record ? record->StageIdx : -1, main.CurStageIdx, main.CurStageIdx);
+  Step("RepairStageRecord");
+  InGameSystem().InitStageData(main.CurStageIdx);
+  user.Save(true);
+}
+
 
 namespace {
 template <class T>

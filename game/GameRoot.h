@@ -23,6 +23,7 @@
 
 namespace engine {
 class Animator;
+class MainThreadDispatcher;
 class Button;
 class Canvas;
 class GameObject;
@@ -113,6 +114,8 @@ class GameRoot : public Singleton<GameRoot> {
   engine::Ref<engine::GameObject> CheatWindow;
   engine::Ref<engine::GameObject> DebugObj;
   engine::Ref<Kestrune::ExceptionManager> ExceptionManager;
+  // The main thread's work queue; the advertising layer hands its reward results to the main thread through it.
+  static engine::MainThreadDispatcher& MainThreadDispatcher();
   // The full-screen dim of a data reload, and the screen lock handed to the screen manager.
   engine::Ref<engine::GameObject> BasicDim;
   engine::Ref<engine::GameObject> UILock;
@@ -167,7 +170,7 @@ class GameRoot : public Singleton<GameRoot> {
   int OriginScreenHeight = 0;
   // The current mode; None until start-up enters the main mode.
   GameType CurGameType = GameType::None;
-  // Seconds the developer tools add to the game clock.
+  // Seconds the developer tools add to the game clock (TimeSystem::GetCurTime reads it); may be negative.
   int editorTime = 0;
   bool requestAtlas = false;
   bool isLastVersionCheck = false;
@@ -231,6 +234,7 @@ class GameRoot : public Singleton<GameRoot> {
   void InitSystem();
   void SetNativeLocale();
   void SetNativeLanguage();
+  void RepairStageRecord();
   void CheckStageData();
   engine::Routine WaitForceSave();
   // Takes the loaded "Tables" asset's tables into the root's own registry, which the systems were made with.
@@ -356,8 +360,9 @@ class GameRoot : public Singleton<GameRoot> {
 
   // ==== Modes, scenes and stage moves (GameRootModes.cpp) ====
  public:
-  // Leaves the current mode scene and enters the mode `type`; `callback` runs once the new scene is loaded. Only
-  // while a mode scene is registered (otherwise it is logged and ignored).
+  // Leaves the current mode scene and enters the mode `type` (the running mode is entered again, its scene
+  // loaded anew); `callback` runs once the new scene is loaded. Only while a mode scene is registered (otherwise
+  // it is logged and ignored).
   void ChangeScene(GameType type, std::function<void()> callback);
   // The clean-up of a mode being left: the seasonal event's or the main mode's sleep system.
   void ClearSystem(GameType target);

@@ -12,7 +12,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameRoot.h"
-#include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/SceneSystem.h"
@@ -39,7 +38,6 @@ void GameRoot::ChangeGameType(GameType type, bool changeData, std::function<void
   TutorialSystem().ClearRegister();
   if (type != CurGameType) StampLastLogin(CurGameType);
   CurGameType = type;
-  GameSystems::Current().CurGameType = type;
   if (type != GameType::Main && type != GameType::Seasonal) return;
   InGameSystem().ChangeMode(type, std::move(callBackAction));
   if (engine::Canvas* canvas = WorldCanvas.Get())
@@ -65,17 +63,20 @@ void GameRoot::ChangeScene(GameType type, std::function<void()> callback) {
     engine::Log::Warning("GameRoot: ChangeScene({}) while no mode scene is registered; ignored", static_cast<int>(type));
     return;
   }
+  // The mode that is running is entered again: its scene is loaded anew, `callback` runs and the cover goes, as
+  // for any other mode.
+  const bool reenter = type == CurGameType;
   StopAllCoroutines();
   ClearNoPopup();
   ClearSystem(CurGameType);
   // The mode being left gets its leaving time before the save, so a kill right after the switch pays no
   // offline time for the time just played.
-  if (type != CurGameType) StampLastLogin(CurGameType);
-  // Leaving the academy, its walking students go into the stage's saved list too: saves made in the other
-  // mode write that list, and the return to the academy restores from it.
+  if (!reenter) StampLastLogin(CurGameType);
+  // Leaving the academy (also to enter it again), its walking students go into the stage's saved list: saves
+  // made meanwhile write that list, and the academy restores from it.
   StageData* stage = CurGameType == GameType::Main && UserData().mainData ? UserData().mainData->StageData.get()
                                                                           : nullptr;
-  if (stage && type != GameType::Main)
+  if (stage)
     stage->SaveStudent(true);
   else
     UserData().Save(true);
@@ -94,7 +95,7 @@ void GameRoot::ChangeScene(GameType type, std::function<void()> callback) {
                    root->PiggyBankSystem().CheckHudBtn();
                    if (callback) callback();
                  },
-                 false);
+                 reenter);
 }
 
 void GameRoot::ClearSystem(GameType target) {
@@ -104,7 +105,6 @@ void GameRoot::ClearSystem(GameType target) {
 
 void GameRoot::InitGameType() {
   CurGameType = GameType::None;
-  GameSystems::Current().CurGameType = GameType::None;
   UserData().InitDataState();
 }
 

@@ -1,6 +1,7 @@
 #include "game/GameStart.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/Application.h"
 #include "game/GameRoot.h"
 
 namespace Kestrune {
@@ -8,5 +9,10 @@ namespace Kestrune {
 ENGINE_REGISTER_COMPONENT(GameStart);
 
 void GameStart::Start() { GameRoot::Load(); }
+
+void GameStart::EndRun() {
+  engine::Application::SetPaused(true);
+  engine::Application::NotifyQuitting();
+}
 
 }  // namespace Kestrune

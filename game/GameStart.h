@@ -14,6 +14,10 @@ class GameStart : public engine::Behaviour {
   // The version of this build, "major.minor.build"; the version gate reads the build number.
   static constexpr const char* AppVersion = "1.0.1";
 
+  // The end of a run on the desktop (the window closed, SIGTERM or SIGINT, the end of --seconds) told as a phone
+  // tells the app going away: the pause first, so that the pause save keeps what was played, then the quit.
+  static void EndRun();
+
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
   void Start() override;

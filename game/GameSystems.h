@@ -17,12 +17,15 @@ class PiggyBankSystem;
 class SeasonalSystem;
 class UserDataSystem;
 
-// The systems of the running game that the player data and the shared game functions reach. The game root
-// owns every system and will answer these itself; until it exists, whoever builds the systems (start-up,
-// tests) fills this one registry. Unset entries are null and their callers skip what needs them. Main thread
-// only.
+// The systems of the running game that the player data and the shared game functions reach. While a game root
+// is registered, Current() reads every entry through it, so the root stays the one source of truth. The
+// registry remains for the callers that run without a root or before it exists (the player data, the shared
+// functions and the systems built on their own by tools and tests): those fill the entries by hand. Unset
+// entries are null and their callers skip what needs them. Main thread only.
 class GameSystems {
  public:
+  // The registered root's systems and mode when there is one; otherwise the entries filled by hand (emptied
+  // once a root that filled them is gone).
   static GameSystems& Current();
 
   Kestrune::UserDataSystem* UserData = nullptr;
@@ -42,6 +45,9 @@ class GameSystems {
 
   // The exception manager's count; 0 while there is none.
   int GetErrorCount() const;
+
+ private:
+  bool fromRoot_ = false;
 };
 
 }  // namespace Kestrune

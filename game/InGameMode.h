@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "game/IInGameMode.h"
 
 namespace engine {
 class Camera;
@@ -16,7 +17,7 @@ class PanAndZoom;
 // The scene component of a playable mode (the academy or the seasonal event). On creation it registers with
 // the root's InGameSystem, gives its camera to the world canvas and loads the mode; the root reaches the running
 // mode only through that registration. A mode scene opened before the root exists asks for the root instead.
-class InGameMode : public engine::Behaviour {
+class InGameMode : public engine::Behaviour, public IInGameMode {
   ENGINE_TYPE(InGameMode, engine::Behaviour)
   ENGINE_FIELDS(InGameMode)
 
@@ -28,8 +29,8 @@ class InGameMode : public engine::Behaviour {
   float CamPixelHeight = 0;
 
   // Load calls LoadUI; UnLoad calls UnLoadUI; LoadUI does nothing; UnLoadUI unloads every cached screen.
-  virtual void Load();
-  virtual void UnLoad();
+  void Load() override;
+  void UnLoad() override;
   virtual void LoadUI() {}
   virtual void UnLoadUI();
 
@@ -41,8 +42,8 @@ class InGameMode : public engine::Behaviour {
 
   // The stage's normal size `value` and the size a zoom-out may not reach, applied to the world camera.
   void SetCameraZoom(float value, float max);
-  void SetCameraBoundMinY(float value);
-  void SetCameraBoundMaxY(float value);
+  void SetCameraBoundMinY(float value) override;
+  void SetCameraBoundMaxY(float value) override;
   void SetCameraBound(float minX, float minY, float maxX, float maxY);
 
  protected:

@@ -92,7 +92,7 @@ void InGameSystem::MoveGameStage(int stage) {
 void InGameSystem::NextGameStage(bool Init, bool stageMove) {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
-  root->UserData().Save(true);
+  SaveStageBeingLeft(root->UserData());
   root->ClearNoPopup();
   if (InGameMode* mode = CurInGame.Get()) {
     mode->UnLoad();
@@ -103,14 +103,24 @@ void InGameSystem::NextGameStage(bool Init, bool stageMove) {
         GameRoot* r = GameRoot::GetInstance();
         if (!r) return;
         ReinitStage(r->UserData().mainData->CurStageIdx);
-        // At once, not deferred: the save above already holds the new stage index, and until this one the file
-        // would pair it with the rooms of the stage just left.
+        // At once, not deferred: the new stage is in the file from here on.
         r->UserData().Save(true);
         if (Init) return;
         nextStage = stageMove;
         StartGame(r->CurGameType, {}, nextStage);
       },
       1);
+}
+
+void InGameSystem::SaveStageBeingLeft(UserDataSystem& user) {
+  // The caller has set CurStageIdx to the coming stage, but the stage record stays the one being left until the
+  // end of the frame. This save writes the stage being left whole, its index with its rooms and walking
+  // students, so that a file cut before the rebuild never pairs the new index with the old rooms.
+  UserDataMain& main = *user.mainData;
+  const int coming = main.CurStageIdx;
+  if (main.StageData) main.CurStageIdx = main.StageData->StageIdx;
+  user.Save(true);
+  main.CurStageIdx = coming;
 }
 
 void InGameSystem::ReinitStage(int stage) {

@@ -11,6 +11,7 @@
 namespace Kestrune {
 
 class StepChain;
+class UserDataSystem;
 
 // Starts the mode scenes, moves the main mode between stages and runs the start-of-stage chain; owned by the
 // game root.
@@ -47,7 +48,8 @@ class InGameSystem {
   // stage's data and every system are set up again before the mode starts behind the Stage loading screen.
   void MoveGameStage(int stage);
   // Re-enters the main mode at CurStageIdx once it was changed; with `Init` it only prepares the stage (start-up
-  // enters the mode itself). The step runs at the end of the frame.
+  // enters the mode itself). It saves the stage being left at once; at the end of the frame the new stage's
+  // record is built and saved at once, so "Master.dat" always holds one stage whole.
   void NextGameStage(bool Init, bool nextStage);
   // CurStageIdx becomes `stage`; a stage record of another stage is replaced by a new one (and the shop's daily
   // counters reset with it).
@@ -62,6 +64,8 @@ class InGameSystem {
  private:
   // The end-of-frame step of a stage move, shared by MoveGameStage and NextGameStage.
   void ReinitStage(int stage);
+  // Saves at once with the index of the stage record, which is still the stage being left.
+  static void SaveStageBeingLeft(UserDataSystem& user);
   // The chain being built or running; each chain gets a new one.
   std::shared_ptr<StepChain> chain_;
 };

@@ -84,6 +84,12 @@ void Loading::OnDestroy() {
 }
 
 void Loading::Show(bool worldTranslate) {
+  // A fade under way stops, and the callbacks of the hides it served are dropped: whoever shows the cover
+  // again owns what follows, and a later hide runs its own callback.
+  hideAni = false;
+  deletaTime = 0;
+  HideCallback = nullptr;
+  pendingCallbacks_.clear();
   gameObject()->SetActive(true);
   KrUtility::SetActiveCheck(FullScreen.Get(), worldTranslate);
   KrUtility::SetActiveCheck(Spinner.Get(), !worldTranslate);

@@ -60,7 +60,7 @@ class Loading : public UIBase, public ILocalizeRefresh {
   int64_t progressMax = 0;
 
   // Activates the screen: the opaque cover with `worldTranslate` (mode changes and stage moves), else the
-  // spinner; fully opaque, tip hidden.
+  // spinner; fully opaque, tip hidden. A fade under way stops and the callbacks of its hides are dropped.
   virtual void Show(bool worldTranslate);
   using UIBase::Hide;
   // Hides at once, or fades out. `action` runs exactly once: at once for an immediate hide or an inactive

@@ -158,7 +158,8 @@ KrFirebaseDataProp::SaveFileLinks KrFirebaseDataProp::SaveFileLinks::OfRunningGa
   links.passesLoadCheck = &KrFirebaseDataProp::PassesLoadCheck;
   links.isSafeData = [running] {
     const UserDataSystem* user = running();
-    return !user || user->isSafeData;
+    // A new game that follows a damaged save kept aside must not replace the player's copy in the cloud either.
+    return !user || (user->isSafeData && !user->startedOverDamagedSave);
   };
   return links;
 }

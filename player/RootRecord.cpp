@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/tables/StudentTables.h"
+#include "core/tables/Tables.h"
 #include "player/SaveRecordRules.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
@@ -53,6 +55,16 @@ template <class Map, class Key>
 bool AddUnique(Map& map, Key key, typename Map::mapped_type value, const char* field, std::string& error) {
   if (!map.emplace(std::move(key), std::move(value)).second) return Fail(error, std::string(field) + ": duplicate key");
   return true;
+}
+
+// -1 and 0 are a player who never entered a stage; any other index must name a stage row of the design tables,
+// or start-up would sit at no stage and save that back for ever. Without stage rows there is nothing to judge by.
+bool ReadStageIndex(int idx, std::string& error) {
+  if (idx == -1 || idx == 0) return true;
+  const Tables* tables = Tables::Instance();
+  const Stage_Info* stages = tables ? tables->GetTable<Stage_Info>() : nullptr;
+  if (!stages || stages->DataList().empty() || stages->GetData(idx)) return true;
+  return Fail(error, "curstageidx: " + std::to_string(idx) + " names no stage");
 }
 
 template <class T>
@@ -208,6 +220,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   RootRecord r;
   r.cash = root.cash();
   r.curStageIdx = root.curstageidx();
+  if (!ReadStageIndex(r.curStageIdx, error)) return std::nullopt;
   r.magicStone = root.magicstone();
   r.potion = root.potion();
   r.tutorial = Data::ReadList(root.tutorial());

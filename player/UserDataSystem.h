@@ -58,7 +58,8 @@ enum class LoadResult {
   SaveFile,   // "Master.dat" (or the developer test save)
   Backup,     // the backup, now written to "Master.dat"
   NoFile,     // no save at all: a first launch, the holders keep their start values
-  AllFailed,  // a save or backup was there and none could be loaded: nothing changed, saving is refused
+  AllFailed,  // a save or backup was there and none could be loaded: nothing changed; the damaged files are kept
+              // aside (GetDamagedFilePath) and the new game is saved, unless one could not be moved
 };
 
 // The root of all player data and the one service through which currencies, records and rewards change. It
@@ -87,8 +88,10 @@ class UserDataSystem {
   float deltaTime = 0;
   // A deferred save is pending.
   bool saving = false;
-  // Saving is allowed; false after a load found saved data and could load none of it.
+  // Saving is allowed; false after a load found saved data, could load none of it and could not keep it aside.
   bool isSafeData = true;
+  // The last load kept damaged saved data aside and a new game started: the cloud copy is not replaced by it.
+  bool startedOverDamagedSave = false;
   // Root-field writes queued while the records are built, run right after the root table is started.
   std::vector<std::function<void(Data::UserDataBuilder&)>> cb_SaveAddDatas;
 
@@ -213,6 +216,21 @@ class UserDataSystem {
   // With the HUD refreshed.
   bool SetReward(const Config::RewardInfo& rewardInfo);
 
+  // ---- List copies ------------------------------------------------------------------------------------------
+  // General list operations (no step of the save or load uses them): `db` is emptied, then gets one entry per
+  // element of `collector`, in order. ToClient adds a clone of each element (its Clone(), a shared pointer),
+  // ToDB the element itself; an entry that is not a T, or a null element, gives a null entry.
+  template <class T, class Collector>
+  static void SyncCollectionToClient(std::vector<std::shared_ptr<T>>& db, const Collector& collector) {
+    db.clear();
+    for (const auto& item : collector) db.push_back(item ? AsEntry<T>(item->Clone()) : nullptr);
+  }
+  template <class T, class Collector>
+  static void SyncCollectionToDB(std::vector<std::shared_ptr<T>>& db, const Collector& collector) {
+    db.clear();
+    for (const auto& item : collector) db.push_back(AsEntry<T>(item));
+  }
+
   // ---- Data mode -------------------------------------------------------------------------------------------
   void InitDataState();
   // Points CurMode at the root of `state` (None leaves it) and stores the state; the same state does nothing.
@@ -231,8 +249,9 @@ class UserDataSystem {
   // flushes the preferences.
   SaveResult SaveFile();
   // Loads the cloud staging copy when there is one, else "Master.dat", else the backup. A file is read whole
-  // and checked completely before any holder changes; a file that fails changes nothing and is skipped. Ends
-  // in the Main data mode, whatever happened.
+  // and checked completely before any holder changes; a file that fails changes nothing and is skipped. When
+  // saved data is there and none of it loads, it is kept aside and the new game is saved. Ends in the Main data
+  // mode, whatever happened.
   LoadResult Load();
   // Loads the backup and, on success, allows saving and rewrites "Master.dat" from it.
   bool LoadBackupFile();
@@ -256,11 +275,21 @@ class UserDataSystem {
   std::filesystem::path GetBackUpSaveFilePath(std::string_view suffix) const;
   // Where a cloud staging copy that failed to load is set aside (no load reads it).
   std::filesystem::path GetRejectedStagingFilePath() const;
+  // Where a save file that no load could read is kept for recovery: its name with ".damaged-" and the game
+  // clock's yyyyMMdd-HHmmss (and "-2", "-3", ... when that name is taken). No load reads it.
+  std::filesystem::path GetDamagedFilePath(const std::filesystem::path& file) const;
 
   // The seasonal root has a stage record.
   bool HasSeasonalStage() const { return seasonalData && seasonalData->StageData != nullptr; }
 
  private:
+  template <class T, class U>
+  static std::shared_ptr<T> AsEntry(const std::shared_ptr<U>& item) {
+    if constexpr (std::is_convertible_v<U*, T*>) return item;
+    else if constexpr (std::is_polymorphic_v<U>) return std::dynamic_pointer_cast<T>(item);
+    else return nullptr;
+  }
+
   template <class T>
   static void AppendKeyArgument(std::string& text, const T& arg) {
     if constexpr (std::is_enum_v<T>) {
@@ -297,6 +326,9 @@ class UserDataSystem {
   // Parses `bytes` and, when it passes, keeps it as flatBufferUserData and applies it.
   bool LoadBuffer(std::vector<uint8_t> bytes, bool replaceModeRoots, const std::filesystem::path& source);
   void EnterMainModeAfterLoad();
+  // Moves a file that failed to load to GetDamagedFilePath, with one warning naming both; true when it is gone
+  // from its place (or was never there).
+  bool SetAsideDamagedFile(const std::filesystem::path& file);
   void WriteBackupWhenDue(const std::vector<uint8_t>& bytes);
 
   // The bytes flatBufferUserData points into.

@@ -229,6 +229,7 @@ void UserDataSystem::EnterMainModeAfterLoad() {
 }
 
 LoadResult UserDataSystem::Load() {
+  startedOverDamagedSave = false;
   const std::filesystem::path staging = GetBackUpSaveFilePath(kStagingSuffix);
   if (Exists(staging)) {
     if (LoadFile(staging, true)) {
@@ -266,16 +267,54 @@ LoadResult UserDataSystem::Load() {
       return LoadResult::Backup;
     }
   }
-  // Saved data that cannot be loaded is never overwritten by this run.
-  isSafeData = !found;
+  if (!found) {
+    isSafeData = true;
+    EnterMainModeAfterLoad();
+    return LoadResult::NoFile;
+  }
+  // Nothing could be loaded. The damaged files are kept for recovery under new names, where no load looks, and
+  // the new game that follows is saved as usual; refusing every save instead would let the player play a game
+  // that is never kept. A file that cannot be moved keeps saving refused, so that it is never overwritten.
+  const bool masterAside = SetAsideDamagedFile(master);
+  const bool backupAside = SetAsideDamagedFile(backup);
+  isSafeData = masterAside && backupAside;
+  startedOverDamagedSave = true;
   EnterMainModeAfterLoad();
-  return found ? LoadResult::AllFailed : LoadResult::NoFile;
+  return LoadResult::AllFailed;
+}
+
+std::filesystem::path UserDataSystem::GetDamagedFilePath(const std::filesystem::path& file) const {
+  const std::string stamp = TimeSystem::GetCurTime().ToString("yyyyMMdd-HHmmss");
+  std::filesystem::path path = file;
+  path += ".damaged-" + stamp;
+  // Two damaged files within one second keep each other.
+  for (int n = 2; Exists(path); ++n) {
+    path = file;
+    path += ".damaged-" + stamp + "-" + std::to_string(n);
+  }
+  return path;
+}
+
+bool UserDataSystem::SetAsideDamagedFile(const std::filesystem::path& file) {
+  if (!Exists(file)) return true;
+  const std::filesystem::path aside = GetDamagedFilePath(file);
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) {
+    engine::Log::Warning("Save file {} cannot be loaded nor moved to {} ({}); saving is off for this run",
+                         file.filename().string(), aside.filename().string(), ec.message());
+    return false;
+  }
+  engine::Log::Warning("Save file {} cannot be loaded; kept as {} and a new game starts", file.filename().string(),
+                       aside.filename().string());
+  return true;
 }
 
 bool UserDataSystem::LoadBackupFile() {
   const std::filesystem::path backup = GetBackUpSaveFilePath(backupFormat);
   if (!Exists(backup) || !LoadFile(backup, false)) return false;
   isSafeData = true;
+  startedOverDamagedSave = false;
   SaveFile();
   return true;
 }

@@ -18,7 +18,9 @@ namespace Kestrune {
 
 // Pools instances of one template whose root carries the component T. A request with no idle instance makes
 // one more; queued requests are served, in order, once no creation is pending. Pending creations and pending
-// requests are counted apart, so a request never takes from an empty queue.
+// requests are counted apart, so a request never takes from an empty queue. Every request is delivered once or
+// dropped with an error line: one still waiting when no creation is left in flight (a creation failed, or the
+// pool has no template) would otherwise wait for ever.
 template <class T>
 class ObjectPool {
  public:
@@ -32,14 +34,18 @@ class ObjectPool {
     this->parent = parent;
     LoadComplete = std::move(loadComp);
     Create(size);
+    // With no template or nothing to make the pool is as full as it will ever get: its owner must hear so now,
+    // or it would wait for ever.
     if (loadWaitCnt <= 0) RunLoadComplete();
   }
 
   void Create(int size) {
-    if (assetRef.empty()) return;
+    if (assetRef.empty() || size <= 0) return;
     std::weak_ptr<ObjectPool*> weak = life_;
+    // Counted before any starts: a loaded template makes its instance at once, and the completion must wait
+    // for the whole batch, not the first of it.
+    loadWaitCnt += size;
     for (int i = 0; i < size; ++i) {
-      ++loadWaitCnt;
       engine::AssetStore::InstantiateAsync(assetRef.key, parent.Get())
           .Completed([weak](const engine::InstantiateOperation& op) {
             auto life = weak.lock();
@@ -69,6 +75,10 @@ class ObjectPool {
 
   void Get(std::function<void(T*)> onLoad) {
     if (pendingRequests.empty() && TakeIdle(onLoad)) return;
+    if (assetRef.empty()) {
+      DropRequest();
+      return;
+    }
     pendingRequests.push_back(std::move(onLoad));
     Create(1);
   }
@@ -122,15 +132,22 @@ class ObjectPool {
       LoadComplete = nullptr;
       done();
     }
+    // A hand-out may ask for more; its creation then holds the rest of the queue back.
     while (!pendingRequests.empty() && loadWaitCnt <= 0) {
       std::function<void(T*)> next = std::move(pendingRequests.front());
       pendingRequests.pop_front();
-      if (!TakeIdle(next)) {
-        // A creation failed; keep the request for the next instance.
-        pendingRequests.push_front(std::move(next));
-        break;
-      }
+      // Nothing is in flight: a request no idle instance serves was left by a failed creation.
+      if (!TakeIdle(next)) DropRequest();
     }
+  }
+
+  void DropRequest() const {
+    if (assetRef.empty()) {
+      engine::Log::Error("ObjectPool: a request for {} was dropped: the pool has no template", T::StaticTypeName());
+      return;
+    }
+    engine::Log::Error("ObjectPool: a request for '{}' was dropped: no instance with {} could be made", assetRef.key,
+                       T::StaticTypeName());
   }
 
   engine::AssetReference assetRef;

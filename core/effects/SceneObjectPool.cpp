@@ -94,27 +94,27 @@ SceneObjectPool::PoolElement& SceneObjectPool::GetPoolElement(const engine::Asse
 }
 
 engine::Observable<SceneObjectPool::Instance> SceneObjectPool::BarrowAsObservable(const std::string& keyName) {
-  return Wrap(Barrow(keyName));
+  return Wrap(Barrow(keyName), keyName);
 }
 
 engine::Observable<SceneObjectPool::Instance> SceneObjectPool::BarrowAsObservable(const engine::AssetReference& ref) {
-  return Wrap(Barrow(ref));
+  return Wrap(Barrow(ref), ref.RuntimeKey());
 }
 
-engine::Observable<SceneObjectPool::Instance> SceneObjectPool::Wrap(engine::Task<Instance> task) {
+engine::Observable<SceneObjectPool::Instance> SceneObjectPool::Wrap(engine::Task<Instance> task,
+                                                                    const std::string& key) {
+  const std::string source = "SceneObjectPool '" + key + "'";
   if (task.IsCompleted()) {
-    Instance inst = task.IsSucceeded() ? task.Result() : Instance();
-    if (task.IsFaulted()) engine::Log::Error("SceneObjectPool: borrow failed: {}", task.Error());
-    return ReturnObservable(inst);
+    if (task.IsFaulted()) return engine::Observable<Instance>::Throw(task.Error(), source);
+    return ReturnObservable(task.Result());
   }
-  // Fire: hand the instance to whoever still listens, or give it back when nobody does.
-  auto subject = std::make_shared<engine::Subject<Instance>>();
+  // Fire: hand the instance to whoever still listens, or give it back when nobody does. A borrower must not be
+  // left with a half-made object, so a failure reaches it as an error, never as an instance.
+  auto subject = std::make_shared<engine::Subject<Instance>>(source);
   engine::Ref<SceneObjectPool> self(this);
   task.OnComplete([subject, self](const engine::Task<Instance>& done) {
     if (done.IsFaulted()) {
-      engine::Log::Error("SceneObjectPool: borrow failed: {}", done.Error());
-      subject->OnNext(Instance());
-      subject->OnCompleted();
+      subject->OnError(done.Error());
       return;
     }
     Instance inst = done.Result();

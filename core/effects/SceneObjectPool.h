@@ -57,7 +57,8 @@ class SceneObjectPool : public engine::Behaviour {
 
   engine::Task<Instance> Barrow(const std::string& keyName);
   engine::Task<Instance> Barrow(const engine::AssetReference& ref);
-  // A failed borrow delivers none (then completion), after the failure was logged.
+  // One-shot: the instance, then completion. A key name that names no asset delivers none (the lookup failure
+  // is logged); an instance that cannot be made reaches the subscribers as an error, at once or later.
   engine::Observable<Instance> BarrowAsObservable(const std::string& keyName);
   engine::Observable<Instance> BarrowAsObservable(const engine::AssetReference& ref);
 
@@ -83,7 +84,7 @@ class SceneObjectPool : public engine::Behaviour {
   PoolElement& GetPoolElement(const engine::AssetReference& ref);
   engine::Task<Instance> CreateNewInstance(const std::string& id);
   void CleanupPool(PoolElement& element);
-  engine::Observable<Instance> Wrap(engine::Task<Instance> task);
+  engine::Observable<Instance> Wrap(engine::Task<Instance> task, const std::string& key);
 
   std::map<std::string, PoolElement> pools;
   std::map<std::string, engine::AssetReference> cacheAddressNames;

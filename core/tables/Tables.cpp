@@ -114,6 +114,11 @@ void Tables::ReadListedTables() {
 }
 
 void Tables::Load() {
+  // Load runs again when the asset is created again: its own errors of last time go, or every reload would add
+  // them to the run's error count once more. What reading the folder found stays.
+  errors_.erase(errors_.begin() + static_cast<std::ptrdiff_t>(std::min(loadErrorsFrom_, errors_.size())),
+                errors_.begin() + static_cast<std::ptrdiff_t>(std::min(loadErrorsEnd_, errors_.size())));
+  loadErrorsFrom_ = errors_.size();
   tableDic.clear();
   for (size_t i = 0; i < tableList.size(); ++i) {
     auto& table = tableList[i];
@@ -128,6 +133,7 @@ void Tables::Load() {
     }
     table->Load(errors_);
   }
+  loadErrorsEnd_ = errors_.size();
   for (auto& e : errors_) engine::Log::Error("Design data error: {}", e.ToString());
 }
 
@@ -135,6 +141,8 @@ void Tables::AdoptLoaded(const Tables& loaded) {
   tableList = loaded.tableList;
   tableDic = loaded.tableDic;
   errors_ = loaded.errors_;
+  loadErrorsFrom_ = loaded.loadErrorsFrom_;
+  loadErrorsEnd_ = loaded.loadErrorsEnd_;
 }
 
 void Tables::AddTable(std::type_index type, std::shared_ptr<TableBase> table) {

@@ -26,7 +26,8 @@ class Tables : public SingletonDataAsset<Tables>, public ILoader {
 
   // Registers and loads every table of `tableList`. Unlike a loader that stops at the first bad table, every
   // table is checked: all problems end up in Errors(), and the good tables are still registered. Start-up
-  // must not go on when HasErrors().
+  // must not go on when HasErrors(). Loading again replaces the errors of the previous load (those of reading
+  // the folder stay), so each problem is reported, and logged, once per load.
   void Load() override;
   // Takes over the tables of a registry that has already loaded them, sharing the table objects, so another
   // owner of the registry need not build every table's index again.
@@ -61,22 +62,14 @@ class Tables : public SingletonDataAsset<Tables>, public ILoader {
   std::vector<std::string> tableNames_;
   std::unordered_map<std::type_index, TableBase*> tableDic;
   std::vector<TableError> errors_;
+  // Where the errors of the last Load lie in errors_ (none before the first).
+  size_t loadErrorsFrom_ = 0;
+  size_t loadErrorsEnd_ = 0;
 };
 
 // Reads one table file into `table` (rows and key texts). See data/README.md for the format.
 bool ReadTableFile(const std::filesystem::path& file, TableBase& table, std::vector<TableError>& errors);
 // The same from text already in memory; `source` names it in errors.
 bool ReadTableText(const std::string& text, TableBase& table, std::vector<TableError>& errors);
-
-// A lazily resolved reference to the table of class T in a Tables registry.
-template <class T>
-struct TableCache {
-  T* inst = nullptr;
-  T* Table(const Tables& tables) {
-    if (!inst) inst = tables.GetTable<T>();
-    return inst;
-  }
-  void Clear() { inst = nullptr; }
-};
 
 }  // namespace Kestrune

@@ -41,26 +41,50 @@ void KrUtility::SetInterActiveCheck(engine::Button* target, bool value) {
 std::string KrUtility::CalculateMoneyToStringKMBT(const engine::BigInteger& value, bool bShortType) {
   if (value < CharNumSize) return value.ToString();
 
+  // The last suffix is "zz"; past it the number in front grows instead, so the text stays letters and digits.
+  const int base = static_cast<int>(NumberChar.size());
+  const int lastUnit = static_cast<int>(NumChar.size()) + base * base - 1;
   engine::BigInteger rest = value;
   int unit = 0;
-  while (rest >= static_cast<int64_t>(CharNumSize) * CharNumSize) {
+  while (unit < lastUnit && rest >= static_cast<int64_t>(CharNumSize) * CharNumSize) {
     rest /= CharNumSize;
     ++unit;
   }
-  // rest now lies in 1000..999,999.
-  const int64_t small = rest.ToInt64();
-  const int64_t whole = small / CharNumSize;
-  const int64_t part = small % CharNumSize;
-  // Single precision on purpose: the shown digits follow from it (999,999 long is "1000k").
-  const float x = static_cast<float>(part) / 1000.0f + static_cast<float>(whole);
 
   std::string number;
-  if (bShortType) {
-    const float tenths = x * 10.0f;
-    const double cut = std::floor(static_cast<double>(tenths)) / 10.0;
-    number = engine::CompositeFormatter::ToString(cut, "0.0");
+  if (rest < static_cast<int64_t>(CharNumSize) * CharNumSize) {
+    // rest lies in 1000..999,999.
+    const int64_t small = rest.ToInt64();
+    const int64_t whole = small / CharNumSize;
+    const int64_t part = small % CharNumSize;
+    // Single precision on purpose: the shown digits follow from it (999,999 long is "1000k").
+    const float x = static_cast<float>(part) / 1000.0f + static_cast<float>(whole);
+    if (bShortType) {
+      const float tenths = x * 10.0f;
+      const double cut = std::floor(static_cast<double>(tenths)) / 10.0;
+      number = engine::CompositeFormatter::ToString(cut, "0.0");
+    } else {
+      number = engine::CompositeFormatter::ToString(x, "0.##");
+    }
   } else {
-    number = engine::CompositeFormatter::ToString(x, "0.##");
+    // Past "zz" the whole part is too large for a float; the same digits, worked out exactly.
+    engine::BigInteger whole = rest / static_cast<int64_t>(CharNumSize);
+    const int64_t part = (rest % static_cast<int64_t>(CharNumSize)).ToInt64();
+    if (bShortType) {
+      number = whole.ToString() + "." + std::to_string(part / 100);
+    } else {
+      int64_t hundredths = (part + 5) / 10;  // half away from zero
+      if (hundredths == 100) {
+        whole += 1;
+        hundredths = 0;
+      }
+      number = whole.ToString();
+      if (hundredths != 0) {
+        number += '.';
+        number += static_cast<char>('0' + hundredths / 10);
+        if (hundredths % 10 != 0) number += static_cast<char>('0' + hundredths % 10);
+      }
+    }
   }
 
   std::string suffix;
@@ -68,7 +92,6 @@ std::string KrUtility::CalculateMoneyToStringKMBT(const engine::BigInteger& valu
     suffix = NumChar[static_cast<size_t>(unit)];
   } else {
     const int j = unit - static_cast<int>(NumChar.size());
-    const int base = static_cast<int>(NumberChar.size());
     suffix.push_back(static_cast<char>('a' + j / base));
     suffix.push_back(static_cast<char>('a' + j % base));
   }

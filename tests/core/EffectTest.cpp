@@ -21,6 +21,7 @@
 #include "engine/testing/HeadlessHost.h"
 #include "ui/ImageEffect.h"
 #include "ui/TweenScriptComponent.h"
+#include "UIBaseFixtures.h"
 
 namespace Kestrune {
 
@@ -251,6 +252,90 @@ TEST_F(EffectFixture, ClearReleasesEverythingAndALateArrivalStaysManaged) {
   effects.Clear();
   host.Step();
   EXPECT_FALSE(lateRef);
+}
+
+TEST_F(EffectFixture, WithoutATweenScriptAnEffectStaysOutUntilAutoRemoveOrStop) {
+  ClickEffect* click = nullptr;
+  ImageEffect* image = nullptr;
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { click = e; });
+  effects.MultiPlay<ImageEffect>({}, [&](ImageEffect* e) { image = e; });
+  ASSERT_TRUE(host.StepUntil([&] { return click && image; }, 20));
+  ASSERT_TRUE(click->RemoveOnEndOfTween);
+  host.StepSeconds(5);
+  EXPECT_EQ(effects.LiveCount(), 2u) << "no tween script, so nothing ever ends";
+  EXPECT_TRUE(click->gameObject()->activeSelf());
+
+  click->SetAutoRemove(true, 0.5f);
+  host.StepSeconds(0.6);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 1u);
+  EXPECT_EQ(effects.FreeCount<ImageEffect>(), 0u);
+  image->Stop();
+  EXPECT_EQ(effects.FreeCount<ImageEffect>(), 1u);
+  EXPECT_EQ(effects.LiveCount(), 0u);
+}
+
+// A pooled effect keeps the settings its last user gave it: the next user sets its own when it needs others.
+TEST_F(EffectFixture, AReplayedEffectKeepsTheAutoRemoveOfItsLastUse) {
+  ClickEffect* click = nullptr;
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) {
+    click = e;
+    e->SetAutoRemove(true, 0.5f);
+  });
+  ASSERT_TRUE(host.StepUntil([&] { return click != nullptr; }, 20));
+  host.StepSeconds(0.6);
+  ASSERT_EQ(effects.FreeCount<ClickEffect>(), 1u);
+
+  ClickEffect* again = nullptr;
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { again = e; });
+  ASSERT_EQ(again, click);
+  EXPECT_TRUE(again->autoRemove);
+  EXPECT_FLOAT_EQ(again->targetTime, 0.5f);
+  host.StepSeconds(0.6);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 1u) << "returned by the kept timer";
+
+  effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { e->SetAutoRemove(false, 1.0f); });
+  host.StepSeconds(2);
+  EXPECT_EQ(effects.LiveCount(), 1u);
+}
+
+TEST_F(EffectFixture, AnEffectOfNoLayerOutlivesASceneLoadUntilTheNextClear) {
+  // The game root survives scene loads, and so does what hangs under it.
+  host.engine().scenes().DontDestroyOnLoad(gameRoot);
+  TestBurst* burst = nullptr;
+  effects.MultiPlay<TestBurst>({}, [&](TestBurst* e) { burst = e; });
+  ASSERT_TRUE(host.StepUntil([&] { return burst != nullptr; }, 20));
+  engine::Ref<TestBurst> ref(burst);
+  host.engine().scenes().LoadScene("Next");
+  host.Step();
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(burst->gameObject()->activeSelf());
+  host.StepSeconds(0.7);
+  EXPECT_EQ(effects.FreeCount<TestBurst>(), 1u) << "its tweens still run and return it";
+  effects.Clear();
+  host.Step();
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(EffectFixture, ATemplateThatFailsGivesNoEffectAndItsSharedEntryWaitsForClear) {
+  uifixtures::LogCapture errors;
+  Write("Effect/TestBurst", "not json");
+  int loads = 0;
+  effects.Play<TestBurst>({}, [&](TestBurst*) { ++loads; });
+  effects.MultiPlay<TestBurst>({}, [&](TestBurst*) { ++loads; });
+  host.Step(5);
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(effects.Get<TestBurst>(), nullptr);
+  EXPECT_EQ(effects.LiveCount(), 0u);
+  EXPECT_FALSE(errors.messages().empty()) << "the store reports the broken template";
+
+  Write("Effect/TestBurst", R"({"type": "Template", "root": {"components": [{"type": "TestBurst"}]}})");
+  effects.Play<TestBurst>({}, [&](TestBurst*) { ++loads; });
+  host.Step(5);
+  EXPECT_EQ(loads, 0) << "the empty entry of the shared instance drops plays until Clear";
+  effects.Clear();
+  effects.Play<TestBurst>({}, [&](TestBurst*) { ++loads; });
+  host.StepUntil([&] { return loads == 1; }, 20);
+  EXPECT_EQ(loads, 1);
 }
 
 TEST_F(EffectFixture, ATypeWithoutKeyPlaysNothing) {

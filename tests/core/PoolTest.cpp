@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/time/Time.h"
+#include "UIBaseFixtures.h"
 
 namespace Kestrune {
 
@@ -121,6 +123,70 @@ TEST_F(PoolFixture, UnknownKeyDeliversNoneAndLogs) {
                             [&] { completed = true; });
   EXPECT_TRUE(delivered);
   EXPECT_TRUE(completed);
+}
+
+// What a borrower of an instance that cannot be made sees.
+struct BorrowSeen {
+  int values = 0;
+  int completions = 0;
+  std::vector<std::string> errors;
+  engine::Subscription Watch(const engine::Observable<SceneObjectPool::Instance>& borrow) {
+    return borrow.Subscribe([this](const SceneObjectPool::Instance&) { ++values; }, [this] { ++completions; },
+                            [this](const std::string& e) { errors.push_back(e); });
+  }
+};
+
+TEST_F(PoolFixture, AnInstanceThatCannotBeMadeReachesTheSubscribersAsAnError) {
+  uifixtures::LogCapture log;
+  Write("Pool/Data", R"({"type": "Material", "fields": {"shader": "UI/Grey"}})");
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  // A frame later: the asset is read on a later frame, and it is no template.
+  BorrowSeen later;
+  auto a = later.Watch(pool->BarrowAsObservable("Pool/Data"));
+  EXPECT_TRUE(later.errors.empty());
+  host.Step(3);
+  ASSERT_EQ(later.errors.size(), 1u);
+  EXPECT_NE(later.errors[0].find("not a Template"), std::string::npos) << later.errors[0];
+  EXPECT_EQ(later.values, 0);
+  EXPECT_EQ(later.completions, 0);
+
+  // At once: the asset is loaded now, so the borrow fails inside the call.
+  BorrowSeen now;
+  auto b = now.Watch(pool->BarrowAsObservable("Pool/Data"));
+  EXPECT_EQ(now.errors.size(), 1u);
+  EXPECT_EQ(now.values + now.completions, 0);
+
+  // A subscriber that does not handle errors: one error line naming the pool and the key, each way.
+  const int before = log.Count("SceneObjectPool 'Pool/Data'");
+  auto c = pool->BarrowAsObservable("Pool/Data").Subscribe([](const SceneObjectPool::Instance&) { FAIL(); });
+  EXPECT_EQ(log.Count("SceneObjectPool 'Pool/Data'"), before + 1);
+  EXPECT_EQ(pool->Pools().at("Pool/Data").UsedObjects.size(), 0u);
+}
+
+TEST_F(PoolFixture, ATemplateThatFailsOnTheSecondBorrowOnly) {
+  uifixtures::LogCapture log;
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  BorrowSeen first;
+  GameObject* got = nullptr;
+  auto a = pool->BarrowAsObservable("Pool/Plain").Subscribe([&](const SceneObjectPool::Instance& i) { got = i.Get(); },
+                                                            [&] { ++first.completions; },
+                                                            [&](const std::string& e) { first.errors.push_back(e); });
+  host.Step(3);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(first.completions, 1);
+  EXPECT_TRUE(first.errors.empty());
+
+  // The template goes out of memory and its file breaks before the next borrow reads it again.
+  engine::AssetStore::ReleaseOrDestroy(got);
+  engine::AssetStore::ReleaseUnusedAssets();
+  ASSERT_EQ(engine::AssetStore::ReferenceCount("Pool/Plain"), 0);
+  Write("Pool/Plain", "not json");
+  BorrowSeen second;
+  auto b = second.Watch(pool->BarrowAsObservable("Pool/Plain"));
+  host.Step(3);
+  EXPECT_EQ(second.errors.size(), 1u);
+  EXPECT_EQ(second.values, 0);
+  EXPECT_EQ(second.completions, 0);
 }
 
 TEST_F(PoolFixture, ObservableIsReadyAtOnceWithAnIdleInstanceAndGivesBackWhenNobodyListens) {
@@ -254,13 +320,60 @@ TEST_F(PoolFixture, ObjectPoolEveryGetDeliversExactlyOneInstance) {
   EXPECT_FALSE(backRef);
 }
 
-TEST_F(PoolFixture, ObjectPoolWithoutTemplateNeverDelivers) {
-  ObjectPool<PoolProbe> pool;
+// A pool that will never fill says so at once: its owner would otherwise wait for ever. A request it cannot
+// serve is dropped with an error line instead of waiting.
+TEST_F(PoolFixture, ObjectPoolWithoutTemplateOrSizeCompletesAtOnceAndDropsWhatItCannotServe) {
+  uifixtures::LogCapture errors;
+  ObjectPool<PoolProbe> empty;
+  int completions = 0;
+  empty.Init(engine::AssetReference(), nullptr, 2, [&] { ++completions; });
+  EXPECT_EQ(completions, 1);
   bool ran = false;
-  pool.Init(engine::AssetReference(), nullptr, 2, {});
-  pool.Get([&](PoolProbe*) { ran = true; });
+  empty.Get([&](PoolProbe*) { ran = true; });
   host.Step(3);
   EXPECT_FALSE(ran);
+  EXPECT_EQ(empty.PendingCreations(), 0);
+  EXPECT_EQ(errors.Count("has no template"), 1);
+
+  ObjectPool<PoolProbe> none;
+  none.Init(engine::AssetReference("Pool/Model"), nullptr, 0, [&] { ++completions; });
+  EXPECT_EQ(completions, 2);
+  EXPECT_EQ(none.PendingCreations(), 0);
+}
+
+TEST_F(PoolFixture, ObjectPoolDropsRequestsQueuedBehindACreationWithoutTheComponent) {
+  uifixtures::LogCapture errors;
+  ObjectPool<PoolProbe> pool;
+  pool.Init(engine::AssetReference("Pool/Plain"), nullptr, 1, {});
+  int delivered = 0;
+  pool.Get([&](PoolProbe*) { ++delivered; });
+  pool.Get([&](PoolProbe*) { ++delivered; });
+  host.Step(5);
+  EXPECT_EQ(delivered, 0);
+  EXPECT_EQ(pool.PendingCreations(), 0);
+  EXPECT_EQ(errors.Count("a request for 'Pool/Plain' was dropped"), 2);
+  EXPECT_EQ(pool.IdleCount(), 0u);
+  // The template is loaded now: the next failure comes at once, and is dropped just the same.
+  pool.Get([&](PoolProbe*) { ++delivered; });
+  EXPECT_EQ(errors.Count("a request for 'Pool/Plain' was dropped"), 3);
+  EXPECT_EQ(pool.PendingCreations(), 0);
+}
+
+// With the template loaded every instance is made at once; the completion still waits for the whole batch.
+TEST_F(PoolFixture, ObjectPoolCompletesInitAfterTheWholeBatchWhenTheTemplateIsLoaded) {
+  ObjectPool<PoolProbe> warm;
+  warm.Init(engine::AssetReference("Pool/Model"), nullptr, 1, {});
+  ASSERT_TRUE(host.StepUntil([&] { return warm.PendingCreations() == 0; }, 20));
+
+  ObjectPool<PoolProbe> pool;
+  size_t idleAtCompletion = 0;
+  pool.Init(engine::AssetReference("Pool/Model"), nullptr, 3, [&] { idleAtCompletion = pool.IdleCount(); });
+  EXPECT_EQ(idleAtCompletion, 3u);
+  std::vector<PoolProbe*> got;
+  for (int i = 0; i < 5; ++i) pool.Get([&](PoolProbe* p) { got.push_back(p); });
+  EXPECT_EQ(got.size(), 5u);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(std::unique(got.begin(), got.end()), got.end());
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/tables/Tables.h"
+#include "core/util/ExceptionManager.h"
+#include "engine/testing/HeadlessHost.h"
+#include "UIBaseFixtures.h"
 
 namespace Kestrune {
 namespace {
@@ -155,6 +160,43 @@ TEST(Tables, EveryTableIsCheckedAndDuplicatesAreReported) {
 
   tables.AddTable(typeid(Probe_Pair), std::make_shared<Probe_Pair>());
   EXPECT_EQ(tables.tableList.size(), 2u) << "the empty entry and both old Probe_Pair tables are dropped";
+}
+
+// The registry loads again when its asset is created again: each problem is reported once per load, so the
+// run's error count grows by the number of problems each time, not by all the loads so far.
+TEST(Tables, LoadingAgainReportsEachErrorOnce) {
+  struct Case {
+    const char* name;
+    const char* file;
+  };
+  for (const Case& c : {
+           Case{"a key that does not parse", R"({"columns": ["level", "kind", "value"], "rows": [[1, 2, 3], [4, 5, 6]],
+                  "firstKey": ["1", "x"], "secondKey": ["2", "5"]})"},
+           Case{"a cell that does not fit its column", R"({"columns": ["level", "kind", "value"],
+                  "rows": [[1, 2, 3], [4, 5, "six"]]})"},
+       }) {
+    SCOPED_TRACE(c.name);
+    engine::HeadlessHost host;
+    uifixtures::LogCapture log;
+    auto* errorCount = engine::GameObject::Create("GameRoot")->AddComponent<ExceptionManager>();
+    const auto dir = std::filesystem::temp_directory_path() / "kr_tables_reload";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Probe_Pair.json") << c.file;
+    std::ofstream(dir / "Probe_Row.json") << R"({"columns": ["index", "name", "speed", "rewards", "ments", "price"],
+        "rows": [[1, "a", 0, [], [], 0]]})";
+
+    Tables tables;
+    tables.ReadFolder(dir, {"Probe_Row", "Probe_Pair"});
+    for (int load = 1; load <= 3; ++load) {
+      tables.Load();
+      ASSERT_EQ(tables.Errors().size(), 1u) << tables.Errors().back().ToString();
+      EXPECT_EQ(tables.Errors()[0].table, "Probe_Pair");
+      EXPECT_EQ(errorCount->ErrorCount, load);
+      EXPECT_EQ(log.Count("Design data error"), load);
+      EXPECT_NE(tables.GetTable<Probe_Row>(), nullptr);
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST(Tables, BigIntegerBytesAtTheEdges) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -112,6 +113,29 @@ TEST(UtilMoney, EveryExampleRowInBothForms) {
     EXPECT_EQ(KrUtility::CalculateMoneyToShortString(row.amount), row.shortForm);
     EXPECT_EQ(KrUtility::CalculateMoneyToString(row.amount), row.longForm);
   }
+}
+
+TEST(UtilMoney, PastTheLastSuffixTheNumberGrowsInFrontOfZz) {
+  const BigInteger lastUnit = TenTo(2037);  // the divisor of the "zz" range, 10^2040 and up
+  const std::vector<MoneyRow> rows = {
+      {TenTo(2037), "1.0zy", "1zy"},
+      {TenTo(2040), "1.0zz", "1zz"},
+      {TenTo(2043) - BigInteger(1), "999.9zz", "1000zz"},
+      {TenTo(2043), "1000.0zz", "1000zz"},
+      {BigInteger(1'234'567) * lastUnit, "1234.5zz", "1234.57zz"},
+      {BigInteger(1'000'999) * lastUnit, "1000.9zz", "1001zz"},
+      {BigInteger(2'500'050) * lastUnit, "2500.0zz", "2500.05zz"},
+  };
+  for (const MoneyRow& row : rows) {
+    SCOPED_TRACE(row.amount.ToString().size());
+    EXPECT_EQ(KrUtility::CalculateMoneyToStringKMBT(row.amount, true), row.shortForm);
+    EXPECT_EQ(KrUtility::CalculateMoneyToStringKMBT(row.amount, false), row.longForm);
+  }
+  // Far past the edge the text is still digits, one point and "zz": 10^3000 is 10^960 thousands of zz.
+  const std::string huge = KrUtility::CalculateMoneyToShortString(TenTo(3000));
+  EXPECT_EQ(huge, "1" + std::string(960, '0') + ".0zz");
+  EXPECT_EQ(KrUtility::CalculateMoneyToString(TenTo(3000)), "1" + std::string(960, '0') + "zz");
+  for (char c : huge) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'z') << int(c);
 }
 
 TEST(UtilMoney, SmallAndNegativeAmountsArePlainDigits) {

@@ -9,6 +9,7 @@
 #include "engine/reactive/Subject.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/time/Time.h"
+#include "ValuesTestSupport.h"
 
 using engine::BigInteger;
 using engine::Notify;
@@ -158,6 +159,85 @@ TEST(ReactiveSubject, DoesNotReplayAndCompletesOnce) {
   clicked.OnNext();
   clicked.OnNext();
   EXPECT_EQ(clicks, 2);
+}
+
+TEST(ReactiveSubject, AnErrorEndsTheStreamOnceAndReachesLateSubscribers) {
+  testsupport::LogCapture log;
+  Subject<int> subject("Probe source");
+  std::vector<std::string> events;
+  Subscription handled = subject.Subscribe([&](const int& x) { events.push_back(std::to_string(x)); },
+                                           [&] { events.push_back("completed"); },
+                                           [&](const std::string& e) { events.push_back("error " + e); });
+  // A subscriber without an error handler: its error becomes one error line naming the source.
+  int unhandledValues = 0;
+  Subscription unhandled = subject.Subscribe([&](const int&) { ++unhandledValues; });
+  subject.OnNext(1);
+  subject.OnError("broken");
+  subject.OnError("again");
+  subject.OnNext(2);
+  subject.OnCompleted();
+  EXPECT_EQ(events, (std::vector<std::string>{"1", "error broken"}));
+  EXPECT_EQ(unhandledValues, 1);
+  EXPECT_TRUE(subject.IsCompleted());
+  EXPECT_TRUE(subject.HasFailed());
+  ASSERT_EQ(log.Count(engine::LogType::Error), 1);
+  EXPECT_TRUE(log.Contains("Probe source")) << log.lines()[0].second;
+  EXPECT_TRUE(log.Contains("broken"));
+
+  std::string late;
+  bool lateCompleted = false;
+  Subscription after = subject.AsObservable().Subscribe([](const int&) { FAIL(); }, [&] { lateCompleted = true; },
+                                                        [&](const std::string& e) { late = e; });
+  EXPECT_EQ(late, "broken");
+  EXPECT_FALSE(lateCompleted) << "an error takes the place of the completion";
+  Subscription lateUnhandled = subject.Subscribe([](const int&) {});
+  EXPECT_EQ(log.Count(engine::LogType::Error), 2);
+}
+
+TEST(ReactiveOperators, ErrorsPassThroughEveryOperator) {
+  testsupport::LogCapture log;
+  Subject<int> source("Chained source");
+  std::string got;
+  bool completed = false;
+  Subscription s = source.AsObservable()
+                       .Skip(1)
+                       .Where([](const int&) { return true; })
+                       .DistinctUntilChanged()
+                       .Select([](const int& x) { return x * 2; })
+                       .ThrottleFirst(0)
+                       .Take(3)
+                       .Subscribe([](const int&) {}, [&] { completed = true; },
+                                  [&](const std::string& e) { got = e; });
+  source.OnNext(1);
+  source.OnError("gone");
+  EXPECT_EQ(got, "gone");
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+
+  // Through a chain without a handler at its end, the source logs it under its own name.
+  Subject<int> quiet("Chained quiet source");
+  Subscription q = quiet.AsObservable().Select([](const int& x) { return x; }).Take(1).Subscribe([](const int&) {});
+  quiet.OnError("lost");
+  ASSERT_EQ(log.Count(engine::LogType::Error), 1);
+  EXPECT_TRUE(log.Contains("Chained quiet source"));
+
+  // A take that has finished no longer listens.
+  Subject<int> done;
+  int errors = 0;
+  Subscription t = done.AsObservable().First().Subscribe([](const int&) {}, {},
+                                                         [&](const std::string&) { ++errors; });
+  done.OnNext(1);
+  done.OnError("after the end");
+  EXPECT_EQ(errors, 0);
+
+  // A source that fails at once.
+  std::string thrown;
+  Subscription th = engine::Observable<int>::Throw("no value", "Thrower")
+                        .Subscribe([](const int&) { FAIL(); }, [] { FAIL(); },
+                                   [&](const std::string& e) { thrown = e; });
+  EXPECT_EQ(thrown, "no value");
+  Subscription thq = engine::Observable<int>::Throw("no value", "Thrower").Subscribe([](const int&) {});
+  EXPECT_TRUE(log.Contains("Thrower"));
 }
 
 TEST(ReactiveOperators, FilterMapSkipTakeAndDistinct) {

@@ -25,6 +25,7 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/GameStart.h"
+#include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/PopupUpdatePlease.h"
 #include "player/StageData.h"
@@ -290,6 +291,7 @@ TEST_F(ReturningPlayer, RoomRecordsAreRepairedOnlyForTheStageTheyBelongTo) {
     stage->InitStageData(1, game.root()->Tables());
     stage->StageIdx = stageOfRecord;
     auto& classes = stage->ClassDataList;
+    const std::vector<int> fresh = ClassIds(*stage);
     ASSERT_GE(classes.size(), 3u);
     const int missing = classes[2]->idx;
     classes.erase(classes.begin() + 2);
@@ -305,8 +307,51 @@ TEST_F(ReturningPlayer, RoomRecordsAreRepairedOnlyForTheStageTheyBelongTo) {
       before.push_back(missing);
       EXPECT_EQ(after, before) << "the missing room appended, the extra one kept";
     } else {
-      EXPECT_EQ(after, before) << "a record of another stage is left alone";
+      // A record of another stage is not repaired room by room: the current stage starts afresh.
+      EXPECT_EQ(game.root()->UserData().mainData->StageData->StageIdx, 1);
+      EXPECT_EQ(after, fresh);
+      EXPECT_TRUE(HasStep(*game.root(), "RepairStageRecord"));
     }
+  }
+}
+
+// Returning: the Init record count is not 0, or CurStageIdx is above 1; a returning player without the first
+// tutorial starts over at stage 1 unless a later stage is saved.
+TEST_F(ReturningPlayer, TheStartUpBranchFollowsTheInitCountTheStageAndTheFirstTutorial) {
+  using Count = Config::RecordCountKeys;
+  struct Case {
+    const char* name;
+    int initCount;
+    int stage;
+    bool tutorial;
+    const char* branch;
+  } cases[] = {
+      {"never entered a stage", 0, -1, false, "FirstLaunch"},
+      {"stage 1, count 0", 0, 1, true, "FirstLaunch"},
+      {"stage 2, count 0", 0, 2, false, "ReturningPlayer"},
+      {"stage 1, count 1, tutorial cleared", 1, 1, true, "ReturningPlayer"},
+      {"stage 1, count 1, no tutorial", 1, 1, false, "RestartAtStage1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      GameBoot game(Settings());
+      ASSERT_TRUE(game.Boot()) << game.root()->StartUpError();
+      GameRoot& root = *game.root();
+      UserDataSystem& user = root.UserData();
+      user.RemoveRecordCount(Count::Init);
+      if (c.initCount) user.AddRecordCount(Count::Init, c.initCount);
+      user.Tutorial.Clear();
+      if (c.tutorial) user.Tutorial.Add(1);
+      if (c.stage > 0) root.InGameSystem().InitStageData(c.stage);
+      user.mainData->CurStageIdx = c.stage;
+      ASSERT_EQ(user.SaveFile(), SaveResult::Written);
+    }
+    GameBoot game(Settings());
+    ASSERT_TRUE(game.Boot()) << game.root()->StartUpError();
+    EXPECT_TRUE(HasStep(*game.root(), c.branch));
+    EXPECT_FALSE(HasStep(*game.root(), "RepairStageRecord")) << "the record matches";
+    EXPECT_EQ(game.root()->UserData().mainData->CurStageIdx, std::max(c.stage, 1));
   }
 }
 

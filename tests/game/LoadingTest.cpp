@@ -113,6 +113,36 @@ TEST_F(LoadingTest, ASecondHideKeepsTheFirstCallback) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "fading", "immediate"}));
 }
 
+TEST_F(LoadingTest, AShowDuringAFadeStopsItAndDropsItsCallback) {
+  // The Basic screen's times: a 0.2 s hold, a fade that ends at 0.5 s.
+  screen->hideHoldTime = 0.2f;
+  screen->hideTime = 0.5f;
+  screen->Show(true);
+  screen->Hide(false, [this] { calls.push_back("interrupted"); });
+  host.Step(3);  // the third frame: still held
+  screen->Show(true);
+  EXPECT_FALSE(screen->hideAni);
+  host.Step(20);
+  EXPECT_TRUE(Active());
+  EXPECT_EQ(Alpha(), 1.0f);
+  EXPECT_TRUE(calls.empty());
+
+  // Inside the fade, the cover comes back fully opaque.
+  screen->Hide(false, [this] { calls.push_back("interrupted"); });
+  host.Step(4);
+  EXPECT_LT(Alpha(), 1.0f);
+  screen->Show(true);
+  EXPECT_EQ(Alpha(), 1.0f);
+  host.Step(20);
+  EXPECT_TRUE(Active());
+  EXPECT_TRUE(calls.empty());
+
+  screen->Hide(false, [this] { calls.push_back("later"); });
+  host.Step(20);
+  EXPECT_FALSE(Active());
+  EXPECT_EQ(calls, std::vector<std::string>{"later"});
+}
+
 TEST_F(LoadingTest, AProgressBarIsOptional) {
   screen->Show(true);
   screen->ShowProgress(true);

@@ -29,7 +29,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
+#include "engine/base/TimeSpan.h"
 #include "game/GameRoot.h"
+#include "game/TimeSystem.h"
+#include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "game/Loading.h"
 #include "game/ProjectUtility.h"
@@ -327,6 +330,29 @@ TEST_F(ModeFlow, MoveGameStageAndNextGameStage) {
   EXPECT_EQ(user().mainData->StageData->StageIdx, 1);
   EXPECT_EQ(inGame().CurInGame.Get(), nullptr);
   EXPECT_FALSE(root->IsAnyLoadingActive());
+}
+
+TEST_F(ModeFlow, TheRootsEditorTimeMovesTheGameClock) {
+  auto seconds = [](engine::DateTime a, engine::DateTime b) {
+    return static_cast<double>(b.Ticks() - a.Ticks()) / engine::TimeSpan::TicksPerSecond;
+  };
+  const engine::DateTime now = TimeSystem::GetCurTime();
+  root->editorTime = 86400;
+  EXPECT_NEAR(seconds(now, TimeSystem::GetCurTime()), 86400.0, 1.0);
+  root->editorTime = -86400;
+  EXPECT_NEAR(seconds(now, TimeSystem::GetCurTime()), -86400.0, 1.0);
+  root->editorTime = 0;
+  EXPECT_NEAR(seconds(now, TimeSystem::GetCurTime()), 0.0, 1.0);
+}
+
+TEST_F(ModeFlow, TheSystemsRegistryReadsThroughTheRoot) {
+  GameSystems& systems = GameSystems::Current();
+  EXPECT_EQ(systems.UserData, &root->UserData());
+  EXPECT_EQ(systems.InGameSystem, &root->InGameSystem());
+  root->CurGameType = GameType::Seasonal;
+  EXPECT_EQ(GameSystems::Current().CurGameType, GameType::Seasonal);
+  GameRoot::ResetBootForTesting();
+  EXPECT_EQ(GameSystems::Current().UserData, nullptr) << "nothing of a root that is gone";
 }
 
 TEST_F(ModeFlow, InitStageDataKeepsARecordOfTheSameStage) {

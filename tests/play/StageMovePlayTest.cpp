@@ -118,6 +118,14 @@ TEST_F(StageMovePlay, MoveAndAdvanceKeepTheSavedStagePaired) {
   user.mainData->CurStageIdx = 3;
   const auto advanceStart = Clock::now();
   root.InGameSystem().NextGameStage(false, true);
+  // A kill right after the call returns, before any frame: the file holds the stage being left, whole.
+  {
+    const std::optional<SavedStage> cut = ReadSavedStage(saveFile);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->curStageIdx, 2);
+    EXPECT_EQ(cut->recordStageIdx, std::optional<int>(2));
+    EXPECT_EQ(user.mainData->CurStageIdx, 3) << "the caller's index stays set";
+  }
   const int advanceFrames = StepToStage(game, 3);
   const double advanceMs = std::chrono::duration<double, std::milli>(Clock::now() - advanceStart).count();
   ASSERT_GT(advanceFrames, 0) << "the advance to stage 3 did not finish";

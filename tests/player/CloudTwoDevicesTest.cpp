@@ -123,16 +123,16 @@ TEST_F(CloudTwoDevices, AfterAFailedStartUpLoadTheCopyIsKeptAndCanBeBroughtBack)
   ASSERT_EQ(Wait([&](auto done) { hub->DataProp.UpLoadData(done); }).outcome, CloudOutcome::Done);
   const auto stored = LocalCloudStore::ReadDocumentForTesting(CloudFolder(), "USERDATA/player-1");
 
-  // The save file and its backup are damaged: the start-up load fails and saving stops.
+  // The save file and its backup are damaged: the start-up load fails, keeps them aside and starts over.
   for (const auto& file : {SaveFile(), data.user.GetBackUpSaveFilePath(data.user.backupFormat)}) {
     const auto bytes = *ReadBytes(file);
     WriteBytes(file, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
   }
   UserDataSystem& user = data.user;
   ASSERT_EQ(user.Load(), LoadResult::AllFailed);
-  ASSERT_FALSE(user.isSafeData);
+  ASSERT_TRUE(user.startedOverDamagedSave);
 
-  // The forced-save wait would now send the damaged file over the good copy.
+  // The forced-save wait would now send the game started over the good copy.
   const CloudResult refused = Wait([&](auto done) { hub->DataProp.UpLoadData(done); });
   EXPECT_EQ(refused.outcome, CloudOutcome::Failed);
   EXPECT_EQ(refused.failure, CloudFailure::UnsafeData);

@@ -13,11 +13,17 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
+#include "game/GameRoot.h"
+#include "game/InGameSystem.h"
 #include "engine/platform/AtomicFile.h"
 #include "player/LargePlayer.h"
 #include "player/PlayerDataWorld.h"
 #include "player/SaveFolder.h"
+#include "player/StageData.h"
 #include "player/StageRecordFixtures.h"
+#include "savedata/SaveBuffer.h"
 
 namespace Kestrune {
 namespace {
@@ -234,6 +240,78 @@ TEST(SaveCrash, AKillLeavesTheLastSaveOrTheOneBeingWritten) {
   }
   std::printf("[ crash    ] %d kills (one save takes %lld us, kills within %lld us):%s; last save %d\n", rounds,
               static_cast<long long>(oneSave.count()), static_cast<long long>(window), summary.c_str(), knownMaster);
+}
+
+// The child: a root of its own (no start-up, no scene) advances the main stage again and again, 1, 2, 3, 1, ...,
+// as the game's stage advance does (the caller sets the index, the record follows at the end of the frame),
+// telling when each advance starts and when its frame has ended, until it is killed.
+[[noreturn]] void AdvanceForever(int fd) {
+  engine::HeadlessHost host;
+  engine::GameObject* object = engine::GameObject::Create("GameRoot");
+  GameRoot* root = object->AddComponent<GameRoot>();
+  root->SetEnabled(false);
+  GameRoot::instance = root;
+  GameRoot::InitTry = true;
+  UserDataSystem& user = root->UserData();
+  user.mainData->CurStageIdx = 1;
+  root->InGameSystem().InitStageData(1);
+  if (user.SaveFile() != SaveResult::Written) _exit(3);
+  for (int n = 0;; ++n) {
+    user.mainData->StageData->Money.SetValue(engine::BigInteger(n));
+    user.mainData->CurStageIdx = user.mainData->CurStageIdx % 3 + 1;
+    Tell(fd, "A " + std::to_string(n));
+    root->InGameSystem().NextGameStage(true, false);
+    host.Step();
+    Tell(fd, "D " + std::to_string(n));
+  }
+}
+
+// Killed at random moments of a stage advance, again and again: "Master.dat" always loads, and its stage index
+// is the stage of its record, the stage left or the stage entered, never the one with the other's rooms.
+TEST(SaveCrash, AKillInsideAStageAdvanceLeavesOneStageWhole) {
+  engine::Log::SetConsoleEnabled(false);
+  SaveFolder folder;
+  engine::Paths::SetPersistentDataPath(folder.dir());
+  std::mt19937 rng(777);
+  int inside = 0;
+  const int rounds = 40;
+  for (int r = 0; r < rounds; ++r) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.dir())) std::filesystem::remove_all(entry);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      AdvanceForever(fds[1]);
+    }
+    ::close(fds[1]);
+    std::string early;
+    const bool advancing = WaitForFirstLine(fds[0], early);
+    ::usleep(static_cast<useconds_t>(rng() % 20000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const Round round = ReadRound(fds[0], early);
+    ::close(fds[0]);
+    ASSERT_TRUE(advancing) << "the child ended before its first advance";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << WEXITSTATUS(status);
+    if (!round.lines.empty() && round.lines.back().rfind("A ", 0) == 0) ++inside;
+
+    const std::vector<uint8_t> bytes = SaveFolder::Read(folder.Master());
+    const Data::SaveReadResult read = Data::ReadUserData(bytes);
+    ASSERT_TRUE(read) << "round " << r;
+    const Data::StageData* record = read.root->stagedatalist();
+    ASSERT_TRUE(record) << "round " << r;
+    ASSERT_EQ(read.root->curstageidx(), record->stageidx()) << "round " << r << ", last line "
+                                                             << (round.lines.empty() ? "" : round.lines.back());
+    UserDataSystem u;
+    ASSERT_EQ(u.Load(), LoadResult::SaveFile) << "round " << r;
+  }
+  engine::Log::SetConsoleEnabled(true);
+  std::printf("[ crash    ] %d kills in stage advances, %d of them between an advance's call and its frame end\n",
+              rounds, inside);
+  EXPECT_GT(inside, 0);
 }
 
 }  // namespace

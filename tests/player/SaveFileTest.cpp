@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/tables/StudentTables.h"
 #include "core/util/ExceptionManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -185,7 +188,7 @@ TEST_F(SaveFileTest, TheRootRecordsLoadRules) {
     playertest::PopulateRoot(u);
     EXPECT_EQ(u.Load(), LoadResult::AllFailed) << name;
     playertest::ExpectPopulatedRoot(u);
-    EXPECT_FALSE(u.isSafeData) << name;
+    EXPECT_FALSE(SaveFolder::Exists(folder.Master())) << name << ": kept aside";
   }
 
   // The all-default root verifies but has no options record.
@@ -458,7 +461,18 @@ TEST_F(SaveFileTest, ABrokenSaveFileFallsBackToTheBackup) {
   EXPECT_TRUE(SaveFolder::Exists(folder.Master()));
 }
 
-TEST_F(SaveFileTest, WhenNoFileLoadsNothingChangesAndNothingIsWrittenThisRun) {
+// The warning lines of the log, while alive.
+std::vector<std::string> WarningsOf(const std::function<void()>& run) {
+  std::vector<std::string> lines;
+  const int id = engine::Log::Subscribe([&lines](engine::LogType type, const std::string& text) {
+    if (type == engine::LogType::Warning) lines.push_back(text);
+  });
+  run();
+  engine::Log::Unsubscribe(id);
+  return lines;
+}
+
+TEST_F(SaveFileTest, WhenNoFileLoadsTheDamagedOnesAreKeptAsideAndTheNewGameIsSaved) {
   UserDataSystem saved;
   saved.Cash.SetValue(42);
   ASSERT_EQ(saved.SaveFile(), SaveResult::Written);
@@ -469,20 +483,78 @@ TEST_F(SaveFileTest, WhenNoFileLoadsNothingChangesAndNothingIsWrittenThisRun) {
   UserDataSystem u;
   playertest::PopulateRoot(u);
   writes.clear();
-  EXPECT_EQ(u.Load(), LoadResult::AllFailed);
+  LoadResult result{};
+  const auto warnings = WarningsOf([&] { result = u.Load(); });
+  EXPECT_EQ(result, LoadResult::AllFailed);
   playertest::ExpectPopulatedRoot(u);
-  EXPECT_FALSE(u.isSafeData);
-  EXPECT_EQ(u.SaveFile(), SaveResult::Refused);
-  u.Save(true);
-  EXPECT_TRUE(writes.empty());
-  EXPECT_EQ(SaveFolder::Read(folder.Master()), broken);
+  const std::filesystem::path aside = folder.dir() / "Master.dat.damaged-20250601-120000";
+  EXPECT_EQ(u.GetDamagedFilePath(folder.Master()).filename(), "Master.dat.damaged-20250601-120000-2")
+      << "the next name is free";
+  EXPECT_EQ(SaveFolder::Read(aside), broken);
+  EXPECT_FALSE(SaveFolder::Exists(folder.Master()));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Master.dat"), std::string::npos);
+  EXPECT_NE(warnings[0].find(aside.filename().string()), std::string::npos);
+  EXPECT_TRUE(writes.empty()) << "the load itself writes nothing";
+  EXPECT_TRUE(u.isSafeData);
+  EXPECT_TRUE(u.startedOverDamagedSave);
+  EXPECT_EQ(u.SaveFile(), SaveResult::Written);
+  EXPECT_TRUE(Data::ReadUserData(SaveFolder::Read(folder.Master())));
+
+  // A damaged backup beside a damaged save goes aside too, each under its own name.
+  SaveFolder::Write(folder.Master(), broken);
+  SaveFolder::Write(folder.Backup(), broken);
+  UserDataSystem v;
+  const auto both = WarningsOf([&] { result = v.Load(); });
+  EXPECT_EQ(result, LoadResult::AllFailed);
+  EXPECT_EQ(both.size(), 2u);
+  EXPECT_FALSE(SaveFolder::Exists(folder.Master()));
   EXPECT_FALSE(SaveFolder::Exists(folder.Backup()));
+  EXPECT_TRUE(SaveFolder::Exists(folder.dir() / "Master.dat.damaged-20250601-120000-2"));
+  EXPECT_TRUE(SaveFolder::Exists(folder.dir() / "Master.dat.savebackup.damaged-20250601-120000"));
+  EXPECT_TRUE(v.isSafeData);
 
   // Each load decides anew.
   SaveFolder::Write(folder.Master(), SaveOf(saved));
   EXPECT_EQ(u.Load(), LoadResult::SaveFile);
   EXPECT_TRUE(u.isSafeData);
+  EXPECT_FALSE(u.startedOverDamagedSave);
   EXPECT_EQ(u.Cash.Value(), 42);
+}
+
+// A stage index must name a stage of the design tables; -1 and 0 are a player who never entered one.
+TEST_F(SaveFileTest, AStageIndexThatNamesNoStageFailsTheFile) {
+  for (int stage : {1, 2, 3}) playertest::AddRow<Stage_Info>(world.tables, std::to_string(stage)).set_index(stage);
+  world.tables.Load();
+  UserDataSystem good;
+  good.Cash.SetValue(9);
+  good.mainData->CurStageIdx = 2;
+  good.mainData->StageData->StageIdx = 2;
+  const auto backup = SaveOf(good);
+  for (int stage : {8193, 4, 60, INT_MAX, -5, INT_MIN}) {
+    SCOPED_TRACE(stage);
+    const auto damaged = Edited(good, [stage](Data::UserDataT& t) { t.curstageidx = stage; });
+    SaveFolder::Write(folder.Master(), damaged);
+    SaveFolder::Write(folder.Backup(), backup);
+    UserDataSystem u;
+    EXPECT_EQ(u.Load(), LoadResult::Backup);
+    EXPECT_EQ(u.mainData->CurStageIdx, 2);
+    EXPECT_EQ(u.Cash.Value(), 9);
+
+    std::filesystem::remove(folder.Backup());
+    SaveFolder::Write(folder.Master(), damaged);
+    UserDataSystem v;
+    EXPECT_EQ(v.Load(), LoadResult::AllFailed);
+    EXPECT_EQ(v.mainData->CurStageIdx, -1);
+    EXPECT_FALSE(SaveFolder::Exists(folder.Master()));
+  }
+  for (int stage : {-1, 0, 1, 3}) {
+    SCOPED_TRACE(stage);
+    SaveFolder::Write(folder.Master(), Edited(good, [stage](Data::UserDataT& t) { t.curstageidx = stage; }));
+    UserDataSystem u;
+    EXPECT_EQ(u.Load(), LoadResult::SaveFile);
+    EXPECT_EQ(u.mainData->CurStageIdx, stage);
+  }
 }
 
 TEST_F(SaveFileTest, AFirstLaunchStartsFromTheStartValuesInTheMainMode) {

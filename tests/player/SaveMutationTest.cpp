@@ -64,7 +64,11 @@ TEST(SaveMutation, DamagedFilesThroughTheWholeLoad) {
       ASSERT_EQ(told, 0) << "round " << i;
       ASSERT_EQ(u.HUDCurrency.size(), 1u) << "round " << i;
       ASSERT_EQ(u.BuildSaveBuffer(), untouched) << "round " << i;
-      ASSERT_EQ(u.isSafeData, place == 2) << "round " << i;
+      // The damaged save or backup is kept aside, and the new game may be saved.
+      ASSERT_TRUE(u.isSafeData) << "round " << i;
+      if (place != 2) {
+        ASSERT_FALSE(SaveFolder::Exists(place == 0 ? folder.Master() : folder.Backup())) << "round " << i;
+      }
     } else {
       ++accepted;
       ASSERT_TRUE(Data::ReadUserData(u.BuildSaveBuffer())) << "round " << i;

@@ -176,7 +176,7 @@ TEST_F(StageRecordTest, TheStageRecordsLoadRules) {
     EXPECT_EQ(u.Load(), LoadResult::AllFailed) << name;
     EXPECT_EQ(u.mainData->StageData, held) << name;
     EXPECT_EQ(held->StageIdx, 9) << name;
-    EXPECT_FALSE(u.isSafeData) << name;
+    EXPECT_FALSE(SaveFolder::Exists(folder.Master())) << name << ": kept aside";
   }
 
   struct Passing {

@@ -217,6 +217,46 @@ TEST(UserDataSystem, DataModes) {
   EXPECT_EQ(u.CurMode, u.mainData.get());
 }
 
+// Two kinds of one base, for the general list copies.
+struct Entry {
+  explicit Entry(int v) : value(v) {}
+  virtual ~Entry() = default;
+  virtual std::shared_ptr<Entry> Clone() const = 0;
+  int value;
+};
+struct Kept : Entry {
+  using Entry::Entry;
+  std::shared_ptr<Entry> Clone() const override { return std::make_shared<Kept>(value); }
+};
+struct Other : Entry {
+  using Entry::Entry;
+  std::shared_ptr<Entry> Clone() const override { return std::make_shared<Other>(value); }
+};
+
+TEST(UserDataSystem, ListCopiesEmptyTheListThenCloneOrShareEachElement) {
+  const std::vector<std::shared_ptr<Entry>> collector{std::make_shared<Kept>(1), std::make_shared<Other>(2), nullptr,
+                                                      std::make_shared<Kept>(4)};
+  std::vector<std::shared_ptr<Kept>> db{std::make_shared<Kept>(99)};
+  UserDataSystem::SyncCollectionToClient(db, collector);
+  ASSERT_EQ(db.size(), 4u);
+  ASSERT_TRUE(db[0] && db[3]);
+  EXPECT_EQ(db[0]->value, 1);
+  EXPECT_NE(db[0].get(), collector[0].get()) << "a clone";
+  EXPECT_EQ(db[1], nullptr) << "not a Kept";
+  EXPECT_EQ(db[2], nullptr);
+  EXPECT_EQ(db[3]->value, 4);
+
+  UserDataSystem::SyncCollectionToDB(db, collector);
+  ASSERT_EQ(db.size(), 4u);
+  EXPECT_EQ(db[0].get(), collector[0].get()) << "the element itself";
+  EXPECT_EQ(db[1], nullptr);
+  EXPECT_EQ(db[3].get(), collector[3].get());
+
+  std::vector<std::shared_ptr<Entry>> all;
+  UserDataSystem::SyncCollectionToDB(all, collector);
+  EXPECT_EQ(all, collector);
+}
+
 TEST(StageData, StagePlayTimeFollowsTheGameType) {
   PlayerDataWorld w;
   StageData& stage = *w.user.mainData->StageData;
