@@ -9,9 +9,13 @@ GameSystems& GameSystems::Current() {
   static GameSystems systems;
   if (const GameRoot* root = GameRoot::GetInstance()) {
     systems.UserData = &root->UserData();
+    systems.ABTestSystem = &root->ABTestSystem();
     systems.ManagerSystem = &root->ManagerSystem();
     systems.SeasonalSystem = &root->SeasonalSystem();
+    systems.MiniGameSystem = &root->MiniGameSystem();
     systems.OneTimeEventSystem = &root->OneTimeEventSystem();
+    systems.MissionSystem = &root->MissionSystem();
+    systems.PiggyBankSystem = &root->PiggyBankSystem();
     systems.GameNotification = &root->GameNotification();
     systems.InGameSystem = &root->InGameSystem();
     systems.ContentsOpenSystem = &root->ContentsOpenSystem();

@@ -5,12 +5,16 @@
 
 namespace Kestrune {
 
+class ABTestSystem;
 class ContentsOpenSystem;
 class ExceptionManager;
 class GameNotificationSystem;
 class InGameSystem;
 class ManagerSystem;
+class MissionSystem;
+class MiniGameSystem;
 class OneTimeEventSystem;
+class PiggyBankSystem;
 class SeasonalSystem;
 class UserDataSystem;
 
@@ -26,9 +30,13 @@ class GameSystems {
   static GameSystems& Current();
 
   Kestrune::UserDataSystem* UserData = nullptr;
+  Kestrune::ABTestSystem* ABTestSystem = nullptr;
   Kestrune::ManagerSystem* ManagerSystem = nullptr;
   Kestrune::SeasonalSystem* SeasonalSystem = nullptr;
+  Kestrune::MiniGameSystem* MiniGameSystem = nullptr;
   Kestrune::OneTimeEventSystem* OneTimeEventSystem = nullptr;
+  Kestrune::MissionSystem* MissionSystem = nullptr;
+  Kestrune::PiggyBankSystem* PiggyBankSystem = nullptr;
   Kestrune::GameNotificationSystem* GameNotification = nullptr;
   Kestrune::InGameSystem* InGameSystem = nullptr;
   Kestrune::ContentsOpenSystem* ContentsOpenSystem = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,11 +13,22 @@
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/math/Vector.h"
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "player/UserDataSystem.h"
+#include "services/KrAnalyticsProp.h"
+
+namespace engine {
+class SubscriptionGroup;
+class Sprite;
+class Text;
+}  // namespace engine
 
 namespace Kestrune {
+
+class InGameRoomClass;
 
 // Shared game functions.
 class ProjectUtility {
@@ -63,6 +75,112 @@ class ProjectUtility {
   // Reloads the unit words (after a change of language).
   static void ChangeTimeStr();
 
+  // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
+  static engine::BigInteger GetAcademyReward();
+  // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
+  // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
+  // to show and the caller goes on at once. Nothing is shown until the offline reward is built.
+  static bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
+
+  // ---- Time, percent, record and reward texts ------------------------------------------------------------
+  // Durations are split as a time span: whole days, then hours within the day, minutes within the hour and
+  // seconds within the minute, each written with its unit word right after the number.
+
+  // At most two units: days and hours, as they are there, then minutes while fewer than two are written, then
+  // seconds (also 0 when `showZeroSec`) while fewer than two are written and `showSec`. With `showSec` false and
+  // nothing written, "0" and the minute word. Loads the unit words first while they are empty.
+  static std::string GetTimeStringFormattingShort(int seconds, bool showZeroSec = true, bool showSec = true);
+  // Exactly two units: days and hours past a day, hours and minutes past an hour, else minutes and seconds.
+  static std::string GetTimeStringFormattingTwoDigit(int seconds);
+  // Every unit from the largest one that is not zero.
+  static std::string GetTimeStringFormattingLong(int seconds);
+  // The except-empty form when `exceptEmpty`, else the one above.
+  static std::string GetTimeStringFormattingLong(int seconds, bool exceptEmpty);
+  // Every unit that is not zero; below a minute the seconds, even 0.
+  static std::string GetTimeStringFormmatingLongExceptEmpty(int seconds);
+  // Three two-digit fields: days, hours and minutes past a day, else hours, minutes and seconds.
+  static std::string GetTimeStringFormattingLongColons(int seconds);
+  // Hours within the day, minutes and seconds from an hour on, else minutes and seconds. The flag is not read.
+  static std::string GetTimeStringFormattingShortColons(int seconds);
+  static std::string GetTimeStringFormattingShortColons(int seconds, bool exceptEmpty);
+  // The value itself with at most four decimals and "%", always with a point (12.5%, 5%).
+  static std::string GetPercentStringFormmat(float ratio);
+  // part / total * 100 in single precision, truncated toward zero. A total of 0 gives 0, NaN gives 0, and a
+  // quotient past the int range saturates there.
+  static int PercentCalculation(float partvalue, float totalvalue);
+
+  // The texts the record store keeps its records under: the key's name, then "_" and each argument.
+  template <class... A>
+  static std::string GetRecordCountText(Config::RecordCountKeys key, const A&... objs) {
+    return UserDataSystem::RecordKeyText(key, objs...);
+  }
+  template <class... A>
+  static std::string GetRecordValueText(Config::RecordKeys key, const A&... objs) {
+    return UserDataSystem::RecordKeyText(key, objs...);
+  }
+  template <class... A>
+  static std::string GetRecordTimeText(Config::RecordTimeKeys key, const A&... objs) {
+    return UserDataSystem::RecordKeyText(key, objs...);
+  }
+
+  // The amount of a reward as shown: the short money form for money, magic stones, potions and the two
+  // seasonal currencies, plain decimal for every other reward.
+  static std::string GetRewardValueToString(const Config::RewardInfo& rewardInfo);
+  static std::string GetRewardValueToString(int t, int i, const engine::BigInteger& v);
+  // The localized name of the stage; empty without its Stage_Info row.
+  static std::string GetStageName(int stage);
+  // The localized name of a manager grade 1 to 4; empty for any other.
+  static std::string GetGradeName(int grade);
+  // Colours `text` by whether `cur` covers `need`; the colours are named text colours of the configuration.
+  static void SetCountTextColor(engine::Text* text, const engine::BigInteger& need, const engine::BigInteger& cur,
+                                const std::string& disableColor = "TextColor_Rate_Nagative",
+                                const std::string& enableColorKey = "TextColor_Black");
+
+  // The icon of a reward; null when nothing fits (a missing row, an atlas that is not loaded or lacks the
+  // sprite).
+  static std::shared_ptr<engine::Sprite> GetRewardIconImg(Config::RewardType type, int idx);
+  static std::shared_ptr<engine::Sprite> GetRewardIconImg(int type, int idx);
+  // An item icon: the sprite of "common", else of "dynamicshop", else null.
+  static std::shared_ptr<engine::Sprite> GetItemSprite(const std::string& key);
+  // The localized name of a reward; empty when nothing fits.
+  static std::string GetRewardName(Config::RewardType type, int idx);
+  static std::string GetRewardName(int type, int idx);
+
+  // ---- Random picks and card boxes -----------------------------------------------------------------------
+  // Every draw comes from engine::Random::Default(), so a seeded run repeats its rolls. The reward lists merge
+  // equal rewards, in the order of their first appearance.
+
+  // A position of the list, chosen in proportion to its weight: the positions sorted by weight, r drawn from
+  // 1 to the sum inclusive, the walk subtracting weights. Negative weights count as 0; 0 when every weight is
+  // 0, and 0 with a warning when the sum passes the int range.
+  static int GetRandomIndex(const std::vector<int>& randomList);
+  // A main-mode box opened `openCount` times: each draw gives confirmed_card cards of a manager of the box's
+  // stage, weighted by the box row (the _AB weights for positions 5 to 8 in group 1 of abtest_gem01). A draw
+  // without a manager at its position adds nothing, with a warning.
+  static std::vector<Config::RewardInfo> GetGachaReward(int boxIdx, int openCount = 1);
+  // A manager of that grade and stage, uniformly; the legendary grade draws among the legendary managers of
+  // every stage. -1 when there is none.
+  static int GetRandomManagerByGrade(int grade, int stage);
+  // `count` cards, one a draw, of managers of that grade: of `stage` (a negative one meaning the current main
+  // stage), or legendary managers of every stage for the legendary grade. Nothing, with a warning, when no
+  // manager fits.
+  static std::vector<Config::RewardInfo> GetRandomManagerRewardByGrade(int grade, int count, int stage = -1);
+  // The seasonal facility, or the one before it, is open.
+  static bool CheckOpenFacility(int idx);
+  // A seasonal manager of the current theme of that grade (any for -1) whose facility is reachable; -1 when
+  // none.
+  static int GetSeasonalRandomManager(int grade = -1);
+  // The facilities of the current theme that are reachable, in table order; one of them uniformly, or -1.
+  static std::vector<int> GetSeasonalRandomFacilityList();
+  static int GetSeasonalRandomFacility();
+  // A seasonal box opened `openCount` times: the first-manager card of the seasonal boxes the first time, then
+  // per opening and line a roll against the line's ratio paying its count in hundredths (random manager,
+  // facility and grade cards from the pools of still useful cards, seasonal money as minutes of automated
+  // income).
+  static std::vector<Config::RewardInfo> GetSeasonalGachaReward(int boxIdx, int openCount = 1);
+
+  // ---- Analytics events, cost checks, currency watchers and big-integer helpers ----------------------------
+
   // The fame thresholds of the marketing milestones, by main stage number.
   static const std::vector<std::vector<int>> fameMLogArr;
 
@@ -74,6 +192,47 @@ class ProjectUtility {
   // The fame milestone of the current stage that `fame` (the new total) reaches next, at most one per call.
   // The first call of a stage only marks the milestones already passed, without sending them.
   static void SendMarketingLogByFame(int fame);
+  // "m_use_gem" for gems spent: the stage, fame, what they went on and how many, the signed-in user (or the
+  // empty text) and, in the seasonal mode, the seasonal count (a text without a value otherwise).
+  static void ConsumeCashLog(int consumeCash, KrAnalyticsProp::LogCostCashType idx);
+  // "m_stage_clear_{stage}".
+  static void SendMarketingLogByStageClear();
+  // "m_dorm" for the first dormitory house (1001) only.
+  static void SendMarketingLogByHouse(int index);
+  // "m_noads_buy".
+  static void SendMarketingLogByNoAds();
+  // "m_one_six_pac" for the one-plus-six package only.
+  static void SendMarketingLogByPackage(int packageIdx);
+  // "m_cheap_buy" for the cheapest gem product only.
+  static void SendMarketingLogByInApp(const std::string& product_id);
+  // An offerwall balance report (type 1) counts one reuse; from the Define "offerwall_reuse_count" on, every one
+  // sends "m_offer_adroas".
+  static void SendMarketingLogByAdroas(int type);
+  // A rewarded ad watched in the main data state counts for the stage missions, the one-time event and the piggy
+  // bank.
+  static void UpdateAdWatchMission();
+
+  // Whether the player holds `cost` of the currency `idx` (reward type 1; every other type, AdsTicket and
+  // unknown ids are false, with no screen). With `insuffPopup` a shortfall opens the help for it: the quick buy
+  // for money and gems, the fame help, the ticket shop or a toast for tickets, the lack screen for trophy
+  // material; magic stones, potions and the seasonal currencies have none.
+  static bool CheckCost(int type, int idx, const engine::BigInteger& cost, bool insuffPopup = false);
+  // The fame help screen the first three times (counted in OpenFameHelpInfo), then a toast.
+  static void ShowFameLackPopup();
+  // Runs `action` with every value of the currency `idx` from the current one on (ids 1, 2, 3, 5, 6, 7 and 8);
+  // the subscription goes into `dis`. Any other id, or a currency without its holder, subscribes to nothing.
+  static void SubscribeCurrency(int idx, std::function<void(const engine::BigInteger&)> action,
+                                engine::SubscriptionGroup& dis);
+  // `min` below it, `max` above it, else `value`.
+  static engine::BigInteger Clamp(const engine::BigInteger& value, const engine::BigInteger& min,
+                                  const engine::BigInteger& max);
+  // Hides the object and shows it again after one second of scaled time, unless it is gone by then.
+  static void SceneObjectActiveDelay(engine::GameObject* go);
+  // The class room of that index in the loaded academy; null without one.
+  static InGameRoomClass* GetClassRoom(int idx);
+  // A world position as a local point of the rectangle `parentT`, seen through the current mode's camera;
+  // zero without a camera or a rectangle.
+  static engine::Vector2 worldToLocalUISpace(engine::Transform* parentT, engine::Vector3 worldPos);
   // `value1` times a float factor kept to three decimals: value1 * trunc(value2 * 1000) / 1000, the product
   // formed in single precision and the division truncating toward zero. A factor whose thousandfold lies past
   // the 32-bit range saturates there, and NaN counts as 0 (converting such a float to int is undefined).
@@ -82,13 +241,6 @@ class ProjectUtility {
   static engine::BigInteger MultiplyPercent(const engine::BigInteger& value1, float value2);
   // trunc(value * 1000) as a saturated 32-bit int (NaN gives 0); the factor the two products above use.
   static int32_t ThousandthsOf(float value);
-
-  // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
-  static engine::BigInteger GetAcademyReward();
-  // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
-  // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
-  // to show and the caller goes on at once. Nothing is shown until the offline reward is built.
-  static bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
 
   // Sizes a list of UI cells: the cells at indexes below `size` are shown and the others hidden (only where
   // that changes anything); while the list is shorter than `size`, the first cell is copied under its parent

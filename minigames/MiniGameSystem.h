@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "core/tables/MinigameTables.h"
 #include "core/tables/Tables.h"
 #include "services/ABTestSystem.h"
@@ -15,6 +18,9 @@ class MiniGameSystem {
 
   MiniGameSystem(const Tables& tables, const ABTestSystem& abTest) : tables_(tables), abTest_(abTest) {}
 
+  // The Minigame_Info row of the current minigame; null until the minigames choose one.
+  const Minigame_InfoData* curTd = nullptr;
+
   // AB_Minigame_Daily_Mission_Data for group 1 of abtest_mini, else Minigame_Daily_Mission_Data; chosen anew on
   // every call.
   Minigame_Daily_Mission_Data* GetABTable() const;
@@ -24,6 +30,12 @@ class MiniGameSystem {
   void DailyReset() {}
   // The minigames come with their subsystem; nothing to set up yet.
   void Init() {}
+  // Whether the current minigame's ticket shop is open; the shop comes with the minigames, so not yet.
+  bool IsShopOpen() const { return false; }
+  // Opens the current minigame's ticket shop for a purchase location. There is no shop yet: it says so and
+  // closes at once, running `onClose`.
+  void OpenShopPopup(const std::string& location, const std::function<void()>& onClose);
+
   // The one-second tick of the minigames' checks; they come with the minigames, so for now nothing runs.
   void UpdateOneSeconds() {}
 

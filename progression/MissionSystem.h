@@ -1,14 +1,44 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/base/BigInteger.h"
+
 namespace Kestrune {
 
-// The stage missions. So far only its set-up step and the short-cut flag the quiet-screen queue reads.
+// The stage missions. So far only its set-up step, the short-cut flag the quiet-screen queue reads, and the
+// progress reports, which are kept until the missions come to count them.
 class MissionSystem {
  public:
+  // The kinds of stage mission; their numbers are in the mission tables.
+  enum class MissionType {
+    None = 0, GoldGet = 1, FameAchieve = 2, RecruitUpgrade = 3, AdmissionLevel = 4, AdmissionAdd = 5,
+    SortingHatLevel = 6, SortingHatAdd = 7, ClassLevel = 8, ClassSeat = 9, ClassTime = 10, ClassOpen = 11,
+    SupervisorLevel = 12, HouseOpen = 13, HouseObjAllOpen = 14, HouseObjAllLevel = 15, HouseBed = 16,
+    HouseTime = 17, CafeteriaOpen = 18, CafeteriaObjOpen = 19, CafeteriaTable = 20, CafeteriaTime = 21,
+    PromoteTime = 22, PromotePerson = 23, AdWatchCount = 24, MarketingCount = 25, StudentPromote = 26,
+    LibraryOpen = 27, LibraryObjOpen = 28, LibrarySeat = 29, LibraryTime = 30, StudentExp = 31, PowerTotal = 32,
+    PowerStudent = 33, PowerManager = 34, CreatureKill = 35, BoxOpen = 36, MagicStoneCount = 37,
+    MagicStoneStatueLevel = 38, LuckyBeedStart = 39, StoreOpen = 40, StoreViewTime = 41, StorePayLevel = 42,
+    PromoteFieldTime = 43, PromoteFieldExp = 44, StudentPromoteField = 45,
+  };
+  // One progress report.
+  struct MissionReport {
+    MissionType missionType;
+    engine::BigInteger value;
+    int subIdx;
+  };
+
   // A mission short-cut is guiding the player.
   bool OnShortCut = false;
+  // The reports so far, oldest first.
+  std::vector<MissionReport> reports;
 
   void Init() {}
+  // Advances the open missions of that type by `value`; `subIdx` -1 for any object index.
+  void UpdateMission(MissionType missionType, const engine::BigInteger& value, int subIdx) {
+    reports.push_back({missionType, value, subIdx});
+  }
 };
 
 }  // namespace Kestrune

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Kestrune {
 
 class UserDataSystem;
@@ -8,6 +10,16 @@ class UserDataSystem;
 // progression events.
 class PiggyBankSystem {
  public:
+  // The gameplay events that put gems into the bank; each one's amount is a Define row.
+  enum class FillType {
+    ClassLevel = 0, AddObject = 1, Mission = 2, AdWatch = 3, Promote = 4, UseGem = 5, SAddFacility = 6,
+    SMission = 7, SMilestone = 8, SFacilityLevel = 9,
+  };
+
+  // The fills asked for so far, oldest first; the bank comes to count them with the progression events.
+  std::vector<FillType> fills;
+  void Fill(FillType type) { fills.push_back(type); }
+
   // `userData` must outlive the system.
   explicit PiggyBankSystem(UserDataSystem& userData) : userData_(userData) {}
 

@@ -58,6 +58,21 @@ int SeasonalSystem::GetOverCardCount(int idx, int get) const {
   return SaturatingInt(std::max<int64_t>(0, int64_t{get} + manager->count.Value() - needed));
 }
 
+int SeasonalSystem::GetOverFacilityCount(int idx, int get) const {
+  auto facility = GetFacilityData(idx);
+  if (!facility) return -1;
+  int64_t needed = 0;
+  if (const auto* enforce = tables_.GetTable<Seasonal_Facility_Enforce>()) {
+    const int from = std::max(facility->upgradeProp.Value(), 1);
+    for (size_t step = 0; step <= enforce->RowCount(); ++step) {
+      const auto* row = enforce->GetData({from + static_cast<int>(step), idx});
+      if (!row || row->need_card() == -1) break;
+      needed += row->need_card();
+    }
+  }
+  return SaturatingInt(std::max<int64_t>(0, int64_t{get} + facility->cardProp.Value() - needed));
+}
+
 int SeasonalSystem::GetManagerOverGemPrice(int idx) const {
   int grade = 0;
   if (const auto* info = tables_.GetTable<Seasonal_Manager_Info>())

@@ -42,6 +42,9 @@ class SeasonalSystem {
   // The cards a seasonal manager would hold beyond what its maximum level needs after `get` more (not below
   // 0); -1 without a record. A manager at level 0 is counted from level 1: its first card opens it.
   int GetOverCardCount(int idx, int get) const;
+  // The same for a facility: the cards beyond what its upgrades still need (Seasonal_Facility_Enforce from its
+  // upgrade level) after `get` more, not below 0; -1 without a record.
+  int GetOverFacilityCount(int idx, int get) const;
   // Gems per surplus card: the Define "seasonal_manager_gem_refund_" plus the manager's grade in two digits,
   // cut to an int.
   int GetManagerOverGemPrice(int idx) const;

@@ -45,6 +45,7 @@ std::string KrAnalyticsProp::Describe(const KrAnalyticsEvent& event) {
       case KrParameter::Kind::Integer: line += std::to_string(p._value); break;
       case KrParameter::Kind::Double: line += std::to_string(p._dvalue); break;
       case KrParameter::Kind::Text: line += '"' + p._strvalue + '"'; break;
+      case KrParameter::Kind::NullText: line += "null"; break;
     }
   }
   return line;

@@ -15,12 +15,19 @@ enum class IngameEventType { None = 0 };
 // numbers) or the empty text.
 class KrParameter {
  public:
-  enum class Kind { Integer, Double, Text };
+  // NullText: a text parameter sent without a value, which the back ends tell apart from the empty text.
+  enum class Kind { Integer, Double, Text, NullText };
 
   KrParameter(std::string key, int64_t value) : _key(std::move(key)), _value(value), kind(Kind::Integer) {}
   KrParameter(std::string key, std::string value)
       : _key(std::move(key)), _strvalue(std::move(value)), kind(Kind::Text) {}
   KrParameter(std::string key, double value) : _key(std::move(key)), _dvalue(value), kind(Kind::Double) {}
+  // A text parameter without a value.
+  static KrParameter WithoutValue(std::string key) {
+    KrParameter p(std::move(key), std::string());
+    p.kind = Kind::NullText;
+    return p;
+  }
 
   std::string _key;
   int64_t _value = -1;
@@ -42,6 +49,28 @@ struct KrAnalyticsEvent {
 // listeners instead (the local stand-in of the back ends, and tests).
 class KrAnalyticsProp {
  public:
+  // What gems were spent on, sent by value as "usetype".
+  enum class LogCostCashType {
+    TimeTravel = 0,
+    BuyBox = 2,
+    MagicStoneStatue = 3,
+    MagicStoneAbility = 4,
+    StudentLack = 5,
+    Symbol = 12,
+    MoneyQuickBuy = 13,
+    SeasonalManagerUpgrade = 15,
+    SeasonalFacilityUpgrade = 16,
+    SeasonalElixirSupply = 17,
+    SeasonalTimeTravel = 18,
+    SeasonalMaterial = 19,
+    SeasonalOffline = 20,
+    ManagerLackPotion = 21,
+    ManagerLackCard = 22,
+    Marketing = 23,
+    MiniGameTicket = 24,
+    None = 9999,
+  };
+
   static void AllEvent(IngameEventType eventType, const std::string& eventName);
   static void AllEvent(IngameEventType eventType, const std::string& eventName, std::vector<KrParameter> args);
 

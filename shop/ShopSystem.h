@@ -19,6 +19,8 @@ class Tables;
 class ShopSystem {
  public:
   static constexpr int OnePlusSixPack = 32;
+  // The store product of the cheapest gem offer.
+  static constexpr const char* CheapestGemProductId = "kr.academy.product002";
   static constexpr int AttendanceFive = 34;
   // Purchase locations.
   static constexpr int LocationPopup = 1;

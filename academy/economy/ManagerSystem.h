@@ -20,6 +20,8 @@ class ManagerSystem {
  public:
   // The grade the legendary managers are priced at.
   static constexpr int LegendGrade = 4;
+  // The grade of the seasonal epic random cards.
+  static constexpr int SeasonalGlobalGrade = 3;
 
   // True while the manager level-up presentation runs; the back key and the world camera wait for it.
   engine::ObservableValue<bool> isRunLevelup{false};

@@ -291,6 +291,8 @@ class Config : public SingletonDataAsset<Config>, public ILoader {
   // The sprite `key` of the atlas registered as `atlas`; empty when that atlas is not registered (nothing is
   // cached then) or has no such sprite (that answer is cached with the atlas).
   std::shared_ptr<engine::Sprite> GetAtlasImg(const std::string& atlas, const std::string& key);
+  // Whether an atlas is registered as `atlas`, so that a sprite it lacks is a fault of the data.
+  bool HasAtlas(const std::string& atlas) const { return atlasData.count(atlas) != 0; }
   std::shared_ptr<engine::Sprite> GetCommonImg(const std::string& key) { return GetAtlasImg("common", key); }
   std::shared_ptr<engine::Sprite> GetManageImg(const std::string& key) { return GetAtlasImg("manage", key); }
   std::shared_ptr<engine::Sprite> GetStageImg(const std::string& key) { return GetAtlasImg("stage", key); }

@@ -44,3 +44,21 @@ TEST(KrAnalyticsProp, EventsAreLoggedAndRecordedInOrder) {
 
 }  // namespace
 }  // namespace Kestrune
+
+namespace Kestrune {
+namespace {
+
+TEST(KrAnalyticsProp, ATextWithoutAValueIsToldApartFromTheEmptyText) {
+  KrAnalyticsProp::ClearRecord();
+  KrAnalyticsProp::AllEvent(IngameEventType::None, "m_use_gem",
+                            {KrParameter("user_id", std::string()), KrParameter::WithoutValue("s_id")});
+  ASSERT_EQ(KrAnalyticsProp::Record().size(), 1u);
+  const KrAnalyticsEvent& e = KrAnalyticsProp::Record()[0];
+  EXPECT_EQ(e.parameters[0].kind, KrParameter::Kind::Text);
+  EXPECT_EQ(e.parameters[1].kind, KrParameter::Kind::NullText);
+  EXPECT_EQ(KrAnalyticsProp::Describe(e), "Analytics event m_use_gem user_id=\"\" s_id=null");
+  KrAnalyticsProp::ClearRecord();
+}
+
+}  // namespace
+}  // namespace Kestrune
