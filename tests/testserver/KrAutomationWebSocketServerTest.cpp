@@ -271,8 +271,11 @@ TEST_F(KrAutomationWebSocketServerTest, OneConnectionPastTheCapIsRefusedAndTheOt
   WsTestClient third;
   EXPECT_EQ(third.Upgrade(server.boundPort()), 503) << third.lastResponse;
   EXPECT_TRUE(third.WaitForEnd(5000));
-  EXPECT_TRUE(Logged(log, "WebSocket upgrade refused (503): the server already holds its 2 connections.",
-                     engine::LogType::Warning));
+  // The I/O thread's log lines reach subscribers in the main thread's frames.
+  EXPECT_TRUE(Eventually(host, [&] {
+    return Logged(log, "WebSocket upgrade refused (503): the server already holds its 2 connections.",
+                  engine::LogType::Warning);
+  }));
   for (int i = 0; i < 5; ++i) host.Step();
   EXPECT_EQ(recorder.CountStartingWith("open "), 2u);
   for (auto [client, id] : {std::pair{&first, firstId}, std::pair{&second, secondId}}) {
