@@ -31,6 +31,7 @@ void KrAutomationWebSocketServer::Listen() {
   config.token = options.token;
   config.maxMessageBytes = options.maxMessageBytes;
   config.handshakeTimeout = options.handshakeTimeout;
+  config.maxConnections = options.maxConnections;
   KrServerRef self{this, life_};
   wsServer = KrWebSocketListener::Create(std::move(config), [self](const std::string& id) {
     auto behaviour = std::make_shared<KrAutomationWebSocketBehaviour>(id);

@@ -18,6 +18,9 @@ struct KrAutomationWebSocketServerOptions {
   std::string token;  // when not empty, drivers must send "Authorization: Bearer <token>"; never logged
   std::size_t maxMessageBytes = std::size_t{8} << 20;  // enough for the Base64 of a save
   std::chrono::milliseconds handshakeTimeout{5000};
+  // Drivers connected at once (default 64); one more is refused at the upgrade with 503 and a log line, and
+  // the others go on.
+  std::size_t maxConnections = 64;
 };
 
 // The WebSocket endpoint of the test server: one service path, one connection id per driver. Main thread

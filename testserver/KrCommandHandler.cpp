@@ -95,14 +95,18 @@ void KrCommandHandler::OnMessage(const std::string& socketID, const std::string&
 
   gameStats_.SetCommandEvent(record.get());
 
-  const bool queued = responseQueue_.ScheduleResponse([this, socketID, work] { Send(socketID, work()); });
+  const bool queued = responseQueue_.ScheduleResponse(socketID, [this, socketID, work] { Send(socketID, work()); });
   if (!queued) {
     engine::Log::Warning("The command queue is full ({} waiting): a request from socketID: {} was answered without "
                          "being run.",
                          KrResponseQueue::MaxWaiting, socketID);
     auto params = record ? record : std::make_shared<KrCommandParams>("invalidCommand", std::nullopt);
     KrQueueFullCommand full(std::move(params));
-    Send(socketID, full.ExecuteAndSerialize());
+    // Behind the replies this connection still has coming, so that its answers keep the order it asked in.
+    std::string answer = full.ExecuteAndSerialize();
+    if (!responseQueue_.ScheduleAfter(socketID, [this, socketID, answer] { Send(socketID, answer); })) {
+      Send(socketID, answer);
+    }
   }
 }
 

@@ -62,7 +62,7 @@ KrUpgradePolicy::KrUpgradePolicy(std::string boundHost, int boundPort, std::stri
 
 bool KrUpgradePolicy::IsLoopbackHost(std::string_view host) {
   const Address a = ParseAddress(StripBrackets(host));
-  if (a.family == AF_INET) return a.bytes[0] == 127;
+  if (a.family == AF_INET) return a.bytes[0] == 127 && a.bytes[1] == 0 && a.bytes[2] == 0 && a.bytes[3] == 1;
   if (a.family == AF_INET6) {
     static const std::array<unsigned char, 16> loopback{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
     return a.bytes == loopback;

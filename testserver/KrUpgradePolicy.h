@@ -30,7 +30,7 @@ class KrUpgradePolicy {
 
   KrUpgradeVerdict Check(const KrUpgradeRequest& request) const;
 
-  // A literal IPv4 address in 127.0.0.0/8 or the IPv6 address ::1 (brackets allowed).
+  // The literal address 127.0.0.1 or ::1 (brackets allowed), as the command line and the README promise.
   static bool IsLoopbackHost(std::string_view host);
   // "ws://{0}:{1}", with an IPv6 address in brackets.
   static std::string FormatUri(std::string_view host, int port);

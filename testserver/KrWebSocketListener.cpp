@@ -84,6 +84,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool closeRequested_ = false;
   bool errorReported_ = false;
   bool closeReported_ = false;
+  bool admitted_ = false;  // holds one of the listener's connection places
   std::shared_ptr<KrWebSocketConnectionEvents> events_;
 };
 
@@ -102,6 +103,9 @@ class BeastListener final : public KrWebSocketListener {
   const KrWebSocketListenerConfig& config() const { return config_; }
   const KrUpgradePolicy& policy() const { return *policy_; }
   std::shared_ptr<KrWebSocketConnectionEvents> MakeEvents(const std::string& id) { return factory_(id); }
+  // Takes one of the maxConnections places for an upgrade about to be accepted; false when all are held.
+  bool Admit();
+  void Release() { --admitted_; }
   void Forget(const std::string& id);
 
  private:
@@ -117,6 +121,9 @@ class BeastListener final : public KrWebSocketListener {
   std::optional<net::executor_work_guard<net::io_context::executor_type>> work_;
   std::optional<KrUpgradePolicy> policy_;
   std::unordered_map<std::string, std::weak_ptr<Session>> sessions_;
+  // Upgrades accepted and not yet finished (I/O thread only); connections still sending their upgrade request
+  // are not counted, the handshake time limit bounds those.
+  std::size_t admitted_ = 0;
   std::thread thread_;
   std::atomic<bool> listening_{false};
   bool stopping_ = false;
@@ -163,6 +170,13 @@ void Session::OnRequest(error_code ec) {
   KrUpgradeVerdict verdict = owner_.policy().Check(request);
   if (verdict.status == 0 && !websocket::is_upgrade(req)) {
     verdict = {426, "the request is not a WebSocket upgrade"};
+  }
+  if (verdict.status == 0) {
+    admitted_ = owner_.Admit();
+    if (!admitted_) {
+      verdict = {503, "the server already holds its " + std::to_string(owner_.config().maxConnections) +
+                          " connections"};
+    }
   }
   if (verdict.status != 0) {
     Refuse(verdict.status, verdict.reason);
@@ -337,6 +351,10 @@ void Session::ReportClose(std::uint16_t code, std::string reason, bool clean) {
 void Session::Finish() {
   state_ = State::Done;
   writes_.clear();
+  if (admitted_) {
+    admitted_ = false;
+    owner_.Release();
+  }
   owner_.Forget(id_);
 }
 
@@ -410,6 +428,12 @@ void BeastListener::Accept() {
     session->Run();
     Accept();
   });
+}
+
+bool BeastListener::Admit() {
+  if (admitted_ >= config_.maxConnections) return false;
+  ++admitted_;
+  return true;
 }
 
 void BeastListener::Forget(const std::string& id) {

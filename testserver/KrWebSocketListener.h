@@ -52,6 +52,8 @@ struct KrWebSocketListenerConfig {
   std::string token;  // when not empty, the upgrade needs "Authorization: Bearer <token>"
   std::size_t maxMessageBytes = std::size_t{8} << 20;
   std::chrono::milliseconds handshakeTimeout{5000};
+  // Open WebSocket connections held at once; an upgrade past it is refused with 503.
+  std::size_t maxConnections = 64;
 };
 
 class KrWebSocketListener {

@@ -26,6 +26,18 @@ EXIT_TIMEOUT = 20.0
 WATCHDOG_SECONDS = 240
 
 TOKEN_VARIABLE = "KR_TEST_SERVER_TOKEN"
+# Where a game keeps the player's files and its cloud copy; every run gets its own, never the user's.
+PERSISTENT_VARIABLE = "KR_PERSISTENT_DIR"
+CLOUD_VARIABLE = "KR_CLOUD_DIR"
+
+
+def own_folders_env(folder):
+    """The environment entries that keep a game's files inside `folder` (made here)."""
+    persistent = os.path.join(folder, "persistent")
+    cloud = os.path.join(folder, "cloud")
+    os.makedirs(persistent, exist_ok=True)
+    os.makedirs(cloud, exist_ok=True)
+    return {PERSISTENT_VARIABLE: persistent, CLOUD_VARIABLE: cloud}
 
 
 class GameProcess:
@@ -39,12 +51,17 @@ class GameProcess:
         self.folder = tempfile.TemporaryDirectory(prefix="kr_e2e_")
         self.port_file = os.path.join(self.folder.name, "port")
         self.log_path = os.path.join(self.folder.name, "game.log")
+        folders = own_folders_env(self.folder.name)
+        self.persistent_folder = folders[PERSISTENT_VARIABLE]
+        self.cloud_folder = folders[CLOUD_VARIABLE]
         self.process = None
         self.port = None
 
     def start(self):
         env = dict(os.environ)
         env[TOKEN_VARIABLE] = self.token
+        env[PERSISTENT_VARIABLE] = self.persistent_folder
+        env[CLOUD_VARIABLE] = self.cloud_folder
         env.update(self.extra_env)
         args = [self.executable, "--headless", "--test-server", "--test-server-port", "0",
                 "--test-server-port-file", self.port_file] + self.extra_args
@@ -110,12 +127,16 @@ class GameProcess:
 
 
 def run_briefly(executable, args, timeout=EXIT_TIMEOUT, env=None):
-    """Runs the executable to its end (killed past the time limit); returns (exit status, stdout, stderr)."""
-    try:
-        done = subprocess.run([executable] + list(args), stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout, env=dict(os.environ, **(env or {})))
-    except subprocess.TimeoutExpired as e:
-        raise AssertionError(f"{args} did not end within {timeout} s") from e
+    """Runs the executable to its end (killed past the time limit) with folders of its own; returns (exit status,
+    stdout, stderr)."""
+    with tempfile.TemporaryDirectory(prefix="kr_e2e_run_") as folder:
+        run_env = dict(os.environ, **own_folders_env(folder))
+        run_env.update(env or {})
+        try:
+            done = subprocess.run([executable] + list(args), stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=timeout, env=run_env)
+        except subprocess.TimeoutExpired as e:
+            raise AssertionError(f"{args} did not end within {timeout} s") from e
     return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
 
 

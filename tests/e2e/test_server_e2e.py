@@ -6,6 +6,7 @@ import os
 import re
 import socket
 import sys
+import tempfile
 
 import websockets
 
@@ -68,6 +69,98 @@ def check_burst_answered_in_order():
             assert got_a == [f"m{i}" for i in range(0, 20, 2)], got_a
             assert got_b == [f"m{i}" for i in range(1, 20, 2)], got_b
     asyncio.run(run())
+
+
+def replies_in_order(replies, ids):
+    """Checks that the replies answer `ids` in that order, each run or refused for the full queue; returns how
+    many were refused."""
+    got = [r["messageId"] for r in replies]
+    assert got == ids, got
+    refused = 0
+    for r in replies:
+        if r["error"] is not None:
+            assert r["error"]["type"] == "couldNotPerformOperation", r
+            assert "queue is full" in r["error"]["message"], r
+            refused += 1
+    return refused
+
+
+def check_burst_on_one_connection_keeps_its_order():
+    async def run():
+        async with connect(game) as ws:
+            # More than the queue holds, sent without waiting: those that find it full are answered behind the
+            # earlier replies, never before them.
+            ids = [f"b{i}" for i in range(150)]
+            for i in ids:
+                await ws.send(json.dumps({"messageId": i, "commandName": "getCurrentScene"}))
+            replies = [json.loads(await receive(ws, timeout=60)) for _ in ids]
+            refused = replies_in_order(replies, ids)
+            assert refused > 0, "the burst never filled the queue"
+            assert refused <= 50, refused
+    asyncio.run(run())
+
+
+def check_bursts_on_many_connections_keep_each_order():
+    async def run():
+        sockets = await asyncio.gather(*[connect(game) for _ in range(50)])
+        try:
+            async def burst(n, ws):
+                for k in range(5):
+                    await ws.send(json.dumps({"messageId": f"c{n}-{k}", "commandName": "getCurrentScene"}))
+
+            async def collect(n, ws):
+                return [json.loads(await receive(ws, timeout=60)) for _ in range(5)]
+
+            await asyncio.gather(*[burst(n, ws) for n, ws in enumerate(sockets)])
+            results = await asyncio.gather(*[collect(n, ws) for n, ws in enumerate(sockets)])
+            refused = 0
+            for n, replies in enumerate(results):
+                refused += replies_in_order(replies, [f"c{n}-{k}" for k in range(5)])
+            assert refused > 0, "250 requests at once never filled the queue"
+        finally:
+            await asyncio.gather(*[ws.close() for ws in sockets])
+    asyncio.run(run())
+
+
+def check_one_connection_past_the_cap_is_refused():
+    async def run():
+        sockets = []
+        # Connections closed by earlier checks may take a moment to free their places.
+        for attempt in range(100):
+            try:
+                sockets.append(await connect(game))
+            except websockets.exceptions.InvalidStatusCode as e:
+                assert e.status_code == 503 and attempt < 99, e.status_code
+                await asyncio.sleep(0.05)
+                continue
+            if len(sockets) == 64:
+                break
+        assert len(sockets) == 64
+        try:
+            try:
+                extra = await connect(game)
+            except websockets.exceptions.InvalidStatusCode as e:
+                assert e.status_code == 503, e.status_code
+            else:
+                await extra.close()
+                raise AssertionError("a 65th connection was accepted")
+            for ws in (sockets[0], sockets[-1]):
+                reply = json.loads(await ask(ws, {"messageId": "cap", "commandName": "getCurrentScene"}))
+                assert reply["error"] is None, reply
+            # Once one closes, its place is free again.
+            await sockets.pop().close()
+            for attempt in range(100):
+                try:
+                    sockets.append(await connect(game))
+                    break
+                except websockets.exceptions.InvalidStatusCode as e:
+                    assert e.status_code == 503 and attempt < 99, e.status_code
+                    await asyncio.sleep(0.05)
+        finally:
+            await asyncio.gather(*[ws.close() for ws in sockets])
+    asyncio.run(run())
+    assert game.wait_log("WebSocket upgrade refused (503): the server already holds its 64 connections."), \
+        game.log()[-2000:]
 
 
 def check_null_and_unknown_name():
@@ -194,6 +287,21 @@ def check_fixture_scene_in_place_of_the_game():
     assert status == 2 and err.count("\n") == 1, (status, err)
 
 
+def check_games_keep_their_files_in_the_test_folder():
+    # With HOME pointing at an empty folder, a run started by the harness leaves the user's data folders alone:
+    # its files go to the folders the harness gave it.
+    with tempfile.TemporaryDirectory(prefix="kr_e2e_home_") as home:
+        status, out, err = harness.run_briefly(game.executable, ["--headless", "--seconds", "1"],
+                                               env={"HOME": home, "XDG_DATA_HOME": ""})
+        assert status == 0, (status, err)
+        share = os.path.join(home, ".local", "share")
+        for name in ("magic_academy", "magic_academy_cloud"):
+            assert not os.path.exists(os.path.join(share, name)), name
+    assert game.persistent_folder.startswith(game.folder.name)
+    assert game.cloud_folder.startswith(game.folder.name)
+    assert os.path.isdir(game.persistent_folder) and os.path.isdir(game.cloud_folder)
+
+
 def check_token_never_logged():
     assert game.token not in game.log()
 
@@ -233,12 +341,16 @@ def main():
             check_start_line_and_port_file,
             check_get_current_scene,
             check_burst_answered_in_order,
+            check_burst_on_one_connection_keeps_its_order,
+            check_bursts_on_many_connections_keep_each_order,
+            check_one_connection_past_the_cap_is_refused,
             check_null_and_unknown_name,
             check_refused_upgrades,
             check_oversize_message_closes_with_1009,
             check_command_line,
             check_runs_without_the_server_and_refuses_bad_settings,
             check_fixture_scene_in_place_of_the_game,
+            check_games_keep_their_files_in_the_test_folder,
             check_token_never_logged,
             check_sigterm_quits_cleanly,
         ])

@@ -257,6 +257,42 @@ TEST_F(KrAutomationWebSocketServerTest, RefusedUpgradesAreAnsweredOverHttpAndOpe
   EXPECT_TRUE(LoggedStarting(log, "WebSocket upgrade refused (426)", engine::LogType::Warning));
 }
 
+TEST_F(KrAutomationWebSocketServerTest, OneConnectionPastTheCapIsRefusedAndTheOthersGoOn) {
+  Kestrune::KrAutomationWebSocketServerOptions options;
+  EXPECT_EQ(options.maxConnections, 64u);
+  options.maxConnections = 2;
+  KrAutomationWebSocketServer server("127.0.0.1", 0, "/cmd", options);
+  StreamRecorder recorder(server);
+  server.Listen();
+  WsTestClient first, second;
+  const std::string firstId = Open(first, server, recorder);
+  const std::string secondId = Open(second, server, recorder);
+
+  WsTestClient third;
+  EXPECT_EQ(third.Upgrade(server.boundPort()), 503) << third.lastResponse;
+  EXPECT_TRUE(third.WaitForEnd(5000));
+  // The I/O thread's log lines reach subscribers in the main thread's frames.
+  EXPECT_TRUE(Eventually(host, [&] {
+    return Logged(log, "WebSocket upgrade refused (503): the server already holds its 2 connections.",
+                  engine::LogType::Warning);
+  }));
+  for (int i = 0; i < 5; ++i) host.Step();
+  EXPECT_EQ(recorder.CountStartingWith("open "), 2u);
+  for (auto [client, id] : {std::pair{&first, firstId}, std::pair{&second, secondId}}) {
+    server.Send(id, "still " + id);
+    auto frame = client->ReadFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->payload, "still " + id);
+  }
+
+  // A place comes free once a connection has closed.
+  first.Close();
+  ASSERT_TRUE(Eventually(host, [&] { return recorder.Has("close " + firstId + " 1006 "); }));
+  WsTestClient fourth;
+  Open(fourth, server, recorder);
+  EXPECT_EQ(recorder.CountStartingWith("open "), 3u);
+}
+
 TEST_F(KrAutomationWebSocketServerTest, StopSendsWhatWasQueuedClosesWith1001AndLaterSendsAreDropped) {
   KrAutomationWebSocketServer server("127.0.0.1", 0, "/cmd");
   StreamRecorder recorder(server);
@@ -298,7 +334,7 @@ TEST_F(KrAutomationWebSocketServerTest, StopSendsWhatWasQueuedClosesWith1001AndL
 }
 
 TEST_F(KrAutomationWebSocketServerTest, ListenRefusesOtherHostsAndAPortInUse) {
-  for (const char* host : {"0.0.0.0", "192.168.0.10", "localhost", "example.org"}) {
+  for (const char* host : {"0.0.0.0", "192.168.0.10", "localhost", "example.org", "127.0.0.2"}) {
     KrAutomationWebSocketServer server(host, 0, "/cmd");
     EXPECT_THROW(server.Listen(), std::runtime_error) << host;
     EXPECT_FALSE(server.IsAlive());

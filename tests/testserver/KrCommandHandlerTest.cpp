@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ServerFixture.h"
 #include "TestCommands.h"
@@ -162,13 +164,15 @@ TEST_F(KrCommandHandlerTest, AWaitingCommandSendsItsSecondReplyAtOnce) {
   EXPECT_EQ(transport.sent.size(), 4u);
 }
 
-TEST_F(KrCommandHandlerTest, AFullQueueAnswersAtOnceInsteadOfDroppingTheRequest) {
+TEST_F(KrCommandHandlerTest, AFullQueueAnswersEveryRequestInItsConnectionsOrder) {
   kr_test::LogCapture log;
-  for (int i = 0; i < 100; ++i) {
-    Handler().OnMessage(i % 2 ? "odd" : "even",
-                        R"({"messageId":")" + std::to_string(i) + R"(","commandName":"testProbe","mode":"null"})");
-  }
+  auto ask = [&](const std::string& socket, int id) {
+    Handler().OnMessage(socket, R"({"messageId":")" + std::to_string(id) + R"(","commandName":"testProbe","mode":"null"})");
+  };
+  for (int i = 0; i < 100; ++i) ask(i % 2 ? "odd" : "even", i);
   EXPECT_TRUE(transport.sent.empty());
+
+  // A connection with nothing waiting learns at once that its request was not run.
   Handler().OnMessage("late", R"({"messageId":"100","commandName":"testProbe","mode":"plain"})");
   ASSERT_EQ(transport.sent.size(), 1u);
   EXPECT_EQ(transport.sent[0].socketID, "late");
@@ -182,21 +186,41 @@ TEST_F(KrCommandHandlerTest, AFullQueueAnswersAtOnceInsteadOfDroppingTheRequest)
   for (auto& [type, line] : log.lines) warned = warned || (type == engine::LogType::Warning && line.find("full") != std::string::npos);
   EXPECT_TRUE(warned);
 
+  // One with replies still to come gets the answer behind them, not before.
+  ask("odd", 200);
+  ask("odd", 201);
+  ask("even", 202);
+  EXPECT_EQ(transport.sent.size(), 1u);
+
   queue.Cycle();
   ASSERT_EQ(transport.sent.size(), 2u);
   EXPECT_EQ(Reply(transport.sent[1].message).json["messageId"], "0");
   EXPECT_EQ(transport.sent[1].socketID, "even");
-  Handler().OnMessage("late", R"({"messageId":"101","commandName":"testProbe","mode":"null"})");
+  ask("late", 101);
   EXPECT_EQ(queue.GetCount(), 100u) << "queued again";
   EXPECT_EQ(transport.sent.size(), 2u);
-  // Then every request is answered once, in arrival order, whichever connection sent it.
+
   while (queue.GetCount() > 0) queue.Cycle();
-  ASSERT_EQ(transport.sent.size(), 102u);
-  for (int i = 1; i < 100; ++i) {
-    EXPECT_EQ(transport.sent[static_cast<size_t>(i) + 1].socketID, i % 2 ? "odd" : "even");
-    EXPECT_EQ(Reply(transport.sent[static_cast<size_t>(i) + 1].message).json["messageId"], std::to_string(i));
-  }
-  EXPECT_EQ(Reply(transport.sent[101].message).json["messageId"], "101");
+  // Every request answered once; per connection in the order it asked.
+  std::map<std::string, std::vector<std::string>> bySocket;
+  for (const auto& sent : transport.sent) bySocket[sent.socketID].push_back(Reply(sent.message).json["messageId"]);
+  std::vector<std::string> even, odd;
+  for (int i = 0; i < 100; ++i) (i % 2 ? odd : even).push_back(std::to_string(i));
+  even.push_back("202");
+  odd.push_back("200");
+  odd.push_back("201");
+  EXPECT_EQ(bySocket["even"], even);
+  EXPECT_EQ(bySocket["odd"], odd);
+  EXPECT_EQ(bySocket["late"], (std::vector<std::string>{"100", "101"}));
+  ASSERT_EQ(transport.sent.size(), 105u);
+  // The overflow answers follow their connection's last command directly, without waiting frames of their own.
+  EXPECT_EQ(Reply(transport.sent[99].message).json["messageId"], "98");
+  EXPECT_EQ(Reply(transport.sent[100].message).json["messageId"], "202");
+  EXPECT_EQ(Reply(transport.sent[101].message).json["messageId"], "99");
+  EXPECT_EQ(Reply(transport.sent[102].message).json["messageId"], "200");
+  EXPECT_EQ(Reply(transport.sent[103].message).json["messageId"], "201");
+  EXPECT_EQ(Reply(transport.sent[103].message).ErrorType(), "couldNotPerformOperation");
+  EXPECT_EQ(Reply(transport.sent[104].message).json["messageId"], "101");
 }
 
 TEST_F(KrCommandHandlerTest, LongMessagesAreLoggedAsAnExcerptAndTheirLength) {

@@ -44,3 +44,26 @@ TEST(KrResponseQueue, EntriesMayUseTheQueueAndFailuresReachTheCaller) {
   queue.Cycle();
   EXPECT_EQ(later, 1);
 }
+
+TEST(KrResponseQueue, AnswersBehindAConnectionsLastEntryGoOutWithItEvenWhenItFails) {
+  KrResponseQueue queue;
+  std::vector<std::string> sent;
+  EXPECT_FALSE(queue.ScheduleAfter("a", [&] { sent.push_back("never"); })) << "nothing of a's waits";
+  queue.ScheduleResponse("a", [&] { sent.push_back("a1"); });
+  queue.ScheduleResponse("b", [&] { throw std::runtime_error("b1 failed"); });
+  queue.ScheduleResponse("a", [&] { sent.push_back("a2"); });
+  EXPECT_TRUE(queue.ScheduleAfter("a", [&] { sent.push_back("a3"); }));
+  EXPECT_TRUE(queue.ScheduleAfter("b", [&] { sent.push_back("b2"); }));
+  EXPECT_TRUE(queue.ScheduleAfter("b", [&] { throw std::logic_error("b3 failed"); }));
+  EXPECT_TRUE(queue.ScheduleAfter("b", [&] { sent.push_back("b4"); }));
+  EXPECT_EQ(queue.GetCount(), 3u) << "answers take no place in the queue";
+
+  queue.Cycle();
+  EXPECT_EQ(sent, std::vector<std::string>{"a1"});
+  // The entry's failure is reported once its answers are out; the first failure wins.
+  EXPECT_THROW(queue.Cycle(), std::runtime_error);
+  EXPECT_EQ(sent, (std::vector<std::string>{"a1", "b2", "b4"}));
+  queue.Cycle();
+  EXPECT_EQ(sent, (std::vector<std::string>{"a1", "b2", "b4", "a2", "a3"}));
+  EXPECT_FALSE(queue.ScheduleAfter("a", [] {}));
+}

@@ -90,9 +90,10 @@ TEST(KrUpgradePolicy, PortEightyMayBeLeftOutOfTheHost) {
 }
 
 TEST(KrUpgradePolicy, LoopbackHostsAndUris) {
-  for (const char* host : {"127.0.0.1", "127.1.2.3", "::1", "[::1]", "0:0:0:0:0:0:0:1"})
+  for (const char* host : {"127.0.0.1", "::1", "[::1]", "0:0:0:0:0:0:0:1"})
     EXPECT_TRUE(KrUpgradePolicy::IsLoopbackHost(host)) << host;
   for (const char* host : {"0.0.0.0", "10.0.0.1", "192.168.1.10", "::", "::ffff:127.0.0.1", "localhost", "",
+                           "127.1.2.3", "127.0.0.2", "127.1", "127.0.0.01",
                            "127.0.0.1 ", "127.0.0.1:80", "[::1", "example.org"})
     EXPECT_FALSE(KrUpgradePolicy::IsLoopbackHost(host)) << host;
   EXPECT_EQ(KrUpgradePolicy::FormatUri("127.0.0.1", 12021), "ws://127.0.0.1:12021");
