@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "StageMap.h"
 #include "academy/world/InGameAstar.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/base/Log.h"
@@ -37,16 +38,7 @@ struct StageMap {
   std::vector<Node*> points;  // 20 room-like points
 
   StageMap() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::AssetStore::SetDataFolder(std::string(KR_SOURCE_DIR) + "/data");
-    auto op = engine::AssetStore::InstantiateAsync("Stage_003");
-    for (int i = 0; i < 10 && !op.IsDone(); ++i) host.Step();
-    if (!op.Succeeded()) {
-      std::fprintf(stderr, "Stage_003 did not load: %s\n", op.IsDone() ? op.error().c_str() : "still loading");
-      std::abort();
-    }
-    astar = op.Result()->GetComponentInChildren<InGameAstar>();
-    astar->Init();
+    astar = bench::LoadStagePathFinder(host, "Stage_003");
     side = 2 * astar->height();
     for (int x = 0; x < side; ++x)
       for (int y = 0; y < side; ++y)

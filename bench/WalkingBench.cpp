@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "StageMap.h"
 #include "academy/world/InGameAstar.h"
 #include "academy/world/InGameUnit.h"
 #include "engine/animation/Animator.h"
@@ -107,16 +108,7 @@ struct Academy {
   std::vector<Walker*> walkers;
 
   Academy() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::AssetStore::SetDataFolder(std::string(KR_SOURCE_DIR) + "/data");
-    auto op = engine::AssetStore::InstantiateAsync("Stage_003");
-    for (int i = 0; i < 10 && !op.IsDone(); ++i) host.Step();
-    if (!op.Succeeded()) {
-      std::fprintf(stderr, "Stage_003 did not load: %s\n", op.IsDone() ? op.error().c_str() : "still loading");
-      std::abort();
-    }
-    astar = op.Result()->GetComponentInChildren<InGameAstar>();
-    astar->Init();
+    astar = bench::LoadStagePathFinder(host, "Stage_003");
     points = SamplePoints(astar);
     for (Node* a : points)
       for (Node* b : points) astar->FindPath(a->WorldPos, b->WorldPos);
