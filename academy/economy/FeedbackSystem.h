@@ -6,6 +6,30 @@ namespace Kestrune {
 // how many entries are kept.
 class FeedbackSystem {
  public:
+  // The kinds of feedback (Student_Feedback rows); the waiting-line kinds are what a room shows a student it
+  // turns away.
+  enum FeedbackType : int {
+    FB_ClassGood = 1,
+    FB_PromoteGood = 2,
+    FB_HouseGood = 3,
+    FB_CafeGood = 4,
+    FB_ClassBad = 5,
+    FB_PromoteBad = 6,
+    FB_WaitLineBad_Addmiss = 7,
+    FB_WaitLineBad_Hat = 8,
+    FB_WaitLineBad_Class = 9,
+    FB_WaitLineBad_House = 10,
+    FB_WaitLineBad_Cafe = 11,
+    FB_WaitLineBad_Promote = 12,
+    FB_WaitLineBad_Library = 13,
+    FB_WaitLineBad_Store = 14,
+    FB_LibraryGood = 15,
+    FB_StoreGood = 16,
+    FB_ClassGoodFocus = 17,
+    FB_ClassBadSymbol = 18,
+    FB_WaitLineBad_WaitLine = 19,
+  };
+
   // The number of feedback entries a stage keeps: 0 until the system is created, then the Define value
   // "student_efficiency_apply_count".
   static inline int student_efficiency_apply_count = 0;

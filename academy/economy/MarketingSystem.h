@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/reactive/ObservableValue.h"
+
 namespace Kestrune {
 
 class MarketingData;
@@ -11,6 +13,9 @@ class Tables;
 // come with the economy.
 class MarketingSystem {
  public:
+  // A campaign runs; the stage recomputes its recruit time on every change. No campaign runs yet.
+  engine::ObservableValue<bool> IsRun{false};
+
   // `userData` answers the current main stage's marketing record (null when there is none): stage moves and
   // loads replace it. `tables` must outlive the system.
   MarketingSystem(const Tables& tables, std::function<MarketingData*()> userData)

@@ -558,4 +558,11 @@ InGameRoomClass* StageSupportManager::GetClassRoomByIdx(int classIdx) const {
   return stage ? stage->GetClassRoomByIdx(classIdx) : nullptr;
 }
 
+void StageSupportManager::OpenNewFacility() {
+  GameRoot* root = GameRoot::GetInstance();
+  const InGameAcademy* academy = root ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
+  if (InGameAcademyStage* stage = academy ? academy->stage.Get() : nullptr) stage->CheckMapArea();
+  OpenFacilityEvent.OnNext();
+}
+
 }  // namespace Kestrune

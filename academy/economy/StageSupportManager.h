@@ -11,6 +11,7 @@
 #include "core/tables/Tables.h"
 #include "engine/base/BigInteger.h"
 #include "engine/reactive/ObservableValue.h"
+#include "engine/reactive/Subject.h"
 #include "player/LegendManagerAbilityData.h"
 #include "progression/TrophySystem.h"
 
@@ -84,6 +85,10 @@ class StageSupportManager {
   void CalculateMaxFame(int stage);
   // Recomputes IsHouseMaxLevelProp from the open houses and their supervisors.
   void CheckHouseMaxLevel();
+  // Actions run after a facility opens (rooms recompute what depends on open facilities).
+  engine::Subject<engine::Unit> OpenFacilityEvent;
+  // After a facility opens: the stage re-checks its map areas, then OpenFacilityEvent runs.
+  void OpenNewFacility();
   // The Gold_Multiple row of the player's current stage, else the table's last row; null without rows. The row
   // is kept while its stage is the current one.
   const Gold_MultipleData* goldMultipleData();

@@ -6,41 +6,136 @@
 
 #include "academy/world/InGameStudent.h"
 #include "core/effects/ObjectPool.h"
+#include "engine/assets/AssetReference.h"
+#include "engine/assets/FieldsDecl.h"
+#include "engine/math/Vector.h"
+#include "engine/reactive/Subscription.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Ease.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace Kestrune {
 
+class InGameArea;
+class InGameAstar;
 class InGameHouse;
+class InGameLegendManager;
+class InGameManage;
+class InGameOpenClassUI;
+class InGameRecruit;
 class InGameRoomBase;
 class InGameRoomCafeteria;
 class InGameRoomClass;
 class InGameRoomPromote;
+class InGameRoomSupervisor;
+class Map_AreaData;
+class Student_Order_LogicData;
 
-// The instantiated academy stage: its rooms and its pool of students.
-class InGameAcademyStage : public engine::Behaviour {
-  ENGINE_TYPE(InGameAcademyStage, engine::Behaviour)
+// A gathering point outside the houses; usable once the map area `areaIdx` is open.
+struct FirePlaceInfo {
+  ENGINE_FIELDS(FirePlaceInfo)
 
  public:
+  engine::Ref<engine::Transform> trans;
+  int areaIdx = 0;
+};
+
+// The root of a main-mode stage ("Stage_{0:D3}"): everything on its map, the registries of its rooms and houses,
+// its map areas and its pool of students. At set-up the rooms initialise and register; during play the stage
+// answers which room to use, for students, screens, missions, the tutorial and the HUD. Every lookup answers none
+// when nothing matches.
+class InGameAcademyStage : public engine::Behaviour {
+  ENGINE_TYPE(InGameAcademyStage, engine::Behaviour)
+  ENGINE_FIELDS(InGameAcademyStage)
+
+ public:
+  // ---- Set in the template
+  engine::Ref<InGameAstar> Astar;
+  // Every room, in template order; the lookups over all rooms scan it front to back.
+  std::vector<engine::Ref<InGameRoomBase>> roomList;
+  // The academy gate: new students appear here, leaving ones walk here.
+  engine::Ref<engine::Transform> outTrans;
+  std::vector<FirePlaceInfo> firePlaceList;
+  engine::Ref<InGameRecruit> recruit;
+  engine::Ref<InGameManage> manage;
+  // The student template and the parent of every student.
+  engine::AssetReference studentRef;
+  engine::Ref<engine::Transform> studentRoot;
+  std::vector<engine::Ref<InGameArea>> areaList;
+  std::vector<engine::Ref<InGameLegendManager>> legendManagerList;
+  // Tutorial spots 0, 1 and 2, and the students the tutorial makes.
+  std::vector<engine::Ref<engine::Transform>> tutorialTransList;
+  std::vector<engine::Ref<InGameStudent>> tutorialStudent;
+  // The school bus, its parking spot, its stop at the gate and where its students appear.
+  engine::Ref<engine::Transform> busTrans;
+  engine::Ref<engine::Transform> busStartTrans;
+  engine::Ref<engine::Transform> busEndTrans;
+  engine::Ref<engine::Transform> busSpawnTrans;
+  float busMoveDuration = 1.8f;
+  engine::Ease busMoveEase = engine::Ease::OutCubic;
+  engine::RoutineHandle busMoveRoutine;
+
+  // ---- Run time
+
   // Idle and active students; the active ones are the academy's live population, which the save writes.
   ObjectPool<InGameStudent> studentPool;
   // The saved students have all been restored (or the restore gave up); set by the stage's StudentLoadDone.
   // Until then a save keeps the stage's saved-student list: students still being placed stand in save state
   // None and would lose their seats and places in line.
   bool isStudentLoadDone = false;
-
-  // ---- Rooms and houses
-  // Filled by the stage's set-up as its rooms and houses initialise; the lookups answer none until then.
-
-  // Every room of the stage, in template order.
-  std::vector<engine::Ref<InGameRoomBase>> roomList;
+  // Time gathered toward the next recruited student.
+  float recruitTimer = 0;
+  // The active Student_Order_Logic rows of the stage, which new students draw from.
+  std::vector<const Student_Order_LogicData*> orderLogicList;
+  // Rooms by Order, only for orders that more than one room shares, in roomList order.
+  std::map<int, std::vector<engine::Ref<InGameRoomBase>>> RoomOrderDict;
   // The dormitory houses, in registration order.
   std::vector<engine::Ref<InGameHouse>> houseList;
   // Rooms by their kind's name ("Class", "Promote" ...), in registration order.
   std::map<std::string, std::vector<engine::Ref<InGameRoomBase>>> RoomNameDict;
+  // The stage's Map_Area rows, in table order, and the index of the highest open one.
+  std::vector<const Map_AreaData*> mapAreaList;
+  int curMapAreaIdx = 0;
+  // Limit of the restore of saved students.
+  float loadingMaxWaitTime = 10;
+  // The stage's first student grade.
+  int FirstGrade = 1;
+  // Seconds per recruited student, mirrored from the recruiting.
+  float recruitTime = 0;
+  engine::RoutineHandle loadTimerRoutine;
+  engine::RoutineHandle delayStartRoutine;
 
+  // ---- Set-up and upkeep
+
+  // Stage set-up, called once by the main mode after instantiation.
+  void Set();
+  // Re-evaluates the open map areas (after a facility opens, at set-up); areas only ever advance.
+  void CheckMapArea();
+  // Shows the open map areas and tells every area the current index.
+  void CheckAreaOpen();
   // Appends a room to the registry list of a kind's name.
   void AddRoomNameDict(const std::string& key, InGameRoomBase* room);
+  // Called by the main mode before the stage instance is released.
+  void UnLoad();
+  // The pool's completion: puts the saved students back, then the restore ends.
+  void LoadStudent();
+  // The restore is over: recruiting and the delayed start follow.
+  void StudentLoadDone();
+  // The delayed start has been started on this stage (it runs once per stage).
+  bool IsDelayStartStarted() const { return delayStartStarted_; }
+
+  // ---- Lookups
+
+  // The room a student of route order `curOrder` heads for. A moving student whose order several rooms share
+  // gets an open one (the nearest; the one with the shortest line, or its house's supervisor, at the dormitory
+  // step); otherwise the first room of the order, open or not.
+  InGameRoomBase* GetRoomByOrder(int curOrder, bool isMove, int houseIdx, engine::Vector3 pos) const;
+  InGameRoomBase* GetRoomByIndexOrder(int idx, int order) const;
+  InGameRoomBase* GetRoomByidx(int idx) const;
   // The first room whose Index is idx, when that room is a class room; none otherwise, even when a class room
   // with that index comes later.
   InGameRoomClass* GetClassRoomByIdx(int idx) const;
@@ -48,27 +143,43 @@ class InGameAcademyStage : public engine::Behaviour {
   InGameRoomCafeteria* GetCafeteriaRoomByIdx(int idx) const;
   // Among the rooms registered as "Promote", the first whose Index is idx, when it is a promotion room.
   InGameRoomPromote* GetPromoteRoom(int idx) const;
+  // The room holding Student_Promote row idx: a promotion room, or the promotion field with that lane.
+  InGameRoomBase* GetPromoteAndField(int idx) const;
+  // The first promotion room that promotes students of Student_Category idx.
+  InGameRoomPromote* GetPromoteRoomByStudent(int idx) const;
+  InGameRoomBase* GetPromoteAndFieldByStudent(int idx) const;
+  InGameRoomSupervisor* GetSupervisorByHouseIdx(int houseIdx) const;
   // The first house whose Index is idx.
   InGameHouse* GetHouse(int idx) const;
-
-  // ---- Set-up and the delayed start
-
-  // Stage set-up, called once by the main mode after instantiation. For now it goes straight to the delayed
-  // start, which runs the start-of-stage chain on the next frame.
-  void Set();
-  // Called by the main mode before the stage instance is released.
-  void UnLoad();
-  // The delayed start has been started on this stage (it runs once per stage).
-  bool IsDelayStartStarted() const { return delayStartStarted_; }
+  // The first room registered under `key` (idx negative), or the first of them whose Index is idx.
+  InGameRoomBase* GetRoomByName(const std::string& key, int idx) const;
+  InGameRecruit* GetRecruit() const;
+  InGameManage* GetManage() const;
+  // The camera target of a locked room's unlock bubble, by Room_Open_Bubble type.
+  engine::Transform* GetRoomFocusTrans(int type, int idx) const;
+  // The unlock bubble the HUD money pointer aims at: of the bubbles showing that cost money, the one needing the
+  // least fame (rooms before houses, the first on a tie).
+  InGameOpenClassUI* FindActiveOpenBubble() const;
+  // Where a student leaving a house walks: the nearest usable fire place, else the gate.
+  engine::Vector3 GetHouseOutMovePoint(const engine::Transform* pos) const;
+  std::vector<engine::Vector3> GetHouseOutMovePointList(const engine::Transform* pos) const;
+  // A uniformly drawn active order logic of the stage; none when the stage has none.
+  const Student_Order_LogicData* GetRandomLogicData() const;
+  // Of the open rooms with a first wait line, the one whose line is shortest (the first on a tie).
+  static InGameRoomBase* GetRoomByWaitCount(const std::vector<engine::Ref<InGameRoomBase>>& rooms);
+  // Of the open rooms, the one whose transfer point is nearest to pos (the first on a tie).
+  static InGameRoomBase* GetRoomByDistance(const std::vector<engine::Ref<InGameRoomBase>>& rooms, engine::Vector3 pos);
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
 
  private:
   void StartDelayStart();
   engine::Routine DelayStart();
-  engine::RoutineHandle delayStartRoutine;
   bool delayStartStarted_ = false;
+  engine::SubscriptionGroup disposables_;
 };
 
 }  // namespace Kestrune

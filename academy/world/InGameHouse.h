@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -10,8 +12,11 @@ class Transform;
 
 namespace Kestrune {
 
-// A dormitory house on the map (not a room). So far its key and its points; beds and the unlock come with the
-// house's own work.
+class InGameOpenClassUI;
+class InGameSlot;
+
+// A dormitory house on the map (not a room). So far its key, its points and beds, and joining its stage; the
+// beds' work and the unlock come with the house's own work.
 class InGameHouse : public engine::Behaviour {
   ENGINE_TYPE(InGameHouse, engine::Behaviour)
   ENGINE_FIELDS(InGameHouse)
@@ -23,9 +28,20 @@ class InGameHouse : public engine::Behaviour {
   engine::Ref<engine::Transform> TransferTrans;
   // Where the camera looks when the house is tapped.
   engine::Ref<engine::Transform> FocusTrans;
+  // The beds: one per House_Bed row of the house, plus the first.
+  std::vector<engine::Ref<InGameSlot>> bedList;
+  // The unlock bubble while the house is locked.
+  engine::Ref<InGameOpenClassUI> unlockUI;
 
+  // Joins the stage's house list; its supervisor calls it at the stage's set-up.
+  virtual void Init();
   // A tap on the house; the house's own work focuses the camera and opens its panel.
   virtual void OnClickRoom() {}
+  // Whether the unlock bubble shows (the house is locked and its prerequisite open), and the bubble.
+  virtual bool IsOpenBubbleActive() const { return false; }
+  InGameOpenClassUI* GetOpenBubbleUI() const { return unlockUI.Get(); }
+  // The bubble's transform; none without one.
+  engine::Transform* GetUnlockTrans() const;
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }

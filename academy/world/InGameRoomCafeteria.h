@@ -1,6 +1,7 @@
 #pragma once
 
 #include "academy/world/InGameRoomBase.h"
+#include "academy/economy/FeedbackSystem.h"
 #include "core/config/Config.h"
 
 namespace Kestrune {
@@ -10,6 +11,7 @@ class InGameRoomCafeteria : public InGameRoomBase {
   ENGINE_TYPE(InGameRoomCafeteria, InGameRoomBase)
 
  public:
+  InGameRoomCafeteria() { WaitLineFeedBackKey = FeedbackSystem::FB_WaitLineBad_Cafe; }
   std::string GetRoomName() const override { return Config::CafeteriaRoomName; }
 };
 

@@ -1,16 +1,28 @@
 #pragma once
 
+#include "academy/economy/FeedbackSystem.h"
 #include "academy/world/InGameRoomBase.h"
 #include "core/config/Config.h"
 
 namespace Kestrune {
 
-// A class room. So far only its kind; seats, studies and the unlock come with the class room's own work.
+// A class room. So far its kind and the anchor of its unlock price; seats, studies and the unlock come with the
+// class room's own work.
 class InGameRoomClass : public InGameRoomBase {
   ENGINE_TYPE(InGameRoomClass, InGameRoomBase)
+  ENGINE_FIELDS(InGameRoomClass)
 
  public:
+  // Where the unlock bubble (and the camera, for the HUD's money pointer) stands while the room is locked.
+  engine::Ref<engine::Transform> unlockMoneyTrans;
+
+  InGameRoomClass() { WaitLineFeedBackKey = FeedbackSystem::FB_WaitLineBad_Class; }
   std::string GetRoomName() const override { return Config::ClassRoomName; }
+};
+
+// The first class room of stage 1, which the opening tutorial leads through.
+class InGameRoomClassTutorial : public InGameRoomClass {
+  ENGINE_TYPE(InGameRoomClassTutorial, InGameRoomClass)
 };
 
 }  // namespace Kestrune

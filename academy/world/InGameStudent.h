@@ -1,14 +1,17 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include <functional>
+
+#include "academy/world/InGameUnit.h"
+#include "engine/math/Vector.h"
 
 namespace Kestrune {
 
 class Student_Order_LogicData;
 
 // A student walking the academy: pooled by the stage, restored from and written to the save.
-class InGameStudent : public engine::Behaviour {
-  ENGINE_TYPE(InGameStudent, engine::Behaviour)
+class InGameStudent : public InGameUnit {
+  ENGINE_TYPE(InGameStudent, InGameUnit)
 
  public:
   // Where a student stands when the game saves; the restore puts it back by this. Stored as its number.
@@ -49,7 +52,6 @@ class InGameStudent : public engine::Behaviour {
   int movePointIdx = 0;
   // Taken into a house.
   bool EnterHouse = false;
-  float speed = 2;
   bool IsStudySuccess = true;
   int StudyRetryCount = 0;
   bool isFocusMode = false;
@@ -58,6 +60,16 @@ class InGameStudent : public engine::Behaviour {
 
   // The `index` of the route row; -1 without one.
   int GetLogicTdIdx() const;
+
+  // ---- Into and out of a room (the room leads the student from its entry check on)
+
+  // Walks to a slot of its room as slot `idx` (save state OnSlot); on arrival works and runs `action`.
+  void MoveToSlot(int idx, engine::Vector3 target, std::function<void()> action);
+  // Walks to a wait spot of line `idx` (save state OnWaitLine); on arrival runs `action`, then faces `dirTarget`
+  // and stands idle.
+  void MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3 target, std::function<void()> action);
+  // The stay in a slot is over: no slot or line place, and the next class starts with no retries and success.
+  void WorkingDone();
 };
 
 }  // namespace Kestrune

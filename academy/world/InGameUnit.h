@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "academy/world/InGameAstar.h"
+#include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -106,5 +107,11 @@ class InGameUnit : public engine::Behaviour {
   // Counts changes of nextAction, so an arrival can tell whether its action replaced or cleared it.
   uint32_t actionSerial_ = 0;
 };
+
+// Templates may name a facing ("Back_Right") as well as give its number.
+ENGINE_ENUM_NAMES(InGameUnit::Direction, {"Front_Left", InGameUnit::Direction::Front_Left},
+                  {"Front_Right", InGameUnit::Direction::Front_Right}, {"Front", InGameUnit::Direction::Front},
+                  {"Back_Left", InGameUnit::Direction::Back_Left}, {"Back_Right", InGameUnit::Direction::Back_Right},
+                  {"Back", InGameUnit::Direction::Back})
 
 }  // namespace Kestrune

@@ -1038,6 +1038,16 @@ class Checker {
   }
 
   void MapAndBubbles() {
+    // The stage walks its map areas by list position from the index of the last open one, so a stage's rows
+    // must be numbered 1, 2, 3 ... in table order.
+    std::map<int, int> areasOfStage;
+    Each<Map_Area>([&](int i, const Map_AreaData& r) {
+      const int expected = ++areasOfStage[r.stage()];
+      if (r.index() != expected)
+        Fail<Map_Area>(i, "index",
+                       "map area " + Str(expected) + " of stage " + Str(r.stage()) +
+                           " in table order: a stage numbers its areas 1, 2, 3 ...");
+    });
     Each<Map_Area>([&](int i, const Map_AreaData& r) {
       if (r.type() == -1) return;
       auto e = RoomExists(r.type(), r.type_index());

@@ -190,13 +190,16 @@ TEST_F(CostCheckPlay, GemsTicketsAndTrophyMaterialShort) {
 TEST_F(CostCheckPlay, TheClassRoomOfTheLoadedAcademyAndPointsOnTheScreen) {
   InGameAcademyStage* stage = game.root()->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   ASSERT_NE(stage, nullptr);
-  EXPECT_EQ(ProjectUtility::GetClassRoom(101), nullptr);
-  auto* room = engine::GameObject::Create("Class101", stage->transform())->AddComponent<InGameRoomClass>();
-  room->Index = 101;
+  // The shipped stage's first class room, and one more added to it.
+  ASSERT_NE(ProjectUtility::GetClassRoom(101), nullptr);
+  EXPECT_EQ(ProjectUtility::GetClassRoom(101)->Index, 101);
+  EXPECT_EQ(ProjectUtility::GetClassRoom(199), nullptr);
+  auto* room = engine::GameObject::Create("Class199", stage->transform())->AddComponent<InGameRoomClass>();
+  room->Index = 199;
   stage->roomList.emplace_back(room);
   stage->AddRoomNameDict(room->GetRoomName(), room);
-  EXPECT_EQ(ProjectUtility::GetClassRoom(101), room);
-  EXPECT_EQ(ProjectUtility::GetClassRoom(102), nullptr);
+  EXPECT_EQ(ProjectUtility::GetClassRoom(199), room);
+  EXPECT_EQ(ProjectUtility::GetClassRoom(198), nullptr);
 
   // A screen-filling rectangle of an overlay canvas: the camera's centre is its centre.
   InGameMode* mode = game.root()->InGameSystem().CurInGame.Get();
