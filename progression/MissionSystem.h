@@ -22,6 +22,11 @@ class MissionSystem {
     MagicStoneStatueLevel = 38, LuckyBeedStart = 39, StoreOpen = 40, StoreViewTime = 41, StorePayLevel = 42,
     PromoteFieldTime = 43, PromoteFieldExp = 44, StudentPromoteField = 45,
   };
+  // The kinds of content mission (Content_Mission_Data content_mission_type).
+  enum class ContentMissionType {
+    None = 0, MagicStoneLevelUpTarget = 8, PromoteRateTarget = 9, SymbolLevelTotal = 10, ManagerLevelTarget = 11,
+    StudentExpTarget = 12, UseGem = 13, UsePotion = 14, GoodRate = 15,
+  };
   // One progress report.
   struct MissionReport {
     MissionType missionType;
@@ -31,13 +36,27 @@ class MissionSystem {
 
   // A mission short-cut is guiding the player.
   bool OnShortCut = false;
+  // One content-mission report.
+  struct ContentMissionReport {
+    ContentMissionType type;
+    int idx;
+    engine::BigInteger value;
+    int subIdx;
+  };
+
   // The reports so far, oldest first.
   std::vector<MissionReport> reports;
+  std::vector<ContentMissionReport> contentReports;
 
   void Init() {}
   // Advances the open missions of that type by `value`; `subIdx` -1 for any object index.
   void UpdateMission(MissionType missionType, const engine::BigInteger& value, int subIdx) {
     reports.push_back({missionType, value, subIdx});
+  }
+  // Sets the progress of the active content mission of that type; `idx` names its object (a student
+  // category for PromoteRateTarget), `subIdx` is not used.
+  void UpdateContentMission(ContentMissionType type, int idx, const engine::BigInteger& value, int subIdx) {
+    contentReports.push_back({type, idx, value, subIdx});
   }
 };
 

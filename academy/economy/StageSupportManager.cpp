@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <limits>
 
+#include "academy/economy/LevelCurve.h"
 #include "academy/economy/LevelCurves.h"
 #include "academy/economy/ManagerSystem.h"
 #include "academy/economy/RecruitSystem.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "core/tables/CatalogueTables.h"
+#include "core/tables/DefineExtension.h"
+#include "core/tables/LocalizeExtension.h"
 #include "engine/base/Log.h"
 #include "game/GameRoot.h"
+#include "game/GameSystems.h"
 #include "game/InGameSystem.h"
+#include "player/ClassData.h"
 #include "player/StageData.h"
+#include "progression/MissionSystem.h"
 
 namespace Kestrune {
 
@@ -40,6 +46,12 @@ BigInteger WithBonus(const BigInteger& reward, int64_t bonus) {
   const int64_t b = std::max(bonus, kMinBonus);
   if (b == 0) return reward;
   return reward + reward * b / 100;
+}
+
+// The class's step level; 0 for a record without levels.
+int StepLevel(const ClassData& record) {
+  const size_t at = Config::ClassLevelIndexStep;
+  return at < record.levelProp.size() && record.levelProp[at] ? record.levelProp[at]->Value() : 0;
 }
 
 constexpr int kOrderClass = static_cast<int>(Config::FacilityOrderType::Class);
@@ -80,6 +92,14 @@ int StageSupportManager::MagicStone(AbilityType type) const {
   GameRoot* root = GameRoot::GetInstance();
   return root ? root->MagicStoneSystem().GetValueAbility(type, false) : 0;
 }
+
+int StageSupportManager::ManagerClassSuccess(int managerIdx) const {
+  if (sources_.managerClassSuccess) return sources_.managerClassSuccess(managerIdx);
+  // The regular managers' stats come with the managers; until then no manager adds anything.
+  return 0;
+}
+
+std::shared_ptr<StageData> StageSupportManager::Stage() const { return currentStage_ ? currentStage_() : nullptr; }
 
 void StageSupportManager::WarnOnce(const std::string& what) {
   if (warned_.insert(what).second) engine::Log::Warning("Stage {} economy: {}", stageIdx_, what);
@@ -174,8 +194,11 @@ void StageSupportManager::InitStageTableData(int stage) {
   if (const auto* seats = tables_.GetTable<Library_Seat>())
     for (const auto& r : seats->DataList()) ++seatCount_[r->library_index()];
 
-  // 2. Fame. 3. The class results come with the class success. 4. The recruit time.
+  GatherSymbols();
+
+  // 2. Fame. 3. The class results. 4. The recruit time.
   CalculateMaxFame(stage);
+  ReadClassResultValues();
   if (GameRoot* root = GameRoot::GetInstance()) root->RecruitSystem().CalcRecruitTime();
 
   // 5. The route table; a later row of type 5 or 9 wins, a repeated order keeps its first row.
@@ -563,6 +586,217 @@ void StageSupportManager::OpenNewFacility() {
   const InGameAcademy* academy = root ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
   if (InGameAcademyStage* stage = academy ? academy->stage.Get() : nullptr) stage->CheckMapArea();
   OpenFacilityEvent.OnNext();
+}
+
+// ---------------------------------------------------------------- class results
+
+int StageSupportManager::DefineRaw(const char* key) {
+  const Define* define = tables_.GetTable<Define>();
+  const DefineData* row = define ? define->GetData(key) : nullptr;
+  if (row) return row->value();
+  if (warnedDefine_.insert(key).second) engine::Log::Warning("Stage economy: table Define has no row '{}'; it reads 0", key);
+  return 0;
+}
+
+float StageSupportManager::DefineValue(const char* key) {
+  const Define* define = tables_.GetTable<Define>();
+  if (!define || !define->GetData(key)) return static_cast<float>(DefineRaw(key));
+  return DefineExtension::FValue(define, key);
+}
+
+void StageSupportManager::ReadClassResultValues() {
+  student_class_fail_retry_percent = DefineValue("student_class_fail_retry_percent");
+  int32_t count = 0;
+  student_class_fail_retry_count =
+      curve::TruncToInt32(DefineValue("student_class_fail_retry_count"), count) ? count : 0;
+  class_success_color_01 = DefineRaw("class_success_color_01");
+  class_success_color_02 = DefineRaw("class_success_color_02");
+  class_success_color_03 = DefineRaw("class_success_color_03");
+  exam_success_color_01 = DefineRaw("exam_success_color_01");
+  exam_success_color_02 = DefineRaw("exam_success_color_02");
+  exam_success_color_03 = DefineRaw("exam_success_color_03");
+  student_class_success_fail_count = DefineRaw("student_class_success_fail_count");
+}
+
+// ---------------------------------------------------------------- class success
+
+void StageSupportManager::CalculateSuccessPercent(int classIdx, int managerValue) {
+  std::shared_ptr<StageData> stage = Stage();
+  std::shared_ptr<ClassData> record = stage ? stage->GetClassData(classIdx) : nullptr;
+  if (!record) return;
+  const Class_InfoData* info = classInfo() ? classInfo()->GetData(classIdx) : nullptr;
+  const int64_t base = info ? info->base_success_percent() : 100;
+  const int64_t fail = GetClassFailPercent(classIdx, StepLevel(*record));
+  if (managerValue == -1) managerValue = info ? ManagerClassSuccess(info->manager_index()) : 0;
+  const int64_t chance = base + managerValue + Legend(LegendManagerStat::ClassSuccess) +
+                         Trophy(TrophyType::Main_Success_Class) - fail;
+  record->successProp.SetValue(static_cast<int>(std::clamp<int64_t>(chance, 0, 100)));
+}
+
+int StageSupportManager::GetClassStudyPercent(int classIdx) {
+  std::shared_ptr<StageData> stage = Stage();
+  std::shared_ptr<ClassData> record = stage ? stage->GetClassData(classIdx) : nullptr;
+  if (!record) return -1;
+  if (record->successProp.Value() == -1) CalculateSuccessPercent(classIdx, -1);
+  return record->successProp.Value();
+}
+
+int StageSupportManager::GetClassFailPercent(int classIdx, int level) const {
+  return Class_StepExtension::GetFailPercent(nullptr, classIdx, level);
+}
+
+// ---------------------------------------------------------------- specials and promotion
+
+int StageSupportManager::GetClassSpecialValue(int classIdx, int level) const {
+  return Class_SpecialExtension::GetPromotePercent(nullptr, classIdx, level);
+}
+
+int StageSupportManager::GetClassSpecialValue(int classIdx) {
+  std::shared_ptr<StageData> stage = Stage();
+  std::shared_ptr<ClassData> record = stage ? stage->GetClassData(classIdx) : nullptr;
+  if (!record) return 0;
+  return GetClassSpecialValue(classIdx, StepLevel(*record));
+}
+
+int StageSupportManager::GetStudentBasePercent(int categoryIdx) {
+  const auto* categories = tables_.GetTable<Student_Category>();
+  const Student_CategoryData* row = categories ? categories->GetData(categoryIdx) : nullptr;
+  if (row) return row->base_percent();
+  WarnOnce("table Student_Category: category " + std::to_string(categoryIdx) + " has no row");
+  return 0;
+}
+
+int StageSupportManager::GetStudentSpecialValue(int categoryIdx) {
+  int64_t sum = 0;
+  for (int classIdx : Student_PromoteExtension::GetClassStudentPromote(nullptr, categoryIdx))
+    sum += GetClassSpecialValue(classIdx);
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool StageSupportManager::AnyClassClosed(const std::vector<int>& classes) const {
+  std::shared_ptr<StageData> stage = Stage();
+  if (!stage) return false;
+  for (int classIdx : classes) {
+    std::shared_ptr<ClassData> record = stage->GetClassData(classIdx);
+    if (record && !record->isOpen.Value()) return true;
+  }
+  return false;
+}
+
+int StageSupportManager::GetStudentPromotePercent(int categoryIdx) {
+  const auto* categories = tables_.GetTable<Student_Category>();
+  const Student_CategoryData* row = categories ? categories->GetData(categoryIdx) : nullptr;
+  if (!row) {
+    WarnOnce("table Student_Category: category " + std::to_string(categoryIdx) + " has no row");
+    return 0;
+  }
+  if (AnyClassClosed(row->promote_class_index())) return 0;
+  const int64_t chance = int64_t{row->base_percent()} + GetStudentSpecialValue(categoryIdx) + cheatPromoteSuccess +
+                         Legend(LegendManagerStat::PromoteSuccess);
+  if (MissionSystem* missions = GameSystems::Current().MissionSystem)
+    missions->UpdateContentMission(MissionSystem::ContentMissionType::PromoteRateTarget, categoryIdx,
+                                   BigInteger(chance), -1);
+  return static_cast<int>(std::clamp<int64_t>(chance, 0, 100));
+}
+
+int StageSupportManager::GetPromoteFieldPercent(int promoteIdx) {
+  const Student_PromoteData* row = studentPromote() ? studentPromote()->GetData(promoteIdx) : nullptr;
+  if (!row) {
+    WarnOnce("table Student_Promote: promotion " + std::to_string(promoteIdx) + " has no row");
+    return 0;
+  }
+  if (AnyClassClosed(row->promote_class_index())) return 0;
+  int64_t chance = int64_t{row->base_percent()} + Legend(LegendManagerStat::PromoteSuccess) + cheatPromoteSuccess;
+  for (int classIdx : row->promote_class_index()) chance += GetClassSpecialValue(classIdx);
+  return static_cast<int>(std::clamp<int64_t>(chance, 0, 100));
+}
+
+std::string StageSupportManager::GetPromoteNameByClassIdx(int classIdx) {
+  const Student_Promote* promotes = studentPromote();
+  auto nameOf = [](const Student_PromoteData& row) {
+    return LocalizeExtension::GetString(Config::Localize(), row.name());
+  };
+  auto lists = [classIdx](const IntList& classes) {
+    return std::find(classes.begin(), classes.end(), classIdx) != classes.end();
+  };
+  // 1. The promotion room of the stage's category that the class leads to.
+  if (const auto* categories = tables_.GetTable<Student_Category>()) {
+    const int stage = CurStageIdx();
+    for (const auto& c : categories->DataList()) {
+      if (c->stage() != stage || c->change_location_type() != 2 || !lists(c->promote_class_index())) continue;
+      if (const Student_PromoteData* room = promotes ? promotes->GetData(c->change_location()) : nullptr)
+        return nameOf(*room);
+      WarnOnce("table Student_Promote: promotion " + std::to_string(c->change_location()) + " of category " +
+               std::to_string(c->index()) + " has no row");
+      break;
+    }
+  }
+  // 2. Any promotion row, of any stage, that lists the class.
+  if (promotes)
+    for (const auto& row : promotes->DataList())
+      if (lists(row->promote_class_index())) return nameOf(*row);
+  return {};
+}
+
+// ---------------------------------------------------------------- symbols
+
+void StageSupportManager::GatherSymbols() {
+  classSymbols_.clear();
+  const Symbol_Info* infos = symbolInfo();
+  if (!infos) return;
+  std::unordered_map<int, int> classOfSymbol;
+  for (const auto& info : infos->DataList()) {
+    // The first symbol of a class wins, as a table lookup would.
+    if (classSymbols_.emplace(info->symbol_class(), ClassSymbol{info.get(), {}}).second)
+      classOfSymbol.emplace(info->index(), info->symbol_class());
+  }
+  if (const Symbol_Upgrade* upgrades = symbolUpgrade())
+    for (const auto& row : upgrades->DataList()) {
+      auto it = classOfSymbol.find(row->symbol_index());
+      if (it != classOfSymbol.end()) classSymbols_[it->second].levels.push_back(row.get());
+    }
+}
+
+bool StageSupportManager::IsActiveSymbol(int classIdx) {
+  std::shared_ptr<StageData> stage = Stage();
+  std::shared_ptr<ClassData> record = stage ? stage->GetClassData(classIdx) : nullptr;
+  auto symbol = classSymbols_.find(classIdx);
+  if (!record || symbol == classSymbols_.end()) return false;
+  const int bought = record->symbolLevel.Value();
+  const int step = StepLevel(*record);
+  // A level not bought yet that the step already unlocks puts the symbol out until it is bought.
+  for (const Symbol_UpgradeData* row : symbol->second.levels)
+    if (row->required_class_special() >= 0 && row->level() > bought && row->required_class_special() <= step)
+      return false;
+  return true;
+}
+
+int StageSupportManager::SymbolStat(int classIdx, bool reward) {
+  if (!IsActiveSymbol(classIdx)) return 0;
+  const ClassSymbol& symbol = classSymbols_.find(classIdx)->second;
+  const int level = Stage()->GetClassData(classIdx)->symbolLevel.Value();
+  const Symbol_UpgradeData* row = symbolUpgrade() ? symbolUpgrade()->GetData({level, symbol.info->index()}) : nullptr;
+  if (!row) {
+    WarnOnce("table Symbol_Upgrade: symbol " + std::to_string(symbol.info->index()) + " has no level " +
+             std::to_string(level) + "; its stats read 0");
+    return 0;
+  }
+  return reward ? row->symbol_stat_1_value() : row->symbol_stat_2_value();
+}
+
+int StageSupportManager::GetSymbolValueReward(int classIdx) { return SymbolStat(classIdx, true); }
+int StageSupportManager::GetSymbolValueFocus(int classIdx) { return SymbolStat(classIdx, false); }
+
+// ---------------------------------------------------------------- class steps
+
+const Class_StepData* StageSupportManager::GetStepTd(int classIdx, int level) const {
+  return Class_StepExtension::GetStepData(nullptr, classIdx, level);
+}
+bool StageSupportManager::IsStepLastLevel(int classIdx, int level) const {
+  return Class_StepExtension::IsStepLastLevel(nullptr, classIdx, level);
+}
+std::pair<int, int> StageSupportManager::GetStepLevelRange(int classIdx, int level) const {
+  return Class_StepExtension::GetLevelRange(nullptr, classIdx, level);
 }
 
 }  // namespace Kestrune

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "academy/economy/MagicStoneSystem.h"
 #include "core/config/Config.h"
@@ -24,6 +26,7 @@ class Cafeteria_Upgrade;
 class Class_Info;
 class Class_Special;
 class Class_Step;
+class Class_StepData;
 class Class_Time;
 class Gold_MultipleData;
 class House_Supervisor;
@@ -41,7 +44,9 @@ class Store_View_Time;
 class Student_OrderData;
 class Student_Promote;
 class Symbol_Info;
+class Symbol_InfoData;
 class Symbol_Upgrade;
+class Symbol_UpgradeData;
 
 // The economy of the stage being played: what every level of a room costs and pays, how long its work takes,
 // how far it goes, with the player's discounts and bonuses on top; the stage's route table, maximum fame and
@@ -60,6 +65,8 @@ class StageSupportManager {
     std::function<int(LegendManagerStat)> legendManagerStat;
     std::function<int(TrophySystem::TrophyType)> trophy;
     std::function<int(AbilityType)> magicStone;
+    // The ClassSuccess stat of the regular manager `managerIdx` at its current level.
+    std::function<int(int managerIdx)> managerClassSuccess;
   };
   StageSupportManager(const Tables& tables, CurrentStage currentStage, CurrentStageIdx currentStageIdx = {});
   void SetBonusSources(BonusSources sources);
@@ -144,8 +151,6 @@ class StageSupportManager {
   engine::BigInteger GetCafeteriaTotalReward(int cafeteriaIdx);
   engine::BigInteger GetLibraryTotalReward(int libraryIdx);
   engine::BigInteger GetStoreTotalReward(int storeIdx);
-  // The class symbols' tuition bonus; the symbols come later, so 0.
-  int GetSymbolValueReward(int /*classIdx*/) const { return 0; }
 
   // Re-sums the facility's income from its objects, up to the first one not bought, into its totalReward
   // (observers are told); nothing when the current stage has no record of it.
@@ -242,6 +247,73 @@ class StageSupportManager {
   // The class room of the loaded academy stage; null when no academy stage is loaded.
   InGameRoomClass* GetClassRoomByIdx(int classIdx) const;
 
+  // ---- Class results, read from the Define table at every stage entry
+
+  // The chance, in percent, that a failed student may sit the lesson again, and how often at most.
+  float student_class_fail_retry_percent = 0.0f;
+  int student_class_fail_retry_count = 0;
+  // Success percentages at which the class success widgets change colour (raw Define values).
+  static inline int class_success_color_01 = 0;
+  static inline int class_success_color_02 = 0;
+  static inline int class_success_color_03 = 0;
+  // The same cuts for the promotion-chance widgets.
+  static inline int exam_success_color_01 = 0;
+  static inline int exam_success_color_02 = 0;
+  static inline int exam_success_color_03 = 0;
+  // How many recent results a class room keeps in its sliding result window.
+  static inline int student_class_success_fail_count = 0;
+  // Promotion-chance points added by the developer cheat window only.
+  int cheatPromoteSuccess = 0;
+
+  // ---- Class success
+
+  // Recomputes the class's success chance into its successProp (0..100; observers are told). `managerValue`
+  // -1 asks the class's manager; callers that already know the manager's stat pass it. Nothing without a
+  // record of the class.
+  void CalculateSuccessPercent(int classIdx, int managerValue);
+  // The stored success chance, computed first while it is -1; -1 when the stage has no record of the class.
+  int GetClassStudyPercent(int classIdx);
+  // The summed fail percent of the class's step at `level`; -1 without one.
+  int GetClassFailPercent(int classIdx, int level) const;
+
+  // ---- Class specials and promotion chances
+
+  // The promotion bonus of the class's specials reached at `level`: 0 below the first, -1 without its curve.
+  int GetClassSpecialValue(int classIdx, int level) const;
+  // The same at the class's current step level; 0 when the stage has no record of the class.
+  int GetClassSpecialValue(int classIdx);
+  // base_percent of the category's Student_Category row; 0 without a row.
+  int GetStudentBasePercent(int categoryIdx);
+  // The specials of the classes the stage's promotion room of the category needs, summed.
+  int GetStudentSpecialValue(int categoryIdx);
+  // The promotion chance of a student category in its promotion room, 0..100: 0 while one of its classes is
+  // closed. The unclamped sum is reported to the content missions at every call.
+  int GetStudentPromotePercent(int categoryIdx);
+  // The promotion chance of a promote field's lane, 0..100; nothing is reported.
+  int GetPromoteFieldPercent(int promoteIdx);
+  // The localized name of the promotion room the class feeds; empty when none does.
+  std::string GetPromoteNameByClassIdx(int classIdx);
+
+  // ---- Class symbols
+
+  // Whether the class's symbol applies: it has a symbol, and no symbol level above the bought one is already
+  // unlocked by the class's step level.
+  bool IsActiveSymbol(int classIdx);
+  // The active symbol's tuition bonus percent (symbol_stat_1_value at the bought level); 0 when inactive.
+  int GetSymbolValueReward(int classIdx);
+  // The active symbol's focus-lesson chance percent (symbol_stat_2_value); 0 when inactive.
+  int GetSymbolValueFocus(int classIdx);
+
+  // ---- Class steps
+
+  // The Class_Step row of the step holding `level`; null without one.
+  const Class_StepData* GetStepTd(int classIdx, int level) const;
+  // Whether level + 1 starts a step of the class.
+  bool IsStepLastLevel(int classIdx, int level) const;
+  // (first level of the step holding `level`, first level of the next); after the last step the second is
+  // the first plus 10; (-1, -1) for a class without steps.
+  std::pair<int, int> GetStepLevelRange(int classIdx, int level) const;
+
   // ---- The tutorial and review tests of the start-of-stage chain
 
   // What the tests answer until the economy decides them (all false: no tutorial or review is due).
@@ -272,6 +344,23 @@ class StageSupportManager {
   int Legend(LegendManagerStat stat) const;
   int Trophy(TrophySystem::TrophyType type) const;
   int MagicStone(AbilityType type) const;
+  int ManagerClassSuccess(int managerIdx) const;
+  // Step 3 of the stage set-up: the class-result values of the Define table.
+  void ReadClassResultValues();
+  // A Define row's value through FValue (`divided`) or raw; 0, reported once, without a row.
+  int DefineRaw(const char* key);
+  float DefineValue(const char* key);
+  // The symbol rows of every class that has a symbol, gathered at stage set-up.
+  struct ClassSymbol {
+    const Symbol_InfoData* info = nullptr;
+    std::vector<const Symbol_UpgradeData*> levels;
+  };
+  void GatherSymbols();
+  // The symbol's stat at the class's bought level when the symbol is active; 0 otherwise.
+  int SymbolStat(int classIdx, bool reward);
+  // Whether one of the listed classes has a record on the stage and is closed.
+  bool AnyClassClosed(const std::vector<int>& classes) const;
+  std::shared_ptr<StageData> Stage() const;
   // The order's Student_Order type, or 0 when the stage has no such order.
   int OrderType(int order) const;
   // An object's level for its income: a level above the row's max_level (a damaged save) is read at it, with
@@ -290,6 +379,9 @@ class StageSupportManager {
   std::unordered_map<int, int> bedCount_;
   std::unordered_map<int, int> seatCount_;
   std::set<std::string> warned_;
+  // Missing Define rows, reported once for the run rather than at every stage entry.
+  std::set<std::string> warnedDefine_;
+  std::unordered_map<int, ClassSymbol> classSymbols_;
   // Looks the table up once and keeps it until the next stage set-up.
   template <class T>
   const T* Cached(const T*& cache) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/tables/CatalogueTables.h"
+#include "core/tables/Define.h"
 
 namespace Kestrune {
 
@@ -202,6 +203,7 @@ class Checker {
 
   std::vector<TableError> Run() {
     Generic();
+    Constants();
     Stages();
     SlotRooms();
     Classes();
@@ -346,6 +348,20 @@ class Checker {
       ListGroups(t);
       Rewards(t);
     }
+  }
+
+  // The Define keys the academy economy reads at every stage entry or on demand; a missing one would read 0.
+  void Constants() {
+    static const char* const economyKeys[] = {
+        "class_success_color_01", "class_success_color_02", "class_success_color_03",
+        "exam_success_color_01", "exam_success_color_02", "exam_success_color_03",
+        "student_class_fail_retry_percent", "student_class_fail_retry_count", "student_class_success_fail_count",
+        "student_efficiency_apply_count", "manager_gem_refund_grade1", "manager_gem_refund_grade2",
+        "manager_gem_refund_grade3", "manager_gem_refund_grade4"};
+    const Define* define = Get<Define>();
+    if (!define) return;
+    for (const char* key : economyKeys)
+      if (!define->GetData(key)) Fail<Define>(-1, "index", std::string("has no row '") + key + "', which the economy reads");
   }
 
   struct Group {

@@ -9,6 +9,7 @@
 
 #include "academy/economy/CurveFixtures.h"
 #include "academy/economy/StageSupportManager.h"
+#include "core/tables/Define.h"
 #include "engine/base/Log.h"
 #include "player/StageData.h"
 
@@ -81,6 +82,16 @@ class EconomyTest : public ::testing::Test {
     for (auto [order, type] : std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 5}, {4, 4}, {5, 5}, {6, 7}}) {
       auto& o = AddRow(Table<Student_Order>(), order, 1);
       o.set_order(order), o.set_stage(1), o.set_type(type);
+    }
+    // The class-result constants every stage entry reads.
+    auto& define = Table<Define>();
+    for (const char* key : {"student_class_fail_retry_percent", "student_class_fail_retry_count",
+                            "class_success_color_01", "class_success_color_02", "class_success_color_03",
+                            "exam_success_color_01", "exam_success_color_02", "exam_success_color_03",
+                            "student_class_success_fail_count"}) {
+      define.FirstKey().push_back(key);
+      auto& row = *static_cast<DefineData*>(define.AppendRow());
+      row.set_index(key), row.set_ratio(1), row.set_value(1);
     }
     stage = std::make_shared<StageData>();
     stage->StageIdx = 1;
