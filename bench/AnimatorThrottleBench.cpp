@@ -1,7 +1,9 @@
-// One engine frame of a scene of 300 animated figures, two thirds of them out of the world camera's view, each
-// under an animator optimizer (batches in view every 0.022 s, out of view every second). Baseline: the same scene
-// without optimizers, every animator running every frame. Counters: animator evaluations per second of game
-// time (counted over 10 s of frames before the timing, by an extra step that the timed frames do not have).
+// One engine frame of a scene of 300 animated figures (a looping state that flips three sprites, as the stage's
+// owls do), two thirds of them out of the world camera's view, under animator optimizers (batches in view every
+// 0.022 s, out of view every second): one optimizer per figure (what a spawning container gives its students),
+// and one optimizer over all of them (a room's or a container's own). Baseline: the same scene without
+// optimizers, every animator running every frame. Counters: animator evaluations per second of game time
+// (counted over 10 s of frames before the timing, by an extra step that the timed frames do not have).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +18,8 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteRenderer.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/world/Camera.h"
 #include "game/GameSystems.h"
@@ -26,9 +30,11 @@ namespace {
 
 constexpr int kFigures = 300;
 
+enum class Throttle { None, PerFigure, Shared };
+
 class Scene {
  public:
-  explicit Scene(bool optimized) {
+  explicit Scene(Throttle throttle) {
     Kestrune::GameSystems::Current().InGameSystem = &flow_;
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->transform()->SetPosition({0, 0, -10});
@@ -46,14 +52,19 @@ class Scene {
 
     engine::AnimatorControllerData data;
     data.name = "Figure";
-    data.states = {{"Idle", "", 1.0f, true, 1, {}, {}, {}}};
+    for (int s = 0; s < 3; ++s)
+      sprites_.push_back(std::make_shared<engine::Sprite>("Owl_" + std::to_string(s), engine::SpriteRect{0, 0, 48, 64}));
+    data.states = {{"Idle", "", 1.5f, true, 1, {}, {{0, sprites_[0]}, {0.6f, sprites_[1]}, {0.7f, sprites_[2]}}, {}}};
     controller_ = engine::AnimatorController::Create(data);
+    engine::GameObject* container = engine::GameObject::Create("Figures");
+    if (throttle == Throttle::Shared) container->AddComponent<Kestrune::InGameAnimatorOptimizer>();
     for (int i = 0; i < kFigures; ++i) {
       const engine::Vector3 at = i % 3 == 0 ? engine::Vector3{static_cast<float>(i % 7) - 3, 0, 0}
                                             : engine::Vector3{20.0f + static_cast<float>(i), 0, 0};
-      engine::GameObject* figure = engine::GameObject::Create("Figure" + std::to_string(i));
+      engine::GameObject* figure = engine::GameObject::Create("Figure" + std::to_string(i), container->transform());
       figure->transform()->SetPosition(at);
-      if (optimized) figure->AddComponent<Kestrune::InGameAnimatorOptimizer>();
+      figure->AddComponent<engine::SpriteRenderer>();
+      if (throttle == Throttle::PerFigure) figure->AddComponent<Kestrune::InGameAnimatorOptimizer>();
       auto* a = figure->AddComponent<engine::Animator>();
       a->SetController(controller_);
       animators_.push_back(a);
@@ -77,23 +88,27 @@ class Scene {
 
  private:
   Kestrune::InGameSystem flow_;
+  std::vector<std::shared_ptr<engine::Sprite>> sprites_;
   std::shared_ptr<engine::AnimatorController> controller_;
   std::vector<engine::Animator*> animators_;
 };
 
-void RunFrames(benchmark::State& state, bool optimized) {
-  Scene scene(optimized);
+void RunFrames(benchmark::State& state, Throttle throttle) {
+  Scene scene(throttle);
   state.counters["evaluations_per_s"] = scene.EvaluationsPerSecond(10);
   state.counters["figures"] = kFigures;
   for (auto _ : state) scene.host.Step(1);
 }
 
-void BM_ThrottledFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_ThrottledFrame(benchmark::State& state) { RunFrames(state, Throttle::PerFigure); }
 BENCHMARK(BM_ThrottledFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_ThrottledFrameShared(benchmark::State& state) { RunFrames(state, Throttle::Shared); }
+BENCHMARK(BM_ThrottledFrameShared)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainFrame(benchmark::State& state) { RunFrames(state, Throttle::None); }
 BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchratio::Main(argc, argv, {{"BM_ThrottledFrame", "BM_PlainFrame"}}); }
+int main(int argc, char** argv) { return benchratio::Main(argc, argv, {{"BM_ThrottledFrame", "BM_PlainFrame"}, {"BM_ThrottledFrameShared", "BM_PlainFrame"}}); }
