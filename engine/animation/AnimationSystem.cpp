@@ -29,16 +29,17 @@ struct SlotList {
     t->stepSlot_ = -1;
     ++holes;
   }
+  // In place, so that animators switched on and off every few frames (the world's throttled figures) cost no
+  // allocation once the list has grown to its size.
   void Compact() {
     if (holes < 32 || holes * 2 < items.size()) return;
-    std::vector<T*> kept;
-    kept.reserve(items.size() - holes);
+    size_t kept = 0;
     for (T* t : items)
       if (t) {
-        t->stepSlot_ = static_cast<int>(kept.size());
-        kept.push_back(t);
+        t->stepSlot_ = static_cast<int>(kept);
+        items[kept++] = t;
       }
-    items.swap(kept);
+    items.resize(kept);
     holes = 0;
   }
 };

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ParentChangeReceiver.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -87,6 +88,23 @@ void Transform::DetachFromParent() {
   }
 }
 
+namespace {
+
+// Tells the receivers on `top`'s object and on every object below it. By index and through references: a
+// receiver may add components or children, or move or destroy objects.
+void NotifyParentChanged(Transform& top) {
+  Ref<Transform> self(&top);
+  GameObject* go = top.gameObject();
+  for (size_t i = 0; self && i < go->components().size(); ++i) {
+    Component* c = go->components()[i].get();
+    if (auto* receiver = dynamic_cast<ParentChangeReceiver*>(c); receiver && c->IsAlive())
+      receiver->OnTransformParentChanged();
+  }
+  for (size_t i = 0; self && i < top.children().size(); ++i) NotifyParentChanged(*top.children()[i]);
+}
+
+}  // namespace
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent && !parent->IsAlive()) parent = nullptr;
   if (parent == parent_) return;
@@ -126,6 +144,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Changed();
   OnParentChanged(worldPositionStays);
   go->UpdateActiveInHierarchy();
+  NotifyParentChanged(*this);
 }
 
 void Transform::InvalidateWorld() {

@@ -48,6 +48,26 @@ class AnimTestHook : public StateMachineBehaviour {
 };
 ENGINE_REGISTER_STATE_BEHAVIOUR(AnimTestHook);
 
+// Switches on, in its Update, the animators of its list whose index plus the frame number is a multiple of 3:
+// on, off and on again.
+class FrameToggler : public Behaviour {
+  ENGINE_TYPE(FrameToggler, Behaviour)
+ public:
+  std::vector<Animator*>* list = nullptr;
+  int frame = 0;
+
+ protected:
+  void Update() override {
+    ++frame;
+    for (size_t i = 0; i < list->size(); ++i)
+      if ((static_cast<int>(i) + frame) % 3 == 0) {
+        (*list)[i]->SetEnabled(true);
+        (*list)[i]->SetEnabled(false);
+        (*list)[i]->SetEnabled(true);
+      }
+  }
+};
+
 // A screen-like controller: Init -> (play) Show -> Idle (looping) -> (trigger Hide, from anywhere) Hide -> Init.
 AnimatorControllerData ScreenController() {
   AnimatorControllerData c;
@@ -398,4 +418,35 @@ TEST_F(AnimTest, ParticlesPlayStopClearAndTime) {
   auto* r = go->GetComponent<ParticleSystemRenderer>();
   r->SetSortingOrder(188);
   EXPECT_EQ(r->sortingOrder(), 188);
+}
+
+// Throttled figures switch their animators on for single frames, from Update, hundreds at a time.
+TEST_F(AnimTest, AnAnimatorSwitchedOnInAFrameIsAdvancedOnceInIt) {
+  AnimatorControllerData data;
+  data.name = "Loop";
+  data.states = {{"Loop", "", 1.0f, true, 1, {}, {}, {}}};
+  auto loop = AnimatorController::Create(data);
+  std::vector<Animator*> animators;
+  for (int i = 0; i < 300; ++i) {
+    auto* a = GameObject::Create("Figure" + std::to_string(i))->AddComponent<Animator>();
+    a->SetController(loop);
+    a->SetEnabled(false);
+    animators.push_back(a);
+  }
+  // Frame f switches on every animator i with (i + f) % 3 == 0, twice (on, off, on) in the frame's Update, and
+  // the end of the frame switches them off again.
+  auto* toggler = GameObject::Create("Toggler")->AddComponent<FrameToggler>();
+  toggler->list = &animators;
+  std::vector<int> onFrames(animators.size(), 0);
+  host.engine().AddPhaseHook(Phase::EndOfFrame, [&] {
+    for (size_t i = 0; i < animators.size(); ++i) {
+      if (animators[i]->enabled()) ++onFrames[i];
+      animators[i]->SetEnabled(false);
+    }
+  });
+  host.Step(90);
+  for (size_t i = 0; i < animators.size(); ++i) {
+    ASSERT_EQ(onFrames[i], 30) << i;
+    EXPECT_NEAR(animators[i]->GetCurrentAnimatorStateInfo().normalizedTime, 30.0 / 64, 1e-5) << i;
+  }
 }

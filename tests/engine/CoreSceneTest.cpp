@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ParentChangeReceiver.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/HeadlessHost.h"
 
@@ -28,6 +29,14 @@ ENGINE_REGISTER_COMPONENT(SpecialMarker);
   TypeRegistry::RegisterMethod<Marker>("Ping", &Marker::Ping);
   return true;
 }();
+
+// Counts the notices that its object (or one above it) got a new parent.
+class ParentWatcher : public Component, public ParentChangeReceiver {
+  ENGINE_TYPE(ParentWatcher, Component)
+ public:
+  int notices = 0;
+  void OnTransformParentChanged() override { ++notices; }
+};
 
 class SceneTest : public ::testing::Test {
  protected:
@@ -211,3 +220,28 @@ TEST_F(SceneTest, RegistryMakesComponentsAndCallsMethodsByName) {
 }
 
 }  // namespace
+
+TEST_F(SceneTest, AParentChangeIsNoticedByTheObjectAndEverythingBelowIt) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* mover = GameObject::Create("Mover", a->transform());
+  GameObject* child = GameObject::Create("Child", mover->transform());
+  child->SetActive(false);
+  auto* onMover = mover->AddComponent<ParentWatcher>();
+  auto* onChild = child->AddComponent<ParentWatcher>();
+  auto* onA = a->AddComponent<ParentWatcher>();
+  EXPECT_EQ(onMover->notices, 0) << "being made under a parent is no change";
+
+  mover->transform()->SetParent(b->transform());
+  EXPECT_EQ(onMover->notices, 1);
+  EXPECT_EQ(onChild->notices, 1) << "inactive ones below hear it too";
+  EXPECT_EQ(onA->notices, 0) << "the old parent is not told";
+  mover->transform()->SetParent(b->transform());
+  EXPECT_EQ(onMover->notices, 1) << "the same parent is no change";
+  mover->transform()->SetParent(mover->transform()->parent()->parent());  // to the scene root
+  EXPECT_EQ(onMover->notices, 2);
+  EXPECT_EQ(onChild->notices, 2);
+  child->transform()->SetParent(b->transform());
+  EXPECT_EQ(onMover->notices, 2);
+  EXPECT_EQ(onChild->notices, 3);
+}

@@ -1,0 +1,188 @@
+#include "academy/world/InGameAnimatorOptimizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "academy/world/PanAndZoom.h"
+#include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Fields.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/world/Camera.h"
+#include "game/GameSystems.h"
+#include "game/InGameMode.h"
+#include "game/InGameSystem.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(InGameAnimatorOptimizer);
+ENGINE_DEFINE_FIELDS(InGameAnimatorOptimizer) {
+  fields.Add("visibleAnimatorUpdateInterval", &InGameAnimatorOptimizer::visibleAnimatorUpdateInterval)
+      .Add("unvisibleAnimatorUpdateInterval", &InGameAnimatorOptimizer::unvisibleAnimatorUpdateInterval);
+}
+
+namespace {
+
+// Equal but for float rounding: relative to the larger magnitude, with a floor for values near zero.
+bool Approximately(float a, float b) {
+  const float scale = std::max(std::fabs(a), std::fabs(b));
+  return std::fabs(a - b) < std::max(1e-6f * scale, 8 * std::numeric_limits<float>::denorm_min());
+}
+
+// The current mode's world camera, once a mode scene is registered and has one.
+engine::Camera* ModeCamera() {
+  const InGameSystem* flow = GameSystems::Current().InGameSystem;
+  const InGameMode* mode = flow ? flow->CurInGame.Get() : nullptr;
+  const PanAndZoom* pan = mode ? mode->IngameCamera() : nullptr;
+  return pan ? pan->TargetCamera() : nullptr;
+}
+
+}  // namespace
+
+void InGameAnimatorOptimizer::Start() {
+  started_ = true;
+  StartCoroutine(StartUp());
+}
+
+engine::Routine InGameAnimatorOptimizer::StartUp() {
+  while (!ModeCamera()) co_await engine::WaitNextFrame();
+  cachedCamera = ModeCamera();
+  co_await engine::WaitNextFrame();
+  CollectAnimator();
+}
+
+void InGameAnimatorOptimizer::OnEnable() {
+  if (engine::Engine* engine = engine::Engine::Current())
+    endOfFrameHook_ = engine->AddPhaseHook(engine::Phase::EndOfFrame, [this] { EndOfFrame(); });
+  // Deactivation stops routines: a start-up cut short that way begins again.
+  if (started_ && !collected_) StartCoroutine(StartUp());
+}
+
+void InGameAnimatorOptimizer::OnDisable() {
+  if (endOfFrameHook_ != 0) {
+    if (engine::Engine* engine = engine::Engine::Current()) engine->RemovePhaseHook(endOfFrameHook_);
+    endOfFrameHook_ = 0;
+  }
+  // Without the optimizer its animators run every frame at their own speeds.
+  for (const auto& ref : animators)
+    if (engine::Animator* a = ref.Get()) a->SetEnabled(true);
+  RestoreSpeeds();
+}
+
+void InGameAnimatorOptimizer::OnDestroy() {
+  UpdateVisibleAnimatorStream.OnCompleted();
+  UpdateUnvisibleAnimatorStream.OnCompleted();
+  LateUpdateAnimatorStream.OnCompleted();
+  TransformParentChangedStream.OnCompleted();
+}
+
+void InGameAnimatorOptimizer::OnTransformParentChanged() { TransformParentChangedStream.OnNext(); }
+
+void InGameAnimatorOptimizer::CollectAnimator() {
+  collected_ = true;
+  // Animators running until now have been stepped up to the previous frame.
+  const double until = engine::Time::time() - engine::Time::deltaTime();
+  for (engine::Animator* a : gameObject()->GetComponentsInChildren<engine::Animator>(true)) {
+    if (a->gameObject()->GetComponentInParent<InGameAnimatorOptimizer>(true) != this) continue;
+    if (std::any_of(animators.begin(), animators.end(), [a](const auto& r) { return r.Get() == a; })) continue;
+    a->SetEnabled(false);
+    animators.emplace_back(a);
+    steppedUntil_.push_back(until);
+    steppedFrame_.push_back(-1);
+  }
+  animatorSpeeds.reserve(animators.size());
+}
+
+bool InGameAnimatorOptimizer::IsRendered(const engine::GameObject* target) const {
+  const engine::Camera* camera = cachedCamera.Get();
+  if (!camera || !target) return false;
+  const engine::Vector3 v = camera->WorldToViewportPoint(target->transform()->position());
+  return v.x >= -0.2f && v.x <= 1.2f && v.y >= -0.2f && v.y <= 1.2f && v.z > 0;
+}
+
+float InGameAnimatorOptimizer::CalculateAdjustedSpeed(float currentSpeed, float elapsedTime) {
+  const float frameTime = engine::Time::deltaTime();
+  if (frameTime <= 0) return 0;
+  return currentSpeed * elapsedTime / frameTime;
+}
+
+void InGameAnimatorOptimizer::SetAnimatorSpeed(engine::Animator* animator, float elapsedTime) {
+  AnimatorSpeed speed;
+  speed.origin = animator->speed();
+  speed.play = CalculateAdjustedSpeed(speed.origin, elapsedTime);
+  animatorSpeeds.emplace_back(animator, speed);
+  animator->SetSpeed(speed.play);
+}
+
+void InGameAnimatorOptimizer::Update() {
+  const float dt = engine::Time::deltaTime();
+  visibleElapsedTime += dt;
+  if (visibleElapsedTime >= visibleAnimatorUpdateInterval) {
+    UpdateVisibleAnimator(visibleElapsedTime);
+    UpdateVisibleAnimatorStream.OnNext(visibleElapsedTime);
+    visibleElapsedTime = 0;
+  }
+  unvisibleElapsedTime += dt;
+  if (unvisibleElapsedTime >= unvisibleAnimatorUpdateInterval) {
+    UpdateUnvisibleAnimator(unvisibleElapsedTime);
+    UpdateUnvisibleAnimatorStream.OnNext(unvisibleElapsedTime);
+    unvisibleElapsedTime = 0;
+  }
+}
+
+void InGameAnimatorOptimizer::UpdateVisibleAnimator(float /*elapsed*/) { UpdateBatch(true); }
+
+void InGameAnimatorOptimizer::UpdateUnvisibleAnimator(float /*elapsed*/) { UpdateBatch(false); }
+
+void InGameAnimatorOptimizer::UpdateBatch(bool visible) {
+  const double now = engine::Time::time();
+  const float dt = engine::Time::deltaTime();
+  const int64_t frame = engine::Time::frameCount();
+  int count = 0;
+  for (size_t i = 0; i < animators.size(); ++i) {
+    engine::Animator* a = animators[i].Get();
+    if (!a || IsRendered(a->gameObject()) != visible) continue;
+    // Once a frame: a sync area and the optimizer's own batch may both reach it.
+    if (steppedFrame_[i] == frame) continue;
+    steppedFrame_[i] = frame;
+    // One that is running by itself (its optimizer was off) has been stepped up to the previous frame.
+    const float owed = a->enabled() ? dt : static_cast<float>(now - steppedUntil_[i]);
+    SetAnimatorSpeed(a, owed);
+    a->SetEnabled(true);
+    // A zero frame time steps nothing: the time stays owed.
+    if (dt > 0) steppedUntil_[i] = now;
+    ++count;
+  }
+  (visible ? updatedVisibleAnimatorCount : updatedUnvisibleAnimatorCount) = count;
+}
+
+void InGameAnimatorOptimizer::RestoreSpeeds() {
+  for (auto& [ref, speed] : animatorSpeeds) {
+    engine::Animator* a = ref.Get();
+    if (!a) continue;
+    // A speed that other code set during the frame stays.
+    if (Approximately(a->speed(), speed.play)) a->SetSpeed(speed.origin);
+  }
+  animatorSpeeds.clear();
+}
+
+void InGameAnimatorOptimizer::LateUpdateAnimators() {
+  for (auto& [ref, speed] : animatorSpeeds) {
+    engine::Animator* a = ref.Get();
+    if (!a) continue;
+    if (Approximately(a->speed(), speed.play)) a->SetSpeed(speed.origin);
+    a->SetEnabled(false);
+  }
+  animatorSpeeds.clear();
+}
+
+void InGameAnimatorOptimizer::EndOfFrame() {
+  LateUpdateAnimators();
+  LateUpdateAnimatorStream.OnNext();
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/FieldsDecl.h"
+#include "engine/core/Object.h"
+#include "engine/reactive/Subject.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ParentChangeReceiver.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace Kestrune {
+
+// Keeps the animators below it switched off and steps them in batches: those in or near the world camera's
+// view every visibleAnimatorUpdateInterval, the others every unvisibleAnimatorUpdateInterval. A stepped animator
+// is switched on for one frame with its speed scaled so that the engine's one step covers all the time it is
+// owed, then switched off with its speed put back at the end of the frame.
+//
+// An animator is owed the time since its own last step, so crossing the edge of the view neither repeats nor
+// skips any of its animation time. A zero frame time steps nothing (speed 0) and the time stays owed.
+class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentChangeReceiver {
+  ENGINE_TYPE(InGameAnimatorOptimizer, engine::Behaviour)
+  ENGINE_FIELDS(InGameAnimatorOptimizer)
+
+ public:
+  struct AnimatorSpeed {
+    // The speed before the batch step, and the scaled speed set for it.
+    float origin = 1;
+    float play = 1;
+  };
+
+  std::vector<engine::Ref<engine::Animator>> animators;
+  float visibleAnimatorUpdateInterval = 0.022f;
+  float unvisibleAnimatorUpdateInterval = 1;
+  int updatedVisibleAnimatorCount = 0;
+  int updatedUnvisibleAnimatorCount = 0;
+  // The animators stepped in the current frame, each once (a list that keeps its storage between frames).
+  std::vector<std::pair<engine::Ref<engine::Animator>, AnimatorSpeed>> animatorSpeeds;
+  float visibleElapsedTime = 0;
+  float unvisibleElapsedTime = 0;
+  engine::Ref<engine::Camera> cachedCamera;
+  // After each batch, with its elapsed time; after each end-of-frame step.
+  engine::Subject<float> UpdateVisibleAnimatorStream;
+  engine::Subject<float> UpdateUnvisibleAnimatorStream;
+  engine::Subject<engine::Unit> LateUpdateAnimatorStream;
+  // When the object (or one above it) gets a new parent.
+  engine::Subject<engine::Unit> TransformParentChangedStream;
+
+  // Takes the animators below (inactive ones included) whose nearest optimizer is this one, and switches them
+  // off.
+  void CollectAnimator();
+  // In or near the camera's view: viewport -0.2 to 1.2 on both axes, in front of the camera.
+  bool IsRendered(const engine::GameObject* target) const;
+  bool IsCulled(const engine::GameObject* target) const { return !IsRendered(target); }
+  // currentSpeed × elapsedTime ÷ frame time; 0 when the frame time is not positive.
+  static float CalculateAdjustedSpeed(float currentSpeed, float elapsedTime);
+  // Records the speed and sets the scaled one for this frame.
+  void SetAnimatorSpeed(engine::Animator* animator, float elapsedTime);
+  // The batches; a sync area drives them too. `elapsed` is the batch's own interval: an animator that stayed on
+  // one side of the view edge is owed exactly that.
+  void UpdateVisibleAnimator(float elapsed);
+  void UpdateUnvisibleAnimator(float elapsed);
+  // Puts back the speeds that nothing else changed during the frame and switches the stepped animators off.
+  void LateUpdateAnimators();
+
+  void OnTransformParentChanged() override;
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+  uint8_t FrameCalls() const override { return kCallUpdate; }
+
+ private:
+  engine::Routine StartUp();
+  void UpdateBatch(bool visible);
+  void RestoreSpeeds();
+  void EndOfFrame();
+
+  // By index of `animators`: the game time up to which each has been stepped.
+  std::vector<double> steppedUntil_;
+  // And the frame of its last batch.
+  std::vector<int64_t> steppedFrame_;
+  int endOfFrameHook_ = 0;
+  bool collected_ = false;
+  bool started_ = false;
+};
+
+}  // namespace Kestrune

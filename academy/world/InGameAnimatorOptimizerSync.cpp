@@ -1,0 +1,89 @@
+#include "academy/world/InGameAnimatorOptimizerSync.h"
+
+#include <algorithm>
+
+#include "academy/world/InGameAnimatorOptimizer.h"
+#include "engine/assets/Fields.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(InGameAnimatorOptimizerSync);
+ENGINE_DEFINE_FIELDS(InGameAnimatorOptimizerSync) { fields.Add("optimizer", &InGameAnimatorOptimizerSync::optimizer); }
+
+void InGameAnimatorOptimizerSync::Start() {
+  InGameAnimatorOptimizer* own = optimizer.Get();
+  if (!own) return;
+  visibleAnimatorUpdateInterval = own->visibleAnimatorUpdateInterval;
+  unvisibleAnimatorUpdateInterval = own->unvisibleAnimatorUpdateInterval;
+  // By index and through references: a batch may end an optimizer (a figure destroyed meanwhile).
+  streams_ += own->UpdateVisibleAnimatorStream.Subscribe([this](float elapsed) {
+    for (size_t i = 0; i < syncAnimators.size(); ++i)
+      if (InGameAnimatorOptimizer* o = syncAnimators[i].Get()) o->UpdateVisibleAnimator(elapsed);
+  });
+  streams_ += own->UpdateUnvisibleAnimatorStream.Subscribe([this](float elapsed) {
+    for (size_t i = 0; i < syncAnimators.size(); ++i)
+      if (InGameAnimatorOptimizer* o = syncAnimators[i].Get()) o->UpdateUnvisibleAnimator(elapsed);
+  });
+  streams_ += own->LateUpdateAnimatorStream.Subscribe([this](engine::Unit) {
+    for (size_t i = 0; i < syncAnimators.size(); ++i)
+      if (InGameAnimatorOptimizer* o = syncAnimators[i].Get()) o->LateUpdateAnimators();
+  });
+}
+
+void InGameAnimatorOptimizerSync::OnDestroy() {
+  streams_.Clear();
+  // Nothing drives them any more.
+  while (!syncAnimators.empty()) {
+    InGameAnimatorOptimizer* o = syncAnimators.back().Get();
+    syncAnimators.pop_back();
+    watches_.pop_back();
+    if (o) o->SetEnabled(true);
+  }
+}
+
+void InGameAnimatorOptimizerSync::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!other) return;
+  for (InGameAnimatorOptimizer* o : other->gameObject()->GetComponentsInChildren<InGameAnimatorOptimizer>()) {
+    if (o == optimizer.Get()) continue;
+    o->SetEnabled(false);
+    if (std::any_of(syncAnimators.begin(), syncAnimators.end(), [o](const auto& r) { return r.Get() == o; }))
+      continue;
+    syncAnimators.emplace_back(o);
+    engine::Ref<InGameAnimatorOptimizer> ref(o);
+    watches_.push_back(o->TransformParentChangedStream.Subscribe([this, ref](engine::Unit) {
+      if (InGameAnimatorOptimizer* moved = ref.Get()) Release(moved);
+    }));
+  }
+  UpdateInterval();
+}
+
+void InGameAnimatorOptimizerSync::OnTriggerExit2D(engine::Collider2D* other) {
+  if (!other) return;
+  for (InGameAnimatorOptimizer* o : other->gameObject()->GetComponentsInChildren<InGameAnimatorOptimizer>(true))
+    Release(o);
+}
+
+void InGameAnimatorOptimizerSync::Release(InGameAnimatorOptimizer* synced) {
+  for (size_t i = 0; i < syncAnimators.size(); ++i) {
+    if (syncAnimators[i].Get() != synced) continue;
+    syncAnimators.erase(syncAnimators.begin() + static_cast<std::ptrdiff_t>(i));
+    // Ending the watch from inside its own notice is safe.
+    engine::Subscription watch = std::move(watches_[i]);
+    watches_.erase(watches_.begin() + static_cast<std::ptrdiff_t>(i));
+    synced->SetEnabled(true);
+    watch.Dispose();
+    break;
+  }
+  UpdateInterval();
+}
+
+void InGameAnimatorOptimizerSync::UpdateInterval() {
+  InGameAnimatorOptimizer* own = optimizer.Get();
+  if (!own) return;
+  own->unvisibleAnimatorUpdateInterval = syncAnimators.empty() ? unvisibleAnimatorUpdateInterval
+                                                               : visibleAnimatorUpdateInterval;
+}
+
+}  // namespace Kestrune
