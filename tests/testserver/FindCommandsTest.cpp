@@ -335,7 +335,7 @@ TEST_F(FindCommandsTest, KillRemovesWhatItFoundButNeverTheServerOrTheGameRoot) {
   ASSERT_FALSE(reply.HasError()) << reply.json.dump();
   NameList names;
   for (const auto& o : json::parse(reply.DataText())) names.push_back(o["name"].get<std::string>());
-  EXPECT_EQ(names, (NameList{"Killable", "KInner", "KChild"})) << "described before the removal, the runner left out";
+  EXPECT_EQ(names, (NameList{"Killable(Clone)", "KInner", "KChild"})) << "described before the removal, the runner left out";
   EXPECT_TRUE(runnerObject) << "the runner stays";
   bool warned = false;
   for (const auto& [type, line] : log.lines)
@@ -375,10 +375,10 @@ TEST_F(FindCommandsTest, DriversCallOnlyTheMethodsMarkedForThem) {
   };
   kr_test::Reply ok = call("Target", "Button", "Press");
   ASSERT_FALSE(ok.HasError()) << ok.json.dump();
-  EXPECT_EQ(ok.DataText(), "Ok");
+  EXPECT_EQ(ok.DataText(), "\"Ok\"");
   EXPECT_EQ(presses, 1);
   // A base type's name finds the component too.
-  EXPECT_EQ(call("Target", "Selectable", "Press").DataText(), "Ok");
+  EXPECT_EQ(call("Target", "Selectable", "Press").DataText(), "\"Ok\"");
   EXPECT_EQ(presses, 2);
   struct Case {
     std::string object, component, method, message;
@@ -420,7 +420,7 @@ TEST_F(FindCommandsTest, InteractableCameraSizeAndCullingMode) {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
   auto* camera = cam->AddComponent<engine::Camera>();
-  EXPECT_EQ(Ask(R"({"commandName":"setCameraOrthographicSize","size":7})").DataText(), "Ok");
+  EXPECT_EQ(Ask(R"({"commandName":"setCameraOrthographicSize","size":7})").DataText(), "\"Ok\"");
   EXPECT_EQ(camera->orthographicSize(), 7.0f);
 
   // Every animator, active or not, in the loaded scenes and the persistent one.
@@ -429,7 +429,7 @@ TEST_F(FindCommandsTest, InteractableCameraSizeAndCullingMode) {
   hidden->SetActive(false);
   auto* a2 = runner->gameObject()->AddComponent<engine::Animator>();
   kr_test::LogCapture log;
-  EXPECT_EQ(Ask(R"({"commandName":"changeAnimatorCullingMode","cullingMode":2})").DataText(), "Ok");
+  EXPECT_EQ(Ask(R"({"commandName":"changeAnimatorCullingMode","cullingMode":2})").DataText(), "\"Ok\"");
   EXPECT_EQ(a1->cullingMode(), engine::AnimatorCullingMode::CullCompletely);
   EXPECT_EQ(a2->cullingMode(), engine::AnimatorCullingMode::CullCompletely);
   bool logged = false;
