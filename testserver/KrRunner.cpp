@@ -1,6 +1,8 @@
 #include "testserver/KrRunner.h"
 
+#include <cmath>
 #include <exception>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
@@ -8,7 +10,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/world/Camera.h"
 #include "testserver/KrAutomationException.h"
+#include "testserver/KrFindObjectViaRayCast.h"
 #include "testserver/KrGameStats.h"
 #include "testserver/KrResponseQueue.h"
 
@@ -47,6 +52,52 @@ engine::GameObject* KrRunner::GetSceneObject(int objectId) {
   auto* object = dynamic_cast<engine::GameObject*>(found);
   if (!object || !object->IsAlive()) throw NotFoundException("Object not found");
   return object;
+}
+
+namespace {
+
+// Halves to even, as drivers expect (std::nearbyint in the default rounding mode; std::round would take
+// halves away from zero). Null when the value is no finite number in the int range.
+std::optional<int> RoundToInt(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double rounded = std::nearbyint(value);
+  if (rounded < -2147483648.0 || rounded > 2147483647.0) return std::nullopt;
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+KrObject KrRunner::SceneObjectToKrObject(const engine::GameObject* object, const engine::Camera* camera) {
+  if (!engine::IsAlive(object)) throw PlatformNullReferenceError();
+  const int height = engine::Screen::height();
+  int x = -1, y = -1, z = -1, mobileY = height + 1, idCamera = -1;
+  try {
+    engine::Vector3 screen;
+    int id = -1;
+    if (camera) {
+      screen = KrFindObjectViaRayCast::GetObjectScreenPosition(object, camera);
+      id = camera->GetInstanceID();
+    } else {
+      id = KrFindObjectViaRayCast::FindCameraThatSeesObject(object, screen);
+    }
+    const auto rx = RoundToInt(screen.x), ry = RoundToInt(screen.y), rz = RoundToInt(screen.z);
+    // mobileY from the unrounded y: 89.5 goes to the even 90.
+    const auto rm = RoundToInt(static_cast<double>(height) - static_cast<double>(screen.y));
+    if (rx && ry && rz && rm) {
+      x = *rx;
+      y = *ry;
+      z = *rz;
+      mobileY = *rm;
+      idCamera = id;
+    }
+  } catch (const std::exception&) {
+    // The position stays unknown; the rest of the description still holds.
+  }
+  const engine::Transform* transform = object->transform();
+  const engine::Transform* parent = transform->parent();
+  const engine::Vector3 world = transform->position();
+  return KrObject(object->name(), object->GetInstanceID(), x, y, z, mobileY, "", object->activeSelf(), world.x,
+                  world.y, world.z, idCamera, parent ? parent->GetInstanceID() : 0, transform->GetInstanceID());
 }
 
 std::vector<engine::GameObject*> KrRunner::GetPersistentSceneObjects() {

@@ -5,8 +5,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "testserver/KrObject.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 }
 
@@ -33,6 +35,10 @@ class KrRunner : public engine::Behaviour {
   // The live scene object with this instance id, in any loaded scene (the persistent one included), active
   // or not; throws NotFoundException "Object not found" when there is none.
   static engine::GameObject* GetSceneObject(int objectId);
+  // The description of a scene object for drivers: its screen position on `camera`, or on the camera that sees
+  // it when `camera` is null. A position that cannot be found (or is not a finite number in the int range)
+  // reads x, y, z -1, mobileY the screen height plus 1 and idCamera -1.
+  static KrObject SceneObjectToKrObject(const engine::GameObject* object, const engine::Camera* camera);
   // The root objects of the scene that holds the objects kept across scene loads.
   static std::vector<engine::GameObject*> GetPersistentSceneObjects();
   // No thermal status is available on this platform.

@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/assets/Fields.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,12 @@
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(UIBase);
+// Test drivers close a screen by name, as its close button does.
+[[maybe_unused]] static const bool kHideForDrivers = [] {
+  engine::TypeRegistry::RegisterMethod<UIBase>("Hide", &UIBase::Hide,
+                                               engine::TypeRegistry::MethodCallers::EngineAndDriver);
+  return true;
+}();
 ENGINE_DEFINE_FIELDS(UIBase) {
   fields.Add("uiType", &UIBase::uiType)
       .Add("uiShowStateName", &UIBase::uiShowStateName)

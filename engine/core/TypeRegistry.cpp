@@ -47,7 +47,7 @@ std::unique_ptr<Object> TypeRegistry::CreateObject(const std::string& typeName) 
   return info->objectFactory();
 }
 
-const TypeRegistry::Method* TypeRegistry::FindMethod(const std::string& typeName, const std::string& method) {
+const TypeRegistry::MethodEntry* TypeRegistry::FindMethod(const std::string& typeName, const std::string& method) {
   std::string at = typeName;
   for (int guard = 0; guard < 64 && !at.empty(); ++guard) {
     const TypeInfo* info = Find(at);
@@ -97,10 +97,22 @@ void TypeRegistry::CopyFields(Object* target, const Object* source, const CloneM
 
 bool TypeRegistry::Invoke(Object* object, const std::string& method) {
   if (!IsAlive(object)) return false;
-  const Method* m = FindMethod(object->TypeName(), method);
+  const MethodEntry* m = FindMethod(object->TypeName(), method);
   if (!m) return false;
-  (*m)(object);
+  m->call(object);
   return true;
+}
+
+bool TypeRegistry::InvokeFromDriver(Object* object, const std::string& method) {
+  if (!IsDriverCallable(object, method)) return false;
+  FindMethod(object->TypeName(), method)->call(object);
+  return true;
+}
+
+bool TypeRegistry::IsDriverCallable(const Object* object, const std::string& method) {
+  if (!IsAlive(object)) return false;
+  const MethodEntry* m = FindMethod(object->TypeName(), method);
+  return m && m->driverCallable;
 }
 
 bool TypeRegistry::HasMethod(const Object* object, const std::string& method) {

@@ -31,12 +31,20 @@ class TypeRegistry {
   // Copies one declared field from `source` to `target` (of the same type), for copies of live objects.
   using FieldCopier = std::function<void(Object* target, const Object* source, const CloneMap& clones)>;
 
+  // Who may call a named method besides the engine's own animation events and messages.
+  enum class MethodCallers { Engine, EngineAndDriver };
+  struct MethodEntry {
+    Method call;
+    // A test driver may call it by name (the test server's method call); only methods meant for that.
+    bool driverCallable = false;
+  };
+
   struct TypeInfo {
     std::string name;
     std::string baseName;
     ComponentFactory componentFactory;
     ObjectFactory objectFactory;
-    std::unordered_map<std::string, Method> methods;
+    std::unordered_map<std::string, MethodEntry> methods;
     std::unordered_map<std::string, FieldReader> fields;
     Method afterFields;  // runs once all fields of a file are set, before Awake
     std::unordered_map<std::string, FieldCopier> copiers;
@@ -58,9 +66,11 @@ class TypeRegistry {
     info.objectFactory = [] { return std::unique_ptr<Object>(new T()); };
   }
   template <class T>
-  static void RegisterMethod(const std::string& method, void (T::*fn)()) {
+  static void RegisterMethod(const std::string& method, void (T::*fn)(),
+                             MethodCallers callers = MethodCallers::Engine) {
     TypeInfo& info = Ensure(T::StaticTypeName(), T::Super::StaticTypeName());
-    info.methods[method] = [fn](Object* o) { (static_cast<T*>(o)->*fn)(); };
+    info.methods[method] = {[fn](Object* o) { (static_cast<T*>(o)->*fn)(); },
+                            callers == MethodCallers::EngineAndDriver};
   }
 
   template <class T>
@@ -92,6 +102,10 @@ class TypeRegistry {
   // Calls a registered method of the object's type or one of its registered bases. False when none is found.
   static bool Invoke(Object* object, const std::string& method);
   static bool HasMethod(const Object* object, const std::string& method);
+  // The same for a test driver: only a method registered as driver-callable (the one the object's type or its
+  // nearest base registers under that name) is called. False, with nothing called, otherwise.
+  static bool InvokeFromDriver(Object* object, const std::string& method);
+  static bool IsDriverCallable(const Object* object, const std::string& method);
   // Calls the method on every live component of the object that has it; the number of calls.
   static int SendMessage(GameObject* object, const std::string& method);
   // True when `typeName` is `baseName` or derives from it by the registered bases.
@@ -100,7 +114,7 @@ class TypeRegistry {
 
  private:
   static TypeInfo& Ensure(const std::string& name, const std::string& baseName);
-  static const Method* FindMethod(const std::string& typeName, const std::string& method);
+  static const MethodEntry* FindMethod(const std::string& typeName, const std::string& method);
 };
 
 }  // namespace engine

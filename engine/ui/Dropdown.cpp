@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/Fields.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,12 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Dropdown);
+// Test drivers open and close the list by name.
+[[maybe_unused]] static const bool kListForDrivers = [] {
+  TypeRegistry::RegisterMethod<Dropdown>("Show", &Dropdown::Show, TypeRegistry::MethodCallers::EngineAndDriver);
+  TypeRegistry::RegisterMethod<Dropdown>("Hide", &Dropdown::Hide, TypeRegistry::MethodCallers::EngineAndDriver);
+  return true;
+}();
 ENGINE_DEFINE_FIELDS(Dropdown) {
   fields.Add("options", &Dropdown::options_)
       .Add("value", &Dropdown::value_)
