@@ -15,6 +15,7 @@
 #include "game/GameRoot.h"
 #include "progression/ToastMessageMission.h"
 #include "shop/PageShop.h"
+#include "ui/HUDBottom.h"
 #include "ui/HUDMaterial.h"
 #include "ui/HudPiggyBankButton.h"
 
@@ -24,6 +25,7 @@ ENGINE_REGISTER_COMPONENT(HUDTotal);
 ENGINE_DEFINE_FIELDS(HUDTotal) {
   fields.Add("touchBlock", &HUDTotal::touchBlock)
       .Add("HUDMaterial", &HUDTotal::HUDMaterial)
+      .Add("HUDBottom", &HUDTotal::HUDBottom)
       .Add("segmentText", &HUDTotal::segmentText)
       .Add("LeftRoot", &HUDTotal::LeftRoot)
       .Add("RightRoot", &HUDTotal::RightRoot)
@@ -138,8 +140,8 @@ engine::Vector3 HUDTotal::GetHUDWorldPos(int currency) const {
       UISystem* ui = Screens();
       if (PageShop* shop = ui ? ui->GetUI<PageShop>() : nullptr; shop && shop->gameObject()->activeInHierarchy())
         return shop->GetCurrencyPos(currency);
-      // The bottom menu answers these once it is there.
-      return {};
+      const Kestrune::HUDBottom* bottom = HUDBottom.Get();
+      return bottom ? bottom->GetCurrencyPos(currency) : engine::Vector3{};
     }
     case Config::CurrencyID::OneTimePoint: {
       const engine::Transform* button = TransformOf(oneTimeEventBtn);

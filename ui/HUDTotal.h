@@ -49,6 +49,7 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   // Template fields.
   engine::Ref<engine::GameObject> touchBlock;
   engine::Ref<Kestrune::HUDMaterial> HUDMaterial;
+  engine::Ref<Kestrune::HUDBottom> HUDBottom;
   engine::Ref<engine::Text> segmentText;
   std::vector<engine::Ref<engine::GameObject>> LeftRoot;
   std::vector<engine::Ref<engine::GameObject>> RightRoot;
@@ -77,8 +78,7 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   void SetTouchBlock(bool value);
   // Drops every subscription of the page.
   void Clear();
-  // The bottom menu; none yet.
-  HUDBottom* GetHudBottom() const { return nullptr; }
+  Kestrune::HUDBottom* GetHudBottom() const { return HUDBottom.Get(); }
   // Where a currency's flight ends; the zero vector for a currency this HUD does not show.
   engine::Vector3 GetHUDWorldPos(int currency) const;
   engine::Transform* GetOneTimeBtnTrans() const;

@@ -31,6 +31,7 @@
 #include "seasonal/PageSeasonalShop.h"
 #include "services/PageCrossPromotion.h"
 #include "shop/PageShop.h"
+#include "ui/HUDBottom.h"
 #include "ui/HUDMaterial.h"
 #include "ui/HUDTotal.h"
 #include "ui/HudGoodsInfo.h"
@@ -137,8 +138,10 @@ TEST_F(HUDTotalTest, FlyTargetsByCurrency) {
   for (int id : {4, 7, 8, 9, 10, 99, 0, 42}) EXPECT_EQ(hud->GetHUDWorldPos(id), zero) << id;
   EXPECT_EQ(bar->GetGoodsInfo(Config::IdMagicStone), nullptr);
 
-  // Magic stones and potions fly to the shop page while it is shown, else to the bottom menu (none yet).
-  EXPECT_EQ(hud->GetHUDWorldPos(Config::IdMagicStone), zero);
+  // Magic stones and potions fly to the shop page while it is shown, else to the bottom menu.
+  ASSERT_NE(hud->GetHudBottom(), nullptr);
+  const Vector3 menuStones = hud->GetHudBottom()->GetCurrencyPos(Config::IdMagicStone);
+  EXPECT_EQ(hud->GetHUDWorldPos(Config::IdMagicStone), menuStones);
   PageShop* shop = Open<PageShop>();
   ASSERT_NE(shop, nullptr);
   EXPECT_NE(shop->GetCurrencyPos(Config::IdMagicStone), zero);
@@ -148,8 +151,7 @@ TEST_F(HUDTotalTest, FlyTargetsByCurrency) {
   Step(3);
   ASSERT_EQ(ui().GetUI<PageShop>(), shop) << "still loaded";
   EXPECT_FALSE(shop->gameObject()->activeInHierarchy());
-  EXPECT_EQ(hud->GetHUDWorldPos(Config::IdMagicStone), zero);
-  EXPECT_EQ(hud->GetHudBottom(), nullptr);
+  EXPECT_EQ(hud->GetHUDWorldPos(Config::IdMagicStone), menuStones);
 }
 
 TEST_F(HUDTotalTest, ColumnsHideUnderPopupsAndTheLiftUsesTheTopLayer) {
