@@ -179,6 +179,15 @@ class ProjectUtility {
   // income).
   static std::vector<Config::RewardInfo> GetSeasonalGachaReward(int boxIdx, int openCount = 1);
 
+  // ---- Goods effects
+  // Grants (rewardType, rewardIdx, value) when `reward` is set, and flies the goods to the HUD. Until the goods
+  // effects exist nothing flies: the grant refreshes the HUD at once and `OnEnd` runs right away.
+  static void PlayGoodsEffect(int rewardType, int rewardIdx, const engine::BigInteger& value, bool isCenterStart,
+                              std::function<void()> OnEnd = {}, const std::string& viewText = {},
+                              bool ispopup = false, engine::Vector3 startPos = {}, float delay = 0,
+                              engine::Vector3 endPos = {}, float delayOnEnd = 0, bool reward = true,
+                              bool underOrder = false);
+
   // ---- Analytics events, cost checks, currency watchers and big-integer helpers ----------------------------
 
   // The fame thresholds of the marketing milestones, by main stage number.

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "engine/base/BigInteger.h"
+#include "engine/core/Object.h"
 
 namespace Kestrune {
+
+class HudMissionButton;
 
 // The stage missions. So far only its set-up step, the short-cut flag the quiet-screen queue reads, and the
 // progress reports, which are kept until the missions come to count them.
@@ -43,6 +46,11 @@ class MissionSystem {
     engine::BigInteger value;
     int subIdx;
   };
+
+  // The mission buttons of the bottom menus, each at most once; a destroyed one reads as empty.
+  std::vector<engine::Ref<HudMissionButton>> missionBtnList;
+  void AddMissionButton(HudMissionButton* button);
+  void RemoveMissionButton(const HudMissionButton* button);
 
   // The reports so far, oldest first.
   std::vector<MissionReport> reports;

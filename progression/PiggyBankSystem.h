@@ -28,6 +28,8 @@ class PiggyBankSystem {
   void DailyReset();
   // The bank comes with the progression events; nothing to set up yet.
   void Init() {}
+  // The gems that fill the bank at `level` (Piggy_Bank max_gem); -1 when the level has no row.
+  static int GetToTargetGem(int level);
   // Shows or hides the bank's HUD button; the HUD has no such button yet.
   void CheckHudBtn() {}
 

@@ -1,9 +1,11 @@
 #include "seasonal/HUDSeasonalBottom.h"
 
 #include "core/config/Config.h"
+#include "core/ui/UISystem.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Transform.h"
+#include "game/GameRoot.h"
 
 namespace Kestrune {
 
@@ -22,6 +24,13 @@ engine::Transform* HUDSeasonalBottom::GetRewardTrans(int rewardType) const {
     case Type::SFacility_Random: return facilityBtn.Get();
     default: return nullptr;
   }
+}
+
+void HUDSeasonalBottom::OpenShop(PageSeasonalShop::ShopContentsType type, int item) {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  root->UISystem().OpenUI<PageSeasonalShop>([type, item](PageSeasonalShop* page) { page->SetFocus(type, item); },
+                                            {}, true);
 }
 
 }  // namespace Kestrune

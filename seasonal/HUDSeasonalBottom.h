@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldsDecl.h"
 #include "engine/scene/Component.h"
+#include "seasonal/PageSeasonalShop.h"
 
 namespace engine {
 class Transform;
@@ -23,6 +24,8 @@ class HUDSeasonalBottom : public engine::Behaviour {
   // Seasonal manager cards (reward types 7 to 9) fly to the manager button, facility cards (10 and 11) to the
   // facility button; null for any other type or a missing button.
   engine::Transform* GetRewardTrans(int rewardType) const;
+  // Opens the seasonal shop (kept loaded) on that tab, scrolled to the item.
+  void OpenShop(PageSeasonalShop::ShopContentsType type, int item);
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/KrFirebaseDataProp.h"
+#include "services/KrTapjoyProp.h"
 
 namespace Kestrune {
 
@@ -35,6 +36,8 @@ class PluginSystem {
 
   // The cloud copy of the save file.
   KrFirebaseDataProp DataProp;
+  // The offerwall.
+  KrTapjoyProp TapjoyProp;
 
   // The store behind DataProp. Without one, Init opens the local store in LocalCloudStore::Folder().
   void SetCloudStore(std::shared_ptr<ICloudDocumentStore> store);

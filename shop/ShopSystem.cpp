@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/tables/DefineExtension.h"
 #include "core/tables/ShopTables.h"
 #include "engine/base/Log.h"
 #include "core/tables/Tables.h"
@@ -44,6 +45,46 @@ void ShopSystem::CheckStepPackageReset(engine::DateTime now) {
     step->ResetTime = engine::DateTime();
     if (key == OnePlusSixPack) shop->PurchasePackages.Remove(OnePlusSixPack);
   }
+}
+
+std::shared_ptr<DailyAdsData> ShopSystem::GetDailyAdsData(Config::DailyAdsKeys key) {
+  DailyAdsDict* dict = playerData_.dailyAds ? playerData_.dailyAds() : nullptr;
+  if (!dict) return nullptr;
+  if (auto it = dict->find(key); it != dict->end() && it->second) return it->second;
+  using Key = Config::DailyAdsKeys;
+  const Shop_Data* shop = tables_.GetTable<Shop_Data>();
+  const Shop_DataData* row = shop ? shop->GetData(static_cast<int>(key)) : nullptr;
+  const Define* define = tables_.GetTable<Define>();
+  auto seconds = [define](const char* name) { return static_cast<int>(DefineExtension::FValue(define, name)); };
+  int maxCount = row ? row->daily_limit() : 0;
+  int coolTime = 0;
+  int free = 0;
+  switch (key) {
+    case Key::MainShopAdsGem:
+    case Key::MainShopAdsGold: break;
+    case Key::MainShopFreeBox:
+      coolTime = seconds("freebox_cooltime");
+      free = 1;
+      break;
+    case Key::MainMiniGameChest:
+    case Key::MainMiniGameChemistry:
+    case Key::MainMiniGameDigkey:
+    case Key::MainMiniGameLuckyBeed: coolTime = seconds("minigame_currency_free_cooltime"); break;
+    case Key::SeasonalShopFreeBox:
+      if (!row) maxCount = 5;
+      coolTime = seconds("seasonal_shop_box_cooltime");
+      free = 1;
+      break;
+    default: return nullptr;
+  }
+  if (!row && key != Key::SeasonalShopFreeBox) {
+    engine::Log::Warning("ShopSystem: Shop_Data has no row {} for its daily counter", static_cast<int>(key));
+    return nullptr;
+  }
+  // Every counter made here counts down from its limit.
+  auto counter = std::make_shared<DailyAdsData>(key, maxCount, -1, coolTime, free);
+  (*dict)[key] = counter;
+  return counter;
 }
 
 }  // namespace Kestrune

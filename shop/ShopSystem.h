@@ -50,6 +50,11 @@ class ShopSystem {
   // Whether the attendance package's reward is due (never, until the packages come with the shop).
   bool attendanceRewardDue = false;
   bool CheckAttendanceReward() const { return attendanceRewardDue; }
+  // The player's daily counter of `key`, made and kept in the player data on the first request for the shop's
+  // keys (the limit from the key's Shop_Data row, the cool-down from Define); null for another key that the
+  // player data does not hold yet, for a shop key without its row (but 88, which counts 5) and without player
+  // data.
+  std::shared_ptr<DailyAdsData> GetDailyAdsData(Config::DailyAdsKeys key);
   // Opens the offer popup of package `pIdx` and runs `actionOnClose` when it closes. There are no package
   // popups yet: it is logged and `actionOnClose` runs at once, so whoever waits for the close goes on.
   void OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int subIdx);

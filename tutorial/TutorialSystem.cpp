@@ -1,5 +1,7 @@
 #include "tutorial/TutorialSystem.h"
 
+#include "tutorial/TutorialRegister.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -47,6 +49,18 @@ void TutorialSystem::FireActiveTutoEnd() {
   OnActiveTutoEnd.clear();
   for (auto& callback : callbacks)
     if (callback) callback();
+}
+
+void TutorialSystem::AddRegister(int index, TutorialRegister* target) { registerDic[index] = target; }
+
+void TutorialSystem::RemoveRegister(int index, const TutorialRegister* target) {
+  auto it = registerDic.find(index);
+  if (it != registerDic.end() && (!it->second || it->second.Get() == target)) registerDic.erase(it);
+}
+
+TutorialRegister* TutorialSystem::GetRegister(int index) const {
+  auto it = registerDic.find(index);
+  return it != registerDic.end() ? it->second.Get() : nullptr;
 }
 
 }  // namespace Kestrune

@@ -2,11 +2,15 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/reactive/ObservableValue.h"
 
 namespace Kestrune {
+
+class TutorialRegister;
 
 // The tutorials. So far the running flag and the question whether a tutorial map is loaded; the tutorials
 // themselves come with their subsystem.
@@ -27,8 +31,15 @@ class TutorialSystem {
   // The stage a tutorial runs on: 5 and 9 on stage 2, 16 to 18 where the seasonal event opens, 19 where the
   // class symbol opens, every other one on stage 1.
   int GetTargetStage(int key) const;
-  // Drops the registered tutorial targets of the scene being left; none are registered yet.
-  void ClearRegister() {}
+  // The highlight targets by TutorialIdent, as TutorialRegister components register them.
+  std::map<int, engine::Ref<TutorialRegister>> registerDic;
+  void AddRegister(int index, TutorialRegister* target);
+  // Forgets `index` when `target` is the one registered under it.
+  void RemoveRegister(int index, const TutorialRegister* target);
+  // The target under `index`; null when none is, or it is gone.
+  TutorialRegister* GetRegister(int index) const;
+  // Drops the registered tutorial targets of the scene being left.
+  void ClearRegister() { registerDic.clear(); }
 
   // The start tutorials of stage 1, in the order they run.
   static constexpr std::array<int, 3> StartTutorialArr{1, 2, 3};

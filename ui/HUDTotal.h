@@ -1,39 +1,109 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
+#include "core/ui/ILocalizeRefresh.h"
+#include "core/ui/IScreenAction.h"
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
+#include "engine/reactive/Subscription.h"
+#include "game/ContentsOpenSystem.h"
 
 namespace engine {
+class Button;
+class GameObject;
+class Text;
 class Transform;
-}
+}  // namespace engine
 
 namespace Kestrune {
 
-// The main mode's heads-up display.
-class HUDTotal : public UIBase {
+class HUDBottom;
+class HUDMaterial;
+class HudPiggyBankButton;
+class Mission_DataData;
+class ToastMessageMission;
+
+// The main mode's heads-up display: the currency bar at the top, the bottom menu, the feature buttons in the
+// left and right columns and the package buttons. It is a page under the HUD root that answers popups (its
+// columns hide while one is open) and can be lifted above them; it owns its subscriptions, never the data it
+// shows. Opened by the academy mode when it loads its UI, and built anew (cleared, unloaded, opened) at a
+// segment change. Others reach it through UISystem::GetUI<HUDTotal>() and test it for null.
+class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   ENGINE_TYPE(HUDTotal, UIBase)
   ENGINE_FIELDS(HUDTotal)
 
  public:
   KR_UI_PATH(HUDTotal);
 
-  // Where a currency's flight ends on the HUD. The currency bar and the bottom bar will answer this once they
-  // are built; until then the template names the target of each currency it shows.
-  struct CurrencyTarget {
-    ENGINE_FIELDS(CurrencyTarget)
-   public:
-    int currency = 0;
-    engine::Ref<engine::Transform> target;
-  };
-  std::vector<CurrencyTarget> currencyTargets;
+  static constexpr const char* MissionToastKey = "ToastMessage_Mission";
+  // The canvas's order while lifted over the popups (on the top layer), and at rest (on the page layer).
+  static constexpr int TopOnSortingOrder = 20000;
+  static constexpr int RestSortingOrder = 100;
 
-  // The world position of the HUD field of a currency id (the end of a currency flight); the zero vector for a
-  // currency the HUD does not show, or whose target is gone.
+  HUDTotal();
+
+  // Template fields.
+  engine::Ref<engine::GameObject> touchBlock;
+  engine::Ref<Kestrune::HUDMaterial> HUDMaterial;
+  engine::Ref<Kestrune::HUDBottom> HUDBottom;
+  engine::Ref<engine::Text> segmentText;
+  std::vector<engine::Ref<engine::GameObject>> LeftRoot;
+  std::vector<engine::Ref<engine::GameObject>> RightRoot;
+  engine::Ref<engine::Transform> missionToastParent;
+  engine::Ref<engine::Button> oneTimeEventBtn;
+  engine::Ref<engine::Button> seasonalBtn;
+  engine::Ref<engine::Button> miniGameBtn;
+  engine::Ref<HudPiggyBankButton> piggyBtn;
+
+  // The HUD parts this page answers for: All.
+  std::vector<UIBase::HUDType> aniType{UIBase::HUDType::All};
+  // The last value given to ScreenAction; the columns are shown when the page is made.
+  bool screenAction = true;
+  // The mission toast, once its template has been made.
+  engine::Ref<ToastMessageMission> missionUi;
+
+  // IScreenAction
+  const std::vector<UIBase::HUDType>& HudType() const override { return aniType; }
+  bool IsScreenAction() const override { return screenAction; }
+  void ScreenAction(bool value) override;
+  bool IsScreenTopOn() const override;
+  void ScreenTopOn(bool value) override;
+  // ILocalizeRefresh
+  void RefreshText() override;
+
+  void SetTouchBlock(bool value);
+  // Drops every subscription of the page.
+  void Clear();
+  Kestrune::HUDBottom* GetHudBottom() const { return HUDBottom.Get(); }
+  // Where a currency's flight ends; the zero vector for a currency this HUD does not show.
   engine::Vector3 GetHUDWorldPos(int currency) const;
+  engine::Transform* GetOneTimeBtnTrans() const;
+  engine::Transform* GetSeasonalBtnTrans() const;
+  engine::Transform* GetMiniGameBtnTrans() const;
+  HudPiggyBankButton* GetPiggyBtn() const { return piggyBtn.Get(); }
+  // Shows the mission toast with a row under `parent` (the default parent when null); a null row closes it.
+  // Nothing until the toast has been made.
+  void OpenMissionUI(const Mission_DataData* row, engine::Transform* parent);
+  void CloseMissionUI();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void LoadMissionToast();
+
+  engine::SubscriptionGroup disposables;
+  engine::SubscriptionGroup suddenEvtDispose;
+  engine::SubscriptionGroup magicTreeDispose;
+  engine::SubscriptionGroup oneTimeEventDispose;
+  engine::SubscriptionGroup miniGameDispose;
+  engine::SubscriptionGroup seasonalTimeDispose;
+  std::map<ContentsOpenIndex, engine::SubscriptionGroup> contentsOpenDisposeDict;
 };
 
 }  // namespace Kestrune

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/ui/UIPathAttribute.h"
+#include "ui/FullScreenUI.h"
+
+namespace Kestrune {
+
+// The student collection page, a full-screen page opened from the HUD's bottom menu. Its content comes with the academy
+// screens; so far it shows its template and closes.
+class PageStudent : public FullScreenUI {
+  ENGINE_TYPE(PageStudent, FullScreenUI)
+
+ public:
+  KR_UI_PATH(PageStudent);
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/assets/FieldsDecl.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Kestrune {
+
+// Makes its scene object the highlight target of a tutorial step: the tutorial system finds the target by
+// the step's identifier (a TutorialIdent number).
+class TutorialRegister : public engine::Behaviour {
+  ENGINE_TYPE(TutorialRegister, engine::Behaviour)
+  ENGINE_FIELDS(TutorialRegister)
+
+ public:
+  // The TutorialIdent; 0 (None) until set.
+  int index = 0;
+  // The highlighted object; its own object when not set.
+  engine::Ref<engine::GameObject> Target;
+
+  // Registers this component's object under `ident`.
+  void AddData(int ident);
+
+ protected:
+  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+  void OnDestroy() override;
+};
+
+}  // namespace Kestrune
