@@ -274,6 +274,30 @@ KR_ROOM_PRICE(GetStoreViewTimePriceLevel(int storeIdx, int level), Store_View_Ti
               level)
 #undef KR_ROOM_PRICE
 
+// ---------------------------------------------------------------- class success
+
+void StageSupportManager::CalculateSuccessPercent(int classIdx, int managerValue) {
+  std::shared_ptr<StageData> stage = currentStage_ ? currentStage_() : nullptr;
+  std::shared_ptr<ClassData> record = stage ? stage->GetClassData(classIdx) : nullptr;
+  if (!record) return;
+  const Class_InfoData* info = classInfo() ? classInfo()->GetData(classIdx) : nullptr;
+  const int64_t base = info ? info->base_success_percent() : 100;
+  const auto& levels = record->levelProp;
+  const int step = levels.size() > Config::ClassLevelIndexStep && levels[Config::ClassLevelIndexStep]
+                       ? levels[Config::ClassLevelIndexStep]->Value()
+                       : 0;
+  const int fail = Class_StepExtension::GetFailPercent(ClassStep(), classIdx, step);
+  if (managerValue == -1) {
+    GameRoot* root = GameRoot::GetInstance();
+    managerValue = root && info ? root->ManagerSystem().GetManagerStat(ManagerStat::ClassSuccess,
+                                                                        info->manager_index(), -1)
+                                : 0;
+  }
+  const int64_t chance = base + managerValue + Legend(LegendManagerStat::ClassSuccess) +
+                         Trophy(TrophyType::Main_Success_Class) - fail;
+  record->successProp.SetValue(static_cast<int>(std::clamp<int64_t>(chance, 0, 100)));
+}
+
 // ---------------------------------------------------------------- rewards
 
 BigInteger StageSupportManager::GetClassReward(int classIdx, int level) {

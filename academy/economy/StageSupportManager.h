@@ -139,6 +139,10 @@ class StageSupportManager {
   engine::BigInteger GetCafeteriaTotalReward(int cafeteriaIdx);
   engine::BigInteger GetLibraryTotalReward(int libraryIdx);
   engine::BigInteger GetStoreTotalReward(int storeIdx);
+  // Stores the class's success percent (clamped to 0..100) in its record: base, minus its step's fail percent,
+  // plus its manager's stat (`managerValue`, or asked when -1), the legendary and the trophy bonus. Nothing
+  // without a record.
+  void CalculateSuccessPercent(int classIdx, int managerValue);
   // The class symbols' tuition bonus; the symbols come later, so 0.
   int GetSymbolValueReward(int /*classIdx*/) const { return 0; }
 
