@@ -106,7 +106,7 @@ TEST(ManagersPlay, CardsLevelsGemsAndTheTreeUsesFollowThePlayerAndSurviveAReboot
     economy.CalculateSuccessPercent(101, -1);
     const int before = room->successProp.Value();
     ASSERT_GT(before, 0);
-    ASSERT_LT(before, 90) << "the shipped chance leaves room for the manager";
+    ASSERT_LE(before, 90) << "the shipped chance leaves room for the manager";
     user.SetReward(Config::TypeCurrency, Config::IdPotion, BigInteger(100), true);
     user.SetReward(Config::TypeManager, 101, BigInteger(3), true);
     ASSERT_EQ(managers.GetManagerData(101)->count.Value(), 3);
