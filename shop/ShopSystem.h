@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/config/Config.h"
 #include "engine/base/DateTime.h"
@@ -58,6 +59,10 @@ class ShopSystem {
   // Opens the offer popup of package `pIdx` and runs `actionOnClose` when it closes. There are no package
   // popups yet: it is logged and `actionOnClose` runs at once, so whoever waits for the close goes on.
   void OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int subIdx);
+  // Withdraws the package offer of manager `managerIdx` (it reached its maximum level). The manager offers come
+  // with the shop; until then the withdrawals are only kept, in order.
+  void RemoveManagerPack(int managerIdx) { removedManagerPacks.push_back(managerIdx); }
+  std::vector<int> removedManagerPacks;
   // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
   void Init() {}
   // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.

@@ -95,8 +95,8 @@ int StageSupportManager::MagicStone(AbilityType type) const {
 
 int StageSupportManager::ManagerClassSuccess(int managerIdx) const {
   if (sources_.managerClassSuccess) return sources_.managerClassSuccess(managerIdx);
-  // The regular managers' stats come with the managers; until then no manager adds anything.
-  return 0;
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? root->ManagerSystem().GetManagerStat(ManagerStat::ClassSuccess, managerIdx, -1) : 0;
 }
 
 std::shared_ptr<StageData> StageSupportManager::Stage() const { return currentStage_ ? currentStage_() : nullptr; }

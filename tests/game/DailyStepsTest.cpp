@@ -54,6 +54,7 @@ class DailyStepsTest : public ::testing::Test {
       auto& row = playertest::AddRow<Legendary_Manager_Info>(tables, std::to_string(index));
       row.set_index(index);
       row.set_stat_type(stat);
+      row.set_max_level(5);
     }
     for (auto [level, value] : {std::pair{1, 2}, {2, 4}}) {
       auto& row = playertest::AddRow<Legendary_Manager_Upgrade>(tables, std::to_string(level), "502");

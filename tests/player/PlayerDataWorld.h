@@ -84,6 +84,8 @@ class PlayerDataWorld {
   Kestrune::Manager_InfoData& Manager(int index, int grade, int stage, int classIndex) {
     auto& r = AddRow<Kestrune::Manager_Info>(tables, std::to_string(index));
     r.set_index(index);
+    // A saved level above the maximum counts as the maximum; every level the tests use is below this one.
+    r.set_max_level(10);
     r.set_grade(grade);
     r.set_stage(stage);
     r.set_class_index(classIndex);
