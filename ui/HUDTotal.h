@@ -34,6 +34,8 @@ class HUDTotal : public UIBase {
   // The world position of the HUD field of a currency id (the end of a currency flight); the zero vector for a
   // currency the HUD does not show, or whose target is gone.
   engine::Vector3 GetHUDWorldPos(int currency) const;
+  // Drops the HUD's subscriptions before it is unloaded; it holds none yet.
+  void Clear() {}
 };
 
 }  // namespace Kestrune
