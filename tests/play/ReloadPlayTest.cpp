@@ -17,6 +17,7 @@
 #include "core/ui/ILocalizeRefresh.h"
 #include "core/ui/LocalizeString.h"
 #include "core/ui/UISystem.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/ContentsOpenSystem.h"
@@ -135,6 +136,7 @@ TEST(ReloadPlay, AStagedCopyReloadedInPlaceMatchesAColdStartFromIt) {
     user.Tutorial.Add(1);
     stage.Money.SetValue(engine::BigInteger(987654321));
     user.Language = Config::Language::ja;
+    user.SlowGraphic = true;
     ASSERT_GE(stage.ClassDataList.size(), 3u);
     stage.ClassDataList[0]->levelProp[0]->SetValue(7);
     const auto removed = stage.ClassDataList[1];
@@ -150,6 +152,7 @@ TEST(ReloadPlay, AStagedCopyReloadedInPlaceMatchesAColdStartFromIt) {
     stage.ClassDataList.insert(stage.ClassDataList.begin() + 1, removed);
     stage.ClassDataList[0]->levelProp[0]->SetValue(2);
     stage.Money.SetValue(engine::BigInteger(5));
+    user.SlowGraphic = false;
     ProjectUtility::ChangeLanguage(Config::Language::ko);
     ASSERT_EQ(ProjectUtility::str_minute, "분");
 
@@ -192,6 +195,9 @@ TEST(ReloadPlay, AStagedCopyReloadedInPlaceMatchesAColdStartFromIt) {
     EXPECT_EQ(reloaded.money, "987654321");
     EXPECT_EQ(reloaded.language, Config::Language::ja);
     EXPECT_EQ(reloaded.minuteWord, "分");
+    EXPECT_EQ(engine::Screen::width(), root.OriginScreenWidth / 2) << "the copy has the low-graphics option on";
+    EXPECT_EQ(engine::Screen::height(), root.OriginScreenHeight / 2);
+    EXPECT_TRUE(engine::Screen::fullScreen());
 
     // The file holds the copy (and what the reloaded run did since).
     const std::vector<uint8_t> saved = ReadBytes(player / "Master.dat");
