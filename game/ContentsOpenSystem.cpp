@@ -118,11 +118,15 @@ bool ContentsOpenSystem::CheckContentOpen(const Content_OpenData* td) const {
   }
 }
 
-void ContentsOpenSystem::Init() {
+void ContentsOpenSystem::ClearWatchers() {
   for (auto& [key, set] : disposeDict)
     if (set) set->Clear();
-  openDict = {};
   disposeDict = {};
+}
+
+void ContentsOpenSystem::Init() {
+  ClearWatchers();
+  openDict = {};
   const Content_Open* table = tables_.GetTable<Content_Open>();
   if (!table) return;
   for (const auto& row : table->DataList()) {

@@ -55,6 +55,9 @@ class ContentsOpenSystem {
   // Ends the old watchers and builds every content's flag from the table, in table order (the first row of a
   // content wins); every content that is closed gets a watcher.
   void Init();
+  // Ends every watcher; the flags keep their values and stop changing until the next Init. A reload drops them
+  // before the load changes the records they watch, so that nothing opens against half-loaded data.
+  void ClearWatchers();
 
   // The flag's value; false for a content without a flag.
   bool IsOpen(ContentsOpenIndex key) const;

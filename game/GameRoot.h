@@ -190,6 +190,9 @@ class GameRoot : public Singleton<GameRoot> {
   void StartForceSaveWait();
   bool IsForceSaveWaiting() const;
   void SetCheatWindow(bool value);
+  // Adds the rooms of the current stage's rows that the stage record lacks, at their starting levels (a save
+  // written before rows were added); run after the systems are set up, at start-up and at a reload.
+  void CheckStageData();
 
   // The version gate's rule: whether build `buildNumber` must update first, by the Define rows "version_aos"
   // and "version_aos_force", and whether the update is forced. False when neither row is there.
@@ -235,7 +238,6 @@ class GameRoot : public Singleton<GameRoot> {
   void SetNativeLocale();
   void SetNativeLanguage();
   void RepairStageRecord();
-  void CheckStageData();
   engine::Routine WaitForceSave();
   // Takes the loaded "Tables" asset's tables into the root's own registry, which the systems were made with.
   bool AdoptTables();

@@ -58,6 +58,9 @@ class InGameSystem {
   // Builds and starts the start-of-stage chain of the main mode. Steps that can finish at once run before it
   // returns.
   void InitPopups();
+  // Drops the start-of-stage chain under way, if any, with its subscriptions: none of its steps runs any more,
+  // and a step's late continuation neither moves it on nor ends the next chain (a reload of the game).
+  void StopInitPopups();
   // Sends "m_stage_start" with the stage and its fame points.
   void SendStageStartLog();
 

@@ -141,6 +141,13 @@ void InGameSystem::InitPopups() {
   if (!firstInit) firstInit = true;
 }
 
+void InGameSystem::StopInitPopups() {
+  if (chain_) chain_->Clear();
+  chain_.reset();
+  disposables.Clear();
+  inInitPopups = false;
+}
+
 void InGameSystem::SendStageStartLog() {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;

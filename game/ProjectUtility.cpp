@@ -163,15 +163,24 @@ void ProjectUtility::Init() {
   ChangeTimeStr();
   const Tables* tables = Tables::Instance();
   const Define* define = tables ? tables->GetTable<Define>() : nullptr;
-  auto raw = [define](const char* key) {
-    const DefineData* row = define ? define->GetData(key) : nullptr;
-    return row ? row->value() : 0;
+  // A missing row reads 0, and says so: an offline reward limit of 0 would quietly change the game.
+  auto row = [define](const char* key) -> const DefineData* {
+    const DefineData* found = define ? define->GetData(key) : nullptr;
+    if (!found) engine::Log::Warning("ProjectUtility: the Define row \"{}\" is missing; it reads 0", key);
+    return found;
   };
-  OfflineTimeMin = static_cast<int>(DefineExtension::FValue(define, "offline_reward_min_time"));
-  OfflineTimeMax = static_cast<int>(DefineExtension::FValue(define, "offline_reward_max_time"));
+  auto raw = [&row](const char* key) {
+    const DefineData* found = row(key);
+    return found ? found->value() : 0;
+  };
+  auto truncated = [&row, define](const char* key) {
+    return row(key) ? static_cast<int>(DefineExtension::FValue(define, key)) : 0;
+  };
+  OfflineTimeMin = truncated("offline_reward_min_time");
+  OfflineTimeMax = truncated("offline_reward_max_time");
   starter_package_add_offline_time = raw("starter_package_add_offline_time");
   offline_package_time = raw("offline_package_time");
-  BoxOpenLimit = static_cast<int>(DefineExtension::FValue(define, "shop_boxs_open_limit"));
+  BoxOpenLimit = truncated("shop_boxs_open_limit");
 }
 
 int32_t ProjectUtility::ThousandthsOf(float value) {

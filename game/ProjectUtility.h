@@ -14,6 +14,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
 #include "engine/math/Vector.h"
+#include "engine/routine/Routine.h"
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -70,10 +71,43 @@ class ProjectUtility {
   static inline int offline_package_time = 0;
   static inline int BoxOpenLimit = 0;
 
-  // Loads the unit words, then the constants above, from the registered design tables.
+  // Loads the unit words, then the constants above, from the registered design tables; a missing row reads 0,
+  // with a warning naming it.
   static void Init();
   // Reloads the unit words (after a change of language).
   static void ChangeTimeStr();
+
+  // ---- Reload, language and settings (ProjectUtilityReload.cpp) -----------------------------------------
+
+  // The project name the user segmentation is given.
+  static constexpr const char* SEGMENT_PROJECT_NAME = "class";
+
+  // Restarts the game in place from the saved player data (a staged cloud copy first): saves at once, tears the
+  // running mode and every screen down behind the Basic loading screen and, one second later, loads the data,
+  // sets the systems up again and enters the main mode. The root, the services and the design tables stay.
+  // Ignored, with a warning, before start-up has completed and while an earlier reload waits its second.
+  // `changeQuality` (a reload through the empty scene) is not built: it warns and reloads as without it.
+  static void ReLoadGame(bool changeQuality = false);
+  // Whether a reload waits its second now.
+  static bool IsReloadWaiting();
+  // Switches the display language: stored (saved with the next save), the fonts reordered, every live text and
+  // every language-refreshed component refreshed, and the unit words reloaded.
+  static void ChangeLanguage(Config::Language lang);
+  // Stores the low-graphics option and saves at once; the halved resolution follows at the next start or
+  // reload.
+  static void SlowGraphic(bool isOn);
+  // Vibrates the phone when the player allows vibration.
+  static void Vibrate();
+  // Rebuilds what depends on the user segment: the main HUD (in the main mode, when it is open) and the
+  // offerwall link's account. Nothing before start-up has completed.
+  static void SetSegmentChange();
+  // The offerwall link reward can be taken: its content is open, the reported country is allowed, it was not
+  // taken yet, the player has a segment id and the install does not come from the offerwall's own campaign.
+  static bool IsReceivableFreecashReward();
+  // The gems of the offerwall link reward: "freecash_reward_boost" for a boost country, else "freecash_reward".
+  static int GetFreecashRewardCount();
+  // The current main stage number; 0 without player data.
+  static int GetRunStage();
 
   // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
   static engine::BigInteger GetAcademyReward();
@@ -283,6 +317,9 @@ class ProjectUtility {
   }
 
  private:
+  // The second a reload waits before it loads.
+  static inline engine::RoutineHandle reloadWait_;
+
   template <class T>
   static T* Raw(T* item) {
     return engine::IsAlive(item) ? item : nullptr;

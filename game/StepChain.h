@@ -25,6 +25,12 @@ class StepChain : public std::enable_shared_from_this<StepChain> {
   // A one-shot continuation that runs Next.
   Continuation MakeContinuation();
 
+  // Drops the steps left and the end action: a continuation called later moves nothing on.
+  void Clear() {
+    steps_.clear();
+    onEnd = nullptr;
+  }
+
   std::function<void()> onEnd;
 
  private:

@@ -13,4 +13,12 @@ void KestruneNative::OpenURL(const std::string& url) { engine::Application::Open
 
 void KestruneNative::Exit() { engine::Application::Quit(); }
 
+namespace {
+int gVibrateCount = 0;
+}
+
+void KestruneNative::Vibrate() { ++gVibrateCount; }
+
+int KestruneNative::VibrateCount() { return gVibrateCount; }
+
 }  // namespace Kestrune

@@ -12,8 +12,10 @@ class KestruneNative {
   static std::string getDeviceName();
   static void OpenURL(const std::string& url);
   static void Exit();
-  // There is nothing to vibrate on a desktop.
-  static void Vibrate() {}
+  // There is nothing to vibrate on a desktop: the request is only counted.
+  static void Vibrate();
+  // The vibration requests of this run.
+  static int VibrateCount();
 };
 
 }  // namespace Kestrune

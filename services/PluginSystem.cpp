@@ -45,6 +45,11 @@ std::string PluginSystem::UpdateLink() {
   return link ? std::string(link) : std::string();
 }
 
+std::string PluginSystem::CountryCode() {
+  const char* code = std::getenv("KR_AD_COUNTRY_CODE");
+  return code ? std::string(code) : std::string();
+}
+
 namespace {
 
 // The notifications of the local push table whose rules this build can evaluate: the free box (2) once its

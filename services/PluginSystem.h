@@ -28,6 +28,9 @@ class PluginSystem {
   void InitMax(std::function<void()> callback);
   // The store page that updates the app: the setting KR_UPDATE_URL, empty when it is not set.
   static std::string UpdateLink();
+  // The country code the ad mediation reports, which the offerwall checks read: the setting
+  // KR_AD_COUNTRY_CODE, empty when it is not set.
+  static std::string CountryCode();
   // The per-frame step: polls the sign-in and backend services, none of which is reachable from this build.
   void Update() {}
   // The app goes to the background (true): once the root has loaded, stamps the current mode's last-login
