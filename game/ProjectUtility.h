@@ -74,6 +74,10 @@ class ProjectUtility {
   static void Init();
   // Reloads the unit words (after a change of language).
   static void ChangeTimeStr();
+  // The options' language switch: stores the player's language (the next save keeps it), orders the main
+  // font's fall-backs for it, re-reads every live localized label, then every screen registered for language
+  // refreshes, and reloads the unit words.
+  static void ChangeLanguage(Config::Language lang);
 
   // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
   static engine::BigInteger GetAcademyReward();

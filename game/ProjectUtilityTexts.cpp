@@ -8,9 +8,14 @@
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/Tables.h"
+#include "core/ui/ILocalizeRefresh.h"
+#include "core/ui/LocalizeString.h"
+#include "core/ui/UISystem.h"
 #include "engine/base/CompositeFormatter.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
+#include "game/GameRoot.h"
+#include "game/GameRootLanguage.h"
 #include "game/GameSystems.h"
 #include "game/ProjectUtility.h"
 #include "minigames/MiniGameSystem.h"
@@ -422,6 +427,14 @@ std::string ProjectUtility::GetRewardName(int type, int idx) {
   }
   engine::Log::Warning("{}: no name for reward type {} ({})", what, type, idx);
   return {};
+}
+
+void ProjectUtility::ChangeLanguage(Config::Language lang) {
+  GameRootLanguage::ChangeLanguage(lang);
+  LocalizeString::RefreshAll();
+  if (GameRoot* root = GameRoot::GetInstance())
+    for (ILocalizeRefresh* item : root->UISystem().RefreshComponentList()) item->RefreshText();
+  ChangeTimeStr();
 }
 
 }  // namespace Kestrune
