@@ -147,7 +147,7 @@ void ProjectUtility::ReLoadGame(bool changeQuality) {
 
 void ProjectUtility::ChangeLanguage(Config::Language lang) {
   GameRootLanguage::ChangeLanguage(lang);
-  for (LocalizeString* text : LocalizeString::Registered()) text->RefreshText();
+  LocalizeString::RefreshAll();
   if (GameRoot* root = GameRoot::GetInstance())
     for (ILocalizeRefresh* item : root->UISystem().RefreshComponentList()) item->RefreshText();
   ChangeTimeStr();

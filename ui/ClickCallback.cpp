@@ -3,6 +3,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 
 namespace Kestrune {
@@ -32,8 +33,17 @@ void ClickCallback::CheckBinding() {
 
 void ClickCallback::Click(const std::string& clickedTag, engine::Vector2 touchPosition) {
   if (clickedTag != targetTagName) return;
+  Fire(touchPosition);
+}
+
+void ClickCallback::TutorialClick() {
+  const engine::Vector3 mouse = engine::Input::mousePosition();
+  Fire({mouse.x, mouse.y});
+}
+
+void ClickCallback::Fire(engine::Vector2 position) {
   engine::Ref<ClickCallback> self(this);
-  onColliderClick.OnNext(touchPosition);
+  onColliderClick.OnNext(position);
   if (!self || clickMethod.empty()) return;
   if (engine::Component* target = clickTarget.Get()) engine::TypeRegistry::Invoke(target, clickMethod);
 }

@@ -26,6 +26,9 @@ class ClickCallback : public engine::Behaviour {
   engine::Subject<engine::Vector2> onColliderClick;
 
   void Click(const std::string& clickedTag, engine::Vector2 touchPosition);
+  // A click forwarded by a tutorial step or the spotlight mask: the event with the pointer's position, whatever
+  // the tag.
+  void TutorialClick();
   // Whether the binding can be called (no binding counts as sound).
   bool IsBindingValid() const;
 
@@ -34,6 +37,7 @@ class ClickCallback : public engine::Behaviour {
 
  private:
   void CheckBinding();
+  void Fire(engine::Vector2 position);
 };
 
 }  // namespace Kestrune

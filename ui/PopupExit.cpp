@@ -1,7 +1,5 @@
 #include "ui/PopupExit.h"
 
-#include "core/config/Config.h"
-#include "core/tables/LocalizeExtension.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -31,14 +29,6 @@ void PopupExit::Awake() {
       if (PopupExit* popup = self.Get())
         if (auto action = popup->onOk) action();
     });
-}
-
-void PopupExit::OnShowBefore() {
-  UIBase::OnShowBefore();
-  const Localize* texts = Config::Localize();
-  if (engine::Text* t = textTitle.Get()) t->SetText(LocalizeExtension::GetString(texts, kTitleKey));
-  if (engine::Text* t = textMessage.Get()) t->SetText(LocalizeExtension::GetString(texts, kMessageKey));
-  if (engine::Text* t = textExitBtn.Get()) t->SetText(LocalizeExtension::GetString(texts, kExitKey));
 }
 
 }  // namespace Kestrune

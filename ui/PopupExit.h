@@ -21,22 +21,20 @@ class PopupExit : public UIBase {
 
  public:
   static constexpr UIPathAttribute UIPath{"UI/Popup/PopupExit"};
-  // The popup's texts.
+  // The popup's texts, shown by the localized labels of its template.
   static constexpr const char* kTitleKey = "str_exit_title";
   static constexpr const char* kMessageKey = "str_exit_desc";
   static constexpr const char* kExitKey = "str_exit_btn";
 
   engine::Ref<engine::Button> popupCloseBtn;
   engine::Ref<engine::Button> exitBtn;
-  // Optional labels, filled in the player's language each time the popup shows.
+  // The labels (localized by their own LocalizeString).
   engine::Ref<engine::Text> textTitle;
   engine::Ref<engine::Text> textMessage;
   engine::Ref<engine::Text> textExitBtn;
 
   // The exit button's action; none until the opener sets it.
   std::function<void()> onOk;
-
-  void OnShowBefore() override;
 
  protected:
   void Awake() override;

@@ -111,14 +111,20 @@ void Config::Load() {
   AddColors(_imageColorDefinesDic, _imageColorDefines, "image");
 }
 
+engine::Color Config::MissingColor(const char* table, const std::string& key) const {
+  if (!key.empty() && missingColorKeys_.insert(std::string(table) + ":" + key).second)
+    engine::Log::Warning("Config: no {} colour \"{}\"; it shows as white", table, key);
+  return engine::Color::White();
+}
+
 engine::Color Config::GetTextColor(const std::string& key) const {
   auto it = _textColorDefinesDic.find(key);
-  return it == _textColorDefinesDic.end() ? engine::Color::White() : it->second;
+  return it == _textColorDefinesDic.end() ? MissingColor("text", key) : it->second;
 }
 
 engine::Color Config::GetImageColor(const std::string& key) const {
   auto it = _imageColorDefinesDic.find(key);
-  return it == _imageColorDefinesDic.end() ? engine::Color::White() : it->second;
+  return it == _imageColorDefinesDic.end() ? MissingColor("image", key) : it->second;
 }
 
 void Config::UpdateFallbackOrder(Language lang) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/assets/SingletonDataAsset.h"
@@ -301,7 +302,7 @@ class Config : public SingletonDataAsset<Config>, public ILoader {
   // change the answer.
   std::shared_ptr<engine::Sprite> GetCurrencyImg(int idx, bool isSeasonal);
 
-  // Opaque white for a key that is not defined.
+  // Opaque white for a key that is not defined, with one warning per key (an empty key is no key and is quiet).
   engine::Color GetTextColor(const std::string& key) const;
   engine::Color GetImageColor(const std::string& key) const;
 
@@ -320,6 +321,9 @@ class Config : public SingletonDataAsset<Config>, public ILoader {
 
   std::unordered_map<std::string, engine::Color> _textColorDefinesDic;
   std::unordered_map<std::string, engine::Color> _imageColorDefinesDic;
+  // Colour keys already reported missing, so a label refreshed every frame warns once.
+  mutable std::unordered_set<std::string> missingColorKeys_;
+  engine::Color MissingColor(const char* table, const std::string& key) const;
   std::unordered_map<std::string, AtlasData> atlasData;
   // Not complete until the first ReLoad sets the real count.
   int loadcount = 999;

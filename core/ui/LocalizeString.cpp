@@ -11,7 +11,7 @@
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(LocalizeString);
-ENGINE_DEFINE_FIELDS(LocalizeString) { fields.Add("key", &LocalizeString::key); }
+ENGINE_DEFINE_FIELDS(LocalizeString) { fields.Add("keyLocalize", &LocalizeString::keyLocalize); }
 
 std::vector<engine::Ref<LocalizeString>>& LocalizeString::Registry() {
   static std::vector<engine::Ref<LocalizeString>> registry;
@@ -25,10 +25,20 @@ std::vector<LocalizeString*> LocalizeString::Registered() {
   return live;
 }
 
+void LocalizeString::RefreshAll() {
+  // Over a snapshot: a refreshed label's text change may make or destroy others.
+  for (LocalizeString* item : Registered()) {
+    engine::Ref<LocalizeString> ref(item);
+    if (LocalizeString* live = ref.Get()) live->RefreshText();
+  }
+}
+
 void LocalizeString::ClearRegistry() { Registry().clear(); }
 
 void LocalizeString::Awake() {
-  Registry().emplace_back(this);
+  auto& registry = Registry();
+  if (std::none_of(registry.begin(), registry.end(), [this](const auto& ref) { return ref.Get() == this; }))
+    registry.emplace_back(this);
   RefreshText();
 }
 
@@ -40,8 +50,12 @@ void LocalizeString::OnDestroy() {
 }
 
 void LocalizeString::RefreshText() {
-  if (key.empty()) return;
-  if (auto* text = GetComponent<engine::Text>()) text->SetText(LocalizeExtension::GetString(Config::Localize(), key));
+  if (auto* text = GetComponent<engine::Text>())
+    text->SetText(LocalizeExtension::GetString(Config::Localize(), keyLocalize));
+}
+
+void LocalizeString::SetText(const std::string& txt) {
+  if (auto* text = GetComponent<engine::Text>()) text->SetText(txt);
 }
 
 }  // namespace Kestrune

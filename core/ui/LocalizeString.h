@@ -10,20 +10,27 @@
 
 namespace Kestrune {
 
-// A text that shows the localized string of `key` on the Text of its object. Every live instance is in one
-// registry, which a language change refreshes; the registry is emptied when a mode scene is destroyed.
+// A label that shows the localized text of `keyLocalize` on the Text of its object. Every instance that has
+// run joins one list, which a language change refreshes (instances destroyed since are skipped); the list is
+// emptied when a mode scene is destroyed.
 class LocalizeString : public engine::Behaviour, public ILocalizeRefresh {
   ENGINE_TYPE(LocalizeString, engine::Behaviour)
   ENGINE_FIELDS(LocalizeString)
 
  public:
-  std::string key;
+  static constexpr const char* kDefaultKey = "str_error";
 
-  // Reloads the text of `key` in the current language.
+  std::string keyLocalize = kDefaultKey;
+
+  // Reloads the text of `keyLocalize` in the current language.
   void RefreshText() override;
+  // Shows `txt` as it is, without a lookup (until the next refresh).
+  void SetText(const std::string& txt);
 
   // The registered instances that still exist, in registration order.
   static std::vector<LocalizeString*> Registered();
+  // Refreshes every registered instance that still exists.
+  static void RefreshAll();
   static void ClearRegistry();
 
  protected:

@@ -30,6 +30,7 @@ Animator::~Animator() = default;
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  clipGraph_ = 0;
   behaviours_.clear();
   values_.clear();
   state_ = -1;
@@ -70,6 +71,7 @@ void Animator::ResetParameters() {
 
 void Animator::ResetToDefault(bool enterNow) {
   resetPending_ = false;
+  clipGraph_ = 0;
   if (!controller_) return;
   state_ = controller_->defaultState();
   normalized_ = 0;
@@ -165,6 +167,42 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     normalizedTime = 0;
   }
   ChangeState(index, std::max(0.0f, normalizedTime));
+}
+
+int Animator::PlayClip(std::string_view clip) {
+  const std::string& owner = gameObject() ? gameObject()->name() : name();
+  int index = -1;
+  if (controller_) {
+    const auto& states = controller_->states();
+    for (size_t i = 0; i < states.size() && index < 0; ++i) {
+      const auto& d = states[i].data;
+      if ((d.clip.empty() ? d.name : d.clip) == clip) index = static_cast<int>(i);
+    }
+  }
+  if (index < 0) {
+    Log::Warning("Animator on '{}': no clip '{}' to play", owner, clip);
+    return 0;
+  }
+  if (resetPending_) {
+    uint64_t serial = serial_;
+    ResetToDefault(true);
+    if (!IsAlive() || serial_ != serial + 1) return 0;
+  }
+  if (clipGraph_ == 0) {
+    stateBeforeClip_ = state_;
+    timeBeforeClip_ = normalized_;
+  }
+  const int graph = nextClipGraph_++;
+  clipGraph_ = graph;
+  ChangeState(index, 0);
+  return IsAlive() && clipGraph_ == graph ? graph : 0;
+}
+
+void Animator::StopClip(int graph) {
+  if (graph == 0 || graph != clipGraph_) return;
+  clipGraph_ = 0;
+  if (resetPending_ || !controller_ || stateBeforeClip_ < 0) return;
+  ChangeState(stateBeforeClip_, timeBeforeClip_);
 }
 
 bool Animator::HasState(int layer, std::string_view state) const {
@@ -313,6 +351,7 @@ bool Animator::Conditions(const AnimatorController::Transition& t) const {
 }
 
 bool Animator::TryTransitions(double seconds, int depth) {
+  if (clipGraph_ != 0) return false;  // a lone clip plays on until it is stopped
   auto keep = controller_;  // a callback may replace the controller
   const auto& state = keep->states()[static_cast<size_t>(state_)];
   auto eligible = [&](const AnimatorController::Transition& t, bool anyState) {

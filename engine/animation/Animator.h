@@ -92,6 +92,15 @@ class Animator : public Behaviour {
   // unknown state or layer is logged and changes nothing.
   void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
   bool HasState(int layer, std::string_view state) const;
+  // Plays one clip of the controller by itself, as a graph of that clip alone: the first state showing it
+  // (its clip, or its name when it names none) plays from its start and the controller's transitions wait,
+  // until StopClip with the handle returned here puts back the state that was playing. 0, with a warning naming
+  // the object and the clip, when the controller has no such clip. A second PlayClip replaces the first.
+  int PlayClip(std::string_view clip);
+  // Ends the graph of that handle; an old or unknown handle changes nothing. After a deactivation of the object
+  // the animator starts over from its default state anyway, so nothing is put back then.
+  void StopClip(int graph);
+  bool IsPlayingClip() const { return clipGraph_ != 0; }
 
   // Triggers stay set until a transition uses them or they are reset.
   void SetTrigger(std::string_view name);
@@ -183,6 +192,11 @@ class Animator : public Behaviour {
   AnimatorCullingMode culling_ = AnimatorCullingMode::AlwaysAnimate;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool keepState_ = false;
+  // The graph of one clip playing, and the state it took the place of.
+  int clipGraph_ = 0;
+  int nextClipGraph_ = 1;
+  int stateBeforeClip_ = -1;
+  double timeBeforeClip_ = 0;
   std::vector<Listener> listeners_;
   int nextListener_ = 1;
 

@@ -450,3 +450,39 @@ TEST_F(AnimTest, AnAnimatorSwitchedOnInAFrameIsAdvancedOnceInIt) {
     EXPECT_NEAR(animators[i]->GetCurrentAnimatorStateInfo().normalizedTime, 30.0 / 64, 1e-5) << i;
   }
 }
+
+TEST_F(AnimTest, ALoneClipHoldsTheControllerUntilItsGraphStops) {
+  Animator* a = MakeAnimator();
+  host.Step(1);
+  a->Play("Idle", 0, 0.25f);
+  log.clear();
+  // "ShowClip" is the clip of "Show"; playing it alone keeps "Show" past its end, where it would go to "Idle".
+  const int graph = a->PlayClip("ShowClip");
+  EXPECT_NE(graph, 0);
+  EXPECT_TRUE(a->IsPlayingClip());
+  host.Step(64 * 3);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Show");
+  EXPECT_EQ(log.front(), "exit Idle@1");
+  a->SetTrigger("Hide");
+  host.Step(4);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Show") << "no transition while it plays alone";
+
+  a->StopClip(graph + 1);
+  EXPECT_TRUE(a->IsPlayingClip()) << "an unknown handle stops nothing";
+  a->StopClip(graph);
+  EXPECT_FALSE(a->IsPlayingClip());
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Idle") << "the state it took the place of is back";
+  EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.25f, 1e-4);
+  host.Step(1);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Hide") << "the controller runs on";
+
+  // A clip the controller lacks plays nothing; after a deactivation nothing is put back.
+  EXPECT_EQ(a->PlayClip("NoSuchClip"), 0);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Hide");
+  const int again = a->PlayClip("Idle");
+  a->gameObject()->SetActive(false);
+  a->StopClip(again);
+  a->gameObject()->SetActive(true);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Init");
+  EXPECT_FALSE(a->IsPlayingClip());
+}

@@ -2,6 +2,7 @@
 // stages and the start-of-stage chain, over the shipped mode scenes and stage templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -185,13 +186,18 @@ TEST_F(ModeFlow, ASceneLoadEmptiesTheTextRegistryAndClearsPooledEffectsHalfASeco
   ASSERT_TRUE(Step([&] { return effects.LiveCount() == 1; }));
   // A text that outlives the scene (under the root) is still dropped from the registry with the scene.
   engine::GameObject* label = engine::GameObject::Create("label", root->transform());
-  label->AddComponent<LocalizeString>();
-  ASSERT_EQ(LocalizeString::Registered().size(), 1u);
+  LocalizeString* text = label->AddComponent<LocalizeString>();
+  auto registered = [text] {
+    const auto live = LocalizeString::Registered();
+    return std::find(live.begin(), live.end(), text) != live.end();
+  };
+  ASSERT_TRUE(registered());
 
   bool loaded = false;
   root->ChangeGameType(GameType::Main, false, [&] { loaded = true; }, true);
   ASSERT_TRUE(Step([&] { return loaded; }));
-  EXPECT_TRUE(LocalizeString::Registered().empty());
+  // The new scene's HUD registers its own labels; the old registrations are gone.
+  EXPECT_FALSE(registered());
   host().StepSeconds(0.4);
   EXPECT_EQ(effects.LiveCount(), 1u);
   host().StepSeconds(0.15);

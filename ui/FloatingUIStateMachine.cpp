@@ -1,0 +1,17 @@
+#include "ui/FloatingUIStateMachine.h"
+
+#include "academy/world/InGameFloatingUI.h"
+#include "core/util/KrUtility.h"
+#include "engine/scene/GameObject.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_STATE_BEHAVIOUR(FloatingUIStateMachine);
+
+void FloatingUIStateMachine::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state, int) {
+  if (!state.IsName(kHide)) return;
+  engine::GameObject* go = animator.gameObject();
+  if (go && go->GetComponent<InGameFloatingUI>()) KrUtility::SetActiveCheck(go, false);
+}
+
+}  // namespace Kestrune

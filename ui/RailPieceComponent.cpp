@@ -1,0 +1,9 @@
+#include "ui/RailPieceComponent.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(RailPieceComponent);
+
+}  // namespace Kestrune
