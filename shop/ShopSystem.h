@@ -53,6 +53,11 @@ class ShopSystem {
   // Opens the offer popup of package `pIdx` and runs `actionOnClose` when it closes. There are no package
   // popups yet: it is logged and `actionOnClose` runs at once, so whoever waits for the close goes on.
   void OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int subIdx);
+  // The player's daily counter of `key`, created on first use with its Shop_Data row's daily limit, counting
+  // down (MainShopFreeBox also with the Define "freebox_cooltime" wait and one free take). So far the main
+  // shop's keys 1, 7 and 23 are created here; any other key answers the saved counter or null, as does a key
+  // whose Shop_Data row is missing (with a warning).
+  std::shared_ptr<DailyAdsData> GetDailyAdsData(Config::DailyAdsKeys key);
   // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
   void Init() {}
   // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.
