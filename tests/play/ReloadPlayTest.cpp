@@ -244,7 +244,7 @@ TEST(ReloadPlay, ALanguageChangeRefreshesEveryLiveTextAndTheUnitWordsWithoutASav
   auto makeLabel = [&](const std::string& name, const std::string& key) {
     engine::GameObject* label = engine::GameObject::Create(name, root.transform());
     auto* text = label->AddComponent<engine::Text>();
-    label->AddComponent<LocalizeString>()->key = key;
+    label->AddComponent<LocalizeString>()->keyLocalize = key;
     return text;
   };
   engine::Text* loading = makeLabel("loading", "str_stage_loading");
