@@ -1,6 +1,8 @@
 """End to end: the find commands over the fixture scene, then one search over the real game."""
 
 import asyncio
+import base64
+import gzip
 import json
 import os
 import sys
@@ -44,7 +46,10 @@ async def command(ws, name, **members):
     reply = json.loads(await ask(ws, request))
     assert reply["messageId"] == f"m{counter}", reply
     data = reply["data"]
-    if data is not None and not reply["isCompressed"]:
+    if data is not None and reply["isCompressed"]:
+        # Long replies (the real game's whole scene) come gzip-compressed, in Base64.
+        data = gzip.decompress(base64.b64decode(data)).decode("utf-8")
+    if data is not None:
         try:
             data = json.loads(data)
         except ValueError:
