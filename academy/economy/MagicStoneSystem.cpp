@@ -317,6 +317,7 @@ void MagicStoneSystem::SubscribeReddotAbility() {
         if (!ability || !ability->ischecked) return;
         if (Affordable(Config::IdMagicStone, GetPriceAbility(static_cast<AbilityType>(index)))) return;
         ability->ischecked = false;
+        RefreshBadge();
         SubscribeReddotAbility();
       });
     } else {
