@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "engine/base/BigInteger.h"
 #include "engine/reactive/ObservableValue.h"
 #include "player/TrophyData.h"
 
@@ -24,6 +26,20 @@ class TrophySystem {
     Main_Success_Class = 9,
     Main_Cost_Trophy = 10,
   };
+  // The counters the achievements run on.
+  enum class AchieveType {
+    None = -1,
+    Login = 1,
+    UseGem = 2,
+    SeasonalTotal = 3,
+    SeasonalCurrent = 4,
+    ManagerLevelTotal = 5,
+    SymbolLevelTotal = 6,
+    MagicStoneLevelTotal = 7,
+    StudentGradeUp = 8,
+    BoxOpen = 9,
+    TrophyLevelTotal = 10,
+  };
   // The stat value of the player's trophy of that type at its level. The trophies come later, so nobody has
   // one yet: 0.
   int GetValueTrophy(TrophyType /*abilityType*/) const { return 0; }
@@ -39,6 +55,16 @@ class TrophySystem {
     std::shared_ptr<TrophyData> userData;
     engine::ObservableValue<bool> IsClear{false};
   };
+  // One progress report of an achievement counter.
+  struct AchieveReport {
+    AchieveType type;
+    engine::BigInteger amount;
+  };
+  // Adds progress to the open achievements of that type. The achievements come with the trophies; until then
+  // the reports are kept, oldest first.
+  void AddAchieve(AchieveType type, const engine::BigInteger& amount) { achieveReports.push_back({type, amount}); }
+  std::vector<AchieveReport> achieveReports;
+
   // The achievements by trophy index; built by Init once the trophies come.
   std::map<int, std::shared_ptr<AchieveInfo>> AchieveDict;
 };

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "core/tables/Tables.h"
 #include "player/DailyAdsData.h"
+#include "player/SaturatingInt.h"
 #include "player/ShopData.h"
 
 namespace Kestrune {

@@ -1,5 +1,6 @@
 #include "ui/GameNotificationSystem.h"
 
+#include "academy/economy/MagicStoneSystem.h"
 #include "academy/economy/ManagerSystem.h"
 #include "academy/economy/ObjectCurves.h"
 #include "core/tables/FacilityTables.h"
@@ -41,6 +42,7 @@ void GameNotificationSystem::Create() {
     sources.userData = &root->UserData();
     sources.managers = &root->ManagerSystem();
     sources.trophies = &root->TrophySystem();
+    sources.magicStones = &root->MagicStoneSystem();
     sources.gameType = root->CurGameType;
     // The object rows of the stage the economy last built, as its curves keep them.
     const Kestrune::Tables* tables = &root->Tables();
@@ -249,7 +251,16 @@ void GameNotificationSystem::SubscribeNotification(GameType gameType) {
 void GameNotificationSystem::UpdateNotification(NotificationCategory category, int subIdx) {
   OnUpdateNotification.Emit(category, subIdx);
   if (!IsCategory(static_cast<int>(category))) return;
-  // The rules that light each category come with the badge rules; until then a refresh changes no flag.
+  // The magic-stone page and this badge ask the same question, so they never disagree.
+  if (category == Category::EnableMagicStoneAbilityUpgrade) {
+    const auto* list = notifications.TryGetValue(category);
+    if (!list || !*list) return;
+    const bool on = sources_.magicStones && sources_.magicStones->IsReddotOn();
+    for (const auto& entry : **list)
+      if (entry) entry->on.SetValue(on);
+    return;
+  }
+  // The rules that light the other categories come with the badge rules; until then a refresh changes no flag.
 }
 
 GameNotificationSystem::DataPtr GameNotificationSystem::GetData(NotificationCategory category, int targetIdx,

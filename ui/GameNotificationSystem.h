@@ -15,6 +15,7 @@
 
 namespace Kestrune {
 
+class MagicStoneSystem;
 class ManagerSystem;
 class StudentLevelData;
 class Tables;
@@ -110,6 +111,8 @@ class GameNotificationSystem {
     UserDataSystem* userData = nullptr;
     Kestrune::ManagerSystem* managers = nullptr;
     Kestrune::TrophySystem* trophies = nullptr;
+    // Answers the magic-stone page's badge (category 13).
+    Kestrune::MagicStoneSystem* magicStones = nullptr;
     GameType gameType = GameType::None;
     // The current stage's object rows of 0, 1, 5 and 23 as (facility index, object index), in build order.
     std::function<std::vector<std::pair<int, int>>(NotificationCategory)> stageObjects;

@@ -11,6 +11,7 @@
 #include "core/tables/ManagerTables.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/StudentTables.h"
+#include "game/ContentsOpenSystem.h"
 #include "game/GameClockTestSupport.h"
 #include "game/GameSystems.h"
 #include "player/LegendManagerAbilityData.h"
@@ -149,9 +150,22 @@ TEST_F(DailyStepsTest, UnlockedMagicStoneAbilitiesShowTheirRedDotAgain) {
   abilities[2] = std::make_shared<MagicStoneAbility>(2, 0);
   abilities[3] = nullptr;
   for (int i : {1, 2}) abilities[i]->ischecked = true;
-  MagicStoneSystem(tables, abilities).ResetReddotAbility();
+  // Ability 2 needs ability 3, which has no level: it stays locked.
+  for (auto [index, before] : {std::pair{1, -1}, {2, 3}, {3, -1}}) {
+    auto& type = playertest::AddRow<MagicStone_Ability_Type>(tables, std::to_string(index));
+    type.set_index(index);
+    type.set_before_index(before);
+  }
+  tables.Load();
+  MagicStoneSystem system(tables, abilities);
+  MagicStoneSystem::Services services;
+  services.isOpen = [](ContentsOpenIndex key) { return key == ContentsOpenIndex::MagicStone; };
+  services.refreshBadge = [] {};
+  services.subscribeCurrency = [](int, std::function<void(const engine::BigInteger&)>, engine::SubscriptionGroup&) {};
+  system.SetServices(services);
+  system.ResetReddotAbility();
   EXPECT_FALSE(abilities[1]->ischecked);
-  EXPECT_TRUE(abilities[2]->ischecked) << "not bought yet";
+  EXPECT_TRUE(abilities[2]->ischecked) << "locked";
 }
 
 TEST_F(DailyStepsTest, TheLegendaryTreeChargesRefillToTheirLevelsValue) {

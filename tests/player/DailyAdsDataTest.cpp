@@ -31,6 +31,10 @@ class DailyAdsDataTest : public ::testing::Test {
       r.set_ability_type(13);
       r.set_value(value);
     }
+    auto& type = playertest::AddRow<MagicStone_Ability_Type>(tables, "13");
+    type.set_index(13);
+    type.set_category(99);
+    type.set_before_index(-1);
     tables.Load();
     ASSERT_FALSE(tables.HasErrors());
   }
