@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "academy/world/InGameAcademy.h"
 #include "core/config/Config.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Application.h"
@@ -20,7 +21,10 @@
 #include "engine/testing/HeadlessHost.h"
 #include "game/GameRoot.h"
 #include "game/GameStart.h"
+#include "game/InGameSystem.h"
 #include "game/TimeSystem.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
 #include "services/KrAnalyticsProp.h"
 #include "services/LocalCloudStore.h"
 
@@ -149,6 +153,19 @@ inline std::vector<Kestrune::KrAnalyticsEvent> EventsNamed(const std::string& na
   for (const auto& e : Kestrune::KrAnalyticsProp::Record())
     if (e.eventName == name) found.push_back(e);
   return found;
+}
+
+// An academy is up and playable: loaded, its start popups done, no loading screen.
+inline bool InMainMode(const Kestrune::GameRoot& root) {
+  const Kestrune::InGameSystem& inGame = root.InGameSystem();
+  const auto* academy = inGame.GetInGame<Kestrune::InGameAcademy>();
+  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
+         !root.IsAnyLoadingActive();
+}
+
+// As InMainMode, on stage `stage`.
+inline bool InMainModeAt(const Kestrune::GameRoot& root, int stage) {
+  return InMainMode(root) && root.UserData().mainData->CurStageIdx == stage;
 }
 
 }  // namespace boottest

@@ -29,13 +29,7 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
-
-bool InMainModeAt(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
+using boottest::InMainModeAt;
 
 int SavedStage(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -36,14 +36,8 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
+using boottest::InMainMode;
 using Cat = GameNotificationSystem::NotificationCategory;
-
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
 
 // The manager indices "Master.dat" holds in the main data.
 std::set<int> SavedManagers(const std::filesystem::path& file) {

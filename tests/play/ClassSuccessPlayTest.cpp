@@ -30,14 +30,8 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
+using boottest::InMainModeAt;
 using engine::BigInteger;
-
-bool InMainModeAt(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
 
 int StepLevel(const ClassData& c) { return c.levelProp[Config::ClassLevelIndexStep]->Value(); }
 

@@ -30,13 +30,7 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
-
-bool InMainMode(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
+using boottest::InMainModeAt;
 
 // The stage and fame of the stage record "Master.dat" holds; -1 each when it cannot be read.
 struct SavedStage {
@@ -57,7 +51,7 @@ TEST(ContentUnlockPlay, FameOpensThePiggyBankAndAStageMoveOpensManagers) {
   GameBoot game(settings);
   ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
   GameRoot& root = *game.root();
-  ASSERT_TRUE(game.host.StepUntil([&] { return InMainMode(root, 1); }, 600));
+  ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
   ContentsOpenSystem& contents = root.ContentsOpenSystem();
   UserDataSystem& user = root.UserData();
 
@@ -96,7 +90,7 @@ TEST(ContentUnlockPlay, FameOpensThePiggyBankAndAStageMoveOpensManagers) {
   // Stage 2: managers are open; a class opened in stage 1's old record changes no flag.
   std::shared_ptr<StageData> oldStage = user.mainData->StageData;
   root.InGameSystem().MoveGameStage(2);
-  ASSERT_TRUE(game.host.StepUntil([&] { return InMainMode(root, 2); }, 600));
+  ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 2); }, 600));
   // Leaving stage 1 saved it with the fame that opened the piggy bank.
   const SavedStage saved = ReadSavedStage(settings.player / "Master.dat");
   EXPECT_EQ(saved.stage, 1);

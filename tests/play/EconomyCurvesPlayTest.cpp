@@ -24,13 +24,7 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
-
-bool InMainModeAt(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
+using boottest::InMainModeAt;
 
 // The level-1 time and price of every room of the record (the slots included when `withSlots`), as
 // "<room>: <time> s, <price>" lines.

@@ -37,6 +37,7 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
+using boottest::InMainMode;
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -91,13 +92,6 @@ class Warnings {
  private:
   int id_;
 };
-
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
 
 class GameFlowPlay : public ::testing::Test {
  protected:

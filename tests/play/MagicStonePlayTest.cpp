@@ -33,15 +33,9 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
+using boottest::InMainModeAt;
 using engine::BigInteger;
 using Key = Config::DailyAdsKeys;
-
-bool InMainModeAt(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
 
 // Buys one level of the ability as the ability item does: the stones paid, the level raised, the red dot
 // unseen, the level's effects, then the red dots checked.

@@ -32,14 +32,8 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
+using boottest::InMainModeAt;
 using engine::BigInteger;
-
-bool InMainModeAt(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
 
 // What the manager info popup does on its upgrade button: pays the current level's cards and potions, then
 // raises the level.
