@@ -70,6 +70,17 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
 
 }  // namespace detail
 
+namespace {
+// Holds compaction off while a pass walks the task list by index, also when a wait's condition throws.
+struct DepthHold {
+  explicit DepthHold(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthHold() { --depth_; }
+  DepthHold(const DepthHold&) = delete;
+  DepthHold& operator=(const DepthHold&) = delete;
+  int& depth_;
+};
+}  // namespace
+
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
@@ -146,30 +157,42 @@ void RoutineScheduler::StopEverything() {
 
 void RoutineScheduler::RunFrameWaits() {
   const int64_t frame = Time::frameCount();
-  std::vector<std::shared_ptr<RoutineTask>> snapshot = tasks_;
-  for (auto& task : snapshot) {
-    if (task->finished || task->stopRequested || task->running) continue;
-    if (task->suspendFrame >= frame) continue;  // waited during this very frame
-    bool ready = false;
-    switch (task->wait) {
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::ScaledSeconds: ready = Time::time() + kTimeEpsilon >= task->target; break;
-      case WaitKind::RealSeconds: ready = Time::unscaledTime() + kTimeEpsilon >= task->target; break;
-      case WaitKind::Until: ready = !task->until || task->until(); break;
-      case WaitKind::None: ready = true; break;
-      case WaitKind::EndOfFrame: break;
+  // By index over the tasks there at the start, compaction held off until the end: routines started while
+  // resuming wait for the next pass, and the steady frame copies no list.
+  {
+    DepthHold hold(depth_);
+    const size_t count = tasks_.size();
+    for (size_t i = 0; i < count; ++i) {
+      std::shared_ptr<RoutineTask> task = tasks_[i];
+      if (task->finished || task->stopRequested || task->running) continue;
+      if (task->suspendFrame >= frame) continue;  // waited during this very frame
+      bool ready = false;
+      switch (task->wait) {
+        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::ScaledSeconds: ready = Time::time() + kTimeEpsilon >= task->target; break;
+        case WaitKind::RealSeconds: ready = Time::unscaledTime() + kTimeEpsilon >= task->target; break;
+        case WaitKind::Until: ready = !task->until || task->until(); break;
+        case WaitKind::None: ready = true; break;
+        case WaitKind::EndOfFrame: break;
+      }
+      if (ready && !task->finished && !task->stopRequested) Resume(task);
     }
-    if (ready && !task->finished && !task->stopRequested) Resume(task);
   }
   Compact();
 }
 
 void RoutineScheduler::RunEndOfFrame() {
-  std::vector<std::shared_ptr<RoutineTask>> waiting;
-  for (auto& t : tasks_)
-    if (!t->finished && !t->stopRequested && t->wait == WaitKind::EndOfFrame) waiting.push_back(t);
-  for (auto& task : waiting)
-    if (!task->finished && !task->stopRequested && task->wait == WaitKind::EndOfFrame) Resume(task);
+  // A task's wait changes only when it runs itself, so checking each in turn resumes the same tasks as
+  // gathering them first would.
+  {
+    DepthHold hold(depth_);
+    const size_t count = tasks_.size();
+    for (size_t i = 0; i < count; ++i) {
+      std::shared_ptr<RoutineTask> task = tasks_[i];
+      if (!task->finished && !task->stopRequested && !task->running && task->wait == WaitKind::EndOfFrame)
+        Resume(task);
+    }
+  }
   Compact();
 }
 

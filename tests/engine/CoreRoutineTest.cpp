@@ -53,6 +53,15 @@ class Runner : public Behaviour {
     co_await WaitUntil([flag] { return *flag; });
     Mark("until");
   }
+  Routine OneFrame() {
+    co_await WaitNextFrame();
+    Mark("one");
+  }
+  Routine StartsAndStops(RoutineHandle* victim) {
+    co_await WaitNextFrame();
+    StartCoroutine(Forever());
+    StopCoroutine(*victim);
+  }
   Routine Throws() {
     co_await WaitNextFrame();
     throw std::runtime_error("boom");
@@ -149,6 +158,31 @@ TEST_F(RoutineTest, RoutinesRunAfterUpdateAndEndOfFrameAfterThat) {
   r->StartCoroutine(r->EndOfFrame());
   host.Step();
   EXPECT_EQ(r->log, (std::vector<std::string>{"tick@1", "update@2", "tick@2", "eof@2"}));
+}
+
+// Routines ending, starting and stopping others in the middle of a pass: the rest of the pass still resumes
+// every routine due in it, once, and none that was stopped.
+TEST_F(RoutineTest, APassResumesEveryDueRoutineOnceWhateverEndsOrStartsInIt) {
+  r->StartCoroutine(r->OneFrame());
+  r->StartCoroutine(r->EndOfFrame());
+  r->StartCoroutine(r->OneFrame());
+  r->StartCoroutine(r->EndOfFrame());
+  r->StartCoroutine(r->Forever());
+  host.Step();
+  EXPECT_EQ(Only("one"), (std::vector<std::string>{"one@1", "one@1"}));
+  EXPECT_EQ(Only("eof"), (std::vector<std::string>{"eof@1", "eof@1"}));
+  EXPECT_EQ(Only("tick"), (std::vector<std::string>{"tick@0", "tick@1"}));
+
+  r->log.clear();
+  RoutineHandle victim;
+  r->StartCoroutine(r->StartsAndStops(&victim));
+  victim = r->StartCoroutine(r->Forever());
+  host.Step();
+  // Frame 2: the old ticker, the new one started in the pass (at once, not again in the same pass); the victim,
+  // stopped before its turn, never again.
+  EXPECT_EQ(Only("tick"), (std::vector<std::string>{"tick@1", "tick@2", "tick@2"}));
+  EXPECT_FALSE(victim.IsRunning());
+  EXPECT_EQ(host.engine().routines().Count(), 2u);
 }
 
 TEST_F(RoutineTest, ConditionAlreadyTrueDoesNotWaitAFrame) {
