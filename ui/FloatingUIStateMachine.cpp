@@ -11,7 +11,9 @@ ENGINE_REGISTER_STATE_BEHAVIOUR(FloatingUIStateMachine);
 void FloatingUIStateMachine::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state, int) {
   if (!state.IsName(kHide)) return;
   engine::GameObject* go = animator.gameObject();
-  if (go && go->GetComponent<InGameFloatingUI>()) KrUtility::SetActiveCheck(go, false);
+  InGameFloatingUI* widget = go ? go->GetComponent<InGameFloatingUI>() : nullptr;
+  // A Show that interrupts the hide leaves "Hide" too; the widget is wanted then and stays.
+  if (widget && widget->isHide) KrUtility::SetActiveCheck(go, false);
 }
 
 }  // namespace Kestrune

@@ -4,7 +4,8 @@
 
 namespace Kestrune {
 
-// Put on a floating world widget's "Hide" state: when the animator leaves it, the widget's object goes away.
+// Put on a floating world widget's "Hide" state: when the animator leaves it while the widget is still hiding,
+// the widget's object goes away.
 class FloatingUIStateMachine : public engine::StateMachineBehaviour {
   ENGINE_TYPE(FloatingUIStateMachine, engine::StateMachineBehaviour)
 

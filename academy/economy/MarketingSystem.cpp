@@ -21,4 +21,14 @@ void MarketingSystem::ResetCount() {
   }
 }
 
+const School_MarketingData* MarketingSystem::GetTd(int idx) const {
+  if (idx == -1) {
+    const MarketingData* data = userData_ ? userData_() : nullptr;
+    if (!data || !data->IsRunMarketing()) return nullptr;
+    idx = data->applyIndex;
+  }
+  const auto* table = tables_.GetTable<School_Marketing>();
+  return table ? table->GetData(idx) : nullptr;
+}
+
 }  // namespace Kestrune

@@ -7,6 +7,7 @@
 namespace Kestrune {
 
 class MarketingData;
+class School_MarketingData;
 class Tables;
 
 // The recruit campaigns of the main stage. So far only their daily reset; campaigns and the per-second tick
@@ -15,6 +16,8 @@ class MarketingSystem {
  public:
   // A campaign runs; the stage recomputes its recruit time on every change. No campaign runs yet.
   engine::ObservableValue<bool> IsRun{false};
+  // Seconds left of the running campaign.
+  engine::ObservableValue<int> remainTime{0};
 
   // `userData` answers the current main stage's marketing record (null when there is none): stage moves and
   // loads replace it. `tables` must outlive the system.
@@ -24,6 +27,8 @@ class MarketingSystem {
   // The next reset becomes the coming 09:00, and the counts of the School_Marketing rows with a daily limit
   // (not -1) go back to 0; counts of the rows without one are kept.
   void ResetCount();
+  // The School_Marketing row of campaign `idx`; -1 is the running one (null when none runs or the row is gone).
+  const School_MarketingData* GetTd(int idx) const;
   // The campaigns come with the economy; nothing to set up yet.
   void Create() {}
   // The one-second tick of a running campaign; campaigns come with the economy, so for now nothing runs.

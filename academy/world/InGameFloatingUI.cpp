@@ -1,6 +1,7 @@
 #include "academy/world/InGameFloatingUI.h"
 
 #include "core/util/KrUtility.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
@@ -13,7 +14,9 @@ namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(InGameFloatingUI);
 ENGINE_DEFINE_FIELDS(InGameFloatingUI) {
-  fields.Add("Ani", &InGameFloatingUI::Ani).Add("TrackingOffset", &InGameFloatingUI::TrackingOffset);
+  fields.Add("Ani", &InGameFloatingUI::Ani)
+      .Add("TrackingPos", &InGameFloatingUI::TrackingPos)
+      .Add("TrackingOffset", &InGameFloatingUI::TrackingOffset);
 }
 
 namespace {
@@ -43,6 +46,10 @@ void InGameFloatingUI::UpdatePos() {
   }
 }
 
+void InGameFloatingUI::LateUpdate() {
+  if (TrackingPos) UpdatePos();
+}
+
 void InGameFloatingUI::Show() {
   isHide = false;
   KrUtility::SetActiveCheck(gameObject(), true);
@@ -57,6 +64,13 @@ void InGameFloatingUI::Hide() {
   // An animator under an inactive object would never play the state out, so the widget goes at once.
   if (animator && gameObject()->activeInHierarchy()) animator->Play("Hide", 0, 0.0f);
   else KrUtility::SetActiveCheck(gameObject(), false);
+}
+
+void InGameFloatingUI::Destroy() { engine::AssetStore::ReleaseOrDestroy(gameObject()); }
+
+engine::Routine InGameFloatingUI::WaitOneFrame(std::function<void()> callback) {
+  co_await engine::WaitForEndOfFrame();
+  if (callback) callback();
 }
 
 }  // namespace Kestrune

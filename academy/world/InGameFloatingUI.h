@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "core/ui/IFloatingUI.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -21,6 +24,8 @@ class InGameFloatingUI : public engine::Behaviour, public IFloatingUI {
 
  public:
   engine::Ref<engine::Animator> Ani;
+  // Placed again every frame (an anchor that moves); otherwise only by Init and UpdatePos.
+  bool TrackingPos = false;
   // Added to the followed position.
   engine::Vector3 TrackingOffset{};
   engine::Ref<engine::Transform> FollowTrans;
@@ -35,10 +40,17 @@ class InGameFloatingUI : public engine::Behaviour, public IFloatingUI {
   virtual void UpdatePos();
   virtual void Show();
   // Once until the next Show: plays "Hide" when the widget has an animator and is active, else deactivates it.
+  // The animator's state hook puts the object away when "Hide" has played out.
   void Hide() override;
+  // Gives the object back to the loader that made it, or destroys it when no loader did.
+  void Destroy();
+  // Waits until the end of the current frame, then calls `callback`; run it with StartCoroutine.
+  engine::Routine WaitOneFrame(std::function<void()> callback);
 
  protected:
-  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+  // The per-frame step: after the anchors have moved in their own updates.
+  void LateUpdate() override;
+  uint8_t FrameCalls() const override { return kCallLateUpdate; }
 };
 
 }  // namespace Kestrune

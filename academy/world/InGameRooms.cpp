@@ -44,7 +44,6 @@ ENGINE_REGISTER_COMPONENT(InGameHouse);
 ENGINE_REGISTER_COMPONENT(InGameRecruit);
 ENGINE_REGISTER_COMPONENT(InGameManage);
 ENGINE_REGISTER_COMPONENT(InGameLegendManager);
-ENGINE_REGISTER_COMPONENT(InGameOpenClassUI);
 [[maybe_unused]] static const bool kHouseClickRegistered = [] {
   engine::TypeRegistry::RegisterMethod<InGameHouse>("OnClickRoom", &InGameHouse::OnClickRoom);
   return true;

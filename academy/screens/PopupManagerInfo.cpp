@@ -1,0 +1,21 @@
+#include "academy/screens/PopupManagerInfo.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(PopupManagerInfo);
+ENGINE_DEFINE_FIELDS(PopupManagerInfo) { fields.Add("popupCloseBtn", &PopupManagerInfo::popupCloseBtn); }
+
+void PopupManagerInfo::Awake() {
+  UIBase::Awake();
+  engine::Ref<PopupManagerInfo> self(this);
+  if (engine::Button* close = popupCloseBtn.Get())
+    close->onClick().AddListener([self] {
+      if (PopupManagerInfo* popup = self.Get()) popup->Hide();
+    });
+}
+
+}  // namespace Kestrune
