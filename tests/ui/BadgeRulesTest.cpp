@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "academy/economy/MagicStoneSystem.h"
 #include "academy/economy/ManagerSystem.h"
 #include "academy/economy/ObjectCurves.h"
 #include "academy/world/InGameAcademy.h"
@@ -30,8 +31,10 @@
 #include "player/MiniGameData.h"
 #include "player/StageData.h"
 #include "player/StudentLevelData.h"
+#include "player/TrophyData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "progression/TrophySystem.h"
 #include "shop/ShopSystem.h"
 #include "ui/GameNotificationSystem.h"
 
@@ -292,6 +295,25 @@ TEST_F(BadgeRules, TheShopBoxBadgesAndTheMagicStoneBadgeSeenGoingOffAndOn) {
   refresh();
   EXPECT_FALSE(On(Cat::EnableAdsBox)) << "no advert use left";
 
+  // The advert gem and the free gem item, with the shop open.
+  ContentsOpenSystem& open = root().ContentsOpenSystem();
+  auto adsGem = root().ShopSystem().GetDailyAdsData(Config::DailyAdsKeys::MainShopAdsGem);
+  auto freeGem = root().ShopSystem().GetDailyAdsData(Config::DailyAdsKeys::MainShopFreeGem);
+  ASSERT_TRUE(adsGem && freeGem);
+  open.GetOpenProperty(ContentsOpenIndex::Shop)->SetValue(false);
+  hub().UpdateNotification(Cat::EnableAdsGem, -1);
+  hub().UpdateNotification(Cat::EnableFreeGem, -1);
+  EXPECT_FALSE(On(Cat::EnableAdsGem)) << "the shop is closed";
+  EXPECT_FALSE(On(Cat::EnableFreeGem)) << "the shop is closed";
+  open.GetOpenProperty(ContentsOpenIndex::Shop)->SetValue(true);
+  hub().UpdateNotification(Cat::EnableAdsGem, -1);
+  hub().UpdateNotification(Cat::EnableFreeGem, -1);
+  EXPECT_EQ(On(Cat::EnableAdsGem), adsGem->IsEnable());
+  EXPECT_TRUE(On(Cat::EnableFreeGem));
+  freeGem->UseCount(root().Tables(), root().MagicStoneSystem());
+  hub().UpdateNotification(Cat::EnableFreeGem, -1);
+  EXPECT_FALSE(On(Cat::EnableFreeGem)) << "the free use is spent";
+
   // The magic-stone badge goes off before it is set again, so observers see a lit one relit.
   auto entry = hub().GetData(Cat::EnableMagicStoneAbilityUpgrade, -1, -1);
   ASSERT_NE(entry, nullptr);
@@ -346,6 +368,41 @@ TEST_F(BadgeRules, MinigameMissionsAreCountedAndTheEndlessStepLightsWhenFree) {
   EXPECT_TRUE(endless(freeRow->step(), freeRow->theme()));
   EXPECT_FALSE(endless(paidRow->step(), paidRow->theme()));
   EXPECT_FALSE(endless(9999, 9999)) << "no row";
+}
+
+TEST_F(BadgeRules, ATrophyLightsWhenAchievedAndWhenItsMaterialCoversTheNextLevel) {
+  // A trophy whose achievement the hub knows from its next Create.
+  auto trophy = std::make_shared<TrophyData>();
+  trophy->Idx = 1;
+  auto achieve = std::make_shared<TrophySystem::AchieveInfo>();
+  achieve->userData = trophy;
+  root().TrophySystem().AchieveDict[1] = achieve;
+  hub().Create();
+  ContentsOpenSystem& contents = root().ContentsOpenSystem();
+
+  // Achieved while the trophies are closed: the flag keeps its value.
+  contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(false);
+  achieve->IsClear.SetValue(true);
+  hub().UpdateNotification(Cat::AchieveTrophy, 1);
+  EXPECT_FALSE(On(Cat::AchieveTrophy, -1, 1));
+  contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(true);
+  hub().UpdateNotification(Cat::AchieveTrophy, 1);
+  EXPECT_TRUE(On(Cat::AchieveTrophy, -1, 1));
+  trophy->Level.SetValue(1);
+  hub().UpdateNotification(Cat::AchieveTrophy, 1);
+  EXPECT_FALSE(On(Cat::AchieveTrophy, -1, 1)) << "already unlocked";
+
+  // Level 1 needs 5 materials; a level without an upgrade row, or one costing nothing, never lights.
+  user().Trophymat.SetValue(4);
+  hub().UpdateNotification(Cat::TrophyLevelUpEach, 1);
+  EXPECT_FALSE(On(Cat::TrophyLevelUpEach, -1, 1));
+  user().Trophymat.SetValue(5);
+  hub().UpdateNotification(Cat::TrophyLevelUpEach, 1);
+  EXPECT_TRUE(On(Cat::TrophyLevelUpEach, -1, 1));
+  trophy->Level.SetValue(0);
+  hub().UpdateNotification(Cat::TrophyLevelUpEach, 1);
+  EXPECT_FALSE(On(Cat::TrophyLevelUpEach, -1, 1)) << "no upgrade row at level 0";
+  root().TrophySystem().AchieveDict.erase(1);
 }
 
 }  // namespace
