@@ -63,6 +63,8 @@ std::shared_ptr<DailyAdsData> ShopSystem::GetDailyAdsData(Config::DailyAdsKeys k
   switch (key) {
     case Key::MainShopAdsGem:
     case Key::MainShopAdsGold: break;
+    // The free gem item: one free use a day.
+    case Key::MainShopFreeGem: free = 1; break;
     case Key::MainShopFreeBox:
       coolTime = seconds("freebox_cooltime");
       free = 1;

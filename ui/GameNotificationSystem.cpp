@@ -4,20 +4,37 @@
 #include "academy/economy/ManagerSystem.h"
 #include "academy/economy/ObjectCurves.h"
 #include "core/tables/FacilityTables.h"
+#include "core/tables/ManagerTables.h"
+#include "core/tables/MinigameTables.h"
 #include "core/tables/MissionTables.h"
+#include "core/tables/ShopTables.h"
+#include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "engine/base/Log.h"
+#include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
 #include "game/GameSystems.h"
+#include "game/ProjectUtility.h"
+#include "minigames/MiniGameSystem.h"
+#include "player/CafeteriaData.h"
+#include "player/ClassData.h"
+#include "player/DailyAdsData.h"
+#include "player/EndlessPackData.h"
+#include "player/HouseData.h"
+#include "player/LibraryData.h"
 #include "player/ManagerData.h"
+#include "player/MiniGameData.h"
 #include "player/SeasonalStageData.h"
 #include "player/StageData.h"
+#include "player/StoreData.h"
 #include "player/StudentLevelData.h"
 #include "player/TrophyData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
 #include "progression/TrophySystem.h"
+#include "services/ABTestSystem.h"
+#include "shop/ShopSystem.h"
 
 namespace Kestrune {
 
@@ -27,11 +44,135 @@ using Type = GameNotificationSystem::NotificationType;
 
 Category Cat(int value) { return static_cast<Category>(value); }
 
+// Sets a flag (assigning the value it has notifies nobody); whether it changed.
+bool SetFlag(const GameNotificationSystem::DataPtr& entry, bool on) {
+  if (!entry) return false;
+  const bool changed = entry->on.Value() != on;
+  entry->on.SetValue(on);
+  return changed;
+}
+
+template <class T>
+const T* HubTable(const GameNotificationSystem::Sources& s) {
+  return s.tables ? s.tables->GetTable<T>() : nullptr;
+}
+
+ContentsOpenSystem* Contents() { return GameSystems::Current().ContentsOpenSystem; }
+
+std::shared_ptr<DailyAdsData> AdsRecord(Config::DailyAdsKeys key) {
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? root->ShopSystem().GetDailyAdsData(key) : nullptr;
+}
+
 StageData* MainStage(UserDataSystem* user) {
   return user && user->mainData ? user->mainData->StageData.get() : nullptr;
 }
 SeasonalStageData* SeasonalStage(UserDataSystem* user) {
   return user && user->HasSeasonalStage() ? user->seasonalData->StageData.get() : nullptr;
+}
+
+// An owned object of the stage below its last level whose next level the player can pay, money and fame.
+template <class Row, class FacilityOf, class Holder, class Price, class Fame>
+void ObjectRule(GameNotificationSystem& hub, Category category, const GameNotificationSystem::Sources& s,
+                const std::vector<const Row*>& rows, FacilityOf facilityOf, Holder holderOf, Price price,
+                Fame fame) {
+  StageData* stage = MainStage(s.userData);
+  for (const Row* row : rows) {
+    if (!row) continue;
+    const int facility = facilityOf(*row);
+    GameNotificationSystem::DataPtr entry = hub.GetData(category, facility, row->index());
+    if (!entry) continue;
+    bool on = false;
+    if (auto holder = stage ? holderOf(*stage, facility) : nullptr) {
+      for (const auto& object : holder->objDatas) {
+        if (!object || object->Index != row->index()) continue;
+        const int level = object->Level.Value();
+        if (level >= 1 && level < row->max_level()) {
+          const engine::BigInteger& cost = price(facility, object->Index, level);
+          // A price the curve has not built (-1) is nothing to buy.
+          on = cost >= engine::BigInteger(0) &&
+               ProjectUtility::CheckCost(Config::TypeCurrency, Config::IdMoney, cost) &&
+               ProjectUtility::CheckCost(Config::TypeCurrency, Config::IdFamePoint,
+                                         engine::BigInteger(fame(facility, object->Index, level)));
+        }
+        break;
+      }
+    }
+    entry->on.SetValue(on);
+  }
+}
+
+// The manager's next level: cards, potions, an open class, below the last level; with the stage flag only a
+// manager of the current stage.
+bool ManagerCanLevelUp(const GameNotificationSystem::Sources& s, int idx, bool stageFlag) {
+  if (!s.managers || !s.userData) return false;
+  auto found = s.managers->curStageManagerDict.find(idx);
+  if (found == s.managers->curStageManagerDict.end() || !found->second) return false;
+  const ManagerData& manager = *found->second;
+  const Manager_UpgradeData* up = s.managers->GetManagerUpTd(idx, manager.level.Value());
+  const Manager_InfoData* info = s.managers->GetManagerInfoTd(idx);
+  StageData* stage = MainStage(s.userData);
+  if (!up || !info || !stage) return false;
+  std::shared_ptr<ClassData> room = stage->GetClassData(info->class_index());
+  if (!room) return false;
+  if (manager.count.Value() < up->need_card() || manager.level.Value() >= info->max_level()) return false;
+  if (stageFlag && info->stage() != s.userData->mainData->CurStageIdx) return false;
+  if (!room->isOpen.Value()) return false;
+  return s.userData->Potion.Value() >= up->need_potion();
+}
+
+// The student's next level reward, in table order, is reached.
+bool StudentRewardDue(const GameNotificationSystem::Sources& s, const StudentLevelData& student) {
+  const auto* rewards = HubTable<Student_Upgrade_Reward>(s);
+  if (!rewards) return false;
+  const int taken = student.rewardList.Count();
+  int position = 0;
+  for (const auto& row : rewards->DataList()) {
+    if (row->student_index() != student.idx) continue;
+    if (position == taken) return row->level() <= student.exp.Value();
+    ++position;
+  }
+  return false;
+}
+
+bool StageMoveReady(const GameNotificationSystem::Sources& s) {
+  const auto* stages = HubTable<Stage_Info>(s);
+  StageData* stage = MainStage(s.userData);
+  if (!stages || !stage) return false;
+  const Stage_InfoData* next = stages->GetData(s.userData->mainData->CurStageIdx + 1);
+  if (!next) return false;
+  ABTestSystem* tests = GameSystems::Current().ABTestSystem;
+  const bool groupB = tests && tests->CheckABTest(ABTestSystem::ABTest::abtest_stage, false) == 1;
+  return stage->FamePoint.Value() >= (groupB ? next->need_point_AB() : next->need_point());
+}
+
+bool LegendCanLevelUp(const GameNotificationSystem::Sources& s) {
+  if (!s.managers || !s.userData) return false;
+  for (const auto& manager : s.managers->legendDataList) {
+    if (!manager || manager->count.Value() <= 0) continue;
+    const Legendary_Manager_InfoData* info = s.managers->GetLegendManagerInfoTd(manager->idx);
+    if (!info || manager->level.Value() >= info->max_level()) continue;
+    const Legendary_Manager_UpgradeData* up = s.managers->GetLegendManagerUpTd(manager->idx, manager->level.Value());
+    if (!up || manager->count.Value() < up->need_card()) continue;
+    if (s.userData->Potion.Value() >= up->need_potion()) return true;
+  }
+  return false;
+}
+
+// The record of the shop's free gem item: the first Shop_Data row paid with nothing that gives gems.
+std::shared_ptr<DailyAdsData> FreeGemRecord(const GameNotificationSystem::Sources& s) {
+  const auto* shop = HubTable<Shop_Data>(s);
+  if (!shop || !GameRoot::GetInstance()) return nullptr;
+  for (const auto& row : shop->DataList()) {
+    if (row->price_type() == 0 && row->reward_type() == Config::TypeCurrency && row->reward_index() == Config::IdCash)
+      return AdsRecord(static_cast<Config::DailyAdsKeys>(row->index()));
+  }
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    engine::Log::Warning("GameNotificationSystem: Shop_Data has no free gem row; EnableFreeGem stays off");
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -251,16 +392,200 @@ void GameNotificationSystem::SubscribeNotification(GameType gameType) {
 void GameNotificationSystem::UpdateNotification(NotificationCategory category, int subIdx) {
   OnUpdateNotification.Emit(category, subIdx);
   if (!IsCategory(static_cast<int>(category))) return;
-  // The magic-stone page and this badge ask the same question, so they never disagree.
-  if (category == Category::EnableMagicStoneAbilityUpgrade) {
-    const auto* list = notifications.TryGetValue(category);
-    if (!list || !*list) return;
-    const bool on = sources_.magicStones && sources_.magicStones->IsReddotOn();
-    for (const auto& entry : **list)
-      if (entry) entry->on.SetValue(on);
-    return;
+  const Sources& s = sources_;
+  switch (category) {
+    case Category::EnableHouseObjectPurchase:
+      ObjectRule(*this, category, s, House_UpgradeExtension::GetCurStageDataList(HubTable<House_Upgrade>(s)),
+                 [](const House_UpgradeData& r) { return r.house_index(); },
+                 [](StageData& st, int f) { return st.GetHouseData(f); },
+                 [&s](int f, int o, int l) {
+                   return House_UpgradeExtension::GetObjPriceLevel(HubTable<House_Upgrade>(s), f, o, l);
+                 },
+                 [&s](int f, int o, int l) {
+                   return House_UpgradeExtension::GetObjHurdleFameLevel(HubTable<House_Upgrade>(s), f, o, l);
+                 });
+      return;
+    case Category::EnableCafeteriaObjectPurchase:
+      ObjectRule(*this, category, s,
+                 Cafeteria_UpgradeExtension::GetCurStageDataList(HubTable<Cafeteria_Upgrade>(s)),
+                 [](const Cafeteria_UpgradeData& r) { return r.cafeteria_index(); },
+                 [](StageData& st, int f) { return st.GetCafeteriaData(f); },
+                 [&s](int f, int o, int l) {
+                   return Cafeteria_UpgradeExtension::GetObjPriceLevel(HubTable<Cafeteria_Upgrade>(s), f, o, l);
+                 },
+                 [&s](int f, int o, int l) {
+                   return Cafeteria_UpgradeExtension::GetObjHurdleFameLevel(HubTable<Cafeteria_Upgrade>(s), f, o, l);
+                 });
+      return;
+    case Category::EnableLibraryObjectPurchase:
+      ObjectRule(*this, category, s, Library_UpgradeExtension::GetCurStageDataList(HubTable<Library_Upgrade>(s)),
+                 [](const Library_UpgradeData& r) { return r.library_index(); },
+                 [](StageData& st, int f) { return st.GetLibraryData(f); },
+                 [&s](int f, int o, int l) {
+                   return Library_UpgradeExtension::GetObjPriceLevel(HubTable<Library_Upgrade>(s), f, o, l);
+                 },
+                 [&s](int f, int o, int l) {
+                   return Library_UpgradeExtension::GetObjHurdleFameLevel(HubTable<Library_Upgrade>(s), f, o, l);
+                 });
+      return;
+    case Category::EnableStoreObjectPurchase:
+      ObjectRule(*this, category, s, Store_UpgradeExtension::GetCurStageDataList(HubTable<Store_Upgrade>(s)),
+                 [](const Store_UpgradeData& r) { return r.store_index(); },
+                 [](StageData& st, int f) { return st.GetStoreData(f); },
+                 [&s](int f, int o, int l) {
+                   return Store_UpgradeExtension::GetObjPriceLevel(HubTable<Store_Upgrade>(s), f, o, l);
+                 },
+                 [&s](int f, int o, int l) {
+                   return Store_UpgradeExtension::GetObjHurdleFameLevel(HubTable<Store_Upgrade>(s), f, o, l);
+                 });
+      return;
+    case Category::ManagerLevelUpEach: {
+      bool changed = false;
+      if (subIdx == -1) {
+        if (s.managers)
+          for (const auto& [idx, manager] : s.managers->curStageManagerDict)
+            changed |= SetFlag(GetData(category, -1, idx), ManagerCanLevelUp(s, idx, true));
+      } else if (DataPtr entry = GetData(category, -1, subIdx)) {
+        changed = SetFlag(entry, ManagerCanLevelUp(s, subIdx, false));
+      }
+      if (changed) UpdateNotification(Category::ManagerLevelUpAll, -1);
+      return;
+    }
+    case Category::ManagerLevelUpAll:
+      SetFlag(GetData(category, -1, -1), IsAnyNotiOn(Category::ManagerLevelUpEach));
+      return;
+    case Category::StudentLevelRewardEach: {
+      StageData* stage = MainStage(s.userData);
+      if (!stage) return;
+      bool changed = false;
+      if (subIdx == -1) {
+        for (const auto& [idx, student] : stage->StudentDataDict)
+          if (student) changed |= SetFlag(GetData(category, -1, student->idx), StudentRewardDue(s, *student));
+      } else {
+        DataPtr entry = GetData(category, -1, subIdx);
+        const auto* student = stage->StudentDataDict.TryGetValue(subIdx);
+        if (!entry || !student || !*student) return;
+        changed = SetFlag(entry, StudentRewardDue(s, **student));
+      }
+      if (changed) UpdateNotification(Category::StudentLevelRewardAll, -1);
+      return;
+    }
+    case Category::StudentLevelRewardAll:
+      SetFlag(GetData(category, -1, -1), IsAnyNotiOn(Category::StudentLevelRewardEach));
+      return;
+    case Category::EnableMagicStoneAbilityUpgrade: {
+      // Off first: a badge that stays lit is seen to go off and on again. The magic-stone page asks the same
+      // question, so the two never disagree.
+      DataPtr entry = GetData(category, -1, -1);
+      if (!entry) return;
+      entry->on.SetValue(false);
+      entry->on.SetValue(s.magicStones && s.magicStones->IsReddotOn());
+      return;
+    }
+    case Category::EnableStageMove:
+      SetFlag(GetData(category, -1, -1), StageMoveReady(s));
+      return;
+    case Category::LegendManagerOpen:
+      SetFlag(GetData(category, -1, -1),
+              s.userData && s.userData->GetRecordCount(Config::RecordCountKeys::OpenLegendManager) == 0);
+      return;
+    case Category::LegendManagerLevelUpAll:
+      SetFlag(GetData(category, -1, -1), LegendCanLevelUp(s));
+      return;
+    case Category::ManagerOpen: {
+      ContentsOpenSystem* contents = Contents();
+      SetFlag(GetData(category, -1, -1), contents && contents->IsOpen(ContentsOpenIndex::Manager) && s.userData &&
+                                             s.userData->GetRecordCount(Config::RecordCountKeys::OpenManager) == 0);
+      return;
+    }
+    case Category::AchieveTrophy: {
+      DataPtr entry = GetData(category, -1, subIdx);
+      ContentsOpenSystem* contents = Contents();
+      if (!entry || !s.trophies || !contents || !contents->IsOpen(ContentsOpenIndex::Trophy)) return;
+      auto it = s.trophies->AchieveDict.find(subIdx);
+      if (it == s.trophies->AchieveDict.end() || !it->second) return;
+      const auto& achieve = *it->second;
+      SetFlag(entry, achieve.IsClear.Value() && achieve.userData && achieve.userData->Level.Value() < 1);
+      return;
+    }
+    case Category::TrophyLevelUpEach: {
+      DataPtr entry = GetData(category, -1, subIdx);
+      if (!entry || !s.trophies) return;
+      auto it = s.trophies->AchieveDict.find(subIdx);
+      if (it == s.trophies->AchieveDict.end() || !it->second) return;
+      const auto& trophy = it->second->userData;
+      const auto* upgrades = HubTable<Trophy_Upgrade>(s);
+      const Trophy_UpgradeData* row =
+          trophy && upgrades ? upgrades->GetData({trophy->Level.Value(), trophy->Idx}) : nullptr;
+      SetFlag(entry, row && s.userData && row->need_item_cost() >= 1 &&
+                         s.userData->Trophymat.Value() >= row->need_item_cost());
+      return;
+    }
+    case Category::EnableFreeBox: {
+      auto box = AdsRecord(Config::DailyAdsKeys::MainShopFreeBox);
+      ContentsOpenSystem* contents = Contents();
+      SetFlag(GetData(category, -1, -1), box && box->freeCount.Value() >= 1 && box->IsEnable() && contents &&
+                                             contents->IsOpen(ContentsOpenIndex::Box_01));
+      return;
+    }
+    case Category::EnableAdsBox: {
+      auto box = AdsRecord(Config::DailyAdsKeys::MainShopFreeBox);
+      SetFlag(GetData(category, -1, -1), box && !box->IsFreeCount() && box->IsEnable());
+      return;
+    }
+    case Category::EnableAdsGem: {
+      auto gem = AdsRecord(Config::DailyAdsKeys::MainShopAdsGem);
+      ContentsOpenSystem* contents = Contents();
+      SetFlag(GetData(category, -1, -1),
+              gem && gem->IsEnable() && contents && contents->IsOpen(ContentsOpenIndex::Shop));
+      return;
+    }
+    case Category::EnableFreeGem: {
+      auto gem = FreeGemRecord(s);
+      ContentsOpenSystem* contents = Contents();
+      SetFlag(GetData(category, -1, -1), gem && gem->IsFreeCount() && gem->IsEnable() && contents &&
+                                             contents->IsOpen(ContentsOpenIndex::Shop));
+      return;
+    }
+    case Category::ClearMinigameMission: {
+      DataPtr entry = GetData(category, -1, -1);
+      if (!entry || !s.userData || !s.userData->Minigamedata || s.userData->Minigamedata->Missiondatalist.empty())
+        return;
+      int due = 0;
+      for (const auto& mission : s.userData->Minigamedata->Missiondatalist)
+        if (mission && mission->isComplete.Value() && !mission->Isrewarded.Value()) ++due;
+      entry->onCount.SetValue(due);
+      entry->on.SetValue(due > 0);
+      return;
+    }
+    case Category::MiniGameTicketAds: {
+      MiniGameSystem* minigames = GameSystems::Current().MiniGameSystem;
+      const auto* shop = HubTable<Shop_Data>(s);
+      const Shop_DataData* row = nullptr;
+      if (minigames && minigames->curTd && shop)
+        for (const auto& candidate : shop->DataList())
+          if (candidate->index() == minigames->curTd->ad_id()) {
+            row = candidate.get();
+            break;
+          }
+      auto record = row ? AdsRecord(static_cast<Config::DailyAdsKeys>(row->index())) : nullptr;
+      SetFlag(GetData(category, -1, -1), record && record->IsEnable());
+      return;
+    }
+    case Category::EnableMiniGameEndless: {
+      const auto& minigame = s.userData ? s.userData->Minigamedata : nullptr;
+      const auto* packs = HubTable<Endless_Package>(s);
+      const Endless_PackageData* row =
+          minigame && minigame->Endlessdata && packs ? packs->GetData({minigame->Endlessdata->Step, minigame->Curtype})
+                                                     : nullptr;
+      SetFlag(GetData(category, -1, -1), row && row->product_id().empty());
+      return;
+    }
+    default:
+      // The shop packages, events and the seasonal event light with their systems; the members
+      // without a rule never light.
+      return;
   }
-  // The rules that light the other categories come with the badge rules; until then a refresh changes no flag.
 }
 
 GameNotificationSystem::DataPtr GameNotificationSystem::GetData(NotificationCategory category, int targetIdx,

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "academy/economy/ManagerSystem.h"
 #include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ManagerTables.h"
-#include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
+#include "player/ManagerData.h"
 #include "player/PackageData.h"
 #include "player/ShopData.h"
 #include "player/StageData.h"
@@ -32,13 +33,6 @@ ENGINE_DEFINE_FIELDS(HudManagerPackButton) {
       .Add("nameText", &HudManagerPackButton::nameText)
       .Add("iconImage", &HudManagerPackButton::iconImage);
 }
-
-namespace {
-Manager_Info* Managers() {
-  Tables* tables = Tables::Instance();
-  return tables ? tables->GetTable<Manager_Info>() : nullptr;
-}
-}  // namespace
 
 void HudManagerPackButton::Awake() {
   engine::Ref<HudManagerPackButton> self(this);
@@ -59,9 +53,9 @@ void HudManagerPackButton::Subscribe() {
   if (!root) return;
   UserDataSystem& user = root->UserData();
   const int stage = user.mainData && user.mainData->StageData ? user.mainData->StageData->StageIdx : 0;
-  if (Manager_Info* managers = Managers())
-    for (const auto& row : managers->DataList())
-      if (row->stage() == stage) curManagerList.push_back(row->index());
+  // The manager system keeps a record for every Manager_Info row.
+  for (const auto& manager : root->ManagerSystem().GetStageManagerList(stage))
+    if (manager) curManagerList.push_back(manager->idx);
   if (user.ShopData) {
     engine::Ref<HudManagerPackButton> self(this);
     user.ShopData->ManagerPackages.ObserveCountChanged().Subscribe([self](int) {
@@ -96,8 +90,8 @@ void HudManagerPackButton::Refresh() {
 
 void HudManagerPackButton::RefreshText() {
   if (!curData) return;
-  Manager_Info* managers = Managers();
-  const Manager_InfoData* row = managers ? managers->GetData(curData->mIdx) : nullptr;
+  GameRoot* root = GameRoot::GetInstance();
+  const Manager_InfoData* row = root ? root->ManagerSystem().GetManagerInfoTd(curData->mIdx) : nullptr;
   const Localize* texts = Config::Localize();
   const std::string name = row ? LocalizeExtension::GetString(texts, row->name()) : std::string();
   if (engine::Text* text = nameText.Get()) text->SetText(LocalizeExtension::GetFormat(texts, NameKey, name));

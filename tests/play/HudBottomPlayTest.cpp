@@ -13,6 +13,8 @@
 #include "core/config/Config.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/base/TimeSpan.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +24,7 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
+#include "game/TimeSystem.h"
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
 #include "player/ClassData.h"
@@ -53,6 +56,10 @@ bool InMainMode(const GameRoot& root, int stage) {
 class HudBottomPlay : public ::testing::Test {
  protected:
   void SetUp() override {
+    // An early morning: the daily reset at 09:00 is four hours away.
+    clock->SetFixedOffset(engine::TimeSpan(9, 0, 0));
+    clock->SetLocalNow(engine::DateTime(2026, 12, 18, 5, 0, 0));
+    engine::DeviceClock::Set(clock);
     settings.player = folder.path() / "player";
     game = std::make_unique<boottest::GameBoot>(settings);
     std::string error;
@@ -65,7 +72,11 @@ class HudBottomPlay : public ::testing::Test {
     game->host.Step(30);
     Rebind();
   }
-  void TearDown() override { engine::RenderSystem::Detach(); }
+  void TearDown() override {
+    game.reset();
+    engine::RenderSystem::Detach();
+    engine::DeviceClock::Set(nullptr);
+  }
   void Rebind() {
     hud = root().UISystem().GetUI<HUDTotal>();
     ASSERT_NE(hud, nullptr);
@@ -91,6 +102,7 @@ class HudBottomPlay : public ::testing::Test {
       if (record && record->idx == idx) record->isOpen = true;
   }
 
+  std::shared_ptr<engine::ManualDeviceClock> clock = std::make_shared<engine::ManualDeviceClock>();
   boottest::TempFolder folder{"kr_hud_bottom_play"};
   boottest::BootSettings settings;
   std::unique_ptr<boottest::GameBoot> game;
@@ -125,10 +137,12 @@ TEST_F(HudBottomPlay, ALockedButtonExplainsAndAnOpenedContentOpensItsPage) {
   EXPECT_TRUE(root().InGameSystem().CurInGame->MainCamera()->enabled());
 }
 
-// Fails so far: after the paid use the button stays shown while the free box waits (being looked into).
-TEST_F(HudBottomPlay, DISABLED_TheBoxButtonFollowsAFreeUseItsSpendingAndTheCoolDown) {
+TEST_F(HudBottomPlay, TheBoxButtonFollowsAFreeUseItsSpendingAndTheCoolDown) {
   HudBoxButton* box = menu->boxBtn.Get();
   ASSERT_FALSE(box->gameObject()->activeSelf());
+  // A new player's first daily reset has run; the next one ends the wait below.
+  UserDataSystem& user = root().UserData();
+  ASSERT_TRUE(game->host.StepUntil([&] { return user.DailyResetTime > TimeSystem::GetCurTime(); }, 300));
   // Class 103 opens the first box content: the free box is offered.
   OpenClass(103);
   ASSERT_TRUE(root().ContentsOpenSystem().IsBoxOpen());
@@ -146,7 +160,7 @@ TEST_F(HudBottomPlay, DISABLED_TheBoxButtonFollowsAFreeUseItsSpendingAndTheCoolD
   menu->Close();
   Step(2);
 
-  // The free use, then the advert uses until the counter waits.
+  // The free use, then the advert use of the day: the counter waits for the daily reset.
   auto ads = root().ShopSystem().GetDailyAdsData(Config::DailyAdsKeys::MainShopFreeBox);
   ads->UseCount(*Tables::Instance(), root().MagicStoneSystem());
   ASSERT_FALSE(ads->IsCoolTime());
@@ -156,16 +170,20 @@ TEST_F(HudBottomPlay, DISABLED_TheBoxButtonFollowsAFreeUseItsSpendingAndTheCoolD
   Step();
   EXPECT_FALSE(box->gameObject()->activeSelf()) << "no box to show while the free box waits";
 
-  // The game clock runs to the end of the wait: the button is back within a second.
-  const int wait = ads->GetRemainTime();
-  ASSERT_GT(wait, 60);
-  game->host.SetFixedDelta(20);
-  game->host.StepSeconds(wait - 20);
+  // The game clock runs in long frames to less than a minute before the end of the wait: the button stays
+  // hidden. The wait ends at the daily reset, which runs on the game's one-second tick and refills the free use:
+  // within two seconds after the wait the button shows it.
+  ASSERT_GT(ads->GetRemainTime(), 600);
+  while (ads->GetRemainTime() > 10 + 600) game->host.StepWithDelta(300);
+  while (ads->GetRemainTime() > 10 + 30) game->host.StepWithDelta(30);
+  EXPECT_TRUE(ads->IsCoolTime());
   EXPECT_FALSE(box->gameObject()->activeSelf());
   game->host.SetFixedDelta(0.25);
-  game->host.StepSeconds(21);
+  game->host.StepSeconds(ads->GetRemainTime() + 2);
   game->host.SetFixedDelta(1.0 / 60);
   EXPECT_TRUE(box->gameObject()->activeSelf());
+  ASSERT_TRUE(box->IsActive());
+  EXPECT_EQ(box->targetBoxData()->order, HudBoxButton::BoxTypeOrder::Free);
 }
 
 TEST_F(HudBottomPlay, GoldenHudOfASecondAcademy) {

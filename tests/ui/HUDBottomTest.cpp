@@ -15,6 +15,8 @@
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/base/TimeSpan.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/sprite/Sprite.h"
@@ -70,6 +72,10 @@ bool InMainMode(const GameRoot& root) {
 class HUDBottomTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A morning: the free box's waits end long before the daily reset at 09:00.
+    clock->SetFixedOffset(engine::TimeSpan(9, 0, 0));
+    clock->SetLocalNow(engine::DateTime(2026, 12, 18, 10, 0, 0));
+    engine::DeviceClock::Set(clock);
     settings.player = folder.path() / "player";
     game = std::make_unique<boottest::GameBoot>(settings);
     ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
@@ -78,6 +84,10 @@ class HUDBottomTest : public ::testing::Test {
     ASSERT_NE(hud, nullptr);
     menu = hud->GetHudBottom();
     ASSERT_NE(menu, nullptr);
+  }
+  void TearDown() override {
+    game.reset();
+    engine::DeviceClock::Set(nullptr);
   }
   GameRoot& root() { return *game->root(); }
   UISystem& ui() { return root().UISystem(); }
@@ -90,11 +100,18 @@ class HUDBottomTest : public ::testing::Test {
     menu->gameObject()->SetActive(false);
     menu->gameObject()->SetActive(true);
   }
+  // Long frames to a few seconds before the counter's wait ends: the game clock and the frame timers move
+  // together.
+  void RunClockUntilLeft(const DailyAdsData& ads, int seconds) {
+    while (ads.GetRemainTime() > seconds + 600) game->host.StepWithDelta(300);
+    while (ads.GetRemainTime() > seconds + 5) game->host.StepWithDelta(5);
+  }
   bool ToastShown() { return ui().isOpenUI<PopupToastmessageSimple>(); }
   static bool Locked(const HudBottomButton* button) {
     return !button->IsUnlock() && button->LockObj->activeSelf() && !button->UnlockObj->activeSelf();
   }
 
+  std::shared_ptr<engine::ManualDeviceClock> clock = std::make_shared<engine::ManualDeviceClock>();
   boottest::TempFolder folder{"kr_hud_bottom"};
   boottest::BootSettings settings;
   std::unique_ptr<boottest::GameBoot> game;
@@ -253,10 +270,11 @@ TEST_F(HUDBottomTest, WhatBindingRegistersIsRegisteredOnce) {
   EXPECT_TRUE(collection->IsUnlock());
 }
 
-// Fails so far: the box button shows no box once the first box content opens (being looked into).
-TEST_F(HUDBottomTest, DISABLED_TheBoxButtonShowsTheBestBoxAndWaitsOutTheCoolDown) {
+TEST_F(HUDBottomTest, TheBoxButtonShowsTheBestBoxAndWaitsOutTheCoolDown) {
   HudBoxButton* box = menu->boxBtn.Get();
   ASSERT_NE(box, nullptr);
+  // The first daily reset of a new player has run: it would refill the counter spent below.
+  ASSERT_TRUE(game->host.StepUntil([&] { return user().DailyResetTime > TimeSystem::GetCurTime(); }, 300));
   ASSERT_FALSE(contents().IsBoxOpen());
   EXPECT_FALSE(box->IsActive());
   EXPECT_FALSE(box->gameObject()->activeSelf()) << "no box content yet";
@@ -267,8 +285,9 @@ TEST_F(HUDBottomTest, DISABLED_TheBoxButtonShowsTheBestBoxAndWaitsOutTheCoolDown
   ads->freeCount.SetValue(0);
   ads->curCount.SetValue(0);
   const int boxType = Config::RewardTypeInt(Config::RewardType::Box);
-  ASSERT_TRUE(user().SetReward(boxType, 13, engine::BigInteger(1), true));
-  ASSERT_TRUE(user().SetReward(boxType, 11, engine::BigInteger(1), true));
+  // A box reward names the box type; the stage's row of that type gives the box index (stage 1: 11 to 14).
+  ASSERT_TRUE(user().SetReward(boxType, 3, engine::BigInteger(1), true));
+  ASSERT_TRUE(user().SetReward(boxType, 1, engine::BigInteger(1), true));
   Open(ContentsOpenIndex::Box_01);
   ASSERT_TRUE(box->IsActive());
   EXPECT_TRUE(box->gameObject()->activeSelf());
@@ -281,34 +300,35 @@ TEST_F(HUDBottomTest, DISABLED_TheBoxButtonShowsTheBestBoxAndWaitsOutTheCoolDown
   EXPECT_EQ(box->targetBoxData()->idx, box->freeBoxId());
   EXPECT_EQ(box->targetBoxData()->order, HudBoxButton::BoxTypeOrder::Free);
 
-  // Spent boxes leave only the free one; a paid use starts the cool-down and hides the button.
-  user().SetReward(boxType, 13, engine::BigInteger(-1), true);
-  user().SetReward(boxType, 11, engine::BigInteger(-1), true);
-  ads->curCount.SetValue(ads->maxCount);
+  // Spent boxes leave only the free one; with two advert uses left, one starts the cool-down and hides the
+  // button (the last one would wait for the daily reset instead).
+  user().SetReward(boxType, 3, engine::BigInteger(-1), true);
+  user().SetReward(boxType, 1, engine::BigInteger(-1), true);
+  ads->curCount.SetValue(2);
   ads->UseCount(*Tables::Instance(), root().MagicStoneSystem());
   EXPECT_EQ(box->targetBoxData()->order, HudBoxButton::BoxTypeOrder::Ads) << "no free use left, an advert one";
   ads->UseCount(*Tables::Instance(), root().MagicStoneSystem());
   ASSERT_TRUE(ads->IsCoolTime());
+  ASSERT_EQ(ads->curCount.Value(), 1);
   EXPECT_FALSE(box->IsActive());
   EXPECT_FALSE(box->gameObject()->activeSelf());
-  // Within a second after the wait, the button is back.
-  const int wait = ads->GetRemainTime();
-  game->host.SetFixedDelta(30);
-  game->host.StepSeconds(wait - 30);
+  // Within a second after the wait, the button is back, for the advert use left.
+  ASSERT_GT(ads->GetRemainTime(), 600);
+  RunClockUntilLeft(*ads, 10);
+  EXPECT_TRUE(ads->IsCoolTime());
   EXPECT_FALSE(box->IsActive());
   game->host.SetFixedDelta(0.25);
-  game->host.StepSeconds(31);
+  game->host.StepSeconds(ads->GetRemainTime() + 1);
+  game->host.SetFixedDelta(1.0 / 60);
   EXPECT_FALSE(ads->IsCoolTime());
   EXPECT_TRUE(box->IsActive());
   EXPECT_EQ(box->targetBoxData()->order, HudBoxButton::BoxTypeOrder::Ads);
-  game->host.SetFixedDelta(1.0 / 60);
 
   box->Clear();
   EXPECT_FALSE(box->IsActive());
 }
 
-// Fails so far: the manager offer popup does not open from the offer button (being looked into).
-TEST_F(HUDBottomTest, DISABLED_PiggyGaugeOfferwallManagerOfferAndPositions) {
+TEST_F(HUDBottomTest, PiggyGaugeOfferwallManagerOfferAndPositions) {
   // The gauge follows the level's target and the saved gems.
   engine::GameObject* object = engine::GameObject::Create("Piggy");
   engine::GameObject* full = engine::GameObject::Create("Full");
@@ -349,12 +369,15 @@ TEST_F(HUDBottomTest, DISABLED_PiggyGaugeOfferwallManagerOfferAndPositions) {
   EXPECT_EQ(root().PluginSystem().TapjoyProp.lastLocation, InAppPurchaseLocation::top);
 
   // The manager offer: hidden without an offer of the stage's managers, shown with the newest one.
+  // Laid out as a template is: the parts are set before the button wakes and wires its tap.
   engine::GameObject* pack = engine::GameObject::Create("ManagerPack");
+  pack->SetActive(false);
   auto* packButton = pack->AddComponent<engine::Button>();
   auto* packText = pack->AddComponent<engine::Text>();
   auto* offer = pack->AddComponent<HudManagerPackButton>();
   offer->openBtn = packButton;
   offer->nameText = packText;
+  pack->SetActive(true);
   offer->Subscribe();
   EXPECT_FALSE(pack->activeSelf());
   ASSERT_FALSE(offer->curManagerList.empty());

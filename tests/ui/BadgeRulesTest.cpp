@@ -1,0 +1,409 @@
+// The badge rules of the academy and the shop's boxes on the shipped data, booted headless: each rule's main
+// path and the cases where a dot would light for nothing or stay dark.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "academy/economy/MagicStoneSystem.h"
+#include "academy/economy/ManagerSystem.h"
+#include "academy/economy/ObjectCurves.h"
+#include "academy/world/InGameAcademy.h"
+#include "core/config/Config.h"
+#include "core/tables/FacilityTables.h"
+#include "core/tables/ManagerTables.h"
+#include "core/tables/ShopTables.h"
+#include "core/tables/StudentTables.h"
+#include "core/tables/Tables.h"
+#include "game/ContentsOpenSystem.h"
+#include "game/GameBootSupport.h"
+#include "game/GameRoot.h"
+#include "game/InGameSystem.h"
+#include "game/TimeSystem.h"
+#include "player/ClassData.h"
+#include "player/DailyAdsData.h"
+#include "player/EndlessPackData.h"
+#include "player/HouseData.h"
+#include "player/ManagerData.h"
+#include "player/MiniGameData.h"
+#include "player/StageData.h"
+#include "player/StudentLevelData.h"
+#include "player/TrophyData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "progression/TrophySystem.h"
+#include "shop/ShopSystem.h"
+#include "ui/GameNotificationSystem.h"
+
+namespace Kestrune {
+namespace {
+
+using Cat = GameNotificationSystem::NotificationCategory;
+using engine::BigInteger;
+
+bool InMainMode(const GameRoot& root) {
+  const InGameSystem& inGame = root.InGameSystem();
+  const auto* academy = inGame.GetInGame<InGameAcademy>();
+  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
+         !root.IsAnyLoadingActive();
+}
+
+class BadgeRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.player = folder.path() / "player";
+    game = std::make_unique<boottest::GameBoot>(settings);
+    ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
+    ASSERT_TRUE(game->host.StepUntil([&] { return InMainMode(*game->root()); }, 900));
+    hub().OnUpdateNotification.Connect([this](Cat c, int i) { calls.push_back({static_cast<int>(c), i}); });
+  }
+  GameRoot& root() { return *game->root(); }
+  GameNotificationSystem& hub() { return root().GameNotification(); }
+  UserDataSystem& user() { return root().UserData(); }
+  StageData& stage() { return *user().mainData->StageData; }
+  bool On(Cat c, int target = -1, int sub = -1) {
+    auto entry = hub().GetData(c, target, sub);
+    EXPECT_NE(entry, nullptr) << static_cast<int>(c) << " " << target << " " << sub;
+    return entry && entry->on.Value();
+  }
+  void SetCurrency(int id, long long amount) {
+    const BigInteger have = user().GetCurrency(id);
+    user().SetReward(Config::TypeCurrency, id, BigInteger(amount) - have, false);
+  }
+  int Refreshes(Cat c) const {
+    int n = 0;
+    for (const auto& [category, sub] : calls) n += category == static_cast<int>(c);
+    return n;
+  }
+
+  boottest::TempFolder folder{"kr_badge_rules"};
+  boottest::BootSettings settings;
+  std::unique_ptr<boottest::GameBoot> game;
+  std::vector<std::pair<int, int>> calls;
+};
+
+TEST_F(BadgeRules, AFacilityObjectLightsOnlyWhenOwnedBelowItsLastLevelAndBothCostsAreMet) {
+  const auto* table = root().Tables().GetTable<House_Upgrade>();
+  const auto& rows = House_UpgradeExtension::GetCurStageDataList(table);
+  ASSERT_FALSE(rows.empty());
+  // An object of the stage with a fame hurdle somewhere below its last level.
+  const House_UpgradeData* row = nullptr;
+  int hurdleLevel = -1;
+  for (const auto* candidate : rows) {
+    for (int level = 1; level < candidate->max_level() && hurdleLevel < 0; ++level)
+      if (House_UpgradeExtension::GetObjHurdleFameLevel(table, candidate->house_index(), candidate->index(), level) > 0)
+        hurdleLevel = level;
+    if (hurdleLevel > 0) {
+      row = candidate;
+      break;
+    }
+  }
+  ASSERT_NE(row, nullptr);
+  auto house = stage().GetHouseData(row->house_index());
+  ASSERT_NE(house, nullptr);
+  std::shared_ptr<HouseObjectData> object;
+  for (const auto& o : house->objDatas)
+    if (o && o->Index == row->index()) object = o;
+  ASSERT_NE(object, nullptr);
+  const int facility = row->house_index();
+  const int hurdle = House_UpgradeExtension::GetObjHurdleFameLevel(table, facility, row->index(), hurdleLevel);
+  auto refresh = [&] {
+    hub().UpdateNotification(Cat::EnableHouseObjectPurchase, -1);
+    return On(Cat::EnableHouseObjectPurchase, facility, row->index());
+  };
+
+  SetCurrency(Config::IdMoney, 1000000000);
+  stage().FamePoint.SetValue(hurdle);
+  struct Case {
+    int level;
+    int fame;
+    long long money;
+    bool on;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, hurdle, 1000000000, false, "an object not yet bought never lights"},
+      {hurdleLevel, hurdle, 1000000000, true, "owned, money and fame both met"},
+      {hurdleLevel, hurdle - 1, 1000000000, false, "fame short"},
+      {hurdleLevel, hurdle, 0, false, "money short"},
+      {row->max_level(), hurdle, 1000000000, false, "at its last level"},
+  };
+  for (const Case& c : cases) {
+    object->Level.SetValue(c.level);
+    stage().FamePoint.SetValue(c.fame);
+    SetCurrency(Config::IdMoney, c.money);
+    EXPECT_EQ(refresh(), c.on) << c.why;
+  }
+}
+
+TEST_F(BadgeRules, AManagerLightsWithCardsAndPotionsAndTheAllBadgeFollowsOnlyChanges) {
+  ManagerSystem& managers = root().ManagerSystem();
+  ASSERT_FALSE(managers.curStageManagerDict.empty());
+  // A manager of an open room.
+  std::shared_ptr<ManagerData> manager;
+  for (const auto& [idx, candidate] : managers.curStageManagerDict) {
+    const auto* info = managers.GetManagerInfoTd(idx);
+    auto room = info ? stage().GetClassData(info->class_index()) : nullptr;
+    if (room && room->isOpen.Value() && candidate) {
+      manager = candidate;
+      break;
+    }
+  }
+  ASSERT_NE(manager, nullptr);
+  const int idx = manager->idx;
+  const auto* up = managers.GetManagerUpTd(idx, manager->level.Value());
+  ASSERT_NE(up, nullptr);
+
+  // The potions first, then the cards: the count's trigger lights the manager and, once, the all badge.
+  user().Potion.SetValue(up->need_potion() + 10);
+  calls.clear();
+  manager->count.SetValue(up->need_card());
+  EXPECT_TRUE(On(Cat::ManagerLevelUpEach, -1, idx));
+  EXPECT_TRUE(On(Cat::ManagerLevelUpAll));
+  EXPECT_EQ(Refreshes(Cat::ManagerLevelUpAll), 1);
+
+  // Nothing changed: the all badge is not asked again.
+  calls.clear();
+  hub().UpdateNotification(Cat::ManagerLevelUpEach, idx);
+  hub().UpdateNotification(Cat::ManagerLevelUpEach, -1);
+  EXPECT_EQ(Refreshes(Cat::ManagerLevelUpAll), 0);
+  EXPECT_TRUE(On(Cat::ManagerLevelUpEach, -1, idx));
+
+  // Short of cards: off, and the all badge with it.
+  manager->count.SetValue(up->need_card() - 1);
+  EXPECT_FALSE(On(Cat::ManagerLevelUpEach, -1, idx));
+  EXPECT_FALSE(On(Cat::ManagerLevelUpAll));
+  manager->count.SetValue(up->need_card());
+  ASSERT_TRUE(On(Cat::ManagerLevelUpEach, -1, idx));
+
+  // A manager of another stage: off for the whole category, lit when asked for by its index.
+  const int stageIdx = user().mainData->CurStageIdx;
+  user().mainData->CurStageIdx = stageIdx + 1;
+  hub().UpdateNotification(Cat::ManagerLevelUpEach, -1);
+  EXPECT_FALSE(On(Cat::ManagerLevelUpEach, -1, idx));
+  hub().UpdateNotification(Cat::ManagerLevelUpEach, idx);
+  EXPECT_TRUE(On(Cat::ManagerLevelUpEach, -1, idx));
+  user().mainData->CurStageIdx = stageIdx;
+
+  // Short of potions, or at the last level: off.
+  user().Potion.SetValue(up->need_potion() - 1);
+  hub().UpdateNotification(Cat::ManagerLevelUpEach, idx);
+  if (up->need_potion() > 0) {
+    EXPECT_FALSE(On(Cat::ManagerLevelUpEach, -1, idx));
+  }
+  user().Potion.SetValue(up->need_potion());
+  manager->level.SetValue(managers.GetManagerInfoTd(idx)->max_level());
+  hub().UpdateNotification(Cat::ManagerLevelUpEach, idx);
+  EXPECT_FALSE(On(Cat::ManagerLevelUpEach, -1, idx));
+}
+
+TEST_F(BadgeRules, StageMoveStudentRewardsAndTheRecordBadges) {
+  // The next academy's fame.
+  const auto* next = root().Tables().GetTable<Stage_Info>()->GetData(user().mainData->CurStageIdx + 1);
+  ASSERT_NE(next, nullptr);
+  ASSERT_GT(next->need_point(), 0);
+  stage().FamePoint.SetValue(next->need_point() - 1);
+  hub().UpdateNotification(Cat::EnableStageMove, -1);
+  EXPECT_FALSE(On(Cat::EnableStageMove));
+  stage().FamePoint.SetValue(next->need_point());
+  hub().UpdateNotification(Cat::EnableStageMove, -1);
+  EXPECT_TRUE(On(Cat::EnableStageMove));
+  // At the last academy there is nowhere to go.
+  const int stageIdx = user().mainData->CurStageIdx;
+  user().mainData->CurStageIdx = 999;
+  hub().UpdateNotification(Cat::EnableStageMove, -1);
+  EXPECT_FALSE(On(Cat::EnableStageMove));
+  user().mainData->CurStageIdx = stageIdx;
+
+  // A student's next reward in table order, until every reward is taken. The first kind with two rewards
+  // arrives as the student system adds one.
+  const auto* rewards = root().Tables().GetTable<Student_Upgrade_Reward>();
+  ASSERT_FALSE(rewards->DataList().empty());
+  const int kind = rewards->DataList().front()->student_index();
+  std::vector<int> levels;
+  for (const auto& row : rewards->DataList())
+    if (row->student_index() == kind) levels.push_back(row->level());
+  ASSERT_GE(levels.size(), 2u);
+  std::shared_ptr<StudentLevelData> student;
+  if (const auto* held = stage().StudentDataDict.TryGetValue(kind)) student = *held;
+  if (!student) {
+    student = std::make_shared<StudentLevelData>();
+    student->idx = kind;
+    stage().StudentDataDict.Add(kind, student);
+  }
+  hub().AddStudentNoti(*student);
+  ASSERT_NE(hub().GetData(Cat::StudentLevelRewardEach, -1, kind), nullptr);
+  student->rewardList.Clear();
+  student->exp.SetValue(levels[0] - 1);
+  EXPECT_FALSE(On(Cat::StudentLevelRewardEach, -1, student->idx));
+  student->exp.SetValue(levels[0]);
+  EXPECT_TRUE(On(Cat::StudentLevelRewardEach, -1, student->idx)) << "the exp trigger refreshed it";
+  EXPECT_TRUE(On(Cat::StudentLevelRewardAll));
+  student->rewardList.Add(levels[0]);
+  hub().UpdateNotification(Cat::StudentLevelRewardEach, student->idx);
+  EXPECT_FALSE(On(Cat::StudentLevelRewardEach, -1, student->idx)) << "the next reward is not reached";
+  student->exp.SetValue(1000000);
+  for (size_t i = 1; i < levels.size(); ++i) student->rewardList.Add(levels[i]);
+  hub().UpdateNotification(Cat::StudentLevelRewardEach, student->idx);
+  EXPECT_FALSE(On(Cat::StudentLevelRewardEach, -1, student->idx)) << "every reward taken";
+
+  // The legendary tab until it was opened once; the shop's manager tab while the managers are open.
+  hub().UpdateNotification(Cat::LegendManagerOpen, -1);
+  EXPECT_TRUE(On(Cat::LegendManagerOpen));
+  user().AddRecordCount(Config::RecordCountKeys::OpenLegendManager, 1);
+  hub().UpdateNotification(Cat::LegendManagerOpen, -1);
+  EXPECT_FALSE(On(Cat::LegendManagerOpen));
+  ContentsOpenSystem& contents = root().ContentsOpenSystem();
+  contents.GetOpenProperty(ContentsOpenIndex::Manager)->SetValue(false);
+  hub().UpdateNotification(Cat::ManagerOpen, -1);
+  EXPECT_FALSE(On(Cat::ManagerOpen));
+  contents.GetOpenProperty(ContentsOpenIndex::Manager)->SetValue(true);
+  hub().UpdateNotification(Cat::ManagerOpen, -1);
+  EXPECT_TRUE(On(Cat::ManagerOpen));
+  user().AddRecordCount(Config::RecordCountKeys::OpenManager, 1);
+  hub().UpdateNotification(Cat::ManagerOpen, -1);
+  EXPECT_FALSE(On(Cat::ManagerOpen));
+}
+
+TEST_F(BadgeRules, TheShopBoxBadgesAndTheMagicStoneBadgeSeenGoingOffAndOn) {
+  auto box = root().ShopSystem().GetDailyAdsData(Config::DailyAdsKeys::MainShopFreeBox);
+  ASSERT_NE(box, nullptr);
+  ContentsOpenSystem& contents = root().ContentsOpenSystem();
+  contents.GetOpenProperty(ContentsOpenIndex::Box_01)->SetValue(true);
+  box->Reset();
+  box->nextTime = engine::DateTime();
+  auto refresh = [&] {
+    hub().UpdateNotification(Cat::EnableFreeBox, -1);
+    hub().UpdateNotification(Cat::EnableAdsBox, -1);
+  };
+  refresh();
+  EXPECT_TRUE(On(Cat::EnableFreeBox));
+  EXPECT_FALSE(On(Cat::EnableAdsBox)) << "a free use is left";
+  // A free use while the box waits: off.
+  box->nextTime = TimeSystem::GetCurTime().AddSeconds(600);
+  refresh();
+  EXPECT_FALSE(On(Cat::EnableFreeBox));
+  box->nextTime = engine::DateTime();
+  box->freeCount.SetValue(0);
+  refresh();
+  EXPECT_FALSE(On(Cat::EnableFreeBox));
+  EXPECT_TRUE(On(Cat::EnableAdsBox));
+  box->curCount.SetValue(0);
+  refresh();
+  EXPECT_FALSE(On(Cat::EnableAdsBox)) << "no advert use left";
+
+  // The advert gem and the free gem item, with the shop open.
+  ContentsOpenSystem& open = root().ContentsOpenSystem();
+  auto adsGem = root().ShopSystem().GetDailyAdsData(Config::DailyAdsKeys::MainShopAdsGem);
+  auto freeGem = root().ShopSystem().GetDailyAdsData(Config::DailyAdsKeys::MainShopFreeGem);
+  ASSERT_TRUE(adsGem && freeGem);
+  open.GetOpenProperty(ContentsOpenIndex::Shop)->SetValue(false);
+  hub().UpdateNotification(Cat::EnableAdsGem, -1);
+  hub().UpdateNotification(Cat::EnableFreeGem, -1);
+  EXPECT_FALSE(On(Cat::EnableAdsGem)) << "the shop is closed";
+  EXPECT_FALSE(On(Cat::EnableFreeGem)) << "the shop is closed";
+  open.GetOpenProperty(ContentsOpenIndex::Shop)->SetValue(true);
+  hub().UpdateNotification(Cat::EnableAdsGem, -1);
+  hub().UpdateNotification(Cat::EnableFreeGem, -1);
+  EXPECT_EQ(On(Cat::EnableAdsGem), adsGem->IsEnable());
+  EXPECT_TRUE(On(Cat::EnableFreeGem));
+  freeGem->UseCount(root().Tables(), root().MagicStoneSystem());
+  hub().UpdateNotification(Cat::EnableFreeGem, -1);
+  EXPECT_FALSE(On(Cat::EnableFreeGem)) << "the free use is spent";
+
+  // The magic-stone badge goes off before it is set again, so observers see a lit one relit.
+  auto entry = hub().GetData(Cat::EnableMagicStoneAbilityUpgrade, -1, -1);
+  ASSERT_NE(entry, nullptr);
+  std::vector<bool> seen;
+  auto subscription = entry->on.AsObservable().Skip(1).Subscribe([&](bool on) { seen.push_back(on); });
+  entry->on.SetValue(true);
+  seen.clear();
+  hub().UpdateNotification(Cat::EnableMagicStoneAbilityUpgrade, -1);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_FALSE(seen.front());
+  EXPECT_EQ(seen.back(), entry->on.Value());
+  subscription.Dispose();
+}
+
+TEST_F(BadgeRules, MinigameMissionsAreCountedAndTheEndlessStepLightsWhenFree) {
+  auto& minigame = *user().Minigamedata;
+  minigame.Missiondatalist.clear();
+  hub().UpdateNotification(Cat::ClearMinigameMission, -1);
+  EXPECT_FALSE(On(Cat::ClearMinigameMission)) << "no missions: nothing";
+  // Three complete, one of them rewarded, and one open.
+  for (auto [complete, rewarded] : {std::pair{true, true}, {true, false}, {true, false}, {false, false}}) {
+    auto mission = std::make_shared<MiniGameMissionData>();
+    mission->isComplete.SetValue(complete);
+    mission->Isrewarded.SetValue(rewarded);
+    minigame.Missiondatalist.push_back(mission);
+  }
+  hub().UpdateNotification(Cat::ClearMinigameMission, -1);
+  auto entry = hub().GetData(Cat::ClearMinigameMission, -1, -1);
+  EXPECT_EQ(entry->onCount.Value(), 2);
+  EXPECT_TRUE(entry->on.Value());
+  for (const auto& mission : minigame.Missiondatalist) mission->Isrewarded.SetValue(true);
+  hub().UpdateNotification(Cat::ClearMinigameMission, -1);
+  EXPECT_EQ(entry->onCount.Value(), 0);
+  EXPECT_FALSE(entry->on.Value());
+
+  // The endless pack's step: lit when the step's row is free, off when it is paid or missing.
+  const auto* packs = root().Tables().GetTable<Endless_Package>();
+  ASSERT_NE(packs, nullptr);
+  const Endless_PackageData* freeRow = nullptr;
+  const Endless_PackageData* paidRow = nullptr;
+  for (const auto& row : packs->DataList()) {
+    if (!freeRow && row->product_id().empty()) freeRow = row.get();
+    if (!paidRow && !row->product_id().empty()) paidRow = row.get();
+  }
+  auto endless = [&](int step, int theme) {
+    minigame.Endlessdata->Step = step;
+    minigame.Curtype = theme;
+    hub().UpdateNotification(Cat::EnableMiniGameEndless, -1);
+    return On(Cat::EnableMiniGameEndless);
+  };
+  ASSERT_TRUE(freeRow && paidRow);
+  EXPECT_TRUE(endless(freeRow->step(), freeRow->theme()));
+  EXPECT_FALSE(endless(paidRow->step(), paidRow->theme()));
+  EXPECT_FALSE(endless(9999, 9999)) << "no row";
+}
+
+TEST_F(BadgeRules, ATrophyLightsWhenAchievedAndWhenItsMaterialCoversTheNextLevel) {
+  // A trophy whose achievement the hub knows from its next Create.
+  auto trophy = std::make_shared<TrophyData>();
+  trophy->Idx = 1;
+  auto achieve = std::make_shared<TrophySystem::AchieveInfo>();
+  achieve->userData = trophy;
+  root().TrophySystem().AchieveDict[1] = achieve;
+  hub().Create();
+  ContentsOpenSystem& contents = root().ContentsOpenSystem();
+
+  // Achieved while the trophies are closed: the flag keeps its value.
+  contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(false);
+  achieve->IsClear.SetValue(true);
+  hub().UpdateNotification(Cat::AchieveTrophy, 1);
+  EXPECT_FALSE(On(Cat::AchieveTrophy, -1, 1));
+  contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(true);
+  hub().UpdateNotification(Cat::AchieveTrophy, 1);
+  EXPECT_TRUE(On(Cat::AchieveTrophy, -1, 1));
+  trophy->Level.SetValue(1);
+  hub().UpdateNotification(Cat::AchieveTrophy, 1);
+  EXPECT_FALSE(On(Cat::AchieveTrophy, -1, 1)) << "already unlocked";
+
+  // Level 1 needs 5 materials; a level without an upgrade row, or one costing nothing, never lights.
+  user().Trophymat.SetValue(4);
+  hub().UpdateNotification(Cat::TrophyLevelUpEach, 1);
+  EXPECT_FALSE(On(Cat::TrophyLevelUpEach, -1, 1));
+  user().Trophymat.SetValue(5);
+  hub().UpdateNotification(Cat::TrophyLevelUpEach, 1);
+  EXPECT_TRUE(On(Cat::TrophyLevelUpEach, -1, 1));
+  trophy->Level.SetValue(0);
+  hub().UpdateNotification(Cat::TrophyLevelUpEach, 1);
+  EXPECT_FALSE(On(Cat::TrophyLevelUpEach, -1, 1)) << "no upgrade row at level 0";
+  root().TrophySystem().AchieveDict.erase(1);
+}
+
+}  // namespace
+}  // namespace Kestrune
