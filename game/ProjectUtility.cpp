@@ -8,14 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "academy/economy/StageSupportManager.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/Tables.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/GameRoot.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
+#include "player/ClassData.h"
 #include "player/SaturatingInt.h"
+#include "player/StageData.h"
 #include "player/UserDataSystem.h"
 #include "services/KrAnalyticsProp.h"
 
@@ -143,7 +147,36 @@ void ProjectUtility::SendMarketingLogByFame(int fame) {
                             {KrParameter("time", int64_t{stage->StagePlayTime()})});
 }
 
-engine::BigInteger ProjectUtility::GetAcademyReward() { return engine::BigInteger(0); }
+engine::BigInteger ProjectUtility::GetAcademyReward() { return GetClassRewardTotal(); }
+
+engine::BigInteger ProjectUtility::GetClassRewardTotal() {
+  engine::BigInteger total(0);
+  if (StageData* stage = MainStage())
+    for (const auto& record : stage->ClassDataList)
+      if (record) total += GetClassReward(record->idx);
+  return total;
+}
+
+engine::BigInteger ProjectUtility::GetClassReward(int idx) {
+  GameRoot* root = GameRoot::GetInstance();
+  StageData* stage = MainStage();
+  if (!root || !stage) return engine::BigInteger(0);
+  std::shared_ptr<ClassData> record;
+  for (const auto& r : stage->ClassDataList)
+    if (r && r->idx == idx) record = r;
+  if (!record || !record->isOpen.Value() || record->levelProp.size() <= static_cast<size_t>(Config::ClassLevelIndexTime))
+    return engine::BigInteger(0);
+  auto level = [&](int i) {
+    const auto& value = record->levelProp[static_cast<size_t>(i)];
+    return value ? value->Value() : 0;
+  };
+  StageSupportManager& support = root->StageSupportManager();
+  const float time = support.GetClassTimeValue(idx, level(Config::ClassLevelIndexTime));
+  const engine::BigInteger money = support.GetClassReward(idx, level(Config::ClassLevelIndexStep));
+  if (!(time > 0) || money < 0) return engine::BigInteger(0);
+  const float rate = 60.0f / time * 1000.0f;
+  return engine::BigInteger(static_cast<double>(rate)) * money * level(Config::ClassLevelIndexSeat) / 1000;
+}
 
 bool ProjectUtility::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
 

@@ -109,8 +109,13 @@ class ProjectUtility {
   // The current main stage number; 0 without player data.
   static int GetRunStage();
 
-  // The academy's income per minute. The rooms' incomes come with the economy; until then it is 0.
+  // The academy's income per minute: so far the class rooms' (the other rooms join with the offline reward).
   static engine::BigInteger GetAcademyReward();
+  // The income per minute of every class room of the current stage, and of one: 60 s over its working time,
+  // times 1000 in single precision, times the tuition and the seats, over 1000. A closed or missing room, or
+  // one whose curves have no value, gives 0.
+  static engine::BigInteger GetClassRewardTotal();
+  static engine::BigInteger GetClassReward(int idx);
   // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
   // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
   // to show and the caller goes on at once. Nothing is shown until the offline reward is built.

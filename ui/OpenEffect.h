@@ -5,8 +5,7 @@
 
 namespace Kestrune {
 
-// The burst where a bought room or house opens. So far only the effect itself; its look grows with the
-// reward and goods effects.
+// The burst over a room or facility that opens; its look is all in its template.
 class OpenEffect : public Effect {
   ENGINE_TYPE(OpenEffect, Effect)
 

@@ -1,0 +1,9 @@
+#include "ui/DigHitEffect.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Kestrune {
+
+ENGINE_REGISTER_COMPONENT(DigHitEffect);
+
+}  // namespace Kestrune
