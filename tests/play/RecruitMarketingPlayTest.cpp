@@ -55,6 +55,8 @@ TEST(RecruitMarketingPlay, AMoneyCampaignRaisesThePaceCountsDownAndEndsAtStartUp
     ASSERT_TRUE(game.Boot());
     GameRoot& root = *game.root();
     ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+    // The first one-second ticks run the first day's reset of the daily counts.
+    game.host.StepSeconds(2.0);
 
     // Level 1 of stage 1 recruits 4 a minute: one every 15 s, and the stage's recruit timer reads it.
     EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 15.0f);
@@ -89,6 +91,7 @@ TEST(RecruitMarketingPlay, AMoneyCampaignRaisesThePaceCountsDownAndEndsAtStartUp
     const int later = root.MarketingSystem().remainTime.Value();
     EXPECT_GE(later, full - 6);
     EXPECT_LE(later, full - 4);
+    EXPECT_EQ(Campaign(root).countList[0]->Value(), 1);
     root.UserData().Save(true);
   }
   {
@@ -156,9 +159,10 @@ TEST(RecruitMarketingPlay, TheFirstPassingGradeGetsItsRecordAndItsAnnouncementOn
         300));
     EXPECT_EQ(popup->categoryIdx, 2);
     EXPECT_EQ(popup->openFlag, 1);
-    if (auto badge =
-            root.GameNotification().GetData(GameNotificationSystem::NotificationCategory::GetNewStudent, -1, -1))
-      EXPECT_TRUE(badge->on.Value());
+    const auto badge =
+        root.GameNotification().GetData(GameNotificationSystem::NotificationCategory::GetNewStudent, -1, -1);
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->on.Value());
 
     // A second lesson adds exp without a second announcement.
     root.StudentSystem().AddExpClass(2);
