@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/tables/MinigameTables.h"
 #include "core/tables/Tables.h"
+#include "engine/base/BigInteger.h"
 #include "services/ABTestSystem.h"
 
 namespace Kestrune {
@@ -13,6 +15,22 @@ namespace Kestrune {
 // test.
 class MiniGameSystem {
  public:
+  // The kinds of daily minigame mission (Minigame_Daily_Mission_Type index).
+  enum class MiniGameMissionType {
+    Login = 1, GetClassStep = 2, OpenGacha = 3, PlayMarketingGem = 4, PlayMarketingAds = 5, Upgrade = 6,
+    SuddenEventSupport = 7, SuddenEventBus = 8, ClearMission = 9, ClearContentMission = 10, PassPromotion = 11,
+    GetOfflineTime = 12, SuddenEventFame = 13, PlayMarketingGold = 14,
+  };
+  struct MissionReport {
+    MiniGameMissionType missionType;
+    engine::BigInteger value;
+  };
+  // The progress reports so far, oldest first; kept until the daily missions come to count them.
+  std::vector<MissionReport> reports;
+  void UpdateMission(MiniGameMissionType missionType, const engine::BigInteger& value) {
+    reports.push_back({missionType, value});
+  }
+
   // Where a lucky-bead play stands.
   enum class LuckyBeedState { Wait = 0, Progress = 1, Fail = 2, Success = 3 };
 

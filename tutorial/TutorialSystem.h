@@ -16,6 +16,8 @@ class TutorialRegister;
 // themselves come with their subsystem.
 class TutorialSystem {
  public:
+  // While set, naps in progress wait; the end of the sleep tutorial clears it.
+  static inline bool tutorialSleepStop = false;
   // Set while a tutorial runs.
   engine::ObservableValue<bool> isRunTutorial{false};
   // The key of the loaded tutorial map; -1 when none is loaded.

@@ -1,11 +1,59 @@
 #pragma once
 
+#include <functional>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+class Transform;
+}
+
 namespace Kestrune {
 
-// The study-result emojis over students. So far only its set-up step, which has nothing to set up yet.
+class InGameStudyResultUI;
+class Tables;
+
+// The small result emojis over students: by chance after a lesson or a service, and at a full wait line when the
+// student is near enough to the camera to be seen.
 class EmojiSystem {
  public:
-  void Init() {}
+  // Where the system reads the game. A hook left empty reaches the engine and the game root.
+  struct Neighbours {
+    // A whole number from 1 to 100.
+    std::function<int()> draw;
+    // The main camera's position, false when no game mode with a camera is loaded.
+    std::function<bool(engine::Vector3&)> cameraPosition;
+    // Takes a pooled emoji at `position` following `follow`; `onReady` gets it. False when none can be made.
+    std::function<bool(engine::Vector3 position, engine::Transform* follow,
+                       std::function<void(InGameStudyResultUI*)> onReady)>
+        play;
+  };
+  // Squared camera distance below which a full-line emoji is seen.
+  static constexpr float kFullLineDistanceSq = 150.0f;
+
+  // `tables` must outlive the system.
+  explicit EmojiSystem(const Tables& tables) : tables_(tables) {}
+  void SetNeighbours(Neighbours neighbours) { neighbours_ = std::move(neighbours); }
+
+  // Chances in percent, and the seconds an emoji stays.
+  int student_success_emoji_percent = 0;
+  int student_fail_emoji_percent = 0;
+  int student_retry_emoji_percent = 0;
+  int student_emoji_time = 0;
+
+  // Reads the four Define values.
+  void Init();
+  // Rolls the result's chance; on a hit shows its emoji at `trans` and answers true, and `endEvent` runs when the emoji
+  // ends. Otherwise `endEvent` runs at once.
+  bool ShowEmoji(engine::Transform* trans, bool isSuccess, bool isRetry, std::function<void()> endEvent);
+  void ShowFullLineEmoji(engine::Transform* trans);
+
+ private:
+  int Draw() const;
+  bool Play(engine::Transform* trans, std::function<void(InGameStudyResultUI*)> onReady) const;
+
+  const Tables& tables_;
+  Neighbours neighbours_;
 };
 
 }  // namespace Kestrune

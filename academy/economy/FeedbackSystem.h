@@ -40,6 +40,8 @@ class FeedbackSystem {
 
   // Reads how many entries a stage keeps (the Define row of the registered design tables).
   void Create();
+  // The recruit bonus percent of the stage's feedback; the feedback bands come with the feedback, so 0.
+  int GetRecruitAddValue() const { return 0; }
 };
 
 }  // namespace Kestrune

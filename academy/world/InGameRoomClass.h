@@ -18,6 +18,10 @@ class InGameRoomClass : public InGameRoomBase {
 
   InGameRoomClass() { WaitLineFeedBackKey = FeedbackSystem::FB_WaitLineBad_Class; }
   std::string GetRoomName() const override { return Config::ClassRoomName; }
+  // The base set-up, then the open room's own.
+  void Init() override;
+  // An open class counts its catnaps from 0, so the per-class catnap limit holds in it.
+  void InitOpen();
 };
 
 // The first class room of stage 1, which the opening tutorial leads through.

@@ -1,3 +1,4 @@
+#include "academy/economy/SleepSystem.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameHouse.h"
@@ -23,6 +24,8 @@
 #include "engine/scene/Transform.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
+#include "player/ClassData.h"
+#include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 
@@ -55,6 +58,18 @@ ENGINE_DEFINE_FIELDS(InGameHouse) {
       .Add("bedList", &InGameHouse::bedList);
 }
 ENGINE_DEFINE_FIELDS(InGameRoomClass) { fields.Add("unlockMoneyTrans", &InGameRoomClass::unlockMoneyTrans); }
+
+void InGameRoomClass::Init() {
+  InGameRoomBase::Init();
+  GameRoot* root = GameRoot::GetInstance();
+  const StageData* stage = root && root->UserData().mainData ? root->UserData().mainData->StageData.get() : nullptr;
+  const auto record = stage ? stage->GetClassData(Index) : nullptr;
+  if (record && record->isOpen.Value()) InitOpen();
+}
+
+void InGameRoomClass::InitOpen() {
+  if (GameRoot* root = GameRoot::GetInstance()) root->SleepSystem().classSleepCount[Index] = 0;
+}
 ENGINE_DEFINE_FIELDS(InGameRoomSupervisor) { fields.Add("HouseList", &InGameRoomSupervisor::HouseList); }
 
 bool InGameRoomPromote::IsOpenRoom() const {

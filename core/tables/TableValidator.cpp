@@ -990,6 +990,14 @@ class Checker {
         Fail<School_Marketing>(i, "type", "is -1 (advert), 1 (gold) or 2 (gems)");
       if (r.time() < 1) Fail<School_Marketing>(i, "time", "must be at least 1");
     });
+    // The recruit popup lays the paid campaigns out first and the advert last.
+    if (const School_Marketing* marketing = Get<School_Marketing>(); marketing && !marketing->DataList().empty()) {
+      const int last = static_cast<int>(marketing->DataList().size()) - 1;
+      Each<School_Marketing>([&](int i, const School_MarketingData& r) {
+        if (i < last && r.type() == -1) Fail<School_Marketing>(i, "type", "only the last campaign is the advert");
+        if (i == last && r.type() != -1) Fail<School_Marketing>(i, "type", "the last campaign must be the advert (-1)");
+      });
+    }
   }
 
   void FeedbackAndEvents() {
