@@ -18,6 +18,11 @@ class TutorialSystem {
  public:
   // Set while a tutorial runs.
   engine::ObservableValue<bool> isRunTutorial{false};
+  // Process-wide flags the tutorials set: students and slot times stand still, naps wait, room taps open
+  // nothing.
+  static inline bool tutorialStop = false;
+  static inline bool tutorialSleepStop = false;
+  static inline bool tutorialNoPopup = false;
   // The key of the loaded tutorial map; -1 when none is loaded.
   int activeKey = -1;
 

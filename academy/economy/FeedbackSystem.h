@@ -2,6 +2,8 @@
 
 namespace Kestrune {
 
+class InGameStudent;
+
 // Students' feedback on the rooms. So far only what the stage's feedback record needs: which kinds are good and
 // how many entries are kept.
 class FeedbackSystem {
@@ -40,6 +42,12 @@ class FeedbackSystem {
 
   // Reads how many entries a stage keeps (the Define row of the registered design tables).
   void Create();
+  // A feedback of `type` from the student about room `classIdx` of `stage`; whether one was given. The
+  // feedback records and bubbles come with the economy: until then none is given.
+  bool ShowFeedBack(int stage, int type, InGameStudent* student, int classIdx) {
+    (void)stage, (void)type, (void)student, (void)classIdx;
+    return false;
+  }
 };
 
 }  // namespace Kestrune

@@ -7,6 +7,7 @@
 namespace Kestrune {
 
 class MarketingData;
+class School_MarketingData;
 class Tables;
 
 // The recruit campaigns of the main stage. So far only their daily reset; campaigns and the per-second tick
@@ -28,6 +29,13 @@ class MarketingSystem {
   void Create() {}
   // The one-second tick of a running campaign; campaigns come with the economy, so for now nothing runs.
   void UpdateOneSeconds() {}
+  // The running campaign's School_Marketing row (with -1); none while no campaign runs, which is always so far.
+  const School_MarketingData* GetTd(int index) const {
+    (void)index;
+    return nullptr;
+  }
+  // The running campaign's recruit bonus, percent; 0 without one.
+  int GetEffectPercent() const { return 0; }
 
  private:
   const Tables& tables_;
