@@ -16,10 +16,13 @@ class TutorialRegister;
 // themselves come with their subsystem.
 class TutorialSystem {
  public:
-  // While set, naps in progress wait; the end of the sleep tutorial clears it.
-  static inline bool tutorialSleepStop = false;
   // Set while a tutorial runs.
   engine::ObservableValue<bool> isRunTutorial{false};
+  // Process-wide flags the tutorials set: students and slot times stand still, naps wait, room taps open
+  // nothing.
+  static inline bool tutorialStop = false;
+  static inline bool tutorialSleepStop = false;
+  static inline bool tutorialNoPopup = false;
   // The key of the loaded tutorial map; -1 when none is loaded.
   int activeKey = -1;
 

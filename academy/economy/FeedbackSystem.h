@@ -2,6 +2,8 @@
 
 namespace Kestrune {
 
+class InGameStudent;
+
 // Students' feedback on the rooms. So far only what the stage's feedback record needs: which kinds are good and
 // how many entries are kept.
 class FeedbackSystem {
@@ -42,6 +44,12 @@ class FeedbackSystem {
   void Create();
   // The recruit bonus percent of the stage's feedback; the feedback bands come with the feedback, so 0.
   int GetRecruitAddValue() const { return 0; }
+  // A feedback of `type` from the student about room `classIdx` of `stage`; whether one was given. The
+  // feedback records and bubbles come with the economy: until then none is given.
+  bool ShowFeedBack(int stage, int type, InGameStudent* student, int classIdx) {
+    (void)stage, (void)type, (void)student, (void)classIdx;
+    return false;
+  }
 };
 
 }  // namespace Kestrune

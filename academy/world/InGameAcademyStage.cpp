@@ -35,7 +35,9 @@
 #include "game/InGameSystem.h"
 #include "game/ProjectUtility.h"
 #include "player/UserDataMain.h"
+#include "player/StageData.h"
 #include "player/UserDataSystem.h"
+#include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
 
@@ -86,6 +88,11 @@ T* FirstAs(const std::vector<engine::Ref<InGameRoomBase>>* rooms, Test test) {
 
 engine::Transform* BubbleTrans(const InGameOpenClassUI* bubble) { return bubble ? bubble->transform() : nullptr; }
 
+// The tutorials the restore asks for: the start, the class upgrade, and a second class (the third colour).
+constexpr int kTutoStart = 1;
+constexpr int kTutoClassUpgrade = 2;
+constexpr int kTutoAddClass = 4;
+
 }  // namespace
 
 // ---- Creation and set-up
@@ -122,6 +129,7 @@ void InGameAcademyStage::OnDestroy() {
 
 void InGameAcademyStage::Set() {
   const int stage = CurrentStageIdx();
+  InGameStudent::ResetShared();
   const std::string& name = gameObject()->name();
   auto unset = [&](const char* field) {
     engine::Log::Warning("InGameAcademyStage: the template \"{}\" of stage {} has no {}; no student is made", name,
@@ -197,27 +205,176 @@ void InGameAcademyStage::Set() {
 }
 
 void InGameAcademyStage::LoadStudent() {
-  const GameRoot* root = GameRoot::GetInstance();
+  GameRoot* root = GameRoot::GetInstance();
   const auto& record = root ? root->UserData().mainData->StageData : nullptr;
-  if (record && !record->SaveStudentList.empty()) {
-    // The restore of saved students is not built yet: the rooms and the stage start, but the save keeps the
-    // saved list (isStudentLoadDone stays false) rather than writing an empty academy over it.
-    engine::Log::Info("InGameAcademyStage: {} saved students of stage {} stay in the save until they can be restored",
-                      record->SaveStudentList.size(), record->StageIdx);
+  std::vector<SaveStudentData> empty;
+  std::vector<SaveStudentData>& list = record ? record->SaveStudentList : empty;
+  const TutorialSystem* tutorial = root ? &root->TutorialSystem() : nullptr;
+  const int stage = CurrentStageIdx();
+  if (tutorial && tutorial->IsClearTuto(kTutoStart) && tutorial->IsClearTuto(kTutoClassUpgrade) &&
+      record && (stage < 2 || record->CreateFirstStudent)) {
+    // The third colour is handed out only once tutorial 4 is cleared.
+    if (!tutorial->IsClearTuto(kTutoAddClass))
+      std::erase_if(list, [](const SaveStudentData& d) { return d.colorIdx == 3; });
+  } else {
+    list.clear();
+  }
+  if (list.empty()) {
     for (const auto& ref : roomList)
       if (InGameRoomBase* room = ref.Get()) room->StudentLoadDone();
-    StartDelayStart();
+    StudentLoadDone();
     return;
   }
+  loadCount = 0;
+  loadStudentList = list;
+  for (const auto& ref : roomList)
+    if (InGameRoomBase* room = ref.Get()) room->ReadyLoadStudent();
+  engine::Ref<InGameAcademyStage> self(this);
+  for (size_t i = 0; i < loadStudentList.size(); ++i) {
+    studentPool.Get([self, i](InGameStudent* s) {
+      InGameAcademyStage* st = self.Get();
+      if (st && i < st->loadStudentList.size()) st->RestoreStudent(s, st->loadStudentList[i]);
+    });
+    ResetLoadTimer(false);
+  }
+}
+
+void InGameAcademyStage::SetReturn(InGameStudent* student) {
+  engine::Ref<InGameAcademyStage> self(this);
+  engine::Ref<InGameStudent> ref(student);
+  student->onReturn = [self, ref] {
+    InGameAcademyStage* st = self.Get();
+    InGameStudent* s = ref.Get();
+    if (st && s) st->studentPool.Return(s);
+  };
+}
+
+void InGameAcademyStage::RestoreStudent(InGameStudent* s, const SaveStudentData& d) {
+  const auto* logic = FindTable<Student_Order_Logic>();
+  const Student_Order_LogicData* row = logic ? logic->GetData({d.logicTdIdx, CurrentStageIdx()}) : nullptr;
+  s->InitLoad(this, d, row);
+  SetReturn(s);
+  if (s->IsPathFindError()) {
+    engine::Log::Warning("InGameAcademyStage: a saved student at ({}, {}) has no path to the gate; it is not restored",
+                         d.position.x, d.position.y);
+    s->Destroy();
+    CheckLoadCount();
+    return;
+  }
+  engine::Ref<InGameAcademyStage> self(this);
+  engine::Ref<InGameStudent> ref(s);
+  // The placement waits for the model; a student whose model fails is left to the limit timer.
+  auto place = [self, ref](std::function<void(InGameAcademyStage*, InGameStudent*)> step) {
+    return [self, ref, step = std::move(step)] {
+      InGameAcademyStage* st = self.Get();
+      InGameStudent* st_s = ref.Get();
+      if (!st || !st_s) return;
+      step(st, st_s);
+      st->CheckLoadCount();
+    };
+  };
+  auto drop = [this, s] {
+    s->Destroy();
+    CheckLoadCount();
+  };
+  using State = InGameStudent::SaveState;
+  switch (d.saveState) {
+    case State::OnSlot:
+    case State::OnWaitLine: {
+      InGameRoomBase* room = GetRoomByIndexOrder(d.targetIndex, d.targetOrder);
+      if (!room || !room->IsOpenRoom()) {
+        drop();
+        return;
+      }
+      const bool slot = d.saveState == State::OnSlot;
+      const int posIdx = d.posIdx, waitNum = d.waitNum;
+      const float progress = d.progress;
+      engine::Ref<InGameRoomBase> roomRef(room);
+      s->LoadModel(place([roomRef, slot, posIdx, waitNum, progress](InGameAcademyStage*, InGameStudent* student) {
+        InGameRoomBase* r = roomRef.Get();
+        student->targetRoom = r;
+        const bool taken = r && (slot ? r->SetLoadSlot(posIdx, student, progress)
+                                      : r->SetLoadWaitLine(posIdx, waitNum, student));
+        if (!taken) student->Destroy();
+      }));
+      return;
+    }
+    case State::OutClass: {
+      const int point = d.movePointIdx;
+      s->LoadModel(place([point](InGameAcademyStage*, InGameStudent* student) {
+        student->FindTargetRoom();
+        student->MoveToOutNowRoom(point);
+      }));
+      return;
+    }
+    case State::OutAcademyFromHouse: {
+      const int point = d.movePointIdx;
+      s->LoadModel(place([point](InGameAcademyStage*, InGameStudent* student) { student->MoveToOutHouse(point); }));
+      return;
+    }
+    case State::OnSearching: {
+      auto* store = dynamic_cast<InGameRoomStore*>(GetRoomByIndexOrder(d.targetIndex, d.targetOrder));
+      if (!store || !store->IsOpenRoom()) {
+        drop();
+        return;
+      }
+      engine::Ref<InGameRoomStore> storeRef(store);
+      s->LoadModel(place([storeRef](InGameAcademyStage*, InGameStudent* student) {
+        InGameRoomStore* r = storeRef.Get();
+        student->targetRoom = r;
+        if (!r || !r->SetLoadStore(student)) student->Destroy();
+      }));
+      return;
+    }
+    default: {
+      const int order = d.targetOrder, point = d.movePointIdx;
+      s->LoadModel(
+          place([order, point](InGameAcademyStage*, InGameStudent* student) { student->SetTargetRoom(order, point); }));
+      return;
+    }
+  }
+}
+
+void InGameAcademyStage::CheckLoadCount() {
+  ++loadCount;
+  if (loadCount != static_cast<int>(loadStudentList.size())) return;
+  for (InGameStudent* s : studentPool.GetActiveList()) s->CheckHouse();
   for (const auto& ref : roomList)
     if (InGameRoomBase* room = ref.Get()) room->StudentLoadDone();
   StudentLoadDone();
 }
 
-void InGameAcademyStage::StudentLoadDone() {
+void InGameAcademyStage::ResetLoadTimer(bool isEnd) {
   StopCoroutine(loadTimerRoutine);
+  loadTimerRoutine = {};
+  if (!isEnd) loadTimerRoutine = StartCoroutine(LoadTimer());
+}
+
+engine::Routine InGameAcademyStage::LoadTimer() {
+  co_await engine::WaitForSeconds(loadingMaxWaitTime);
+  loadTimerRoutine = {};
+  engine::Log::Warning("InGameAcademyStage: the saved students of stage {} were not all back within {} s; the stage "
+                       "starts",
+                       CurrentStageIdx(), loadingMaxWaitTime);
+  StudentLoadDone();
+}
+
+void InGameAcademyStage::StudentLoadDone() {
+  ResetLoadTimer(true);
   isStudentLoadDone = true;
   StartDelayStart();
+}
+
+void InGameAcademyStage::CreateStudent(int count) {
+  engine::Ref<InGameAcademyStage> self(this);
+  for (int i = 0; i < count; ++i)
+    studentPool.Get([self](InGameStudent* s) {
+      InGameAcademyStage* st = self.Get();
+      if (!st) return;
+      if (const engine::Transform* gate = st->outTrans.Get()) s->transform()->SetPosition(gate->position());
+      st->SetReturn(s);
+      s->Init(st, st->GetRandomLogicData(), -1, false);
+    });
 }
 
 void InGameAcademyStage::StartDelayStart() {

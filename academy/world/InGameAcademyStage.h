@@ -6,6 +6,7 @@
 
 #include "academy/world/InGameStudent.h"
 #include "core/effects/ObjectPool.h"
+#include "player/SaveStudentData.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
@@ -108,6 +109,9 @@ class InGameAcademyStage : public engine::Behaviour {
   float recruitTime = 0;
   engine::RoutineHandle loadTimerRoutine;
   engine::RoutineHandle delayStartRoutine;
+  // The restore: the saved students being put back and how many of them are done.
+  std::vector<SaveStudentData> loadStudentList;
+  int loadCount = 0;
 
   // ---- Set-up and upkeep
 
@@ -125,6 +129,14 @@ class InGameAcademyStage : public engine::Behaviour {
   void LoadStudent();
   // The restore is over: recruiting and the delayed start follow.
   void StudentLoadDone();
+  // Stops the restore's limit timer; unless `isEnd`, starts it again.
+  void ResetLoadTimer(bool isEnd);
+  // One saved student is done (placed or dropped); the last one completes the restore.
+  void CheckLoadCount();
+  // `count` new students at the gate.
+  void CreateStudent(int count);
+  // Hands a student taken from the pool its way back.
+  void SetReturn(InGameStudent* student);
   // The delayed start has been started on this stage (it runs once per stage).
   bool IsDelayStartStarted() const { return delayStartStarted_; }
 
@@ -178,6 +190,9 @@ class InGameAcademyStage : public engine::Behaviour {
  private:
   void StartDelayStart();
   engine::Routine DelayStart();
+  engine::Routine LoadTimer();
+  // Puts saved student `d` back into `s` by its save state.
+  void RestoreStudent(InGameStudent* s, const SaveStudentData& d);
   bool delayStartStarted_ = false;
   engine::SubscriptionGroup disposables_;
 };

@@ -14,6 +14,7 @@ namespace Kestrune {
 
 class InGameOpenClassUI;
 class InGameSlot;
+class InGameStudent;
 
 // A dormitory house on the map (not a room). So far its key, its points and beds, and joining its stage; the
 // beds' work and the unlock come with the house's own work.
@@ -42,6 +43,14 @@ class InGameHouse : public engine::Behaviour {
   InGameOpenClassUI* GetOpenBubbleUI() const { return unlockUI.Get(); }
   // The bubble's transform; none without one.
   engine::Transform* GetUnlockTrans() const;
+  // Bed `bed`; none outside the beds.
+  InGameSlot* GetSlot(int bed) const;
+  // Whether the house takes the student into a bed. The beds' work comes with the house's own work; until then
+  // no house takes anyone, and the student walks out of the academy.
+  virtual bool CheckEnter(InGameStudent* student) {
+    (void)student;
+    return false;
+  }
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }

@@ -15,6 +15,12 @@ class InGameRoomStore : public InGameRoomBase {
   std::string GetRoomName() const override { return Config::StoreRoomName; }
   // The unlock bubble's transform; none while the room has no bubble.
   engine::Transform* GetUnlockTrans() const { return nullptr; }
+  // A restored browsing student back at a till; whether it was taken. Browsing comes with the store's own work:
+  // until then none is taken.
+  bool SetLoadStore(InGameStudent* student) {
+    (void)student;
+    return false;
+  }
 };
 
 }  // namespace Kestrune

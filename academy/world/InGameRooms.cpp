@@ -104,6 +104,10 @@ void InGameHouse::Init() {
   stage->houseList.emplace_back(this);
 }
 
+InGameSlot* InGameHouse::GetSlot(int bed) const {
+  return bed >= 0 && bed < static_cast<int>(bedList.size()) ? bedList[static_cast<size_t>(bed)].Get() : nullptr;
+}
+
 engine::Transform* InGameHouse::GetUnlockTrans() const {
   const InGameOpenClassUI* bubble = unlockUI.Get();
   return bubble ? bubble->transform() : nullptr;

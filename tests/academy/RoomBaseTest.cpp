@@ -89,7 +89,9 @@ class RoomWork : public ::testing::Test {
     for (size_t i = 0; i < ops.size(); ++i) {
       EXPECT_TRUE(ops[i].Succeeded()) << ops[i].error();
       auto* s = ops[i].Result()->GetComponent<InGameStudent>();
-      s->Init(astar);
+      s->InGameUnit::Init(astar);
+      // No model in these rooms' tests: the student walks as a dressed one does.
+      s->charLoadDone = true;
       s->trans->SetPosition(i < at.size() ? at[i] : gate);
       out.push_back(s);
     }
