@@ -93,7 +93,8 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
     // Before the input phase, so that what happened since the last frame shows in this one.
     slot.inputHook = engine->AddPhaseHook(Phase::Dispatch, [self] { self->pump_->Poll(); });
   }
-  slot.renderHook = engine->AddPhaseHook(Phase::Render, [self] { self->RenderNow(); });
+  self->drawsEveryFrame_ = settings.drawEveryFrame;
+  if (settings.drawEveryFrame) slot.renderHook = engine->AddPhaseHook(Phase::Render, [self] { self->RenderNow(); });
   // The engine owns the renderer from here: it goes when the engine does, after every scene object.
   slot.kept = engine->KeepAlive(std::move(system));
   return self;
@@ -104,7 +105,7 @@ void RenderSystem::Detach() {
   Slot& slot = TheSlot();
   Engine* engine = slot.engine;
   if (slot.inputHook) engine->RemovePhaseHook(slot.inputHook);
-  engine->RemovePhaseHook(slot.renderHook);
+  if (slot.renderHook) engine->RemovePhaseHook(slot.renderHook);
   int kept = slot.kept;
   slot = {};
   engine->ReleaseKept(kept);  // the last reference: the renderer is gone after this

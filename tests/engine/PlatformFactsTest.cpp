@@ -1,12 +1,16 @@
 // The platform facts start-up sets: network reachability, the display's sleep, multi-touch, the frame rate and
-// the full-screen resolution.
+// the full-screen resolution; the process's memory figures.
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/testing/HeadlessHost.h"
 
 using engine::Device;
@@ -67,4 +71,24 @@ TEST(PlatformFacts, SleepResolutionAndFrameRateAreKeptForThePlatform) {
   engine::Application::SetTargetFrameRate(60);
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   engine::Application::ResetForTesting();
+}
+
+TEST(PlatformFacts, MemoryFiguresFollowWhatTheProcessHolds) {
+  const engine::ProcessMemory before = engine::ProcessMemory::Read();
+  EXPECT_GT(before.residentSet, 0);
+  EXPECT_GE(before.heapAllocated, 0);
+  EXPECT_GE(before.heapReserved, before.heapAllocated) << "in use is part of what was obtained";
+  // 64 MB touched page by page is resident while it is held.
+  constexpr size_t kBlock = 64u << 20;
+  auto block = std::make_unique<char[]>(kBlock);
+  std::memset(block.get(), 1, kBlock);
+  const engine::ProcessMemory held = engine::ProcessMemory::Read();
+  EXPECT_GE(held.residentSet - before.residentSet, static_cast<int64_t>(kBlock / 2));
+  EXPECT_GE(held.heapReserved, held.heapAllocated);
+#if !defined(__SANITIZE_ADDRESS__)
+  // glibc's allocator maps a block this large on its own, obtained and in use whole (the sanitizer's allocator
+  // is not glibc's, so its heap reads nothing of it).
+  EXPECT_GE(held.heapAllocated - before.heapAllocated, static_cast<int64_t>(kBlock));
+  EXPECT_GE(held.heapReserved - before.heapReserved, static_cast<int64_t>(kBlock));
+#endif
 }
