@@ -124,10 +124,12 @@ int main(int argc, char** argv) {
   engine::HeadlessHost host(FrameDelta);
   engine::AssetStore::SetDataFolder(data);
   const bool window = options.window || (!options.headless && DisplayAvailable());
-  // Headless, pictures are drawn only when one is asked for.
-  if (window || !options.screenshot.empty()) {
+  // Headless, pictures are drawn only when one is asked for: --screenshot draws every frame as a window does;
+  // with the test server on, a frame is drawn only for a driver's screenshot.
+  if (window || !options.screenshot.empty() || options.testServer) {
     engine::RenderSettings settings;
     settings.window = window;
+    settings.drawEveryFrame = window || !options.screenshot.empty();
     if (window) settings.width = WindowWidth, settings.height = WindowHeight;
     std::string error;
     if (!engine::RenderSystem::Attach(settings, &error)) {
