@@ -11,6 +11,7 @@
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/ui/Canvas.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -135,6 +136,16 @@ std::string RenderSystem::FindFont(const std::string& setting) {
 }
 
 bool RenderSystem::hasWindow() const { return device_->hasWindow(); }
+std::string RenderSystem::graphicsApi() const { return "SDL " + device_->RendererName(); }
+std::string RenderSystem::graphicsDeviceName() const { return device_->DeviceName(); }
+int RenderSystem::maxTextureSize() const { return device_->MaxTextureSize(); }
+int RenderSystem::refreshRate() const { return device_->RefreshRate(); }
+
+RenderSystem::FrameCounts RenderSystem::lastFrameCounts() const {
+  if (drawnFrame_ < Time::frameCount() - 1) return {};
+  const SdlRenderDevice::DrawCounts& counts = device_->Counts();
+  return {counts.batches, counts.triangles, counts.vertices};
+}
 bool RenderSystem::accelerated() const { return device_->accelerated(); }
 uint32_t RenderSystem::windowId() const { return device_->windowId(); }
 int RenderSystem::width() const { return device_->width(); }
@@ -145,6 +156,7 @@ void RenderSystem::RenderNow() {
   Canvas::ForceUpdateCanvases();
   frame_->Draw();
   device_->Present();
+  drawnFrame_ = Time::frameCount();
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgb) const { return device_->ReadPixels(rgb); }

@@ -61,6 +61,18 @@ class RenderSystem {
   int width() const;
   int height() const;
   const std::string& fontPath() const { return fontPath_; }
+  // What the device facts of a driver name: the graphics API ("SDL software", ...), the device that draws,
+  // the largest texture side (0 when unknown) and the display's refresh rate (0 offscreen).
+  std::string graphicsApi() const;
+  std::string graphicsDeviceName() const;
+  int maxTextureSize() const;
+  int refreshRate() const;
+  // The draw calls (batches), triangles and vertices of the last frame's picture (this frame's once it is
+  // drawn); 0 when that frame was not drawn.
+  struct FrameCounts {
+    int batches = 0, triangles = 0, vertices = 0;
+  };
+  FrameCounts lastFrameCounts() const;
   const FrameRenderer::Stats& stats() const { return frame_->stats(); }
   bool drawsEveryFrame() const { return drawsEveryFrame_; }
 
@@ -84,6 +96,7 @@ class RenderSystem {
   std::string fontPath_;
   bool measuresTexts_ = false;
   bool drawsEveryFrame_ = true;
+  int64_t drawnFrame_ = -1;  // the frame count of the last picture
 };
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/testing/HeadlessHost.h"
+#include "engine/time/FrameTimings.h"
 
 using engine::Device;
 using engine::NetworkReachability;
@@ -91,4 +94,22 @@ TEST(PlatformFacts, MemoryFiguresFollowWhatTheProcessHolds) {
   EXPECT_GE(held.heapAllocated - before.heapAllocated, static_cast<int64_t>(kBlock));
   EXPECT_GE(held.heapReserved - before.heapReserved, static_cast<int64_t>(kBlock));
 #endif
+}
+
+TEST(PlatformFacts, FrameTimesComeFromTheSteadyClockWhateverTheFrameClock) {
+  engine::HeadlessHost host(10.0);  // ten-second frames by the frame clock
+  EXPECT_EQ(engine::FrameTimings::totalSeconds(), 0) << "a new engine has measured nothing";
+  host.Step();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  host.Step();
+  EXPECT_GE(engine::FrameTimings::totalSeconds(), 0.03);
+  EXPECT_LT(engine::FrameTimings::totalSeconds(), 5.0);
+  EXPECT_GT(engine::FrameTimings::mainThreadSeconds(), 0);
+  EXPECT_LT(engine::FrameTimings::mainThreadSeconds(), engine::FrameTimings::totalSeconds());
+}
+
+TEST(PlatformFacts, TheProcessorAndTheKindOfDevice) {
+  EXPECT_FALSE(Device::ProcessorType().empty());
+  EXPECT_GT(Device::ProcessorCount(), 0);
+  EXPECT_EQ(Device::DeviceType(), "Desktop");
 }
