@@ -37,8 +37,12 @@ constexpr double FrameDelta = 1.0 / Kestrune::AppOptions::FrameRate;
 constexpr int WindowWidth = 540, WindowHeight = 960;
 
 volatile std::sig_atomic_t quitSignal = 0;
+// SIGUSR1 and SIGUSR2 pause and resume the game, the events a minimised window raises; applied between frames.
+volatile std::sig_atomic_t pauseSignal = 0, resumeSignal = 0;
 
 extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+extern "C" void OnPauseSignal(int) { pauseSignal = 1; }
+extern "C" void OnResumeSignal(int) { resumeSignal = 1; }
 
 void InstallQuitSignals() {
   struct sigaction action {};
@@ -46,6 +50,22 @@ void InstallQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnPauseSignal;
+  sigaction(SIGUSR1, &action, nullptr);
+  action.sa_handler = OnResumeSignal;
+  sigaction(SIGUSR2, &action, nullptr);
+}
+
+// A pause and a resume that both came since the last frame are applied in that order.
+void ApplyPauseSignals() {
+  if (pauseSignal) {
+    pauseSignal = 0;
+    engine::Application::SetPaused(true);
+  }
+  if (resumeSignal) {
+    resumeSignal = 0;
+    engine::Application::SetPaused(false);
+  }
 }
 
 bool DisplayAvailable() {
@@ -159,6 +179,7 @@ int main(int argc, char** argv) {
   bool sceneReported = false;
   while (endless || frames < frameLimit) {
     if (quitSignal) engine::Application::Quit();
+    ApplyPauseSignals();
     if (engine::Application::IsQuitRequested()) break;
     host.Step();
     ++frames;
