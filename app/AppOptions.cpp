@@ -210,7 +210,8 @@ std::string AppUsage() {
     }
     out << left << "\n";
   }
-  out << "\nSIGTERM and SIGINT quit the game cleanly (exit status 0).\n";
+  out << "\nSIGTERM and SIGINT quit the game cleanly (exit status 0). SIGUSR1 pauses the game and SIGUSR2 resumes\n"
+         "it, as minimising and restoring a window do.\n";
   return out.str();
 }
 

@@ -37,8 +37,12 @@ constexpr double FrameDelta = 1.0 / Kestrune::AppOptions::FrameRate;
 constexpr int WindowWidth = 540, WindowHeight = 960;
 
 volatile std::sig_atomic_t quitSignal = 0;
+// SIGUSR1 and SIGUSR2 pause and resume the game, the events a minimised window raises; applied between frames.
+volatile std::sig_atomic_t pauseSignal = 0, resumeSignal = 0;
 
 extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+extern "C" void OnPauseSignal(int) { pauseSignal = 1; }
+extern "C" void OnResumeSignal(int) { resumeSignal = 1; }
 
 void InstallQuitSignals() {
   struct sigaction action {};
@@ -46,6 +50,22 @@ void InstallQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnPauseSignal;
+  sigaction(SIGUSR1, &action, nullptr);
+  action.sa_handler = OnResumeSignal;
+  sigaction(SIGUSR2, &action, nullptr);
+}
+
+// A pause and a resume that both came since the last frame are applied in that order.
+void ApplyPauseSignals() {
+  if (pauseSignal) {
+    pauseSignal = 0;
+    engine::Application::SetPaused(true);
+  }
+  if (resumeSignal) {
+    resumeSignal = 0;
+    engine::Application::SetPaused(false);
+  }
 }
 
 bool DisplayAvailable() {
@@ -124,10 +144,12 @@ int main(int argc, char** argv) {
   engine::HeadlessHost host(FrameDelta);
   engine::AssetStore::SetDataFolder(data);
   const bool window = options.window || (!options.headless && DisplayAvailable());
-  // Headless, pictures are drawn only when one is asked for.
-  if (window || !options.screenshot.empty()) {
+  // Headless, pictures are drawn only when one is asked for: --screenshot draws every frame as a window does;
+  // with the test server on, a frame is drawn only for a driver's screenshot.
+  if (window || !options.screenshot.empty() || options.testServer) {
     engine::RenderSettings settings;
     settings.window = window;
+    settings.drawEveryFrame = window || !options.screenshot.empty();
     if (window) settings.width = WindowWidth, settings.height = WindowHeight;
     std::string error;
     if (!engine::RenderSystem::Attach(settings, &error)) {
@@ -157,6 +179,7 @@ int main(int argc, char** argv) {
   bool sceneReported = false;
   while (endless || frames < frameLimit) {
     if (quitSignal) engine::Application::Quit();
+    ApplyPauseSignals();
     if (engine::Application::IsQuitRequested()) break;
     host.Step();
     ++frames;

@@ -2,22 +2,36 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/base/Dispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/FrameTimings.h"
 
 namespace engine {
 
 namespace {
 Engine* current = nullptr;
 uint64_t lastSerial = 0;
-}
+
+// The steady clock's view of the frames, for FrameTimings.
+struct Timings {
+  std::chrono::steady_clock::time_point lastStart{};
+  bool started = false;
+  double mainThread = 0, total = 0;
+};
+Timings timings;
+}  // namespace
+
+double FrameTimings::mainThreadSeconds() { return timings.mainThread; }
+double FrameTimings::totalSeconds() { return timings.total; }
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), serial_(++lastSerial) {
   assert(current == nullptr && "one engine at a time");
   current = this;
+  timings = {};
   Log::SetMainThread();
   MainThreadDispatcher::Clear();
   time_.startClock = time_.lastClock = clock_->Now();
@@ -108,6 +122,10 @@ void Engine::ReleaseKept(int id) {
 }
 
 void Engine::Step() {
+  const auto stepStart = std::chrono::steady_clock::now();
+  if (timings.started) timings.total = std::chrono::duration<double>(stepStart - timings.lastStart).count();
+  timings.lastStart = stepStart;
+  timings.started = true;
   // Time
   double now = clock_->Now();
   double raw = std::max(0.0, now - time_.lastClock);
@@ -174,6 +192,7 @@ void Engine::Step() {
 
   Compact(updateList_, &Behaviour::updateSlot_);
   Compact(lateUpdateList_, &Behaviour::lateUpdateSlot_);
+  timings.mainThread = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
 }
 
 void Engine::Add(CallList& list, int& slot, Behaviour* b) {

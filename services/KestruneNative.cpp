@@ -9,6 +9,8 @@ std::string KestruneNative::getLocaleCode() { return engine::Device::LocaleCode(
 
 std::string KestruneNative::getDeviceName() { return engine::Device::DeviceModel(); }
 
+std::string KestruneNative::GetAndroidBuildText(const std::string& /*field*/) { return {}; }
+
 void KestruneNative::OpenURL(const std::string& url) { engine::Application::OpenURL(url); }
 
 void KestruneNative::Exit() { engine::Application::Quit(); }

@@ -10,6 +10,9 @@ class KestruneNative {
   // The device's locale code ("en", "ko-KR", ...).
   static std::string getLocaleCode();
   static std::string getDeviceName();
+  // A static text of the phone's build record ("MANUFACTURER", "BRAND", "PRODUCT", "MODEL"); a desktop has no
+  // such record, so every text is empty.
+  static std::string GetAndroidBuildText(const std::string& field);
   static void OpenURL(const std::string& url);
   static void Exit();
   // There is nothing to vibrate on a desktop: the request is only counted.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Signal.h"
@@ -20,6 +21,12 @@ class IKrCommandHandler {
   virtual engine::Signal<const KrCommandHandlerSendMessageArgs&>& SendMessageStream() = 0;
   virtual void Send(const std::string& socketID, const std::string& data) = 0;
   virtual void OnMessage(const std::string& socketID, const std::string& text) = 0;
+
+  // Expires when the handler is destroyed: what outlives a request (a push listener) checks it before sending.
+  std::weak_ptr<const void> Liveness() const { return alive_; }
+
+ private:
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 // What carries the messages to the drivers (the WebSocket server); tests put a recording fake in its place.

@@ -78,12 +78,10 @@ std::optional<CommandError> KrCommandBase::ErrorFromException(const std::excepti
 }
 
 size_t KrCommandBase::DriverTextLength(std::string_view utf8) {
-  size_t units = 0;
-  for (unsigned char c : utf8) {
-    if ((c & 0xC0) != 0x80) ++units;  // a lead byte starts a character
-    if (c >= 0xF0) ++units;           // beyond the basic plane: a surrogate pair
-  }
-  return units;
+  size_t characters = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++characters;  // a lead byte starts a character
+  return characters;
 }
 
 CommandResponse KrCommandBase::BuildResponse(std::optional<CommandError> error, bool hasResult,
@@ -102,7 +100,7 @@ CommandResponse KrCommandBase::BuildResponse(std::optional<CommandError> error, 
       // A fresh writer per reply: its depth starts at 0.
       CustomJsonTextWriter writer(MAX_DEPTH_REPONSE_DATA_SERIALIZATION);
       std::string text = writer.Write(resultJson());
-      if (DriverTextLength(text) <= MaxPlainDataLength) {
+      if (!AlwaysCompressData() && DriverTextLength(text) <= MaxPlainDataLength) {
         response.data = std::move(text);
       } else {
         response.data = engine::Base64::Encode(engine::Gzip::Compress(text));

@@ -30,7 +30,7 @@ class IKrCommand : public std::enable_shared_from_this<IKrCommand> {
 class KrCommandBase : public IKrCommand {
  public:
   static constexpr int MAX_DEPTH_REPONSE_DATA_SERIALIZATION = 2;
-  // Reply data longer than this many characters travels gzip-compressed in Base64.
+  // Reply data longer than this many characters (code points) travels gzip-compressed in Base64.
   static constexpr size_t MaxPlainDataLength = 32768;
 
   using IKrCommand::ExecuteAndSerialize;
@@ -51,7 +51,7 @@ class KrCommandBase : public IKrCommand {
   // The message and trace a reply gives for an exception.
   static CommandError DescribeException(const char* type, const std::exception_ptr& exception);
 
-  // Characters as the drivers count them (UTF-16 code units) in a UTF-8 text.
+  // Characters (code points) of a UTF-8 text, as the limit above counts them.
   static size_t DriverTextLength(std::string_view utf8);
 
   // The request record this command answers.
@@ -59,6 +59,8 @@ class KrCommandBase : public IKrCommand {
 
  protected:
   explicit KrCommandBase(std::shared_ptr<KrCommandParams> params);
+  // Data that travels compressed whatever its length (pictures).
+  virtual bool AlwaysCompressData() const { return false; }
 
  private:
   CommandResponse BuildResponse(std::optional<CommandError> error, bool hasResult,

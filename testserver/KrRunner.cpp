@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Application.h"
 #include "engine/world/Camera.h"
 #include "testserver/KrAutomationException.h"
 #include "testserver/KrFindObjectViaRayCast.h"
@@ -98,6 +99,66 @@ KrObject KrRunner::SceneObjectToKrObject(const engine::GameObject* object, const
   const engine::Vector3 world = transform->position();
   return KrObject(object->name(), object->GetInstanceID(), x, y, z, mobileY, "", object->activeSelf(), world.x,
                   world.y, world.z, idCamera, parent ? parent->GetInstanceID() : 0, transform->GetInstanceID());
+}
+
+void KrRunner::OnDestroy() {
+  loadSceneDisposable.Clear();
+  unloadSceneDisposable.Clear();
+  applicaitonPausedDisposable.Clear();
+}
+
+KrObject KrRunner::SceneToKrObject(const engine::Scene* scene) {
+  KrObject description;
+  description.name = scene ? scene->name() : std::string();
+  description.type = "EngineScene";
+  description.enabled = true;
+  return description;
+}
+
+namespace {
+
+// A subscription that disconnects the handler from the signal when it ends; the signal must outlive it.
+template <class... Args, class F>
+engine::Subscription Listen(engine::Signal<Args...>& signal, F handler) {
+  const int id = signal.Connect(std::move(handler));
+  return engine::Subscription([&signal, id] { signal.Disconnect(id); });
+}
+
+}  // namespace
+
+engine::SubscriptionGroup* KrRunner::Holder(KrNotificationType kind) {
+  switch (kind) {
+    case KrNotificationType::LoadScene: return &loadSceneDisposable;
+    case KrNotificationType::UnloadScene: return &unloadSceneDisposable;
+    case KrNotificationType::ApplicationPaused: return &applicaitonPausedDisposable;
+  }
+  return nullptr;
+}
+
+void KrRunner::AddNotificationListener(KrNotificationType kind, std::shared_ptr<KrNotificationStream> stream) {
+  engine::SubscriptionGroup* holder = Holder(kind);
+  engine::Engine* engine = engine::Engine::Current();
+  if (!holder || !stream || !engine) return;
+  holder->Clear();
+  engine::SceneManager& scenes = engine->scenes();
+  switch (kind) {
+    case KrNotificationType::ApplicationPaused:
+      holder->Add(Listen(engine::Application::PauseChanged(), [stream](bool paused) { stream->subject.OnNext(paused); }));
+      break;
+    case KrNotificationType::UnloadScene:
+      holder->Add(Listen(scenes.sceneUnloaded,
+                         [stream](engine::Scene* scene) { stream->subject.OnNext(SceneToKrObject(scene)); }));
+      break;
+    case KrNotificationType::LoadScene:
+      holder->Add(Listen(scenes.sceneLoaded, [stream](engine::Scene* scene, engine::LoadSceneMode) {
+        stream->subject.OnNext(SceneToKrObject(scene));
+      }));
+      break;
+  }
+}
+
+void KrRunner::RemoveNotificationListener(KrNotificationType kind) {
+  if (engine::SubscriptionGroup* holder = Holder(kind)) holder->Clear();
 }
 
 std::vector<engine::GameObject*> KrRunner::GetPersistentSceneObjects() {

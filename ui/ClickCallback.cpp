@@ -33,17 +33,17 @@ void ClickCallback::CheckBinding() {
 
 void ClickCallback::Click(const std::string& clickedTag, engine::Vector2 touchPosition) {
   if (clickedTag != targetTagName) return;
-  Fire(touchPosition);
+  RaiseCallback(touchPosition);
 }
 
 void ClickCallback::TutorialClick() {
   const engine::Vector3 mouse = engine::Input::mousePosition();
-  Fire({mouse.x, mouse.y});
+  RaiseCallback({mouse.x, mouse.y});
 }
 
-void ClickCallback::Fire(engine::Vector2 position) {
+void ClickCallback::RaiseCallback(engine::Vector2 point) {
   engine::Ref<ClickCallback> self(this);
-  onColliderClick.OnNext(position);
+  OnCallback.Invoke(point);
   if (!self || clickMethod.empty()) return;
   if (engine::Component* target = clickTarget.Get()) engine::TypeRegistry::Invoke(target, clickMethod);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace engine {
 
@@ -42,6 +43,13 @@ DeviceFacts Detect() {
   model = Trim(model);
   facts.deviceModel = !model.empty() ? model : haveName ? std::string(name.machine) : "unknown";
   facts.operatingSystem = haveName ? std::string(name.sysname) + " " + name.release : "unknown";
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; facts.processorType.empty() && std::getline(cpuinfo, line);) {
+    if (line.rfind("model name", 0) != 0) continue;
+    if (const size_t colon = line.find(':'); colon != std::string::npos) facts.processorType = Trim(line.substr(colon + 1));
+  }
+  if (facts.processorType.empty()) facts.processorType = haveName ? std::string(name.machine) : "unknown";
+  facts.processorCount = static_cast<int>(std::thread::hardware_concurrency());
   std::string locale;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);

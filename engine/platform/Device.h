@@ -18,6 +18,9 @@ struct DeviceFacts {
   int screenHeight = 1920;
   // A pointing device is attached (a desktop with a window); a phone has none.
   bool mousePresent = false;
+  std::string processorType;  // the processor's model text, or the architecture when none is known
+  int processorCount = 0;     // logical processors
+  std::string deviceType = "Desktop";  // the kind of device: "Handheld" on a phone
 };
 
 // What the game may ask about the machine it runs on. The facts are read from the system on first use; tests
@@ -29,6 +32,9 @@ class Device {
   static const std::string& DeviceModel() { return Facts().deviceModel; }
   static const std::string& OperatingSystem() { return Facts().operatingSystem; }
   static const std::string& LocaleCode() { return Facts().localeCode; }
+  static const std::string& ProcessorType() { return Facts().processorType; }
+  static int ProcessorCount() { return Facts().processorCount; }
+  static const std::string& DeviceType() { return Facts().deviceType; }
   static int ScreenWidth() { return Facts().screenWidth; }
   static int ScreenHeight() { return Facts().screenHeight; }
 

@@ -11,6 +11,7 @@
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/ui/Canvas.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -93,7 +94,8 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
     // Before the input phase, so that what happened since the last frame shows in this one.
     slot.inputHook = engine->AddPhaseHook(Phase::Dispatch, [self] { self->pump_->Poll(); });
   }
-  slot.renderHook = engine->AddPhaseHook(Phase::Render, [self] { self->RenderNow(); });
+  self->drawsEveryFrame_ = settings.drawEveryFrame;
+  if (settings.drawEveryFrame) slot.renderHook = engine->AddPhaseHook(Phase::Render, [self] { self->RenderNow(); });
   // The engine owns the renderer from here: it goes when the engine does, after every scene object.
   slot.kept = engine->KeepAlive(std::move(system));
   return self;
@@ -104,7 +106,7 @@ void RenderSystem::Detach() {
   Slot& slot = TheSlot();
   Engine* engine = slot.engine;
   if (slot.inputHook) engine->RemovePhaseHook(slot.inputHook);
-  engine->RemovePhaseHook(slot.renderHook);
+  if (slot.renderHook) engine->RemovePhaseHook(slot.renderHook);
   int kept = slot.kept;
   slot = {};
   engine->ReleaseKept(kept);  // the last reference: the renderer is gone after this
@@ -134,6 +136,16 @@ std::string RenderSystem::FindFont(const std::string& setting) {
 }
 
 bool RenderSystem::hasWindow() const { return device_->hasWindow(); }
+std::string RenderSystem::graphicsApi() const { return "SDL " + device_->RendererName(); }
+std::string RenderSystem::graphicsDeviceName() const { return device_->DeviceName(); }
+int RenderSystem::maxTextureSize() const { return device_->MaxTextureSize(); }
+int RenderSystem::refreshRate() const { return device_->RefreshRate(); }
+
+RenderSystem::FrameCounts RenderSystem::lastFrameCounts() const {
+  if (drawnFrame_ < Time::frameCount() - 1) return {};
+  const SdlRenderDevice::DrawCounts& counts = device_->Counts();
+  return {counts.batches, counts.triangles, counts.vertices};
+}
 bool RenderSystem::accelerated() const { return device_->accelerated(); }
 uint32_t RenderSystem::windowId() const { return device_->windowId(); }
 int RenderSystem::width() const { return device_->width(); }
@@ -144,6 +156,7 @@ void RenderSystem::RenderNow() {
   Canvas::ForceUpdateCanvases();
   frame_->Draw();
   device_->Present();
+  drawnFrame_ = Time::frameCount();
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgb) const { return device_->ReadPixels(rgb); }

@@ -25,13 +25,17 @@ struct RenderSettings {
   std::string font;
   // In a window, SDL's accelerated renderer when the machine has one; offscreen is always SDL's software one.
   bool accelerated = true;
+  // False: a frame is drawn only when asked (RenderNow), for runs that want a picture now and then and should
+  // pay for no other frame.
+  bool drawEveryFrame = true;
 };
 
 // The renderer of the running engine. Nothing draws until something attaches one (the game executable, or a
 // test that wants pixels); headless runs without it touch no part of SDL's video. Once attached it draws every
-// frame in the engine's render phase (see FrameRenderer), sets the screen's size (cameras and canvases follow it), measures
-// texts with the real font, and with a window feeds the window's events to the engine in the dispatch phase
-// (see SdlEventPump). It lives until Detach or until its engine ends. Main thread only.
+// frame in the engine's render phase (see FrameRenderer), or only when asked (RenderSettings::drawEveryFrame);
+// it sets the screen's size (cameras and canvases follow it), measures texts with the real font, and with a
+// window feeds the window's events to the engine in the dispatch phase (see SdlEventPump). It lives until
+// Detach or until its engine ends. Main thread only.
 class RenderSystem {
  public:
   // Null, with the reason in `error`, when no engine runs, one is attached already, or SDL cannot give what
@@ -57,9 +61,22 @@ class RenderSystem {
   int width() const;
   int height() const;
   const std::string& fontPath() const { return fontPath_; }
+  // What the device facts of a driver name: the graphics API ("SDL software", ...), the device that draws,
+  // the largest texture side (0 when unknown) and the display's refresh rate (0 offscreen).
+  std::string graphicsApi() const;
+  std::string graphicsDeviceName() const;
+  int maxTextureSize() const;
+  int refreshRate() const;
+  // The draw calls (batches), triangles and vertices of the last frame's picture (this frame's once it is
+  // drawn); 0 when that frame was not drawn.
+  struct FrameCounts {
+    int batches = 0, triangles = 0, vertices = 0;
+  };
+  FrameCounts lastFrameCounts() const;
   const FrameRenderer::Stats& stats() const { return frame_->stats(); }
+  bool drawsEveryFrame() const { return drawsEveryFrame_; }
 
-  // Draws the frame now (the render phase does this every frame).
+  // Draws the frame now (the render phase does this every frame, unless frames are drawn only when asked).
   void RenderNow();
   // The last frame drawn: 8-bit red, green and blue, rows from the top.
   bool ReadPixels(std::vector<uint8_t>& rgb) const;
@@ -78,6 +95,8 @@ class RenderSystem {
   std::unique_ptr<SdlEventPump> pump_;
   std::string fontPath_;
   bool measuresTexts_ = false;
+  bool drawsEveryFrame_ = true;
+  int64_t drawnFrame_ = -1;  // the frame count of the last picture
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -80,6 +81,7 @@ struct SdlRenderDevice::State {
   bool videoStarted = false;
   bool ttfStarted = false;
   int64_t frameCount = 0;
+  DrawCounts counts;
 
   std::vector<TextureSlot> slots;  // TextureId - 1
   std::vector<TextureId> freeSlots;
@@ -317,6 +319,7 @@ bool SdlRenderDevice::Resize(int width, int height) {
 }
 
 void SdlRenderDevice::Clear(Color c) {
+  s_->counts = {};
   SDL_RenderSetClipRect(s_->renderer, nullptr);
   SDL_SetRenderDrawColor(s_->renderer, Channel(c.r), Channel(c.g), Channel(c.b), 255);
   SDL_RenderClear(s_->renderer);
@@ -350,9 +353,15 @@ void SdlRenderDevice::DrawTriangles(TextureId texture, const RenderVertex* verti
     SDL_SetRenderDrawBlendMode(s_->renderer, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(s_->renderer, slot ? slot->texture : nullptr, out.data(), count - count % 3, nullptr, 0);
+  ++s_->counts.batches;
+  s_->counts.triangles += count / 3;
+  s_->counts.vertices += count - count % 3;
 }
 
 void SdlRenderDevice::DrawRect(TextureId texture, const RenderRect& rect, const TextureRegion& region, Color c) {
+  ++s_->counts.batches;
+  s_->counts.triangles += 2;
+  s_->counts.vertices += 4;
   SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
   Uint8 r = Channel(c.r), g = Channel(c.g), b = Channel(c.b), a = Channel(c.a);
   if (!texture) {
@@ -523,6 +532,34 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgb) const {
   rgb.resize(static_cast<size_t>(t->w) * static_cast<size_t>(t->h) * 3);
   return SDL_ConvertPixels(t->w, t->h, t->format->format, t->pixels, t->pitch, SDL_PIXELFORMAT_RGB24, rgb.data(),
                            t->w * 3) == 0;
+}
+
+std::string SdlRenderDevice::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!s_->renderer || SDL_GetRendererInfo(s_->renderer, &info) != 0 || !info.name) return {};
+  return info.name;
+}
+
+int SdlRenderDevice::MaxTextureSize() const {
+  SDL_RendererInfo info{};
+  if (!s_->renderer || SDL_GetRendererInfo(s_->renderer, &info) != 0) return 0;
+  // The software renderer sets no limit of its own.
+  return std::max(info.max_texture_width, info.max_texture_height);
+}
+
+const SdlRenderDevice::DrawCounts& SdlRenderDevice::Counts() const { return s_->counts; }
+
+std::string SdlRenderDevice::DeviceName() const {
+  std::string name = RendererName();
+  const char* driver = s_->window ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (driver) name += std::string(" on ") + driver;
+  return name;
+}
+
+int SdlRenderDevice::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (!s_->window || SDL_GetWindowDisplayMode(s_->window, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 }  // namespace engine

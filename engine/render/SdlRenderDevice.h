@@ -36,6 +36,19 @@ class SdlRenderDevice final : public RenderDevice {
   float pixelsPerPoint() const;
   // The window's size in pixels now (after a resize event, before Resize).
   bool WindowPixelSize(int& width, int& height) const;
+  // SDL's name of the renderer drawing the frames ("software", "opengl", ...) and its largest texture side.
+  std::string RendererName() const;
+  int MaxTextureSize() const;
+  // The renderer and, in a window, SDL's video driver under it ("opengl on x11").
+  std::string DeviceName() const;
+  // The display's refresh rate under the window, in Hz; 0 offscreen or when SDL does not know it.
+  int RefreshRate() const;
+
+  // What was drawn since the frame's Clear: one batch per draw call, a rectangle as two triangles.
+  struct DrawCounts {
+    int batches = 0, triangles = 0, vertices = 0;
+  };
+  const DrawCounts& Counts() const;
 
   int width() const override;
   int height() const override;

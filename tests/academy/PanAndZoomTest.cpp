@@ -61,7 +61,7 @@ class PanAndZoomTest : public ::testing::Test {
     go->AddComponent<engine::BoxCollider2D>()->SetSize({2, 2});
     auto* callback = go->AddComponent<ClickCallback>();
     callback->targetTagName = go->tag();
-    callback->onColliderClick.Subscribe([clicks](Vector2) { ++*clicks; }).AddTo(subscriptions);
+    callback->OnCallback.AddListener([clicks](Vector2) { ++*clicks; });
     return callback;
   }
 
@@ -69,7 +69,6 @@ class PanAndZoomTest : public ::testing::Test {
   engine::GameObject* object = engine::GameObject::Create("Main Camera");
   engine::Camera* camera = object->AddComponent<engine::Camera>();
   PanAndZoom* pan = object->AddComponent<PanAndZoom>();
-  engine::SubscriptionGroup subscriptions;
   engine::Vector3 held{};
 };
 

@@ -10,11 +10,13 @@ import os
 import secrets
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import traceback
+import zlib
 
 import websockets
 
@@ -227,3 +229,61 @@ def executable_from_argv():
         print("usage: test_server_e2e.py <path of magic_academy>", file=sys.stderr)
         sys.exit(2)
     return sys.argv[1]
+
+
+def _paeth(left, up, corner):
+    p = left + up - corner
+    pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+    if pa <= pb and pa <= pc:
+        return left
+    return up if pb <= pc else corner
+
+
+def read_png(data):
+    """(width, height, rows) of an 8-bit RGB or RGBA PNG without interlacing, each row a bytes object of its
+    samples: the chunks, zlib and the five row filters."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError("not a PNG")
+    at, width, height, channels, idat = 8, 0, 0, 0, []
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 6) or interlace != 0:
+                raise AssertionError(f"unexpected PNG form: depth {depth}, colour {colour}, interlace {interlace}")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat.append(body)
+        elif kind == b"IEND":
+            break
+    raw = zlib.decompress(b"".join(idat))
+    stride = width * channels
+    if len(raw) != height * (stride + 1):
+        raise AssertionError(f"{len(raw)} bytes of rows for {width} x {height}")
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 0xFF
+        elif kind == 2:
+            for i in range(stride):
+                line[i] = (line[i] + previous[i]) & 0xFF
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + previous[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                if i >= channels:
+                    line[i] = (line[i] + _paeth(line[i - channels], previous[i], previous[i - channels])) & 0xFF
+                else:
+                    line[i] = (line[i] + previous[i]) & 0xFF
+        elif kind != 0:
+            raise AssertionError(f"unknown row filter {kind} in row {y}")
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows

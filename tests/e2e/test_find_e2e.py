@@ -114,7 +114,7 @@ def check_search_order_and_activity():
         labels = await find_all(ws, [step([("@text=Play", 3)])])
         assert [o["name"] for o in labels] == ["Label"], labels
         images = [o["name"] for o in await find_all(ws, [step([("contains(@component,UI.Image)", 2)])])]
-        assert images == ["PlayButton", "LockedButton", "Colours"], images
+        assert images == ["PlayButton", "LockedButton", "Colours", "Panel"], images
     on_fixture(body)
 
 
@@ -173,7 +173,7 @@ def check_buttons_dropdown_and_methods():
                                     cameraConditions=[], componentName="Dropdown", methodName="Show")
         assert (error, data) == (None, "Ok"), (error, data)
         items = [o["name"] for o in await find_all(ws, [step([("contains(@name,: )", 2)])])]
-        assert items == ["Item 0: Red", "Item 1: Blue"], items
+        assert items == ["Item 0: Red", "Item 1: Green", "Item 2: Blue"], items
         await command(ws, "callComponentMethod", objectConditions=[named("Colours")], cameraConditions=[],
                       componentName="Dropdown", methodName="Hide")
         error, data = await command(ws, "callComponentMethod", objectConditions=[named("Colours")],

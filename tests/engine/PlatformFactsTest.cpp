@@ -1,13 +1,20 @@
 // The platform facts start-up sets: network reachability, the display's sleep, multi-touch, the frame rate and
-// the full-screen resolution.
+// the full-screen resolution; the process's memory figures.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/testing/HeadlessHost.h"
+#include "engine/time/FrameTimings.h"
 
 using engine::Device;
 using engine::NetworkReachability;
@@ -67,4 +74,42 @@ TEST(PlatformFacts, SleepResolutionAndFrameRateAreKeptForThePlatform) {
   engine::Application::SetTargetFrameRate(60);
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   engine::Application::ResetForTesting();
+}
+
+TEST(PlatformFacts, MemoryFiguresFollowWhatTheProcessHolds) {
+  const engine::ProcessMemory before = engine::ProcessMemory::Read();
+  EXPECT_GT(before.residentSet, 0);
+  EXPECT_GE(before.heapAllocated, 0);
+  EXPECT_GE(before.heapReserved, before.heapAllocated) << "in use is part of what was obtained";
+  // 64 MB touched page by page is resident while it is held.
+  constexpr size_t kBlock = 64u << 20;
+  auto block = std::make_unique<char[]>(kBlock);
+  std::memset(block.get(), 1, kBlock);
+  const engine::ProcessMemory held = engine::ProcessMemory::Read();
+  EXPECT_GE(held.residentSet - before.residentSet, static_cast<int64_t>(kBlock / 2));
+  EXPECT_GE(held.heapReserved, held.heapAllocated);
+#if !defined(__SANITIZE_ADDRESS__)
+  // glibc's allocator maps a block this large on its own, obtained and in use whole (the sanitizer's allocator
+  // is not glibc's, so its heap reads nothing of it).
+  EXPECT_GE(held.heapAllocated - before.heapAllocated, static_cast<int64_t>(kBlock));
+  EXPECT_GE(held.heapReserved - before.heapReserved, static_cast<int64_t>(kBlock));
+#endif
+}
+
+TEST(PlatformFacts, FrameTimesComeFromTheSteadyClockWhateverTheFrameClock) {
+  engine::HeadlessHost host(10.0);  // ten-second frames by the frame clock
+  EXPECT_EQ(engine::FrameTimings::totalSeconds(), 0) << "a new engine has measured nothing";
+  host.Step();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  host.Step();
+  EXPECT_GE(engine::FrameTimings::totalSeconds(), 0.03);
+  EXPECT_LT(engine::FrameTimings::totalSeconds(), 5.0);
+  EXPECT_GT(engine::FrameTimings::mainThreadSeconds(), 0);
+  EXPECT_LT(engine::FrameTimings::mainThreadSeconds(), engine::FrameTimings::totalSeconds());
+}
+
+TEST(PlatformFacts, TheProcessorAndTheKindOfDevice) {
+  EXPECT_FALSE(Device::ProcessorType().empty());
+  EXPECT_GT(Device::ProcessorCount(), 0);
+  EXPECT_EQ(Device::DeviceType(), "Desktop");
 }

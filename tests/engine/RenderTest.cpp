@@ -461,3 +461,36 @@ TEST(RenderSystemTest, WindowEventsReachTheEngine) {
 }
 
 }  // namespace
+
+TEST(RenderSystemTest, DrawnOnlyWhenAskedWithTheLastFramesCounts) {
+  HeadlessHost host;
+  MakeImage("Square", MakeCanvas("Canvas", 0)->transform(), {0, 0}, {20, 20}, {1, 0, 0, 1});
+  RenderSettings settings;
+  settings.width = 64;
+  settings.height = 48;
+  settings.drawEveryFrame = false;
+  RenderSystem* r = RenderSystem::Attach(settings);
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(r->drawsEveryFrame());
+  host.Step(2);
+  EXPECT_EQ(r->lastFrameCounts().batches, 0) << "no frame drawn";
+  r->RenderNow();
+  const RenderSystem::FrameCounts drawn = r->lastFrameCounts();
+  EXPECT_EQ(drawn.batches, 1) << "the square";
+  EXPECT_EQ(drawn.triangles, 2);
+  EXPECT_EQ(drawn.vertices, 4);
+  host.Step();
+  EXPECT_EQ(r->lastFrameCounts().batches, 1) << "the last frame's picture";
+  host.Step();
+  EXPECT_EQ(r->lastFrameCounts().batches, 0);
+  EXPECT_EQ(r->graphicsApi(), "SDL software");
+  EXPECT_EQ(r->refreshRate(), 0);
+  RenderSystem::Detach();
+
+  settings.drawEveryFrame = true;
+  r = RenderSystem::Attach(settings);
+  ASSERT_NE(r, nullptr);
+  host.Step(3);
+  EXPECT_EQ(r->lastFrameCounts().batches, 1) << "drawn in every frame";
+  RenderSystem::Detach();
+}

@@ -144,8 +144,7 @@ TEST_F(WorldCameraPlay, DragGlideWheelPinchTapAndFocus) {
   auto* callback = target->AddComponent<ClickCallback>();
   callback->targetTagName = target->tag();
   int clicks = 0;
-  engine::SubscriptionGroup subscriptions;
-  callback->onColliderClick.Subscribe([&](Vector2) { ++clicks; }).AddTo(subscriptions);
+  callback->OnCallback.AddListener([&](Vector2) { ++clicks; });
   Step();
   pan->cameraScrollVelocity = {};
   MousePress(middle, {0, 0}, 0, 2);

@@ -110,8 +110,31 @@ TEST(Reply, DataAboveTheLimitTravelsGzippedInBase64) {
   EXPECT_EQ(packed.DataText(), '"' + std::string(32767, 'x') + '"');
 }
 
-TEST(Reply, DataLengthCountsCharactersAsTheDriversDo) {
-  EXPECT_EQ(Kestrune::KrCommandBase::DriverTextLength("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"), 5u);
+TEST(Reply, TheLimitCountsCodePoints) {
+  EXPECT_EQ(Kestrune::KrCommandBase::DriverTextLength("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"), 4u);
+  class TextCommand : public Kestrune::KrCommand<CheckParams, std::string> {
+   public:
+    explicit TextCommand(std::string text) : KrCommand(std::make_shared<CheckParams>()), text_(std::move(text)) {}
+
+   protected:
+    std::string Execute() override { return text_; }
+
+   private:
+    std::string text_;
+  };
+  // Every third code point lies outside the basic plane (four bytes, two UTF-16 units).
+  auto text = [](size_t codePoints) {
+    std::string s;
+    for (size_t i = 0; i < codePoints; ++i) s += i % 3 ? "x" : "\xf0\x9f\x98\x80";
+    return s;
+  };
+  // The data is the JSON string: the text and its two quotes.
+  Reply plain(TextCommand(text(32766)).ExecuteAndSerialize());
+  EXPECT_FALSE(plain.json["isCompressed"].get<bool>());
+  EXPECT_EQ(plain.DataText(), '"' + text(32766) + '"');
+  Reply packed(TextCommand(text(32767)).ExecuteAndSerialize());
+  EXPECT_TRUE(packed.json["isCompressed"].get<bool>());
+  EXPECT_EQ(packed.DataText(), '"' + text(32767) + '"');
 }
 
 TEST(Reply, TextThatIsNotUtf8IsReplacedNotRefused) {

@@ -151,7 +151,6 @@ TEST_F(CriticMaskWorld, EachKindOfTargetGetsOneClick) {
     SCOPED_TRACE(kind);
     GameObject* target = Target();
     Result r;
-    engine::Subscription kept;
     engine::Toggle* toggle = nullptr;
     if (kind == 0) {
       toggle = target->AddComponent<engine::Toggle>();
@@ -160,7 +159,7 @@ TEST_F(CriticMaskWorld, EachKindOfTargetGetsOneClick) {
     } else if (kind == 1) {
       target->AddComponent<ButtonPressed>()->OnPressed.AddListener([&] { ++r.fired; });
     } else {
-      kept = target->AddComponent<ClickCallback>()->onColliderClick.Subscribe([&](Vector2 at) {
+      target->AddComponent<ClickCallback>()->OnCallback.AddListener([&](Vector2 at) {
         ++r.fired;
         EXPECT_EQ(at, (Vector2{510, 290}));
       });

@@ -210,7 +210,7 @@ TEST_F(Behaviours, ColliderClicksMatchTheirTagAndTutorialClicksCarryThePointer) 
   GameObject* go = GameObject::Create("Room");
   auto* callback = go->AddComponent<ClickCallback>();
   std::vector<engine::Vector2> got;
-  engine::Subscription kept = callback->onColliderClick.Subscribe([&](engine::Vector2 p) { got.push_back(p); });
+  callback->OnCallback.AddListener([&](engine::Vector2 p) { got.push_back(p); });
   callback->Click("Room", {1, 2});
   EXPECT_TRUE(got.empty()) << "an empty tag matches only an empty tag";
   callback->Click("", {1, 2});

@@ -1,0 +1,64 @@
+#include "testserver/KrGetHardwareSpecCommand.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/CompositeFormatter.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Device.h"
+#include "engine/render/RenderSystem.h"
+#include "services/KestruneNative.h"
+#include "testserver/KrCommandRegistry.h"
+
+namespace Kestrune {
+
+namespace {
+const KrRegisterCommand registration(
+    KrCommandRegistry::WithCommand<KrGetHardwareSpecParams, KrGetHardwareSpecCommand>());
+}  // namespace
+
+nlohmann::ordered_json KrHardwareSpec::ToJson() const {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  j["cpu"] = cpu;
+  j["cpuCore"] = cpuCore;
+  j["systemMemory"] = systemMemory;
+  j["graphicsAPI"] = graphicsAPI;
+  j["graphicsDeviceName"] = graphicsDeviceName;
+  j["vram"] = vram;
+  j["maxTextureSize"] = maxTextureSize;
+  j["shaderLevel"] = shaderLevel;
+  j["resolution"] = resolution;
+  j["refreshRate"] = refreshRate;
+  j["os"] = os;
+  j["deviceType"] = deviceType;
+  j["deviceModel"] = deviceModel;
+  j["manufacturer"] = manufacturer;
+  j["brand"] = brand;
+  j["product"] = product;
+  j["model"] = model;
+  j["generation"] = generation ? nlohmann::ordered_json(*generation) : nlohmann::ordered_json(nullptr);
+  return j;
+}
+
+KrHardwareSpec KrGetHardwareSpecCommand::Execute() {
+  KrHardwareSpec spec;
+  spec.cpu = engine::Device::ProcessorType();
+  spec.cpuCore = engine::Device::ProcessorCount();
+  spec.systemMemory = engine::Device::SystemMemoryMB();
+  if (const engine::RenderSystem* renderer = engine::RenderSystem::Current()) {
+    spec.graphicsAPI = renderer->graphicsApi();
+    spec.graphicsDeviceName = renderer->graphicsDeviceName();
+    spec.maxTextureSize = renderer->maxTextureSize();
+    spec.refreshRate = renderer->refreshRate();
+  }
+  spec.resolution = engine::CompositeFormatter::Format("{0}x{1}", engine::Screen::width(), engine::Screen::height());
+  spec.os = engine::Device::OperatingSystem();
+  spec.deviceType = engine::Device::DeviceType();
+  spec.deviceModel = engine::Device::DeviceModel();
+  spec.manufacturer = KestruneNative::GetAndroidBuildText("MANUFACTURER");
+  spec.brand = KestruneNative::GetAndroidBuildText("BRAND");
+  spec.product = KestruneNative::GetAndroidBuildText("PRODUCT");
+  spec.model = KestruneNative::GetAndroidBuildText("MODEL");
+  return spec;
+}
+
+}  // namespace Kestrune
