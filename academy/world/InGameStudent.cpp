@@ -9,6 +9,7 @@
 #include "academy/economy/MarketingSystem.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameFloatingUI.h"
+#include "academy/world/InGameHeadFloatingIcon.h"
 #include "academy/world/InGameRoomBase.h"
 #include "academy/world/InGameSlot.h"
 #include "core/effects/Effect.h"
@@ -17,6 +18,7 @@
 #include "core/tables/Define.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/StudentTables.h"
+#include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetStore.h"
@@ -84,6 +86,7 @@ void InGameStudent::Awake() {
 
 void InGameStudent::ResetVisit() {
   ++lifeSerial_;
+  marketingIconWanted_ = false;
   nextGrade = -1;
   IsChecked = false;
   IsStudySuccess = true;
@@ -380,7 +383,24 @@ void InGameStudent::CreateFloatingIconIfNeeded(bool forceCreate, bool useTutoria
     }
     if (!(r < chance)) return;
   }
-  // The head icon widget comes with the floating widgets; until then a running campaign shows none.
+  // Not cached, at the world-sprite scale. An icon that arrives after this life ended, or after the student
+  // reached its first room, is given back at once.
+  marketingIconWanted_ = true;
+  const uint32_t life = lifeSerial_;
+  engine::Ref<InGameStudent> self(this);
+  root->UISystem().LoadFloatingUI<InGameHeadFloatingIcon>(
+      [self, life](InGameHeadFloatingIcon* icon) {
+        if (!icon) return;
+        InGameStudent* s = self.Get();
+        if (!s || s->lifeSerial_ != life || !s->marketingIconWanted_) {
+          icon->Destroy();
+          return;
+        }
+        if (InGameFloatingUI* old = s->marketingUI.Get(); old && old != icon) old->Destroy();
+        s->marketingUI = icon;
+        icon->Init(s->marketingTrans ? s->marketingTrans.Get() : s->transform());
+      },
+      false, InGameHeadFloatingIcon::LoadScale);
 }
 
 // ---- Anchors and bubbles
@@ -479,6 +499,7 @@ void InGameStudent::Destroy() {
   RemoveBubble();
   if (InGameFloatingUI* icon = marketingUI.Get()) engine::AssetStore::ReleaseOrDestroy(icon->gameObject());
   marketingUI = nullptr;
+  marketingIconWanted_ = false;
   closeRoomAniCallBack = nullptr;
   tutorialWalkingDone = nullptr;
   ++lifeSerial_;

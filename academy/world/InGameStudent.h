@@ -235,6 +235,8 @@ class InGameStudent : public InGameUnit {
   void LeaveRoom();
   // Counts set-ups, so a model arriving for an older one is not used.
   uint32_t lifeSerial_ = 0;
+  // A head icon was asked for in this life and the first room is not reached yet.
+  bool marketingIconWanted_ = false;
   engine::RoutineHandle fireRoutine_;
 };
 

@@ -198,6 +198,7 @@ void InGameStudent::StartMovePointList(std::function<void()> done) {
 void InGameStudent::OnEnterTransfer() {
   if (InGameFloatingUI* icon = marketingUI.Get()) engine::AssetStore::ReleaseOrDestroy(icon->gameObject());
   marketingUI = nullptr;
+  marketingIconWanted_ = false;
   const std::vector<int>& p = Progress();
   if (p.empty()) {
     MoveToOut();

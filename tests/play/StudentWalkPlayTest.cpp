@@ -1,6 +1,6 @@
 // Students on the shipped stage 1 as a player meets them: made at the gate, they head for the admission office;
 // one set up while the route's first room is missing goes home; a save taken while they walk, and a reboot that
-// puts every walker back on its way.
+// puts every walker back on its way; a campaign's head icon riding on a new student until its first room.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,13 @@
 #include <tuple>
 #include <vector>
 
+#include "academy/economy/MarketingSystem.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomBase.h"
+#include "academy/world/InGameFloatingUI.h"
 #include "academy/world/InGameStudent.h"
+#include "core/tables/StudentTables.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/GameBootSupport.h"
@@ -30,14 +33,8 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
+using boottest::InMainModeAt;
 using Save = InGameStudent::SaveState;
-
-bool InMainModeAt(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
 
 InGameAcademyStage* StageOf(const GameRoot& root) {
   return root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
@@ -161,6 +158,47 @@ TEST(StudentWalkPlay, StudentsWalkFromTheGateAndASaveTakenOnTheWayPutsThemBackAf
       if (house && house->idx == 1001 && house->vacancy.Count() == 1) bedTaken = !house->vacancy[0]->Value();
     EXPECT_TRUE(bedTaken);
   }
+}
+
+TEST(StudentWalkPlay, ACampaignsHeadIconRidesOnANewStudentUntilItsFirstRoom) {
+  boottest::TempFolder folder{"kr_student_icon_play"};
+  BootSettings settings;
+  settings.player = folder.path() / "player";
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+  InGameAcademyStage* stage = StageOf(root);
+
+  // Without a campaign nobody wears the icon.
+  stage->CreateStudent(1);
+  game.host.Step(2);
+  ASSERT_EQ(stage->studentPool.GetActiveList().size(), 1u);
+  EXPECT_FALSE(stage->studentPool.GetActiveList()[0]->marketingUI);
+
+  // The money campaign runs; the first roll after stage 1's first campaign always shows the icon.
+  const School_MarketingData* row = root.MarketingSystem().GetTd(0);
+  ASSERT_NE(row, nullptr);
+  root.MarketingSystem().ApplyMarketing(*row);
+  ASSERT_TRUE(root.MarketingSystem().IsRun.Value());
+  root.MarketingSystem().showFirstAnim = true;
+  stage->CreateStudent(1);
+  game.host.Step(2);
+  InGameStudent* wearer = nullptr;
+  for (InGameStudent* s : stage->studentPool.GetActiveList())
+    if (s->marketingUI) wearer = s;
+  ASSERT_NE(wearer, nullptr);
+  engine::Ref<engine::GameObject> icon(wearer->marketingUI->gameObject());
+  EXPECT_TRUE(icon->activeInHierarchy());
+  EXPECT_EQ(wearer->marketingUI->FollowTrans.Get(), wearer->marketingTrans.Get());
+
+  // It follows the walk, and is given back when the student reaches the admission office.
+  game.host.Step(30);
+  const engine::Vector3 head = wearer->marketingTrans->position() + wearer->marketingUI->TrackingOffset;
+  EXPECT_LT((icon->transform()->position() - head).SqrMagnitude(), 1e-4f);
+  ASSERT_TRUE(game.host.StepUntil([&] { return !wearer->marketingUI; }, 3000));
+  EXPECT_NE(wearer->targetRoom.Get(), nullptr);
+  EXPECT_TRUE(!icon || !icon->activeInHierarchy());
 }
 
 }  // namespace
