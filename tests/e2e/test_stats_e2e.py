@@ -80,15 +80,15 @@ def check_statistics_rows():
 def check_hardware_spec():
     async def run():
         async with connect(game) as ws:
-            spec = await command(ws, "h", "getHardwareSpec")
-        assert list(spec) == ["cpu", "cpuCore", "systemMemory", "graphicsAPI", "graphicsDeviceName", "vram",
+            hardware = await command(ws, "h", "getHardwareSpec")
+        assert list(hardware) == ["cpu", "cpuCore", "systemMemory", "graphicsAPI", "graphicsDeviceName", "vram",
                               "maxTextureSize", "shaderLevel", "resolution", "refreshRate", "os", "deviceType",
-                              "deviceModel", "manufacturer", "brand", "product", "model", "generation"], spec
-        assert spec["resolution"] == "1080x1920" and spec["deviceType"] == "Desktop", spec
+                              "deviceModel", "manufacturer", "brand", "product", "model", "generation"], hardware
+        assert hardware["resolution"] == "1080x1920" and hardware["deviceType"] == "Desktop", hardware
         # Headless with the server on, the offscreen renderer is attached.
-        assert spec["graphicsAPI"] == "SDL software" and spec["refreshRate"] == 0, spec
-        assert spec["cpuCore"] > 0 and spec["systemMemory"] > 0 and spec["generation"] is None, spec
-        assert [spec[k] for k in ("manufacturer", "brand", "product", "model")] == ["", "", "", ""], spec
+        assert hardware["graphicsAPI"] == "SDL software" and hardware["refreshRate"] == 0, hardware
+        assert hardware["cpuCore"] > 0 and hardware["systemMemory"] > 0 and hardware["generation"] is None, hardware
+        assert [hardware[k] for k in ("manufacturer", "brand", "product", "model")] == ["", "", "", ""], hardware
     asyncio.run(run())
 
 

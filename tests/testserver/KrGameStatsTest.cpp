@@ -153,22 +153,22 @@ TEST_F(HardwareSpec, TheDeviceTheRendererAndTheScreenInMemberOrder) {
   const std::string request = R"({"messageId":"h","commandName":"getHardwareSpec"})";
   kr_test::Reply bare(Ask(request));
   ASSERT_FALSE(bare.HasError()) << bare.json.dump();
-  const auto spec = nlohmann::ordered_json::parse(bare.DataText());
+  const auto hardware = nlohmann::ordered_json::parse(bare.DataText());
   std::vector<std::string> keys;
-  for (const auto& [key, value] : spec.items()) keys.push_back(key);
+  for (const auto& [key, value] : hardware.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"cpu", "cpuCore", "systemMemory", "graphicsAPI", "graphicsDeviceName",
                                             "vram", "maxTextureSize", "shaderLevel", "resolution", "refreshRate", "os",
                                             "deviceType", "deviceModel", "manufacturer", "brand", "product", "model",
                                             "generation"}));
-  EXPECT_FALSE(spec["cpu"].get<std::string>().empty());
-  EXPECT_GT(spec["cpuCore"].get<int>(), 0);
-  EXPECT_GT(spec["systemMemory"].get<int>(), 0);
-  EXPECT_EQ(spec["graphicsAPI"], "") << "no renderer";
-  EXPECT_EQ(spec["maxTextureSize"], 0);
-  EXPECT_EQ(spec["resolution"], "1080x1920");
-  EXPECT_EQ(spec["deviceType"], "Desktop");
-  for (const char* build : {"manufacturer", "brand", "product", "model"}) EXPECT_EQ(spec[build], "") << build;
-  EXPECT_TRUE(spec["generation"].is_null());
+  EXPECT_FALSE(hardware["cpu"].get<std::string>().empty());
+  EXPECT_GT(hardware["cpuCore"].get<int>(), 0);
+  EXPECT_GT(hardware["systemMemory"].get<int>(), 0);
+  EXPECT_EQ(hardware["graphicsAPI"], "") << "no renderer";
+  EXPECT_EQ(hardware["maxTextureSize"], 0);
+  EXPECT_EQ(hardware["resolution"], "1080x1920");
+  EXPECT_EQ(hardware["deviceType"], "Desktop");
+  for (const char* build : {"manufacturer", "brand", "product", "model"}) EXPECT_EQ(hardware[build], "") << build;
+  EXPECT_TRUE(hardware["generation"].is_null());
 
   engine::RenderSettings settings;
   settings.width = 64;
