@@ -45,15 +45,9 @@ namespace {
 
 using engine::BigInteger;
 using Reward = Config::RewardInfo;
+using boottest::InMainMode;
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
 
 engine::Vector2 ScreenCentre(const engine::Component* part) {
   engine::Vector3 c[4];
@@ -192,6 +186,47 @@ TEST_F(GeneralPopupsPlay, TheRewardPopupGrantsItsFiveRewardsAndTheGemFigureFollo
   game->host.Step(5);
   EXPECT_EQ(ui().GetOpenPopupCount(), 0);
   EXPECT_EQ(user.Cash.Value(), cash + 25);
+}
+
+// The reward cards sit in a centred grid of three columns: five rewards give a full row and the last two
+// centred under it, six two full rows.
+TEST_F(GeneralPopupsPlay, RewardCardsSitInACentredGridOfThree) {
+  const std::vector<Reward> six = {{1, Config::IdMoney, 100}, {1, Config::IdMoney, 200}, {1, Config::IdMoney, 300},
+                                   {1, Config::IdMoney, 400}, {1, Config::IdMoney, 500}, {1, Config::IdMoney, 600}};
+  auto centres = [](const PopupGetReward& popup, size_t count) {
+    std::vector<engine::Vector2> at;
+    for (size_t i = 0; i < count; ++i) at.push_back(ScreenCentre(popup.itemList[i].Get()));
+    return at;
+  };
+  constexpr float kNear = 0.5f;
+
+  const std::vector<Reward> five(six.begin(), six.begin() + 5);
+  PopupGetReward* popup = Open<PopupGetReward>([&](PopupGetReward* p) { p->Set(five, Config::GemLogPlace::onetime); });
+  ASSERT_NE(popup, nullptr);
+  ASSERT_GE(popup->itemList.size(), 5u);
+  const engine::Component* grid = popup->itemList[0]->transform()->parent();
+  const float middle = ScreenCentre(grid).x;
+  std::vector<engine::Vector2> at = centres(*popup, 5);
+  EXPECT_NEAR(at[1].x, middle, kNear) << "the full row is centred";
+  EXPECT_NEAR(at[0].y, at[2].y, kNear);
+  EXPECT_NEAR(at[3].y, at[4].y, kNear);
+  EXPECT_LT(at[3].y, at[0].y - 1) << "the last two form a row of their own below";
+  EXPECT_NEAR((at[3].x + at[4].x) / 2, middle, kNear) << "and sit symmetric about the grid's centre";
+  EXPECT_NEAR(at[4].x - at[3].x, at[1].x - at[0].x, kNear) << "with the grid's column step";
+  Shoot("popup-get-reward-five.png");
+  engine::Input::InjectBackKey();
+  ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupGetReward>(); }));
+  game->host.Step(5);
+
+  popup = Open<PopupGetReward>([&](PopupGetReward* p) { p->Set(six, Config::GemLogPlace::onetime); });
+  ASSERT_NE(popup, nullptr);
+  ASSERT_GE(popup->itemList.size(), 6u);
+  at = centres(*popup, 6);
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_NEAR(at[column + 3].x, at[column].x, kNear) << "column " << column;
+    EXPECT_NEAR(at[column + 3].y, at[3].y, kNear) << "column " << column;
+  }
+  EXPECT_NEAR(at[1].x, middle, kNear);
 }
 
 TEST_F(GeneralPopupsPlay, ATimeTravelCardIsWorthWhatTheAcademyEarnsNow) {
