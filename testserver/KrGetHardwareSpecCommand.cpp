@@ -40,25 +40,25 @@ nlohmann::ordered_json KrHardwareSpec::ToJson() const {
 }
 
 KrHardwareSpec KrGetHardwareSpecCommand::Execute() {
-  KrHardwareSpec spec;
-  spec.cpu = engine::Device::ProcessorType();
-  spec.cpuCore = engine::Device::ProcessorCount();
-  spec.systemMemory = engine::Device::SystemMemoryMB();
+  KrHardwareSpec facts;
+  facts.cpu = engine::Device::ProcessorType();
+  facts.cpuCore = engine::Device::ProcessorCount();
+  facts.systemMemory = engine::Device::SystemMemoryMB();
   if (const engine::RenderSystem* renderer = engine::RenderSystem::Current()) {
-    spec.graphicsAPI = renderer->graphicsApi();
-    spec.graphicsDeviceName = renderer->graphicsDeviceName();
-    spec.maxTextureSize = renderer->maxTextureSize();
-    spec.refreshRate = renderer->refreshRate();
+    facts.graphicsAPI = renderer->graphicsApi();
+    facts.graphicsDeviceName = renderer->graphicsDeviceName();
+    facts.maxTextureSize = renderer->maxTextureSize();
+    facts.refreshRate = renderer->refreshRate();
   }
-  spec.resolution = engine::CompositeFormatter::Format("{0}x{1}", engine::Screen::width(), engine::Screen::height());
-  spec.os = engine::Device::OperatingSystem();
-  spec.deviceType = engine::Device::DeviceType();
-  spec.deviceModel = engine::Device::DeviceModel();
-  spec.manufacturer = KestruneNative::GetAndroidBuildText("MANUFACTURER");
-  spec.brand = KestruneNative::GetAndroidBuildText("BRAND");
-  spec.product = KestruneNative::GetAndroidBuildText("PRODUCT");
-  spec.model = KestruneNative::GetAndroidBuildText("MODEL");
-  return spec;
+  facts.resolution = engine::CompositeFormatter::Format("{0}x{1}", engine::Screen::width(), engine::Screen::height());
+  facts.os = engine::Device::OperatingSystem();
+  facts.deviceType = engine::Device::DeviceType();
+  facts.deviceModel = engine::Device::DeviceModel();
+  facts.manufacturer = KestruneNative::GetAndroidBuildText("MANUFACTURER");
+  facts.brand = KestruneNative::GetAndroidBuildText("BRAND");
+  facts.product = KestruneNative::GetAndroidBuildText("PRODUCT");
+  facts.model = KestruneNative::GetAndroidBuildText("MODEL");
+  return facts;
 }
 
 }  // namespace Kestrune
