@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/config/Config.h"
+#include "engine/base/DateTime.h"
 #include "core/assets/Singleton.h"
 #include "core/tables/Tables.h"
 #include "engine/assets/FieldsDecl.h"
@@ -181,6 +182,9 @@ class GameRoot : public Singleton<GameRoot> {
   // Scene custom actions by mode (each takes a continuation), and the actions run after a resume.
   std::map<GameType, std::vector<std::function<void(std::function<void()>)>>> SceneCustomActionList;
   std::deque<std::function<void()>> PauseActions;
+  // When the app was last paused while the offline popup offered an unpaid absence; the default instant when
+  // not. The resume adds only the time since to that popup.
+  engine::DateTime offlinePauseTime;
 
   // ---- Start-up
 

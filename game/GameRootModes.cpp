@@ -51,7 +51,7 @@ void GameRoot::StampLastLogin(GameType left) {
   if (left == GameType::Seasonal) {
     if (user.seasonalData) user.seasonalData->LastLoginTime = TimeSystem::GetCurTime();
   } else if (left == GameType::Main) {
-    if (user.mainData && user.mainData->StageData) user.mainData->StageData->LastLoginTime = TimeSystem::GetCurTime();
+    if (user.mainData && user.mainData->StageData) user.mainData->StageData->StampLastLoginTime(TimeSystem::GetCurTime());
   }
 }
 

@@ -17,7 +17,16 @@
 #include "game/GameRoot.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
+#include "academy/economy/SlotCurves.h"
+#include "core/tables/ClassTables.h"
+#include "core/tables/FacilityTables.h"
+#include "player/CafeteriaData.h"
 #include "player/ClassData.h"
+#include "player/FacilityData.h"
+#include "player/HouseData.h"
+#include "player/LibraryData.h"
+#include "player/StoreData.h"
+#include "progression/TrophySystem.h"
 #include "player/SaturatingInt.h"
 #include "player/StageData.h"
 #include "player/UserDataSystem.h"
@@ -147,38 +156,187 @@ void ProjectUtility::SendMarketingLogByFame(int fame) {
                             {KrParameter("time", int64_t{stage->StagePlayTime()})});
 }
 
-engine::BigInteger ProjectUtility::GetAcademyReward() { return GetClassRewardTotal(); }
+namespace {
 
-engine::BigInteger ProjectUtility::GetClassRewardTotal() {
+// The per-minute income of one room: `rate` services a minute, times 1000 in single precision, truncated into a
+// big integer, times the money per service and the places, over 1000. A rate that is not a positive number (a
+// time of 0 or below, a missing curve's -1) or money not worked out (-1) earns nothing rather than a negative or
+// endless income.
+engine::BigInteger Income(float rate, const engine::BigInteger& money, int places) {
+  if (!(rate > 0) || !std::isfinite(rate) || money <= engine::BigInteger(0) || places <= 0) return engine::BigInteger(0);
+  const float thousandfold = rate * 1000.0f;
+  return engine::BigInteger(static_cast<double>(thousandfold)) * money * engine::BigInteger(int64_t{places}) /
+         engine::BigInteger(int64_t{1000});
+}
+
+// 60 seconds over the time of one service.
+float PerMinute(float seconds) { return seconds > 0 ? 60.0f / seconds : 0.0f; }
+
+StageSupportManager* Economy() {
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? &root->StageSupportManager() : nullptr;
+}
+
+template <class List, class Getter>
+engine::BigInteger SumOver(const List& records, Getter one) {
   engine::BigInteger total(0);
-  if (StageData* stage = MainStage())
-    for (const auto& record : stage->ClassDataList)
-      if (record) total += GetClassReward(record->idx);
+  for (const auto& record : records)
+    if (record) total += one(record->idx);
   return total;
 }
 
-engine::BigInteger ProjectUtility::GetClassReward(int idx) {
-  GameRoot* root = GameRoot::GetInstance();
+}  // namespace
+
+engine::BigInteger ProjectUtility::GetAcademyReward() {
+  return GetClassRewardTotal() + GetAdmissionReward() + GetHouseRewardTotal() + GetCafeteriaRewardTotal() +
+         GetLibraryRewardTotal() + GetStoreRewardTotal();
+}
+
+engine::BigInteger ProjectUtility::GetClassRewardTotal() {
   StageData* stage = MainStage();
-  if (!root || !stage) return engine::BigInteger(0);
-  std::shared_ptr<ClassData> record;
-  for (const auto& r : stage->ClassDataList)
-    if (r && r->idx == idx) record = r;
+  return stage ? SumOver(stage->ClassDataList, [](int idx) { return GetClassReward(idx); }) : engine::BigInteger(0);
+}
+
+engine::BigInteger ProjectUtility::GetClassReward(int idx) {
+  StageData* stage = MainStage();
+  StageSupportManager* support = Economy();
+  if (!support || !stage) return engine::BigInteger(0);
+  std::shared_ptr<ClassData> record = stage->GetClassData(idx);
   if (!record || !record->isOpen.Value() || record->levelProp.size() <= static_cast<size_t>(Config::ClassLevelIndexTime))
     return engine::BigInteger(0);
   auto level = [&](int i) {
     const auto& value = record->levelProp[static_cast<size_t>(i)];
     return value ? value->Value() : 0;
   };
-  StageSupportManager& support = root->StageSupportManager();
-  const float time = support.GetClassTimeValue(idx, level(Config::ClassLevelIndexTime));
-  const engine::BigInteger money = support.GetClassReward(idx, level(Config::ClassLevelIndexStep));
-  if (!(time > 0) || money < 0) return engine::BigInteger(0);
-  const float rate = 60.0f / time * 1000.0f;
-  return engine::BigInteger(static_cast<double>(rate)) * money * level(Config::ClassLevelIndexSeat) / 1000;
+  return Income(PerMinute(support->GetClassTimeValue(idx, level(Config::ClassLevelIndexTime))),
+                support->GetClassReward(idx, level(Config::ClassLevelIndexStep)), level(Config::ClassLevelIndexSeat));
 }
 
-bool ProjectUtility::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
+engine::BigInteger ProjectUtility::GetAdmissionReward() {
+  StageData* stage = MainStage();
+  engine::BigInteger total(0);
+  if (!stage || !stage->AdmissionData) return total;
+  const int slots = stage->AdmissionData->slotLevelProp.Count();
+  for (int s = 0; s < slots; ++s) total += GetAdmissionSlotReward(s);
+  return total;
+}
+
+engine::BigInteger ProjectUtility::GetAdmissionSlotReward(int slotIdx) {
+  StageData* stage = MainStage();
+  StageSupportManager* support = Economy();
+  if (!support || !stage || !stage->AdmissionData || slotIdx < 0 ||
+      slotIdx >= stage->AdmissionData->slotLevelProp.Count())
+    return engine::BigInteger(0);
+  const auto& level = stage->AdmissionData->slotLevelProp.Items()[static_cast<size_t>(slotIdx)];
+  // Seconds per student, as for every other room: taken as a rate, a slower desk would pay more.
+  const float seconds =
+      Admissions_OfficeExtension::GetLevelTime(support->admissionOffice(), slotIdx, level ? level->Value() : 0);
+  return Income(PerMinute(seconds), GetAdmissionSlotRewardNow(nullptr, slotIdx), 1);
+}
+
+engine::BigInteger ProjectUtility::GetAdmissionSlotRewardNow(const Admissions_OfficeData* td, int slotIdx) {
+  StageData* stage = MainStage();
+  GameRoot* root = GameRoot::GetInstance();
+  if (!td) {
+    const Admissions_Office* table = root ? root->StageSupportManager().admissionOffice() : nullptr;
+    td = table && stage ? table->GetData({slotIdx + 1, stage->StageIdx}) : nullptr;
+  }
+  if (!td) return engine::BigInteger(0);
+  engine::BigInteger sum(int64_t{td->base_get_gold()});
+  for (int classIdx : td->class_add_gold_index()) {
+    std::shared_ptr<ClassData> record = stage ? stage->GetClassData(classIdx) : nullptr;
+    if (record && record->isOpen.Value()) sum += engine::BigInteger(int64_t{td->class_add_gold_value()});
+  }
+  int64_t percent = 0;
+  if (root)
+    percent = int64_t{root->MagicStoneSystem().GetValueAbility(AbilityType::Main_Reward_Admission, false)} +
+              root->TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Reward_Room);
+  return sum + sum * engine::BigInteger(percent) / engine::BigInteger(int64_t{100});
+}
+
+engine::BigInteger ProjectUtility::GetHouseRewardTotal() {
+  StageData* stage = MainStage();
+  return stage ? SumOver(stage->HouseDataList, [](int idx) { return GetHouseReward(idx); }) : engine::BigInteger(0);
+}
+
+engine::BigInteger ProjectUtility::GetHouseReward(int idx) {
+  StageData* stage = MainStage();
+  StageSupportManager* support = Economy();
+  std::shared_ptr<HouseData> house = stage ? stage->GetHouseData(idx) : nullptr;
+  if (!support || !house || !house->isOpen.Value()) return engine::BigInteger(0);
+  // The supervisor speeds its houses up; the last one naming the house wins.
+  float a = 1.0f;
+  const House_Supervisor* supervisors = support->houseSupervisor();
+  for (const auto& supervisor : stage->SupervisorDataList) {
+    if (!supervisor || !supervisors) continue;
+    const House_SupervisorData* row = supervisors->GetData({supervisor->idx, stage->StageIdx});
+    if (!row) continue;
+    for (int houseIdx : row->house_index())
+      if (houseIdx == idx) a = support->GetSupervisorLevelTime(supervisor->idx, supervisor->level.Value());
+  }
+  float b = support->GetHouseTimeLevel(idx, house->timeLevel.Value());
+  if (b == -1.0f) {
+    // A saved time level past the curve's end is repaired to its last level.
+    const int maxLevel = support->GetHouseTimeMaxLevel(idx);
+    if (maxLevel >= 0 && house->timeLevel.Value() > maxLevel) {
+      engine::Log::Warning("ProjectUtility: house {} had time level {} past its maximum {}; lowered", idx,
+                           house->timeLevel.Value(), maxLevel);
+      house->timeLevel.SetValue(maxLevel);
+      b = support->GetHouseTimeLevel(idx, maxLevel);
+    }
+  }
+  // A house below its curve's range keeps b = -1: it earns nothing rather than a negative income.
+  const float rate = a > 0 && b > 0 ? 60.0f / a / b : 0.0f;
+  return Income(rate, support->GetHouseTotalReward(idx), house->bed.Value());
+}
+
+engine::BigInteger ProjectUtility::GetCafeteriaRewardTotal() {
+  StageData* stage = MainStage();
+  return stage ? SumOver(stage->CafeteriaDataList, [](int idx) { return GetCafeteriaReward(idx); })
+               : engine::BigInteger(0);
+}
+
+engine::BigInteger ProjectUtility::GetCafeteriaReward(int idx) {
+  StageData* stage = MainStage();
+  StageSupportManager* support = Economy();
+  std::shared_ptr<CafeteriaData> room = stage ? stage->GetCafeteriaData(idx) : nullptr;
+  if (!support || !room || !room->isOpen.Value()) return engine::BigInteger(0);
+  return Income(PerMinute(support->GetCafeteriaTimeLevel(idx, room->timeLevel.Value())),
+                support->GetCafeteriaTotalReward(idx),
+                support->GetCafeteriaTableAddSeatLevel(idx, room->tablelevel.Value()) + 2);
+}
+
+engine::BigInteger ProjectUtility::GetLibraryRewardTotal() {
+  StageData* stage = MainStage();
+  return stage ? SumOver(stage->LibraryDataList, [](int idx) { return GetLibraryReward(idx); })
+               : engine::BigInteger(0);
+}
+
+engine::BigInteger ProjectUtility::GetLibraryReward(int idx) {
+  StageData* stage = MainStage();
+  StageSupportManager* support = Economy();
+  std::shared_ptr<LibraryData> room = stage ? stage->GetLibraryData(idx) : nullptr;
+  if (!support || !room || !room->isOpen.Value()) return engine::BigInteger(0);
+  return Income(PerMinute(support->GetLibraryTimeLevel(idx, room->timeLevel.Value())),
+                support->GetLibraryTotalReward(idx), room->seatlevel.Value());
+}
+
+engine::BigInteger ProjectUtility::GetStoreRewardTotal() {
+  StageData* stage = MainStage();
+  return stage ? SumOver(stage->StoreDataList, [](int idx) { return GetStoreReward(idx); }) : engine::BigInteger(0);
+}
+
+engine::BigInteger ProjectUtility::GetStoreReward(int idx) {
+  StageData* stage = MainStage();
+  StageSupportManager* support = Economy();
+  std::shared_ptr<StoreData> room = stage ? stage->GetStoreData(idx) : nullptr;
+  if (!support || !room || !room->isOpen.Value()) return engine::BigInteger(0);
+  const float pay = support->GetStorePayTimeLevel(idx, room->payLevel.Value());
+  const float view = support->GetStoreViewTimeLevel(idx, room->viewLevel.Value());
+  // Either time missing (-1) leaves the sum meaningless.
+  const float seconds = pay > 0 && view > 0 ? pay + view : 0.0f;
+  return Income(PerMinute(seconds), support->GetStoreTotalReward(idx), 1);
+}
 
 }  // namespace Kestrune
 
@@ -214,6 +372,10 @@ void ProjectUtility::Init() {
   starter_package_add_offline_time = raw("starter_package_add_offline_time");
   offline_package_time = raw("offline_package_time");
   BoxOpenLimit = truncated("shop_boxs_open_limit");
+  // Read when the offline reward is worked out; said here, once, when one is missing.
+  for (const char* key : {"offline_reward_gold", "offline_reward_ab_b", "offline_reward_ab_c", "offline_reward_ad_gold",
+                          "offline_reward_ad_gold_ab_b", "offline_reward_ad_gold_ab_c"})
+    row(key);
 }
 
 int32_t ProjectUtility::ThousandthsOf(float value) {

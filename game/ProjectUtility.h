@@ -29,6 +29,7 @@ class Text;
 
 namespace Kestrune {
 
+class Admissions_OfficeData;
 class InGameRoomClass;
 
 // Shared game functions.
@@ -109,17 +110,46 @@ class ProjectUtility {
   // The current main stage number; 0 without player data.
   static int GetRunStage();
 
-  // The academy's income per minute: so far the class rooms' (the other rooms join with the offline reward).
+  // ---- The offline reward and the academy's income (ProjectUtilityOffline.cpp, incomes here) --------------
+
+  // The academy's income per minute: the sum of the six room kinds' below, the base of every time-valued money
+  // reward.
   static engine::BigInteger GetAcademyReward();
-  // The income per minute of every class room of the current stage, and of one: 60 s over its working time,
-  // times 1000 in single precision, times the tuition and the seats, over 1000. A closed or missing room, or
-  // one whose curves have no value, gives 0.
+  // Income per minute of every room of a kind on the current stage, and of one. Each is 60 s over the time of a
+  // service, times 1000 in single precision, times the money per service and the places, over 1000. A closed or
+  // missing room, or one whose curves have no value (a time of 0 or below), gives 0.
   static engine::BigInteger GetClassRewardTotal();
   static engine::BigInteger GetClassReward(int idx);
+  static engine::BigInteger GetAdmissionReward();
+  static engine::BigInteger GetAdmissionSlotReward(int slotIdx);
+  static engine::BigInteger GetHouseRewardTotal();
+  static engine::BigInteger GetHouseReward(int idx);
+  static engine::BigInteger GetCafeteriaRewardTotal();
+  static engine::BigInteger GetCafeteriaReward(int idx);
+  static engine::BigInteger GetLibraryRewardTotal();
+  static engine::BigInteger GetLibraryReward(int idx);
+  static engine::BigInteger GetStoreRewardTotal();
+  static engine::BigInteger GetStoreReward(int idx);
+  // What one admission at slot `slotIdx` pays: the row's base plus its class bonus for every open class it
+  // names, then the admission magic stone and the room trophy as percentages. `td` null: the current stage's
+  // row of the slot; 0 without one.
+  static engine::BigInteger GetAdmissionSlotRewardNow(const Admissions_OfficeData* td, int slotIdx);
+
   // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
   // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
-  // to show and the caller goes on at once. Nothing is shown until the offline reward is built.
+  // to show and the caller goes on at once.
   static bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
+  // The shortest absence paid, and the current cap, in seconds.
+  static int GetOfflineMinTime() { return OfflineTimeMin; }
+  static int GetOfflineMaxTime();
+  // The reduction percentage of the player's offline A/B group: 100 outside groups 1 and 2.
+  static int GetOfflineRewardPercent();
+  // The advert multiplier of the player's group, its fraction dropped, times 1000.
+  static int GetOfflineRewardADValue();
+  // Stamps the main stage's LastLoginTime at a pause, unless the offline popup offers an absence not yet paid:
+  // then the save keeps the absence on offer, and the root keeps the pause instant for the resume to add only
+  // the time since.
+  static void StampMainPause(engine::DateTime now);
 
   // ---- Time, percent, record and reward texts ------------------------------------------------------------
   // Durations are split as a time span: whole days, then hours within the day, minutes within the hour and

@@ -54,7 +54,7 @@ void StageData::InitStageData(int idx, const Tables& tables) {
   CreateFirstStudent = false;
   AdmissionData = std::make_shared<Kestrune::AdmissionData>();
   SortingHatData = std::make_shared<Kestrune::SortingHatData>();
-  LastLoginTime = TimeSystem::GetCurTime();
+  StampLastLoginTime(TimeSystem::GetCurTime());
 
   if (const auto* stageInfo = tables.GetTable<Stage_Info>()) {
     if (const auto* row = stageInfo->GetData(idx)) {
@@ -127,7 +127,7 @@ void StageData::InitStageData(int idx, const Tables& tables) {
 }
 
 void StageData::SaveStudent(bool isSaveImmediately) {
-  LastLoginTime = TimeSystem::GetCurTime();
+  StampLastLoginTime(TimeSystem::GetCurTime());
   UserDataSystem* user = GameSystems::Current().UserData;
   const int curStageIdx = user && user->mainData ? user->mainData->CurStageIdx : StageIdx;
   if (auto live = StageRecord::LiveStudents(*this, curStageIdx)) {

@@ -32,8 +32,14 @@ class StageData {
  public:
   StageData();
 
-  // When the stage was last initialised or its students saved.
+  // When the stage was last initialised, left, paused or its offline reward paid: where the next absence
+  // begins. Stamped through StampLastLoginTime.
   engine::DateTime LastLoginTime;
+  // Moves LastLoginTime to `when` unless it already lies later: with a device clock set back and then forward,
+  // an absence already paid must not be offered again.
+  void StampLastLoginTime(engine::DateTime when) {
+    if (when > LastLoginTime) LastLoginTime = when;
+  }
   // Row of Stage_Info.
   int StageIdx = 0;
   // The stage's first students have been created.

@@ -104,7 +104,7 @@ void PluginSystem::OnApplicationPause(bool paused) {
   }
   const engine::DateTime now = TimeSystem::GetCurTime();
   if (root->CurGameType == GameType::Main) {
-    if (StageData* stage = user.mainData ? user.mainData->StageData.get() : nullptr) stage->LastLoginTime = now;
+    ProjectUtility::StampMainPause(now);
   } else if (root->CurGameType == GameType::Seasonal) {
     if (user.seasonalData) user.seasonalData->LastLoginTime = now;
   }

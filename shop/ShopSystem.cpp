@@ -90,4 +90,12 @@ std::shared_ptr<DailyAdsData> ShopSystem::GetDailyAdsData(Config::DailyAdsKeys k
   return counter;
 }
 
+bool ShopSystem::IsBuyPackage(int packageIdx) const {
+  const ShopData* shop = Shop();
+  if (!shop) return false;
+  for (int bought : shop->PurchasePackages)
+    if (bought == packageIdx) return true;
+  return false;
+}
+
 }  // namespace Kestrune

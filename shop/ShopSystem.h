@@ -19,12 +19,17 @@ class Tables;
 // and the package popups come with the shop.
 class ShopSystem {
  public:
+  // Package numbers the offline cap reads.
+  static constexpr int StarterLow = 1;
+  static constexpr int StarterHigh = 2;
+  static constexpr int Offline = 3;
   static constexpr int OnePlusSixPack = 32;
   // The store product of the cheapest gem offer.
   static constexpr const char* CheapestGemProductId = "kr.academy.product002";
   static constexpr int AttendanceFive = 34;
   // Purchase locations.
   static constexpr int LocationPopup = 1;
+  static constexpr int LocationOthProd = 3;
   using DailyAdsDict = std::map<Config::DailyAdsKeys, std::shared_ptr<DailyAdsData>>;
   // Where the player's shop records are read: a load replaces them, so they are looked up at each call. Either
   // may answer null while there is no player data.
@@ -63,6 +68,8 @@ class ShopSystem {
   // with the shop; until then the withdrawals are only kept, in order.
   void RemoveManagerPack(int managerIdx) { removedManagerPacks.push_back(managerIdx); }
   std::vector<int> removedManagerPacks;
+  // Whether the package is among the player's purchased packages; false without player data.
+  bool IsBuyPackage(int packageIdx) const;
   // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
   void Init() {}
   // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.

@@ -237,7 +237,7 @@ TEST_F(GeneralPopupsPlay, ATimeTravelCardIsWorthWhatTheAcademyEarnsNow) {
   card->Set(2, 1, 5);
   const BigInteger income = ProjectUtility::GetAcademyReward();
   ASSERT_GT(income, 0) << "the first class earns from the start";
-  EXPECT_EQ(card->itemCard->CountLine(), KrUtility::CalculateMoneyToShortString(income * 3600));
+  EXPECT_EQ(card->itemCard->CountLine(), KrUtility::CalculateMoneyToShortString(income * 60));
 
   // A class grows: the same card is worth more at its next refresh.
   std::shared_ptr<ClassData> open;
@@ -248,7 +248,7 @@ TEST_F(GeneralPopupsPlay, ATimeTravelCardIsWorthWhatTheAcademyEarnsNow) {
   seats.SetValue(seats.Value() + 2);
   ASSERT_GT(ProjectUtility::GetAcademyReward(), income);
   card->RefreshText();
-  EXPECT_EQ(card->itemCard->CountLine(), KrUtility::CalculateMoneyToShortString(ProjectUtility::GetAcademyReward() * 3600));
+  EXPECT_EQ(card->itemCard->CountLine(), KrUtility::CalculateMoneyToShortString(ProjectUtility::GetAcademyReward() * 60));
 }
 
 }  // namespace
