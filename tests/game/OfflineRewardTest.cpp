@@ -33,6 +33,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "services/ABTestSystem.h"
+#include "shop/AdsButton.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace engine {
@@ -261,10 +262,18 @@ TEST_F(OfflineReward, ThePopupPaysTheCappedIncomeOnceAndStampsTheAbsenceAsPaid) 
   EXPECT_EQ(popup->normalReward, perMinute * BigInteger(int64_t{10}));
   EXPECT_NE(popup->descText->text().find("earned"), std::string::npos) << popup->descText->text();
   const BigInteger beforeAd = Money();
-  popup->OnClickAds();
+  ASSERT_TRUE(popup->adsButton);
+  popup->adsButton->OnClickAds();
   popup->Hide();
   game->host.Step(3);
   EXPECT_EQ(Money(), beforeAd + perMinute * BigInteger(int64_t{20}));
+  const auto logs = boottest::EventsNamed("m_offline_reward");
+  ASSERT_EQ(logs.size(), 1u) << "after the advert only";
+  ASSERT_EQ(logs[0].parameters.size(), 2u);
+  EXPECT_EQ(logs[0].parameters[0]._key, "stage");
+  EXPECT_EQ(logs[0].parameters[0]._value, 1);
+  EXPECT_EQ(logs[0].parameters[1]._key, "time");
+  EXPECT_EQ(logs[0].parameters[1]._value, 1200);
 }
 
 TEST_F(OfflineReward, TheTestGroupsReduceTheNormalAmountAndChangeTheAdvertMultiplier) {
