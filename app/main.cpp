@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
   }
   engine::Paths::SetDataPath(data);
   engine::Application::SetVersion(Kestrune::GameStart::AppVersion);
+  engine::Application::SetProductName("Magic Academy");
   if (!options.persistentFolder.empty()) engine::Paths::SetPersistentDataPath(options.persistentFolder);
   InstallQuitSignals();
 

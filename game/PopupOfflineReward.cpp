@@ -75,7 +75,7 @@ void PopupOfflineReward::Awake() {
         [self] {
           if (PopupOfflineReward* popup = self.Get()) popup->OnClickAds();
         },
-        AdRewardType::OfflineBonus);
+        KrMaxProp::AdRewardType::OfflineBonus);
     auto log = [self] {
       if (PopupOfflineReward* popup = self.Get()) popup->SendLog();
     };

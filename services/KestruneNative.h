@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Kestrune {
@@ -13,6 +14,8 @@ class KestruneNative {
   // A static text of the phone's build record ("MANUFACTURER", "BRAND", "PRODUCT", "MODEL"); a desktop has no
   // such record, so every text is empty.
   static std::string GetAndroidBuildText(const std::string& field);
+  // The app's signing-certificate fingerprint; none on a desktop, which has no signing certificate.
+  static std::optional<std::string> getCertificateFingerprint() { return std::nullopt; }
   static void OpenURL(const std::string& url);
   static void Exit();
   // There is nothing to vibrate on a desktop: the request is only counted.

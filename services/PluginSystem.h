@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/KrFirebaseDataProp.h"
+#include "services/KrMaxProp.h"
 #include "services/KrTapjoyProp.h"
 
 namespace Kestrune {
@@ -41,6 +42,8 @@ class PluginSystem {
   KrFirebaseDataProp DataProp;
   // The offerwall.
   KrTapjoyProp TapjoyProp;
+  // The advert mediation; empty until the ad facade is built (nothing creates it yet).
+  std::unique_ptr<KrMaxProp> ADProp;
 
   // The store behind DataProp. Without one, Init opens the local store in LocalCloudStore::Folder().
   void SetCloudStore(std::shared_ptr<ICloudDocumentStore> store);

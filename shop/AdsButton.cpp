@@ -31,7 +31,7 @@ void AdsButton::Awake() {
     });
 }
 
-void AdsButton::Init(std::function<void()> onClickAction, AdRewardType type) {
+void AdsButton::Init(std::function<void()> onClickAction, KrMaxProp::AdRewardType type) {
   ShowFlicker(false);
   OnSuccess = std::move(onClickAction);
   rewardType = type;

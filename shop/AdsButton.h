@@ -28,7 +28,7 @@ class AdsButton : public engine::Behaviour {
   engine::Ref<engine::GameObject> flicker;
   engine::Ref<engine::Button> noAdsBtn;
   engine::Ref<engine::Text> noAdsText;
-  AdRewardType rewardType = AdRewardType::None;
+  KrMaxProp::AdRewardType rewardType = KrMaxProp::AdRewardType::None;
   // The owning screen's reward action, set by Init.
   std::function<void()> OnSuccess;
   // Extra actions the owning screen may set, run after OnSuccess: after an advert, after an ad ticket, and on
@@ -39,7 +39,7 @@ class AdsButton : public engine::Behaviour {
   bool forceNoAds = false;
 
   // Hides the flicker and sets the reward action and the placement.
-  void Init(std::function<void()> onClickAction, AdRewardType type);
+  void Init(std::function<void()> onClickAction, KrMaxProp::AdRewardType type);
   void ShowFlicker(bool show);
   // The same label on both faces.
   void SetAdsText(const std::string& text);

@@ -16,6 +16,7 @@ namespace {
 
 struct AppState {
   std::string version = "1.0.0";
+  std::string productName;
   Signal<bool> pause;
   Signal<bool> focus;
   Signal<> quitting;
@@ -79,6 +80,8 @@ void Launch(const std::string& program, const std::string& url) {
 
 const std::string& Application::Version() { return S().version; }
 void Application::SetVersion(std::string version) { S().version = std::move(version); }
+const std::string& Application::ProductName() { return S().productName; }
+void Application::SetProductName(std::string name) { S().productName = std::move(name); }
 
 Signal<bool>& Application::PauseChanged() { return S().pause; }
 Signal<bool>& Application::FocusChanged() { return S().focus; }

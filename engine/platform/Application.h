@@ -14,6 +14,9 @@ class Application {
   // The version the player sees, "major.minor.build"; the build sets it (default "1.0.0").
   static const std::string& Version();
   static void SetVersion(std::string version);
+  // The product name the build gives itself; empty until it is set.
+  static const std::string& ProductName();
+  static void SetProductName(std::string name);
 
   // Events, each sent when the state changes: paused (true) and resumed (false); focus gained (true) and lost
   // (false); and once, when the application is about to end.
