@@ -56,6 +56,11 @@ ENGINE_DEFINE_FIELDS(Config) {
   fields.Add("_imageColorDefines", &Config::_imageColorDefines)
       .Add("_eventImgaeColorDefines", &Config::_eventImgaeColorDefines);
   fields.Add("ImgGrayMat", &Config::ImgGrayMat).Add("AtlasInfoList", &Config::AtlasInfoList);
+  fields.Add("faqAddressKo", &Config::faqAddressKo)
+      .Add("faqAddressJa", &Config::faqAddressJa)
+      .Add("faqAddressEs", &Config::faqAddressEs)
+      .Add("faqAddressDefault", &Config::faqAddressDefault)
+      .Add("supportMailAddress", &Config::supportMailAddress);
 }
 ENGINE_DEFINE_FIELDS(Config::Font) { fields.Add("fontNames", &Config::Font::fontNames); }
 ENGINE_DEFINE_FIELDS(Config::FontDefine) {

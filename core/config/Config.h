@@ -254,6 +254,13 @@ class Config : public SingletonDataAsset<Config>, public ILoader {
   engine::Ref<engine::Material> ImgGrayMat;
   // The atlases ReLoad loads, in order; keys are expected to be distinct.
   std::vector<AtlasInfo> AtlasInfoList;
+  // The FAQ pages (Korean, Japanese, Spanish, every other language) and the support mail address; empty means
+  // none. The FAQ's web view loads only these addresses.
+  std::string faqAddressKo;
+  std::string faqAddressJa;
+  std::string faqAddressEs;
+  std::string faqAddressDefault;
+  std::string supportMailAddress;
 
   const std::vector<ColorDefine>& TextColorDefines() const { return _textColorDefines; }
   const std::vector<ColorDefine>& EventTextColorDefines() const { return _eventTextColorDefines; }

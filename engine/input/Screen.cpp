@@ -15,6 +15,7 @@ struct ScreenState {
   unsigned version = 1;
   bool fullScreen = false;
   int sleepTimeout = Screen::SystemSetting;
+  std::optional<Rect> safeArea;
 };
 ScreenState* State() { return PerEngine<ScreenState>::Get(); }
 }  // namespace
@@ -71,6 +72,16 @@ int Screen::sleepTimeout() {
 
 void Screen::SetDpi(float dpi) {
   if (auto* s = State()) s->dpi = dpi;
+}
+
+Rect Screen::safeArea() {
+  auto* s = State();
+  if (s && s->safeArea) return *s->safeArea;
+  return Rect(0, 0, static_cast<float>(width()), static_cast<float>(height()));
+}
+
+void Screen::SetSafeArea(std::optional<Rect> area) {
+  if (auto* s = State()) s->safeArea = area;
 }
 
 }  // namespace engine

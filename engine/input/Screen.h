@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/ui/Rect.h"
+
 namespace engine {
 
 // The size of the screen (or window) in pixels, with the origin at the bottom left as screen points are.
@@ -26,6 +30,10 @@ class Screen {
   static void SetSleepTimeout(int seconds);
   static int sleepTimeout();
   static void SetDpi(float dpi);
+  // The part of the screen clear of notches and rounded corners, in pixels; the whole screen unless the
+  // platform (or a test) sets one. Cleared with none.
+  static Rect safeArea();
+  static void SetSafeArea(std::optional<Rect> area);
   // Bumped on every change of the size, so that canvases can tell when to fit themselves again.
   static unsigned version();
 };
