@@ -141,7 +141,7 @@ void PageFAQ::Update() {
 void PageFAQ::Hide() {
   if (engine::WebView* view = webViewObject.Get()) {
     view->SetVisibility(false);
-    engine::Object::Destroy(view->gameObject());
+    engine::Destroy(view->gameObject());
   }
   webViewObject = nullptr;
   UIBase::Hide();
