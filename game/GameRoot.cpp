@@ -168,7 +168,7 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
     const auto& stage = user->mainData ? user->mainData->StageData : nullptr;
     return stage ? stage->MarketingData.get() : nullptr;
   });
-  feedbackSystem_ = std::make_unique<Kestrune::FeedbackSystem>();
+  feedbackSystem_ = std::make_unique<Kestrune::FeedbackSystem>(tables_, *userData_);
   suddenEventSystem_ = std::make_unique<Kestrune::SuddenEventSystem>(*userData_);
   missionSystem_ = std::make_unique<Kestrune::MissionSystem>();
   recruitSystem_ = std::make_unique<Kestrune::RecruitSystem>(tables_, *userData_);
