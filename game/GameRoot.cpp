@@ -168,8 +168,8 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
     const auto& stage = user->mainData ? user->mainData->StageData : nullptr;
     return stage ? stage->MarketingData.get() : nullptr;
   });
-  feedbackSystem_ = std::make_unique<Kestrune::FeedbackSystem>();
-  suddenEventSystem_ = std::make_unique<Kestrune::SuddenEventSystem>(*userData_);
+  feedbackSystem_ = std::make_unique<Kestrune::FeedbackSystem>(tables_, *userData_);
+  suddenEventSystem_ = std::make_unique<Kestrune::SuddenEventSystem>(tables_, *userData_);
   missionSystem_ = std::make_unique<Kestrune::MissionSystem>();
   recruitSystem_ = std::make_unique<Kestrune::RecruitSystem>(tables_, *userData_);
   sleepSystem_ = std::make_unique<Kestrune::SleepSystem>(tables_);

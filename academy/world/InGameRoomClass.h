@@ -20,6 +20,9 @@ class InGameRoomClass : public InGameRoomBase {
   std::string GetRoomName() const override { return Config::ClassRoomName; }
   // The base set-up, then the open room's own.
   void Init() override;
+  // A tap or a short-cut: the camera focuses on the room and its bottom panel opens for this class; nothing
+  // while the tutorial allows no popup or without the mode's camera.
+  void OnClickRoom() override;
   // An open class counts its catnaps from 0, so the per-class catnap limit holds in it.
   void InitOpen();
 };

@@ -221,7 +221,7 @@ TEST_F(DailyStepsTest, TheDailyRecordsGoBack) {
       [&](GameNotificationSystem::NotificationCategory c, int i) { refreshed.emplace_back(c, i); });
 
   user.AddRecordCount(Count::SuddenEventDailyCount, 2);
-  SuddenEventSystem(user).DailyReset();
+  SuddenEventSystem(tables, user).DailyReset();
   EXPECT_EQ(user.GetRecordCount(Count::SuddenEventDailyCount), 0);
   user.ResetRecordCount(Count::SuddenEventDailyCount);
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "academy/economy/FeedbackSystem.h"
 #include "academy/economy/MarketingSystem.h"
 #include "academy/economy/RecruitSystem.h"
 #include "academy/economy/StudentSystem.h"
@@ -58,10 +59,12 @@ TEST(RecruitMarketingPlay, AMoneyCampaignRaisesThePaceCountsDownAndEndsAtStartUp
     // The first one-second ticks run the first day's reset of the daily counts.
     game.host.StepSeconds(2.0);
 
-    // Level 1 of stage 1 recruits 4 a minute: one every 15 s, and the stage's recruit timer reads it.
-    EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 15.0f);
+    // Level 1 of stage 1 recruits 4 a minute, and an academy without comments stands in the top feedback band
+    // (+20 %): 4.8 a minute, one every 12.5 s, and the stage's recruit timer reads it.
+    EXPECT_EQ(root.FeedbackSystem().GetRecruitAddValue(), 20);
+    EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 12.5f);
     ASSERT_NE(Stage(root), nullptr);
-    EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 15.0f);
+    EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 12.5f);
     EXPECT_FALSE(root.MarketingSystem().IsRun.Value());
     EXPECT_EQ(root.MarketingSystem().remainTime.Value(), -1);
 
@@ -78,7 +81,7 @@ TEST(RecruitMarketingPlay, AMoneyCampaignRaisesThePaceCountsDownAndEndsAtStartUp
     EXPECT_EQ(stage.Money.Value(), engine::BigInteger(1000 - row->value()));
     EXPECT_EQ(Campaign(root).countList[0]->Value(), 1);
 
-    const float perMinute = 4.0f + 4.0f * static_cast<float>(row->efficiency_value()) * 0.01f;
+    const float perMinute = 4.0f + 4.0f * static_cast<float>(row->efficiency_value() + 20) * 0.01f;
     EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 60.0f / perMinute);
     EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 60.0f / perMinute);
     EXPECT_TRUE(root.MarketingSystem().IsRun.Value());
@@ -106,8 +109,8 @@ TEST(RecruitMarketingPlay, AMoneyCampaignRaisesThePaceCountsDownAndEndsAtStartUp
     EXPECT_EQ(root.MarketingSystem().remainTime.Value(), -1);
     EXPECT_EQ(Campaign(root).countList[0]->Value(), 1) << "the day's count survives the reboot";
     ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
-    EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 15.0f);
-    EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 15.0f);
+    EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 12.5f);
+    EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 12.5f);
   }
 }
 
@@ -122,14 +125,14 @@ TEST(RecruitMarketingPlay, ACampaignRunningOutInPlayBringsThePaceBack) {
   const School_MarketingData* row = root.MarketingSystem().GetTd(0);
   ASSERT_NE(row, nullptr);
   root.MarketingSystem().ApplyMarketing(*row);
-  ASSERT_LT(root.RecruitSystem().recruitTime.Value(), 15.0f);
+  ASSERT_LT(root.RecruitSystem().recruitTime.Value(), 12.5f);
   // Past the end: the next one-second tick ends it.
   root.editorTime = row->time() + 1;
   game.host.StepSeconds(1.5);
   EXPECT_FALSE(root.MarketingSystem().IsRun.Value());
   EXPECT_EQ(root.MarketingSystem().remainTime.Value(), -1);
-  EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 15.0f);
-  EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 15.0f);
+  EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 12.5f);
+  EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 12.5f);
 }
 
 TEST(RecruitMarketingPlay, TheFirstPassingGradeGetsItsRecordAndItsAnnouncementOnceTheScreenIsQuiet) {

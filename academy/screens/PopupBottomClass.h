@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/ui/UIBase.h"
+#include "core/ui/UIPathAttribute.h"
+#include "engine/assets/FieldsDecl.h"
+
+namespace engine {
+class Button;
+}  // namespace engine
+
+namespace Kestrune {
+
+// The class room's bottom panel. So far it knows its class and opens the class's manager popup; its upgrades
+// come with the facility panels.
+class PopupBottomClass : public UIBase {
+  ENGINE_TYPE(PopupBottomClass, UIBase)
+  ENGINE_FIELDS(PopupBottomClass)
+
+ public:
+  KR_UI_PATH(PopupBottomClass);
+
+  engine::Ref<engine::Button> popupCloseBtn;
+  // The class shown; -1 before Init.
+  int classIdx = -1;
+
+  void Init(int idx) { classIdx = idx; }
+  // Opens the information popup of the class's manager (its Class_Info row's manager_index); nothing without
+  // the row.
+  void OnClickManager();
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace Kestrune
