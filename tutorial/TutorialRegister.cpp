@@ -13,9 +13,15 @@ ENGINE_DEFINE_FIELDS(TutorialRegister) {
   fields.Add("index", &TutorialRegister::index).Add("Target", &TutorialRegister::Target);
 }
 
+void TutorialRegister::Awake() {
+  if (index == 0) return;
+  if (!Target) Target = gameObject();
+  if (GameRoot* root = GameRoot::GetInstance()) root->TutorialSystem().AddRegister(index, this);
+}
+
 void TutorialRegister::AddData(int ident) {
   index = ident;
-  if (!Target) Target = gameObject();
+  Target = gameObject();
   if (GameRoot* root = GameRoot::GetInstance()) root->TutorialSystem().AddRegister(ident, this);
 }
 

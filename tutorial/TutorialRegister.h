@@ -22,11 +22,13 @@ class TutorialRegister : public engine::Behaviour {
   // The highlighted object; its own object when not set.
   engine::Ref<engine::GameObject> Target;
 
-  // Registers this component's object under `ident`.
+  // Registers this component's own object under `ident`.
   void AddData(int ident);
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
+  // When the object first becomes active: registers under `index` unless it is None.
+  void Awake() override;
   void OnDestroy() override;
 };
 

@@ -1,21 +1,240 @@
 #include "tutorial/TutorialSystem.h"
 
-#include "tutorial/TutorialRegister.h"
-
 #include <algorithm>
 #include <utility>
 
+#include "academy/economy/SleepSystem.h"
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameHouse.h"
+#include "academy/world/InGameManage.h"
+#include "academy/world/InGameRecruit.h"
+#include "academy/world/InGameRoomAdmission.h"
+#include "academy/world/InGameRoomClass.h"
+#include "academy/world/InGameStudent.h"
+#include "core/ui/UISystem.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ContentsOpenSystem.h"
+#include "game/GameRoot.h"
 #include "game/GameSystems.h"
+#include "game/InGameSystem.h"
+#include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "ui/GameNotificationSystem.h"
+#include "ui/HUDBottom.h"
+#include "ui/HUDTotal.h"
+#include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialMap.h"
+#include "tutorial/TutorialRegister.h"
 
 namespace Kestrune {
 
+namespace {
+UserDataSystem* User() { return GameSystems::Current().UserData; }
+
+InGameAcademyStage* AcademyStage() {
+  GameRoot* root = GameRoot::GetInstance();
+  InGameAcademy* academy = root ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
+  return academy ? academy->stage.Get() : nullptr;
+}
+
+engine::GameObject* ObjectOf(engine::Transform* t) { return t ? t->gameObject() : nullptr; }
+}  // namespace
+
+TutorialSystem::TutorialSystem() : alive_(std::make_shared<TutorialSystem*>(this)) {
+  LoadMapData = {{1, "Tutorial_Start"},        {2, "Tutorial_ClassUp"},         {3, "Tutorial_Mission"},
+                 {4, "Tutorial_AddClass"},     {5, "Tutorial_Sleep"},           {6, "Tutorial_StudentUpgrade"},
+                 {7, "Tutorial_MagicStone"},   {9, "Tutorial_SuccessPercent"},  {10, "Tutorial_PromoteNew"},
+                 {11, "Tutorial_MoveStage"},   {16, "Tutorial_SeasonalOpen"},   {17, "Tutorial_SeasonalEnter"},
+                 {18, "Tutorial_SeasonalMilestone"}, {19, "Tutorial_Symbol"}};
+}
+
+TutorialSystem::~TutorialSystem() = default;
+
+// ---- Requests and ends
+
+void TutorialSystem::StartTutorial(int _key, bool initCallback) {
+  startedTutorials.push_back(_key);
+  if (initCallback) OnActiveTutoEnd.clear();
+  if (IsClearTuto(_key) || !TutorialStageCheck(_key)) {
+    FireActiveTutoEnd();
+    return;
+  }
+  // The promotion room asks again at each exam: a map already on its way is enough.
+  if (std::find(loading_.begin(), loading_.end(), _key) != loading_.end() || IsActiveOrLoad(_key)) return;
+  auto name = LoadMapData.find(_key);
+  if (name == LoadMapData.end()) return Refuse(_key, "", "no template name");
+  const std::string templateKey = kTemplateFolder + name->second;
+  if (!engine::AssetStore::Exists(templateKey)) return Refuse(_key, name->second, "no template file");
+  GameRoot* root = GameRoot::GetInstance();
+  engine::Transform* uiRoot = root ? root->UISystem().UIRootT() : nullptr;
+  if (!uiRoot) return Refuse(_key, name->second, "no UI root to load it under");
+
+  ActiveTutorialKey = _key;
+  loading_.push_back(_key);
+  std::weak_ptr<TutorialSystem*> weak = alive_;
+  engine::AssetStore::InstantiateAsync(templateKey, uiRoot)
+      .Completed([weak, key = _key, templateName = name->second](const engine::InstantiateOperation& op) {
+        auto alive = weak.lock();
+        if (!alive) {
+          engine::AssetStore::ReleaseOrDestroy(op.Result());
+          return;
+        }
+        (*alive)->OnLoaded(op.Result(), key, templateName);
+      });
+}
+
+void TutorialSystem::OnLoaded(engine::GameObject* loaded, int key, const std::string& templateName) {
+  if (auto it = std::find(loading_.begin(), loading_.end(), key); it != loading_.end()) loading_.erase(it);
+  if (!loaded) return Refuse(key, templateName, "the template failed to load");
+  TutorialMap* map = nullptr;
+  if (std::string problem = CheckMap(loaded, map); !problem.empty()) {
+    engine::AssetStore::ReleaseOrDestroy(loaded);
+    return Refuse(key, templateName, problem);
+  }
+  map->tutorialKey = key;
+  // The map joins the list before it starts, so a map that ends inside StartMap ends like any other.
+  Active_ScenarioMap.push_back({engine::Ref<engine::GameObject>(loaded), templateName});
+  if (Active_ScenarioMap.size() == 1) {
+    isRunTutorial.SetValue(true);
+    map->StartMap();
+  }
+}
+
+std::string TutorialSystem::CheckMap(engine::GameObject* loaded, TutorialMap*& map) {
+  map = loaded->GetComponent<TutorialMap>();
+  if (!map) return "its root has no TutorialMap";
+  const std::vector<TutorialEntity*> steps = loaded->GetComponentsInChildren<TutorialEntity>(true);
+  if (steps.empty()) return "its map has no step";
+  for (TutorialEntity* step : steps) {
+    // A finished step's object is destroyed with everything under it.
+    for (TutorialEntity* other : step->gameObject()->GetComponentsInChildren<TutorialEntity>(true))
+      if (other != step)
+        return "step object \"" + step->gameObject()->name() + "\" holds another step (\"" +
+               other->gameObject()->name() + "\")";
+    std::string problem;
+    if (!step->CheckTemplate(problem)) return "step \"" + step->gameObject()->name() + "\": " + problem;
+  }
+  return {};
+}
+
+void TutorialSystem::Refuse(int key, const std::string& templateName, const std::string& cause) {
+  engine::Log::Warning("TutorialSystem: tutorial {} (\"{}\") cannot run: {}; refused", key, templateName, cause);
+  if (ActiveTutorialKey == key) ActiveTutorialKey = RunningKey();
+  // A callback of a refused request waiting behind a running map would fire at that map's end anyway; firing now
+  // keeps the requester's chain moving.
+  FireActiveTutoEnd();
+}
+
+int TutorialSystem::RunningKey() const {
+  if (Active_ScenarioMap.empty()) return -1;
+  engine::GameObject* head = Active_ScenarioMap.front().object.Get();
+  TutorialMap* map = head ? head->GetComponent<TutorialMap>() : nullptr;
+  return map ? map->tutorialKey : -1;
+}
+
+void TutorialSystem::EndTuto() {
+  if (!Active_ScenarioMap.empty()) {
+    LoadedMap head = Active_ScenarioMap.front();
+    engine::GameObject* object = head.object.Get();
+    TutorialMap* map = object ? object->GetComponent<TutorialMap>() : nullptr;
+    if (map && !IsClearTuto(map->tutorialKey)) {
+      if (UserDataSystem* user = User()) {
+        user->Tutorial.Add(map->tutorialKey);
+        // At once: a kill before a deferred save would replay the tutorial.
+        user->Save(true);
+      }
+      ApplyEndEffect(map->tutorialKey);
+    }
+    if (object) engine::AssetStore::ReleaseOrDestroy(object);
+    Active_ScenarioMap.erase(Active_ScenarioMap.begin());
+    if (!Active_ScenarioMap.empty()) {
+      engine::GameObject* next = Active_ScenarioMap.front().object.Get();
+      if (TutorialMap* nextMap = next ? next->GetComponent<TutorialMap>() : nullptr) nextMap->StartMap();
+      return;
+    }
+  }
+  ActiveTutorialKey = -1;
+  FireActiveTutoEnd();
+  // A callback may have loaded and started the next map already (its template was cached).
+  if (Active_ScenarioMap.empty()) isRunTutorial.SetValue(false);
+}
+
+void TutorialSystem::ApplyEndEffect(int key) {
+  GameRoot* root = GameRoot::GetInstance();
+  switch (key) {
+    case Tuto_AddClass:
+      if (InGameAcademyStage* stage = AcademyStage()) {
+        if (InGameManage* manage = stage->manage.Get()) manage->ActiveBubble();
+        if (InGameRecruit* recruit = stage->recruit.Get()) recruit->ActiveBubble();
+      }
+      tutorialSpawnStop = false;
+      break;
+    case Tuto_Sleep: tutorialSleepStop = false; break;
+    case Tuto_StudentUpgrade:
+      if (HUDTotal* hud = root ? root->UISystem().GetUI<HUDTotal>() : nullptr)
+        if (HUDBottom* bottom = hud->GetHudBottom()) bottom->PlayUnlockAni(HUDBottom::Category::Collection);
+      break;
+    case Tuto_SuccessPercent:
+      if (root) root->GameNotification().UpdateNotification(GameNotificationSystem::NotificationCategory::EnableFreeBox, -1);
+      break;
+    default: break;
+  }
+}
+
+void TutorialSystem::FireActiveTutoEnd() {
+  std::vector<std::function<void()>> callbacks = std::move(OnActiveTutoEnd);
+  OnActiveTutoEnd.clear();
+  for (auto& callback : callbacks)
+    if (callback) callback();
+}
+
+// ---- Queries
+
+bool TutorialSystem::IsActive(int compareKey) const {
+  // A map destroyed from outside holds nothing back.
+  const bool loaded = std::any_of(Active_ScenarioMap.begin(), Active_ScenarioMap.end(),
+                                  [](const LoadedMap& m) { return static_cast<bool>(m.object); });
+  if (!loaded) return false;
+  return compareKey == -1 || ActiveTutorialKey == compareKey;
+}
+
+bool TutorialSystem::IsActiveOrLoad(int compareKey) const {
+  if (compareKey == -1) return IsActive(-1);
+  auto name = LoadMapData.find(compareKey);
+  if (name == LoadMapData.end()) return false;
+  return std::any_of(Active_ScenarioMap.begin(), Active_ScenarioMap.end(),
+                     [&](const LoadedMap& m) { return m.templateName == name->second; });
+}
+
 bool TutorialSystem::IsClearTuto(int key) const {
-  const UserDataSystem* user = GameSystems::Current().UserData;
-  if (!user) return false;
-  const auto& cleared = user->Tutorial.Items();
-  return std::find(cleared.begin(), cleared.end(), key) != cleared.end();
+  const UserDataSystem* user = User();
+  return user && user->Tutorial.Contains(key);
+}
+
+void TutorialSystem::TutoClear(int key) {
+  if (UserDataSystem* user = User(); user && !user->Tutorial.Contains(key)) {
+    user->Tutorial.Add(key);
+    user->Save(false);
+  }
+  FireActiveTutoEnd();
+}
+
+void TutorialSystem::InitTuto(int key) {
+  if (UserDataSystem* user = User(); user && user->Tutorial.Contains(key)) {
+    user->Tutorial.Remove(key);
+    user->Save(false);
+  }
+}
+
+void TutorialSystem::ResetSeasonalTutorial() {
+  InitTuto(Tuto_SeasonalOpen);
+  InitTuto(Tuto_SeasonalEnter);
+  InitTuto(Tuto_SeasonalMilestone);
 }
 
 int TutorialSystem::GetTargetStage(int key) const {
@@ -38,20 +257,96 @@ int TutorialSystem::GetTargetStage(int key) const {
   }
 }
 
-void TutorialSystem::StartTutorial(int key, bool initCallback) {
-  startedTutorials.push_back(key);
-  if (initCallback) OnActiveTutoEnd.clear();
-  FireActiveTutoEnd();
+bool TutorialSystem::TutorialStageCheck(int key) const {
+  const UserDataSystem* user = User();
+  return user && user->mainData && user->mainData->CurStageIdx == GetTargetStage(key);
 }
 
-void TutorialSystem::FireActiveTutoEnd() {
-  std::vector<std::function<void()>> callbacks = std::move(OnActiveTutoEnd);
-  OnActiveTutoEnd.clear();
-  for (auto& callback : callbacks)
-    if (callback) callback();
+std::vector<int> TutorialSystem::GetTutorialIndexList() const {
+  std::vector<int> keys;
+  keys.reserve(LoadMapData.size());
+  for (const auto& [key, name] : LoadMapData) keys.push_back(key);
+  return keys;
 }
 
-void TutorialSystem::AddRegister(int index, TutorialRegister* target) { registerDic[index] = target; }
+void TutorialSystem::ClearRegister() {
+  registerDic.clear();
+  isRunTutorial.SetValue(false);
+}
+
+// ---- Targets
+
+bool TutorialSystem::IsDynamicTarget(int id) {
+  switch (id) {
+    case 1:
+    case 2:
+    case 3:
+    case 11:
+    case 16:
+    case 21:
+    case 25:
+    case 48:
+    case 74:
+    case 76: return true;
+    default: return false;
+  }
+}
+
+engine::GameObject* TutorialSystem::GetTarget(int id, int targetIdx, int targetSubIdx) const {
+  (void)targetIdx;
+  (void)targetSubIdx;
+  if (id == 16) {
+    GameRoot* root = GameRoot::GetInstance();
+    engine::RectTransform* slot = root ? root->SleepSystem().GetLastSleepRt() : nullptr;
+    return slot ? slot->gameObject() : nullptr;
+  }
+  if (id == 74) return nullptr;  // the seasonal world has no main object yet
+  InGameAcademyStage* stage = AcademyStage();
+  if (!stage) return nullptr;
+  auto roomOfOrder = [stage](int order) { return stage->GetRoomByOrder(order, false, 0, {}); };
+  auto classOfOrder = [&](int order) { return dynamic_cast<InGameRoomClass*>(roomOfOrder(order)); };
+  switch (id) {
+    case 1: return !stage->tutorialStudent.empty() && stage->tutorialStudent.front()
+                       ? stage->tutorialStudent.front()->gameObject()
+                       : nullptr;
+    case 2: {
+      InGameRoomBase* room = roomOfOrder(1);
+      return room ? ObjectOf(room->GetFocusTrans()) : nullptr;
+    }
+    case 3: {
+      InGameRoomBase* room = roomOfOrder(1);
+      if (!room) return nullptr;
+      if (auto* office = dynamic_cast<InGameRoomAdmissionTutorial*>(room)) return office->touchTarget.Get();
+      return ObjectOf(room->GetFocusTrans());
+    }
+    case 11: {
+      InGameRoomClass* room = classOfOrder(4);
+      return room ? room->GetOpenBtnObj() : nullptr;
+    }
+    case 21: {
+      InGameHouse* house = stage->GetHouse(1001);
+      return house ? house->GetOpenBtnObj() : nullptr;
+    }
+    case 25: {
+      InGameRoomClass* room = classOfOrder(3);
+      return room ? room->GetOpenBtnObj() : nullptr;
+    }
+    case 48: return stage->tutorialTransList.size() > 2 ? ObjectOf(stage->tutorialTransList[2].Get()) : nullptr;
+    case 76: {
+      InGameRoomClass* room = classOfOrder(3);
+      return room ? ObjectOf(room->GetSymbolTrans()) : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+// ---- Registry
+
+void TutorialSystem::AddRegister(int index, TutorialRegister* target) {
+  auto it = registerDic.find(index);
+  if (it != registerDic.end() && it->second) return;  // the first live registration wins
+  registerDic[index] = target;
+}
 
 void TutorialSystem::RemoveRegister(int index, const TutorialRegister* target) {
   auto it = registerDic.find(index);

@@ -3,60 +3,133 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/reactive/ObservableValue.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace Kestrune {
 
+class TutorialMap;
 class TutorialRegister;
 
-// The tutorials. So far the running flag and the question whether a tutorial map is loaded; the tutorials
-// themselves come with their subsystem.
+// The tutorial director. A tutorial is the object template "Tutorial/<name>" of its key: a TutorialMap on the
+// root and one step per child. The director loads it under the UI root, runs one map at a time (maps loaded
+// meanwhile wait in load order), records the cleared keys in the player data and runs the requesters' end
+// callbacks. It also keeps the registry of highlight targets and the stop flags the world reads.
 class TutorialSystem {
  public:
-  // Set while a tutorial runs.
-  engine::ObservableValue<bool> isRunTutorial{false};
-  // Process-wide flags the tutorials set: students and slot times stand still, naps wait, room taps open
-  // nothing.
+  // Process-wide: students and slot times stand still; room taps open nothing; naps wait; no new students.
   static inline bool tutorialStop = false;
-  static inline bool tutorialSleepStop = false;
   static inline bool tutorialNoPopup = false;
-  // The key of the loaded tutorial map; -1 when none is loaded.
-  int activeKey = -1;
+  static inline bool tutorialSleepStop = false;
+  static inline bool tutorialSpawnStop = false;
 
-  // Whether the loaded tutorial map has that key; with -1, whether any is loaded.
-  bool IsActive(int key) const { return activeKey != -1 && (key == -1 || key == activeKey); }
+  // The highlight targets by TutorialIdent.
+  std::map<int, engine::Ref<TutorialRegister>> registerDic;
+  // True while a map runs.
+  engine::ObservableValue<bool> isRunTutorial{false};
+  // Key -> template name, in key order.
+  std::map<int, std::string> LoadMapData;
 
-  // The tutorials come with their subsystem; until then none is loaded.
-  void Init() {}
-  // Whether the player has cleared tutorial `key` (the player data's list); false without player data.
+  static constexpr int Tuto_Start = 1;
+  static constexpr int Tuto_ClassUpgrade = 2;
+  static constexpr int Tuto_Mission = 3;
+  static constexpr int Tuto_AddClass = 4;
+  static constexpr int Tuto_Sleep = 5;
+  static constexpr int Tuto_StudentUpgrade = 6;
+  static constexpr int Tuto_MagicStone = 7;  // nothing requests it
+  static constexpr int Tuto_SuccessPercent = 9;
+  static constexpr int Tuto_PromoteNew = 10;
+  static constexpr int Tuto_MoveStage = 11;
+  static constexpr int Tuto_SeasonalOpen = 16;
+  static constexpr int Tuto_SeasonalEnter = 17;
+  static constexpr int Tuto_SeasonalMilestone = 18;
+  static constexpr int Tuto_Symbol = 19;
+  // The start tutorials of stage 1, in the order they run.
+  static constexpr std::array<int, 3> StartTutorialArr{1, 2, 3};
+  // Template folder of the tutorials.
+  static constexpr const char* kTemplateFolder = "Tutorial/";
+
+  // One loaded map: its object and the template name it was loaded from.
+  struct LoadedMap {
+    engine::Ref<engine::GameObject> object;
+    std::string templateName;
+  };
+  // The loaded maps in the order their loads completed; the first runs.
+  std::vector<LoadedMap> Active_ScenarioMap;
+  // Fired and emptied when the last loaded map ends, when a request is refused, and by TutoClear.
+  std::vector<std::function<void()>> OnActiveTutoEnd;
+  // -1 when no tutorial is active; else the key of the most recent accepted request.
+  int ActiveTutorialKey = -1;
+  // The keys requested this run, in order (accepted or not).
+  std::vector<int> startedTutorials;
+
+  TutorialSystem();
+  ~TutorialSystem();
+  TutorialSystem(const TutorialSystem&) = delete;
+  TutorialSystem& operator=(const TutorialSystem&) = delete;
+
+  // Requests the tutorial of `key`; `initCallback` drops the pending end callbacks first.
+  void StartTutorial(int _key, bool initCallback = false);
+  // Called by the running map when its last step has completed.
+  void EndTuto();
+
+  bool IsActive(int compareKey) const;
+  bool IsActiveOrLoad(int compareKey) const;
   bool IsClearTuto(int key) const;
+  int GetActiveTutorialKey() const { return ActiveTutorialKey; }
+
+  // Marks `key` cleared without running it and fires the end callbacks.
+  void TutoClear(int key);
+  // Un-clears `key`.
+  void InitTuto(int key);
+  void ResetSeasonalTutorial();
+
   // The stage a tutorial runs on: 5 and 9 on stage 2, 16 to 18 where the seasonal event opens, 19 where the
   // class symbol opens, every other one on stage 1.
   int GetTargetStage(int key) const;
-  // The highlight targets by TutorialIdent, as TutorialRegister components register them.
-  std::map<int, engine::Ref<TutorialRegister>> registerDic;
-  void AddRegister(int index, TutorialRegister* target);
-  // Forgets `index` when `target` is the one registered under it.
-  void RemoveRegister(int index, const TutorialRegister* target);
-  // The target under `index`; null when none is, or it is gone.
-  TutorialRegister* GetRegister(int index) const;
-  // Drops the registered tutorial targets of the scene being left.
-  void ClearRegister() { registerDic.clear(); }
+  // Whether the main mode's current stage is the key's stage (also while the seasonal mode is shown).
+  bool TutorialStageCheck(int key) const;
+  std::vector<int> GetTutorialIndexList() const;
 
-  // The start tutorials of stage 1, in the order they run.
-  static constexpr std::array<int, 3> StartTutorialArr{1, 2, 3};
-  // Fired and emptied when the running tutorial ends.
-  std::vector<std::function<void()>> OnActiveTutoEnd;
-  // Starts tutorial `key`; `initCallback` empties OnActiveTutoEnd first. No tutorial can run yet, so each one
-  // ends at once: OnActiveTutoEnd fires before this returns.
-  void StartTutorial(int key, bool initCallback = true);
-  // The tutorials started this run, in order.
-  std::vector<int> startedTutorials;
+  void Init() { isRunTutorial.SetValue(false); }
+  // On a mode change: the targets of the mode left go.
+  void ClearRegister();
+
+  // Targets resolved from the world on demand.
+  static bool IsDynamicTarget(int id);
+  // The scene object of a dynamic target; none when what it needs is missing or of another kind.
+  engine::GameObject* GetTarget(int id, int targetIdx, int targetSubIdx) const;
+  // The registered target under `index`; null when none is, or it is gone.
+  TutorialRegister* GetRegister(int index) const;
+  // The first registration of an index wins.
+  void AddRegister(int index, TutorialRegister* target);
+  // Forgets `index` when `target` is the one registered under it (a late duplicate takes nothing away).
+  void RemoveRegister(int index, const TutorialRegister* target);
+
   // Runs and empties OnActiveTutoEnd (callbacks added while it runs wait for the next end).
   void FireActiveTutoEnd();
+
+ private:
+  // A request that cannot run: the pending callbacks run once, the active key goes back to the running map's.
+  void Refuse(int key, const std::string& templateName, const std::string& cause);
+  void OnLoaded(engine::GameObject* loaded, int key, const std::string& templateName);
+  // Why a loaded template cannot run; empty when it can.
+  static std::string CheckMap(engine::GameObject* loaded, TutorialMap*& map);
+  void ApplyEndEffect(int key);
+  int RunningKey() const;
+
+  // Keys whose template is being loaded.
+  std::vector<int> loading_;
+  // Completions of loads outlive nothing: they hold this weakly.
+  std::shared_ptr<TutorialSystem*> alive_;
 };
 
 }  // namespace Kestrune

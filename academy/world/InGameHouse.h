@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -41,6 +42,8 @@ class InGameHouse : public engine::Behaviour {
   // Whether the unlock bubble shows (the house is locked and its prerequisite open), and the bubble.
   virtual bool IsOpenBubbleActive() const { return false; }
   InGameOpenClassUI* GetOpenBubbleUI() const { return unlockUI.Get(); }
+  // The open button of the unlock bubble; none without a bubble.
+  engine::GameObject* GetOpenBtnObj() const;
   // The bubble's transform; none without one.
   engine::Transform* GetUnlockTrans() const;
   // Bed `bed`; none outside the beds.

@@ -8,6 +8,10 @@ namespace Kestrune {
 class InGameManage : public engine::Behaviour {
   ENGINE_TYPE(InGameManage, engine::Behaviour)
 
+ public:
+  // Shows the figure's bubble button; the figure has none yet.
+  void ActiveBubble() {}
+
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
 };

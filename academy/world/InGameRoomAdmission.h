@@ -3,6 +3,8 @@
 #include "academy/economy/FeedbackSystem.h"
 #include "academy/world/InGameRoomBase.h"
 #include "core/config/Config.h"
+#include "engine/assets/FieldsDecl.h"
+#include "engine/core/Object.h"
 
 namespace Kestrune {
 
@@ -19,6 +21,11 @@ class InGameRoomAdmission : public InGameRoomBase {
 // The admission office of the opening tutorial on stage 1.
 class InGameRoomAdmissionTutorial : public InGameRoomAdmission {
   ENGINE_TYPE(InGameRoomAdmissionTutorial, InGameRoomAdmission)
+  ENGINE_FIELDS(InGameRoomAdmissionTutorial)
+
+ public:
+  // What the opening tutorial asks the player to touch.
+  engine::Ref<engine::GameObject> touchTarget;
 };
 
 }  // namespace Kestrune

@@ -25,6 +25,10 @@ class InGameRoomClass : public InGameRoomBase {
   void OnClickRoom() override;
   // An open class counts its catnaps from 0, so the per-class catnap limit holds in it.
   void InitOpen();
+  // The open button of the unlock bubble; none without a bubble.
+  engine::GameObject* GetOpenBtnObj() const;
+  // The point of the class symbol; the symbol comes with its own work, so none yet.
+  engine::Transform* GetSymbolTrans() const { return nullptr; }
 };
 
 // The first class room of stage 1, which the opening tutorial leads through.

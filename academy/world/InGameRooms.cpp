@@ -58,6 +58,19 @@ ENGINE_DEFINE_FIELDS(InGameHouse) {
       .Add("bedList", &InGameHouse::bedList);
 }
 ENGINE_DEFINE_FIELDS(InGameRoomClass) { fields.Add("unlockMoneyTrans", &InGameRoomClass::unlockMoneyTrans); }
+ENGINE_DEFINE_FIELDS(InGameRoomAdmissionTutorial) {
+  fields.Add("touchTarget", &InGameRoomAdmissionTutorial::touchTarget);
+}
+
+engine::GameObject* InGameRoomClass::GetOpenBtnObj() const {
+  const InGameOpenClassUI* bubble = GetOpenBubbleUI();
+  return bubble ? bubble->GetOpenBtnObj() : nullptr;
+}
+
+engine::GameObject* InGameHouse::GetOpenBtnObj() const {
+  const InGameOpenClassUI* bubble = unlockUI.Get();
+  return bubble ? bubble->GetOpenBtnObj() : nullptr;
+}
 
 void InGameRoomClass::Init() {
   InGameRoomBase::Init();

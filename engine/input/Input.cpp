@@ -31,6 +31,7 @@ struct InputState {
     keyDown.fill(false);
     keyUp.fill(false);
     scroll = {};
+    primaryTouchDown = primaryTouchUp = false;
     std::erase_if(touchList, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touchList) {
       t.phase = TouchPhase::Stationary;
@@ -71,6 +72,7 @@ struct InputState {
       // With multi-touch off a second finger is not seen while the first is down.
       if (it == touchList.end() && !multiTouch && !touchList.empty()) return;
       if (it == touchList.end()) it = touchList.insert(touchList.end(), Touch{});
+      if (it == touchList.begin()) primaryTouchDown = true;
       *it = Touch{};
       it->fingerId = e.finger;
       it->position = it->rawPosition = e.point;
@@ -83,6 +85,8 @@ struct InputState {
     // A touch that began this frame stays Began until the frame is over, unless it already ended.
     if ((e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) && it->phase == TouchPhase::Began) return;
     it->phase = e.phase;
+    if (it == touchList.begin() && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled))
+      primaryTouchUp = true;
   }
 
   static size_t Index(KeyCode key) { return std::min(static_cast<size_t>(key), kKeys - 1); }
@@ -103,6 +107,8 @@ struct InputState {
   std::array<bool, kButtons> held{}, down{}, up{};
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
   std::vector<Touch> touchList;
+  // The first touch began or ended this frame (both when it did both).
+  bool primaryTouchDown = false, primaryTouchUp = false;
   bool multiTouch = true;
 };
 
@@ -147,6 +153,31 @@ bool Input::GetMouseButtonDown(int button) {
 bool Input::GetMouseButtonUp(int button) {
   auto* s = State();
   return s && ButtonFlag(s->up, button);
+}
+
+bool Input::GetPrimaryDown() {
+  auto* s = State();
+  return s && (s->down[0] || s->primaryTouchDown);
+}
+
+bool Input::GetPrimary() {
+  auto* s = State();
+  if (!s) return false;
+  if (s->held[0]) return true;
+  if (s->touchList.empty()) return false;
+  const TouchPhase phase = s->touchList.front().phase;
+  return phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
+}
+
+bool Input::GetPrimaryUp() {
+  auto* s = State();
+  return s && (s->up[0] || s->primaryTouchUp);
+}
+
+Vector2 Input::primaryPosition() {
+  auto* s = State();
+  if (!s) return {};
+  return s->touchList.empty() ? s->mouse : s->touchList.front().position;
 }
 
 int Input::touchCount() {

@@ -38,6 +38,14 @@ class Input {
   // The wheel's movement in this frame, in notches: y > 0 away from the player (scroll up), x sideways.
   static Vector2 mouseScrollDelta();
 
+  // The primary pointer: mouse button 0, or the first touch (the finger that arrived first among those down).
+  // Pressed and released this frame, held, and where it is (the first touch's position while a finger is down,
+  // else the mouse's).
+  static bool GetPrimaryDown();
+  static bool GetPrimary();
+  static bool GetPrimaryUp();
+  static Vector2 primaryPosition();
+
   static int touchCount();
   // The touch at `index` in finger order of arrival; a default touch when out of range.
   static Touch GetTouch(int index);

@@ -11,6 +11,8 @@
 #include "core/tables/ManagerTables.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/StudentTables.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameClockTestSupport.h"
 #include "game/GameSystems.h"
@@ -247,10 +249,13 @@ TEST_F(DailyStepsTest, TheDailyRecordsGoBack) {
 }
 
 TEST(TutorialSystemFlags, ActiveMeansALoadedTutorialMap) {
+  engine::HeadlessHost host;
   TutorialSystem tutorial;
   EXPECT_FALSE(tutorial.isRunTutorial.Value());
   EXPECT_FALSE(tutorial.IsActive(-1));
-  tutorial.activeKey = 4;
+  tutorial.ActiveTutorialKey = 4;
+  EXPECT_FALSE(tutorial.IsActive(4)) << "a requested map counts once it has loaded";
+  tutorial.Active_ScenarioMap.push_back({engine::GameObject::Create("Tutorial_AddClass(Clone)"), "Tutorial_AddClass"});
   EXPECT_TRUE(tutorial.IsActive(-1));
   EXPECT_TRUE(tutorial.IsActive(4));
   EXPECT_FALSE(tutorial.IsActive(5));

@@ -250,7 +250,12 @@ TEST_F(RootFixture, TheBackKeyWaitsForLevelUpsTutorialsAndTheLoadingScreen) {
   };
   const std::vector<Case> cases = {
       {"manager level-up", [this](bool on) { root->ManagerSystem().isRunLevelup.SetValue(on); }},
-      {"tutorial", [this](bool on) { root->TutorialSystem().activeKey = on ? 2 : -1; }},
+      {"tutorial",
+       [this](bool on) {
+         auto& maps = root->TutorialSystem().Active_ScenarioMap;
+         maps.clear();
+         if (on) maps.push_back({engine::GameObject::Create("Tutorial_ClassUp(Clone)"), "Tutorial_ClassUp"});
+       }},
       {"Basic loading screen", [loadingObject](bool on) { loadingObject->SetActive(on); }},
   };
   for (const Case& c : cases) c.set(false);

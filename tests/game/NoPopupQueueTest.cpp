@@ -71,6 +71,10 @@ struct QueueFixture : ::testing::Test {
       held = std::move(next);
     };
   }
+  // A tutorial map as the director holds it once loaded.
+  void LoadTutorialMap() {
+    tutorial.Active_ScenarioMap.push_back({engine::GameObject::Create("Tutorial_Start(Clone)"), "Tutorial_Start"});
+  }
   engine::HeadlessHost host;
   Kestrune::UISystem ui;
   Kestrune::MissionSystem mission;
@@ -155,7 +159,7 @@ TEST_F(QueueFixture, EachBusyConditionAlone) {
   const std::vector<Case> cases = {
       {"nothing", [](QueueFixture&) {}, false},
       {"mission short-cut", [](QueueFixture& f) { f.mission.OnShortCut = true; }, true},
-      {"tutorial", [](QueueFixture& f) { f.tutorial.activeKey = 4; }, true},
+      {"tutorial", [](QueueFixture& f) { f.LoadTutorialMap(); }, true},
       {"start-of-stage chain", [](QueueFixture& f) { f.inGame.InitPopupDone = false; }, true},
       {"seasonal level-up in the seasonal mode",
        [](QueueFixture& f) {
@@ -167,7 +171,7 @@ TEST_F(QueueFixture, EachBusyConditionAlone) {
   };
   for (const Case& c : cases) {
     mission.OnShortCut = false;
-    tutorial.activeKey = -1;
+    tutorial.Active_ScenarioMap.clear();
     inGame.InitPopupDone = true;
     mode = GameType::Main;
     seasonal.IsPlayingLevelUpAni = false;
@@ -178,10 +182,10 @@ TEST_F(QueueFixture, EachBusyConditionAlone) {
 
 // A tutorial that ends after some busy frames: four quiet frame ends after the last busy one.
 TEST_F(QueueFixture, BusyFramesResetTheCount) {
-  tutorial.activeKey = 1;
+  LoadTutorialMap();
   queue.WaitNoPopupCallback(Record("a"), 1);
   for (int i = 0; i < 7; ++i) Step();
-  tutorial.activeKey = -1;
+  tutorial.Active_ScenarioMap.clear();
   const int64_t quiet = engine::Time::frameCount();
   EXPECT_EQ(StepUntil([&] { return !ran.empty(); }), quiet + 4);
 }
