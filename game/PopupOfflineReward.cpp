@@ -118,17 +118,17 @@ void PopupOfflineReward::Set(int time) {
   for (const auto& obj : premiumObj) KrUtility::SetActiveCheck(obj, isPremium);
   KrUtility::SetActiveCheck(premiumText, isPremium);
   const Localize* texts = Config::Localize();
-  SetText(premiumText,
-          LocalizeExtension::GetFormat(texts, "str_offline_add_time",
-                                       ProjectUtility::GetTimeStringFormattingShort(
-                                           maxTime - ProjectUtility::OfflineTimeMax, false, true)));
+  SetText(premiumText, LocalizeExtension::GetFormat(texts, "str_offline_add_time",
+                                                    ProjectUtility::GetTimeStringFormattingShort(
+                                                        maxTime - ProjectUtility::OfflineTimeMax, false, true)));
 
   applyTime = std::min(maxTime, time);
   if (engine::Slider* slider = timeSlider.Get()) slider->SetValue(static_cast<float>(applyTime));
   if (maxTime < time)
-    SetText(descText, LocalizeExtension::GetFormat(texts, "str_offline_desc",
-                                                   ProjectUtility::GetTimeStringFormattingShort(offlineTime, false, true),
-                                                   ProjectUtility::GetTimeStringFormattingShort(applyTime, false, true)));
+    SetText(descText,
+            LocalizeExtension::GetFormat(texts, "str_offline_desc",
+                                         ProjectUtility::GetTimeStringFormattingShort(offlineTime, false, true),
+                                         ProjectUtility::GetTimeStringFormattingShort(applyTime, false, true)));
   else
     SetText(descText, LocalizeExtension::GetString(texts, "str_offline_reward_desc"));
 
@@ -139,8 +139,10 @@ void PopupOfflineReward::Set(int time) {
   GameRoot* root = GameRoot::GetInstance();
   const int group = root ? root->ABTestSystem().CheckABTest(ABTestSystem::ABTest::abtest_offline, false) : -1;
   if (group >= 1)
-    normalReward = normalReward * engine::BigInteger(int64_t{100 - ProjectUtility::GetOfflineRewardPercent()}) / hundred;
-  normalReward += normalReward * engine::BigInteger(int64_t{AbilityPercent(AbilityType::Main_Reward_Offline)}) / hundred;
+    normalReward =
+        normalReward * engine::BigInteger(int64_t{100 - ProjectUtility::GetOfflineRewardPercent()}) / hundred;
+  normalReward +=
+      normalReward * engine::BigInteger(int64_t{AbilityPercent(AbilityType::Main_Reward_Offline)}) / hundred;
   adReward = normalReward * engine::BigInteger(int64_t{ProjectUtility::GetOfflineRewardADValue()}) /
              engine::BigInteger(int64_t{1000});
   adReward += adReward * engine::BigInteger(int64_t{AbilityPercent(AbilityType::Main_Reward_AdWatch)}) / hundred;
@@ -194,9 +196,9 @@ void PopupOfflineReward::Pay(const engine::BigInteger& amount) {
 
 void PopupOfflineReward::SendLog() {
   StageData* stage = MainStageRecord();
-  KrAnalyticsProp::AllEvent(IngameEventType::None, "m_offline_reward",
-                            {KrParameter("stage", int64_t{stage ? stage->StageIdx : 0}),
-                             KrParameter("time", int64_t{applyTime})});
+  KrAnalyticsProp::AllEvent(
+      IngameEventType::None, "m_offline_reward",
+      {KrParameter("stage", int64_t{stage ? stage->StageIdx : 0}), KrParameter("time", int64_t{applyTime})});
 }
 
 }  // namespace Kestrune

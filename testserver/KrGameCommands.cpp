@@ -4,10 +4,10 @@
 #include <span>
 #include <stdexcept>
 
-#include "engine/platform/AtomicFile.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
 #include "player/KrFirebaseDataProp.h"
@@ -24,7 +24,8 @@
 namespace Kestrune {
 
 namespace {
-const KrRegisterCommand reloadUserData(KrCommandRegistry::WithCommand<KrReloadUserDataParams, KrReloadUserDataCommand>());
+const KrRegisterCommand reloadUserData(
+    KrCommandRegistry::WithCommand<KrReloadUserDataParams, KrReloadUserDataCommand>());
 const KrRegisterCommand appsflyerId(KrCommandRegistry::WithCommand<KrGetAppsflyerIDParams, KrGetAppsflyerIDCommand>());
 const KrRegisterCommand firebaseId(KrCommandRegistry::WithCommand<KrGetFirebaseIDParams, KrGetFirebaseIDCommand>());
 const KrRegisterCommand fingerprint(

@@ -93,13 +93,12 @@ void PageFAQ::ShowFAQ() {
     const engine::RectTransform* canvas = root ? root->GetMainCanvasTR() : nullptr;
     const float canvasHeight = canvas ? canvas->rect().height : 0;
     const float factor = canvasHeight > 0 ? static_cast<float>(engine::Screen::height()) / canvasHeight : 1.0f;
-    const engine::RectTransform* area =
-        imgWebSize ? imgWebSize->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::RectTransform* area = imgWebSize ? imgWebSize->GetComponent<engine::RectTransform>() : nullptr;
     const float topOffset = area ? std::fabs(area->offsetMax().y) : 0;
     const float bottomOffset = area ? area->offsetMin().y : 0;
     const engine::Rect safe = engine::Screen::safeArea();
-    const int top = engine::Screen::height() + static_cast<int>(factor * topOffset) -
-                    static_cast<int>(safe.height + safe.y);
+    const int top =
+        engine::Screen::height() + static_cast<int>(factor * topOffset) - static_cast<int>(safe.height + safe.y);
     view->SetMargins(0, top, 0, static_cast<int>(factor * bottomOffset));
     view->SetVisibility(true);
   }
@@ -176,23 +175,26 @@ void PageFAQ::OnClick_Mail() {
   const std::string message = LocalizeExtension::GetString(texts, "str_desc_faq_login");
   engine::Ref<PageFAQ> self(this);
   root->UISystem().OpenUI<PopupMessage>([title, message, self](PopupMessage* box) {
-    box->ShowOnlyYes(title, message, [self] {
-      GameRoot* game = GameRoot::GetInstance();
-      if (!game) return;
-      game->UISystem().OpenUI<PopupDataSave>([self](PopupDataSave* data) {
-        engine::Ref<PopupDataSave> dataRef(data);
-        data->cb_LoginCallback = [self, dataRef](bool signedIn) {
-          GameRoot* inner = GameRoot::GetInstance();
-          if (!signedIn || !inner) return;
-          inner->PluginSystem().DataProp.GetSaveDate([self, dataRef](const CloudResult&, int64_t saveDate) {
-            GameRoot* last = GameRoot::GetInstance();
-            if (saveDate < 1 && last) last->PluginSystem().DataProp.UpLoadData();
-            if (PopupDataSave* popup = dataRef.Get()) popup->Hide();
-            if (PageFAQ* page = self.Get()) page->SendMail();
+    box->ShowOnlyYes(
+        title, message,
+        [self] {
+          GameRoot* game = GameRoot::GetInstance();
+          if (!game) return;
+          game->UISystem().OpenUI<PopupDataSave>([self](PopupDataSave* data) {
+            engine::Ref<PopupDataSave> dataRef(data);
+            data->cb_LoginCallback = [self, dataRef](bool signedIn) {
+              GameRoot* inner = GameRoot::GetInstance();
+              if (!signedIn || !inner) return;
+              inner->PluginSystem().DataProp.GetSaveDate([self, dataRef](const CloudResult&, int64_t saveDate) {
+                GameRoot* last = GameRoot::GetInstance();
+                if (saveDate < 1 && last) last->PluginSystem().DataProp.UpLoadData();
+                if (PopupDataSave* popup = dataRef.Get()) popup->Hide();
+                if (PageFAQ* page = self.Get()) page->SendMail();
+              });
+            };
           });
-        };
-      });
-    }, "str_okay", true);
+        },
+        "str_okay", true);
   });
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/config/EnumNames.h"
 #include "core/sound/SoundPlayer.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/ui/UISystem.h"
-#include "core/config/EnumNames.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"

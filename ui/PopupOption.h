@@ -26,9 +26,9 @@ class PopupOption : public UIBase {
   KR_UI_PATH(PopupOption);
 
   // The languages of the drop-down, by index.
-  static constexpr Config::Language kLanguages[] = {Config::Language::en,   Config::Language::ko, Config::Language::ja,
-                                                    Config::Language::es,   Config::Language::ptbr,
-                                                    Config::Language::tw,   Config::Language::ru};
+  static constexpr Config::Language kLanguages[] = {Config::Language::en, Config::Language::ko,   Config::Language::ja,
+                                                    Config::Language::es, Config::Language::ptbr, Config::Language::tw,
+                                                    Config::Language::ru};
 
   engine::Ref<engine::Toggle> VibToggle;
   engine::Ref<engine::Toggle> SoundToggle;

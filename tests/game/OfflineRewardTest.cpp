@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,8 +114,8 @@ TEST_F(OfflineReward, TheAcademyEarnsWhatItsOpenRoomsEarnAtTheirRates) {
   const float fast = Admissions_OfficeExtension::GetLevelTime(economy.admissionOffice(), 0, 10);
   ASSERT_GT(fast, 0.0f);
   ASSERT_LT(fast, 4.0f);
-  EXPECT_EQ(ProjectUtility::GetAdmissionSlotReward(0),
-            BigInteger(static_cast<double>(60.0f / fast * 1000.0f)) * BigInteger(int64_t{6}) / BigInteger(int64_t{1000}));
+  EXPECT_EQ(ProjectUtility::GetAdmissionSlotReward(0), BigInteger(static_cast<double>(60.0f / fast * 1000.0f)) *
+                                                           BigInteger(int64_t{6}) / BigInteger(int64_t{1000}));
   EXPECT_GT(ProjectUtility::GetAdmissionSlotReward(0), DeskIncome(1));
   // A slot without its design row earns nothing.
   stage().AdmissionData->AddSlot();

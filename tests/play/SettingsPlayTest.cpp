@@ -145,8 +145,8 @@ TEST_F(SettingsPlay, TheSwitchesAndTheLanguageChangeTheOptionsAndReachTheSave) {
   // Russian from the drop-down: stored as 27, the labels read again.
   engine::Text* title = nullptr;
   for (engine::Text* text : popup->gameObject()->GetComponentsInChildren<engine::Text>(true))
-    if (text->gameObject()->name() == "Label" && text->gameObject()->transform()->parent()->gameObject()->name() ==
-                                                      "Save")
+    if (text->gameObject()->name() == "Label" &&
+        text->gameObject()->transform()->parent()->gameObject()->name() == "Save")
       title = text;
   ASSERT_NE(title, nullptr);
   const std::string before = title->text();
@@ -236,8 +236,8 @@ TEST_F(SettingsPlay, TheHelpButtonShowsTheFaqAndTheMailCarriesThePlayersFacts) {
   root().PluginSystem().DataProp.UpLoadData([&](const CloudResult&) { uploaded = true; });
   ASSERT_TRUE(game->host.StepUntil([&] { return uploaded; }, 600));
   root().UISystem().OpenUI<PageFAQ>([](PageFAQ* p) { p->ShowFAQ(); });
-  ASSERT_TRUE(game->host.StepUntil([&] { return (page = Shown<PageFAQ>()) && page->btn_Mail->gameObject()->activeSelf(); },
-                                   600));
+  ASSERT_TRUE(game->host.StepUntil(
+      [&] { return (page = Shown<PageFAQ>()) && page->btn_Mail->gameObject()->activeSelf(); }, 600));
   const size_t opened = engine::Application::OpenedUrls().size();
   Tap(page->btn_Mail.Get());
   ASSERT_EQ(engine::Application::OpenedUrls().size(), opened + 1);
@@ -247,10 +247,10 @@ TEST_F(SettingsPlay, TheHelpButtonShowsTheFaqAndTheMailCarriesThePlayersFacts) {
   EXPECT_EQ(mail.find(' '), std::string::npos) << "spaces travel as %20";
   const std::string body = Unescape(mail.substr(prefix.size()));
   size_t at = 0;
-  for (const std::string& line : {std::string("Please Insert Message"), std::string("User ID : player-42"),
-                                  "Device Model : " + engine::Device::DeviceModel(), std::string("Game Name : "),
-                                  "Game Version : " + engine::Application::Version(),
-                                  "Device OS : " + engine::Device::OperatingSystem()}) {
+  for (const std::string& line :
+       {std::string("Please Insert Message"), std::string("User ID : player-42"),
+        "Device Model : " + engine::Device::DeviceModel(), std::string("Game Name : "),
+        "Game Version : " + engine::Application::Version(), "Device OS : " + engine::Device::OperatingSystem()}) {
     const size_t found = body.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << body;
     at = found + line.size();

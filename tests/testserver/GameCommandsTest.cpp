@@ -134,9 +134,7 @@ TEST_F(GameCommands, TheAdvertCommandsGoThroughTheFacadeWhenThereIsOne) {
 TEST_F(GameCommands, AReloadStagesOnlyAVerifiedSaveAndTheGameRestartsOnIt) {
   engine::Application::SetProductName("Magic Academy");
   // A staging file already there stays unless a verified save replaces it.
-  {
-    std::ofstream(staging, std::ios::binary) << "earlier";
-  }
+  { std::ofstream(staging, std::ios::binary) << "earlier"; }
   kr_test::Reply notBase64 = Ask(Command("reloadUserData", {{"userdata", "not base64!"}}));
   EXPECT_EQ(notBase64.ErrorType(), "unknownError");
   EXPECT_EQ(Reload(save.substr(0, save.size() / 2)).ErrorType(), "unknownError") << "half a save";
@@ -165,7 +163,8 @@ TEST_F(GameCommands, AReloadStagesOnlyAVerifiedSaveAndTheGameRestartsOnIt) {
   EXPECT_EQ(ReadFile(staging), richer);
   EXPECT_TRUE(Kestrune::ProjectUtility::IsReloadWaiting());
   bool named = false;
-  for (const auto& [type, line] : log.lines) named = named || line.find("product name Magic Academy") != std::string::npos;
+  for (const auto& [type, line] : log.lines)
+    named = named || line.find("product name Magic Academy") != std::string::npos;
   EXPECT_TRUE(named);
 
   ASSERT_TRUE(Reloaded());
