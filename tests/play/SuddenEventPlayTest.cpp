@@ -14,6 +14,7 @@
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/base/BigInteger.h"
+#include "engine/scene/GameObject.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
@@ -122,10 +123,12 @@ TEST(SuddenEventPlay, TheFirstSupportStandsTwiceItsTimeSurvivesARebootAndTheNext
 
   // A tutorial running during the offer holds its countdown.
   const int beforeTutorial = events.RemainTime.Value();
-  root.TutorialSystem().activeKey = 5;
+  engine::GameObject* map = engine::GameObject::Create("Tutorial_Sleep(Clone)");
+  root.TutorialSystem().Active_ScenarioMap.push_back({map, "Tutorial_Sleep"});
   game.host.StepSeconds(8.0);
   EXPECT_EQ(events.RemainTime.Value(), beforeTutorial);
-  root.TutorialSystem().activeKey = -1;
+  root.TutorialSystem().Active_ScenarioMap.clear();
+  engine::Destroy(map);
   game.host.StepSeconds(3.0);
   EXPECT_LT(events.RemainTime.Value(), beforeTutorial);
 

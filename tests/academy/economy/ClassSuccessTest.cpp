@@ -29,10 +29,7 @@ class ClassSuccessTest : public ::testing::Test {
  protected:
   template <class T>
   T& Table() {
-    if (T* t = tables.GetTableForce<T>()) return *t;
-    auto t = std::make_shared<T>();
-    tables.tableList.push_back(t);
-    return *t;
+    return curvetest::TableOf<T>(tables);
   }
   void Class(int idx, int baseSuccess, int manager) {
     auto& c = AddRow(Table<Class_Info>(), idx);

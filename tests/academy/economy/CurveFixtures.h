@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/tables/CatalogueTables.h"
+#include "core/tables/Define.h"
+#include "core/tables/Localize.h"
 #include "core/tables/TableValidator.h"
 #include "core/tables/Tables.h"
 
@@ -25,6 +28,29 @@ typename T::Row& AddRow(T& table, int key, int second) {
   table.FirstKey().push_back(std::to_string(key));
   table.SecondKey().push_back(std::to_string(second));
   return *static_cast<typename T::Row*>(table.AppendRow());
+}
+
+// The table T of `tables`, made empty and added on first use.
+template <class T>
+T& TableOf(Tables& tables) {
+  if (T* t = tables.GetTableForce<T>()) return *t;
+  auto t = std::make_shared<T>();
+  tables.tableList.push_back(t);
+  return *t;
+}
+// A Define row reading value / ratio.
+inline void DefineRow(Tables& tables, const std::string& key, int ratio, int value) {
+  auto& t = TableOf<Define>(tables);
+  t.FirstKey().push_back(key);
+  auto& r = *static_cast<DefineData*>(t.AppendRow());
+  r.set_index(key), r.set_ratio(ratio), r.set_value(value);
+}
+// A text with its English only.
+inline void TextRow(Tables& tables, const std::string& key, const std::string& en) {
+  auto& t = TableOf<Localize>(tables);
+  t.FirstKey().push_back(key);
+  auto& r = *static_cast<LocalizeData*>(t.AppendRow());
+  r.set_idx(key), r.set_en(en);
 }
 
 inline std::filesystem::path DataDir() { return std::filesystem::path(KR_SOURCE_DIR) / "data"; }

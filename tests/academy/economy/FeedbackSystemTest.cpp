@@ -42,23 +42,10 @@ class FeedbackTest : public ::testing::Test {
  protected:
   template <class T>
   T& Table() {
-    if (T* t = tables.GetTableForce<T>()) return *t;
-    auto t = std::make_shared<T>();
-    tables.tableList.push_back(t);
-    return *t;
+    return curvetest::TableOf<T>(tables);
   }
-  void DefineRow(const std::string& key, int ratio, int value) {
-    auto& t = Table<Define>();
-    t.FirstKey().push_back(key);
-    auto& r = *static_cast<DefineData*>(t.AppendRow());
-    r.set_index(key), r.set_ratio(ratio), r.set_value(value);
-  }
-  void Text(const std::string& key, const std::string& en) {
-    auto& t = Table<Localize>();
-    t.FirstKey().push_back(key);
-    auto& r = *static_cast<LocalizeData*>(t.AppendRow());
-    r.set_idx(key), r.set_en(en);
-  }
+  void DefineRow(const std::string& key, int ratio, int value) { curvetest::DefineRow(tables, key, ratio, value); }
+  void Text(const std::string& key, const std::string& en) { curvetest::TextRow(tables, key, en); }
   void Kind(int type, int percent, std::vector<std::string> ments) {
     auto& r = AddRow(Table<Student_Feedback>(), type);
     r.set_index(type), r.set_feedback_percent(percent), r.set_ment(std::move(ments));

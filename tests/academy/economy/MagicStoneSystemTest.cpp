@@ -33,10 +33,7 @@ class MagicStoneTest : public ::testing::Test {
  protected:
   template <class T>
   T& Table() {
-    if (T* t = tables.GetTableForce<T>()) return *t;
-    auto t = std::make_shared<T>();
-    tables.tableList.push_back(t);
-    return *t;
+    return curvetest::TableOf<T>(tables);
   }
   // An ability with levels 0 .. top: value `step` x level, `cost` (level + 1) stones and 10 x that in gems;
   // the top level has no price.

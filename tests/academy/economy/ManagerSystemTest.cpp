@@ -39,10 +39,7 @@ class ManagerSystemTest : public ::testing::Test {
  protected:
   template <class T>
   T& Table() {
-    if (T* t = tables.GetTableForce<T>()) return *t;
-    auto t = std::make_shared<T>();
-    tables.tableList.push_back(t);
-    return *t;
+    return curvetest::TableOf<T>(tables);
   }
   void Info(int idx, int stage, int grade, int maxLevel) {
     auto& r = AddRow(Table<Manager_Info>(), idx);
@@ -62,18 +59,8 @@ class ManagerSystemTest : public ::testing::Test {
     r.set_level(level), r.set_manager_index(idx), r.set_stat_value(value), r.set_stat_value_2(value2);
     r.set_need_card(cards);
   }
-  void DefineRow(const std::string& key, int ratio, int value) {
-    auto& t = Table<Define>();
-    t.FirstKey().push_back(key);
-    auto& r = *static_cast<DefineData*>(t.AppendRow());
-    r.set_index(key), r.set_ratio(ratio), r.set_value(value);
-  }
-  void Text(const std::string& key, const std::string& en) {
-    auto& t = Table<Localize>();
-    t.FirstKey().push_back(key);
-    auto& r = *static_cast<LocalizeData*>(t.AppendRow());
-    r.set_idx(key), r.set_en(en);
-  }
+  void DefineRow(const std::string& key, int ratio, int value) { curvetest::DefineRow(tables, key, ratio, value); }
+  void Text(const std::string& key, const std::string& en) { curvetest::TextRow(tables, key, en); }
 
   void SetUp() override {
     Info(101, 1, 2, 4);

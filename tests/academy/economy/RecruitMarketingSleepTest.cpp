@@ -44,17 +44,9 @@ class EconomyPaceTest : public ::testing::Test {
  protected:
   template <class T>
   T& Table() {
-    if (T* t = tables.GetTableForce<T>()) return *t;
-    auto t = std::make_shared<T>();
-    tables.tableList.push_back(t);
-    return *t;
+    return curvetest::TableOf<T>(tables);
   }
-  void DefineRow(const std::string& key, int ratio, int value) {
-    auto& t = Table<Define>();
-    t.FirstKey().push_back(key);
-    auto& r = *static_cast<DefineData*>(t.AppendRow());
-    r.set_index(key), r.set_ratio(ratio), r.set_value(value);
-  }
+  void DefineRow(const std::string& key, int ratio, int value) { curvetest::DefineRow(tables, key, ratio, value); }
   void Campaign(int index, int time, int efficiency, int type, int limit, int value) {
     auto& r = AddRow(Table<School_Marketing>(), index);
     r.set_index(index), r.set_time(time), r.set_efficiency_value(efficiency), r.set_type(type);

@@ -24,10 +24,7 @@ class EconomyTest : public ::testing::Test {
  protected:
   template <class T>
   T& Table() {
-    if (T* t = tables.GetTableForce<T>()) return *t;
-    auto t = std::make_shared<T>();
-    tables.tableList.push_back(t);
-    return *t;
+    return curvetest::TableOf<T>(tables);
   }
   // Stage 1: class 101 priced at 1001 for level 1, with tuition 999; a library, a store and a cafeteria with
   // objects paying 100 and 50; houses 1001 and 1002 under supervisor 1.

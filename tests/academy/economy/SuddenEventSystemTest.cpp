@@ -38,17 +38,9 @@ class SuddenEventTest : public ::testing::Test {
  protected:
   template <class T>
   T& Table() {
-    if (T* t = tables.GetTableForce<T>()) return *t;
-    auto t = std::make_shared<T>();
-    tables.tableList.push_back(t);
-    return *t;
+    return curvetest::TableOf<T>(tables);
   }
-  void DefineRow(const std::string& key, int ratio, int value) {
-    auto& t = Table<Define>();
-    t.FirstKey().push_back(key);
-    auto& r = *static_cast<DefineData*>(t.AppendRow());
-    r.set_index(key), r.set_ratio(ratio), r.set_value(value);
-  }
+  void DefineRow(const std::string& key, int ratio, int value) { curvetest::DefineRow(tables, key, ratio, value); }
   Sudden_EventData& Event(int index, int weight, int accept, int progress) {
     auto& r = AddRow(Table<Sudden_Event>(), index);
     r.set_index(index), r.set_appearance_percent(weight), r.set_accept_time(accept), r.set_progress_time(progress);
