@@ -1,13 +1,19 @@
 #pragma once
 
+#include <array>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/base/BigInteger.h"
 #include "engine/core/Object.h"
+#include "engine/reactive/ObservableValue.h"
 
 namespace Kestrune {
 
+class Content_Mission_DataData;
 class HudMissionButton;
+class Mission_DataData;
 
 // The stage missions. So far only its set-up step, the short-cut flag the quiet-screen queue reads, and the
 // progress reports, which are kept until the missions come to count them.
@@ -39,6 +45,18 @@ class MissionSystem {
 
   // A mission short-cut is guiding the player.
   bool OnShortCut = false;
+
+  // The remaining rows of each of the three slots; the head is the slot's current mission.
+  std::array<std::deque<const Mission_DataData*>, 3> missionQueue;
+  // The slot's current mission reached its goal and waits to be claimed.
+  std::array<engine::ObservableValue<bool>, 3> IsClear;
+  // The content mission in progress.
+  struct ContentMissionInfo {
+    const Content_Mission_DataData* td = nullptr;
+    engine::ObservableValue<bool> isClear{false};
+  };
+  // Absent while no content mission runs.
+  std::shared_ptr<ContentMissionInfo> conMission;
   // One content-mission report.
   struct ContentMissionReport {
     ContentMissionType type;

@@ -48,6 +48,23 @@ void ShopSystem::CheckStepPackageReset(engine::DateTime now) {
   }
 }
 
+bool ShopSystem::IsBuyPackage(int packageIdx) const {
+  const ShopData* shop = Shop();
+  return shop && shop->PurchasePackages.Contains(packageIdx);
+}
+
+std::shared_ptr<StepPackageData> ShopSystem::GetStepPackageData(int idx) const {
+  const ShopData* shop = Shop();
+  if (!shop) return nullptr;
+  auto it = shop->stepPackData.find(idx);
+  return it == shop->stepPackData.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<StepPackageData> ShopSystem::GetThemePackageData() const {
+  const ShopData* shop = Shop();
+  return shop ? shop->themePackData : nullptr;
+}
+
 std::shared_ptr<DailyAdsData> ShopSystem::GetDailyAdsData(Config::DailyAdsKeys key) {
   DailyAdsDict* dict = playerData_.dailyAds ? playerData_.dailyAds() : nullptr;
   if (!dict) return nullptr;
