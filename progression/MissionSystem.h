@@ -13,6 +13,7 @@ namespace Kestrune {
 
 class Content_Mission_DataData;
 class HudMissionButton;
+class MissionData;
 class Mission_DataData;
 
 // The stage missions. So far only its set-up step, the short-cut flag the quiet-screen queue reads, and the
@@ -53,6 +54,8 @@ class MissionSystem {
   // The content mission in progress.
   struct ContentMissionInfo {
     const Content_Mission_DataData* td = nullptr;
+    // The saved progress (activeValue).
+    std::shared_ptr<MissionData> userData;
     engine::ObservableValue<bool> isClear{false};
   };
   // Absent while no content mission runs.
@@ -75,6 +78,21 @@ class MissionSystem {
   std::vector<ContentMissionReport> contentReports;
 
   void Init() {}
+  // The missions whose progress is a time that must fall to the goal.
+  static bool IsTimeMission(MissionType type) {
+    switch (type) {
+      case MissionType::ClassTime:
+      case MissionType::HouseTime:
+      case MissionType::CafeteriaTime:
+      case MissionType::PromoteTime:
+      case MissionType::LibraryTime:
+      case MissionType::StoreViewTime:
+      case MissionType::PromoteFieldTime:
+        return true;
+      default:
+        return false;
+    }
+  }
   // Advances the open missions of that type by `value`; `subIdx` -1 for any object index.
   void UpdateMission(MissionType missionType, const engine::BigInteger& value, int subIdx) {
     reports.push_back({missionType, value, subIdx});
