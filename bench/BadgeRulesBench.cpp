@@ -3,6 +3,7 @@
 // same rows reading the same prices and fame hurdles and comparing them with the player's money and fame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -41,14 +42,15 @@ std::filesystem::path DataDir() {
 #endif
 }
 
-template <class Holder>
-void BuyHalfWay(std::vector<std::shared_ptr<Holder>>& holders, const auto* upgrades) {
-  for (auto& holder : holders) {
+// Every object of the stage's rows owned and half-way to its last level.
+template <class Row, class HolderOf>
+void BuyHalfWay(const std::vector<const Row*>& rows, HolderOf holderOf) {
+  for (const Row* row : rows) {
+    auto holder = holderOf(*row);
+    if (!holder) continue;
     holder->isOpen.SetValue(true);
-    for (auto& object : holder->objDatas) {
-      const auto* row = upgrades->GetData({object->Index, 3});
-      object->Level.SetValue(row ? std::max(1, row->max_level() / 2) : 1);
-    }
+    for (auto& object : holder->objDatas)
+      if (object && object->Index == row->index()) object->Level.SetValue(std::max(1, row->max_level() / 2));
   }
 }
 
@@ -82,10 +84,14 @@ struct Stage3 {
     stage.StageIdx = 3;
     user.mainData->CurStageIdx = 3;
     economy.InitStageTableData(3);
-    BuyHalfWay(stage.HouseDataList, tables.GetTable<House_Upgrade>());
-    BuyHalfWay(stage.CafeteriaDataList, tables.GetTable<Cafeteria_Upgrade>());
-    BuyHalfWay(stage.LibraryDataList, tables.GetTable<Library_Upgrade>());
-    BuyHalfWay(stage.StoreDataList, tables.GetTable<Store_Upgrade>());
+    BuyHalfWay(House_UpgradeExtension::GetCurStageDataList(tables.GetTable<House_Upgrade>()),
+               [&stage](const House_UpgradeData& r) { return stage.GetHouseData(r.house_index()); });
+    BuyHalfWay(Cafeteria_UpgradeExtension::GetCurStageDataList(tables.GetTable<Cafeteria_Upgrade>()),
+               [&stage](const Cafeteria_UpgradeData& r) { return stage.GetCafeteriaData(r.cafeteria_index()); });
+    BuyHalfWay(Library_UpgradeExtension::GetCurStageDataList(tables.GetTable<Library_Upgrade>()),
+               [&stage](const Library_UpgradeData& r) { return stage.GetLibraryData(r.library_index()); });
+    BuyHalfWay(Store_UpgradeExtension::GetCurStageDataList(tables.GetTable<Store_Upgrade>()),
+               [&stage](const Store_UpgradeData& r) { return stage.GetStoreData(r.store_index()); });
     // Rich enough for some objects and not for others.
     user.SetReward(Config::TypeCurrency, Config::IdMoney, BigInteger(1000000000), false);
     stage.FamePoint.SetValue(2500);
