@@ -1,13 +1,20 @@
 #pragma once
 
+#include <array>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/base/BigInteger.h"
 #include "engine/core/Object.h"
+#include "engine/reactive/ObservableValue.h"
 
 namespace Kestrune {
 
+class Content_Mission_DataData;
 class HudMissionButton;
+class MissionData;
+class Mission_DataData;
 
 // The stage missions. So far only its set-up step, the short-cut flag the quiet-screen queue reads, and the
 // progress reports, which are kept until the missions come to count them.
@@ -39,6 +46,20 @@ class MissionSystem {
 
   // A mission short-cut is guiding the player.
   bool OnShortCut = false;
+
+  // The remaining rows of each of the three slots; the head is the slot's current mission.
+  std::array<std::deque<const Mission_DataData*>, 3> missionQueue;
+  // The slot's current mission reached its goal and waits to be claimed.
+  std::array<engine::ObservableValue<bool>, 3> IsClear;
+  // The content mission in progress.
+  struct ContentMissionInfo {
+    const Content_Mission_DataData* td = nullptr;
+    // The saved progress (activeValue).
+    std::shared_ptr<MissionData> userData;
+    engine::ObservableValue<bool> isClear{false};
+  };
+  // Absent while no content mission runs.
+  std::shared_ptr<ContentMissionInfo> conMission;
   // One content-mission report.
   struct ContentMissionReport {
     ContentMissionType type;
@@ -57,6 +78,21 @@ class MissionSystem {
   std::vector<ContentMissionReport> contentReports;
 
   void Init() {}
+  // The missions whose progress is a time that must fall to the goal.
+  static bool IsTimeMission(MissionType type) {
+    switch (type) {
+      case MissionType::ClassTime:
+      case MissionType::HouseTime:
+      case MissionType::CafeteriaTime:
+      case MissionType::PromoteTime:
+      case MissionType::LibraryTime:
+      case MissionType::StoreViewTime:
+      case MissionType::PromoteFieldTime:
+        return true;
+      default:
+        return false;
+    }
+  }
   // Advances the open missions of that type by `value`; `subIdx` -1 for any object index.
   void UpdateMission(MissionType missionType, const engine::BigInteger& value, int subIdx) {
     reports.push_back({missionType, value, subIdx});

@@ -42,6 +42,22 @@ std::shared_ptr<ManagerData> SeasonalSystem::GetManagerData(int idx) const {
   return nullptr;
 }
 
+const Seasonal_Facility_EnforceData* SeasonalSystem::GetFacilityEnforceTd(int fid, int upgrade) const {
+  const auto* enforce = tables_.GetTable<Seasonal_Facility_Enforce>();
+  return enforce ? enforce->GetData({upgrade, fid}) : nullptr;
+}
+
+const Seasonal_Facility_InfoData* SeasonalSystem::GetFacilityTd(int fid) const {
+  const auto* info = tables_.GetTable<Seasonal_Facility_Info>();
+  return info && ThemeTd ? info->GetData({fid, ThemeTd->theme()}) : nullptr;
+}
+
+engine::BigInteger SeasonalSystem::GetFacilityPrice(int idx, int level) const {
+  if (auto curve = facilityPrice.find(idx); curve != facilityPrice.end())
+    if (auto price = curve->second.find(level); price != curve->second.end()) return price->second;
+  return engine::BigInteger(1);
+}
+
 int SeasonalSystem::GetOverCardCount(int idx, int get) const {
   auto manager = GetManagerData(idx);
   if (!manager) return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/base/BigInteger.h"
@@ -9,6 +10,8 @@ namespace Kestrune {
 
 class ManagerData;
 class SeasonalFacilityData;
+class Seasonal_Facility_EnforceData;
+class Seasonal_Facility_InfoData;
 class Seasonal_ThemeData;
 class Tables;
 class UserDataSystem;
@@ -39,6 +42,15 @@ class SeasonalSystem {
   // The facility and manager records of that index in the seasonal stage record; null when there is none.
   std::shared_ptr<SeasonalFacilityData> GetFacilityData(int idx) const;
   std::shared_ptr<ManagerData> GetManagerData(int idx) const;
+  // The Seasonal_Facility_Enforce row of (enforce level `upgrade`, facility `fid`); null when there is none.
+  const Seasonal_Facility_EnforceData* GetFacilityEnforceTd(int fid, int upgrade) const;
+  // The Seasonal_Facility_Info row of the facility in the running theme; null outside an event or without one.
+  const Seasonal_Facility_InfoData* GetFacilityTd(int fid) const;
+  // The level-up price curve by facility and level, which the event builds from Seasonal_Facility_Upgrade when
+  // the seasonal mode is entered.
+  std::map<int, std::map<int, engine::BigInteger>> facilityPrice;
+  // The price of the facility's level-up from `level`; 1 when the curve has no entry.
+  engine::BigInteger GetFacilityPrice(int idx, int level) const;
   // The cards a seasonal manager would hold beyond what its maximum level needs after `get` more (not below
   // 0); -1 without a record. A manager at level 0 is counted from level 1: its first card opens it.
   int GetOverCardCount(int idx, int get) const;

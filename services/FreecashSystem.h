@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reactive/Subject.h"
+
 namespace Kestrune {
 
 // The offerwall link reward. No offerwall is reachable from this build: the country lists are empty and the
@@ -26,6 +28,9 @@ class FreecashSystem {
     ++initCount_;
   }
   const std::string& Account() const { return account_; }
+  // Signalled with `is_linked` after each answered link check.
+  engine::Subject<bool> OnRecvIsLinkedRes;
+  engine::Observable<bool> OnRecvIsLinkedResObservable() const { return OnRecvIsLinkedRes.AsObservable(); }
   // How often Init ran this run.
   int InitCount() const { return initCount_; }
 

@@ -48,6 +48,23 @@ void ShopSystem::CheckStepPackageReset(engine::DateTime now) {
   }
 }
 
+bool ShopSystem::IsBuyPackage(int packageIdx) const {
+  const ShopData* shop = Shop();
+  return shop && shop->PurchasePackages.Contains(packageIdx);
+}
+
+std::shared_ptr<StepPackageData> ShopSystem::GetStepPackageData(int idx) const {
+  const ShopData* shop = Shop();
+  if (!shop) return nullptr;
+  auto it = shop->stepPackData.find(idx);
+  return it == shop->stepPackData.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<StepPackageData> ShopSystem::GetThemePackageData() const {
+  const ShopData* shop = Shop();
+  return shop ? shop->themePackData : nullptr;
+}
+
 std::shared_ptr<DailyAdsData> ShopSystem::GetDailyAdsData(Config::DailyAdsKeys key) {
   DailyAdsDict* dict = playerData_.dailyAds ? playerData_.dailyAds() : nullptr;
   if (!dict) return nullptr;
@@ -88,14 +105,6 @@ std::shared_ptr<DailyAdsData> ShopSystem::GetDailyAdsData(Config::DailyAdsKeys k
   auto counter = std::make_shared<DailyAdsData>(key, maxCount, -1, coolTime, free);
   (*dict)[key] = counter;
   return counter;
-}
-
-bool ShopSystem::IsBuyPackage(int packageIdx) const {
-  const ShopData* shop = Shop();
-  if (!shop) return false;
-  for (int bought : shop->PurchasePackages)
-    if (bought == packageIdx) return true;
-  return false;
 }
 
 }  // namespace Kestrune

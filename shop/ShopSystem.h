@@ -13,17 +13,24 @@ namespace Kestrune {
 
 class DailyAdsData;
 class ShopData;
+class StepPackageData;
 class Tables;
 
 // The shop, packages and adverts. So far the no-ads state and the steps of the daily reset; offers, purchases
 // and the package popups come with the shop.
 class ShopSystem {
  public:
-  // Package numbers the offline cap reads.
+  // Package numbers the offline cap and the badges read.
   static constexpr int StarterLow = 1;
   static constexpr int StarterHigh = 2;
   static constexpr int Offline = 3;
+  static constexpr int IAAStepPackOne = 30;
   static constexpr int OnePlusSixPack = 32;
+  // The days of the attendance package and the steps of the step packages (Init comes to read them from the
+  // package tables).
+  static inline int AttPackageMaxDay = 5;
+  static inline int StepPackageMaxStep = 10;
+  static inline int OnePlusSixMaxStep = 7;
   // The store product of the cheapest gem offer.
   static constexpr const char* CheapestGemProductId = "kr.academy.product002";
   static constexpr int AttendanceFive = 34;
@@ -68,8 +75,17 @@ class ShopSystem {
   // with the shop; until then the withdrawals are only kept, in order.
   void RemoveManagerPack(int managerIdx) { removedManagerPacks.push_back(managerIdx); }
   std::vector<int> removedManagerPacks;
+<<<<<<< HEAD
   // Whether the package is among the player's purchased packages; false without player data.
   bool IsBuyPackage(int packageIdx) const;
+=======
+  // The package is among the player's purchases; false without player data.
+  bool IsBuyPackage(int packageIdx) const;
+  // The player's step record of step package `idx`, or null.
+  std::shared_ptr<StepPackageData> GetStepPackageData(int idx) const;
+  // The theme package's step record; null without player data.
+  std::shared_ptr<StepPackageData> GetThemePackageData() const;
+>>>>>>> hui
   // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
   void Init() {}
   // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.

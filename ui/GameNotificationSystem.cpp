@@ -7,14 +7,17 @@
 #include "core/tables/ManagerTables.h"
 #include "core/tables/MinigameTables.h"
 #include "core/tables/MissionTables.h"
+#include "core/tables/SeasonalTables.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "engine/base/Log.h"
+#include "engine/reactive/FrameTimers.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
 #include "game/GameSystems.h"
 #include "game/ProjectUtility.h"
+#include "game/TimeSystem.h"
 #include "minigames/MiniGameSystem.h"
 #include "player/CafeteriaData.h"
 #include "player/ClassData.h"
@@ -24,6 +27,9 @@
 #include "player/LibraryData.h"
 #include "player/ManagerData.h"
 #include "player/MiniGameData.h"
+#include "player/OneTimeEventSaveData.h"
+#include "player/PackageData.h"
+#include "player/PiggyBankData.h"
 #include "player/SeasonalStageData.h"
 #include "player/StageData.h"
 #include "player/StoreData.h"
@@ -32,8 +38,14 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
+#include "progression/MissionSystem.h"
+#include "progression/OneTimeEventSystem.h"
+#include "progression/PassSystem.h"
+#include "progression/PiggyBankSystem.h"
 #include "progression/TrophySystem.h"
+#include "seasonal/SeasonalSystem.h"
 #include "services/ABTestSystem.h"
+#include "services/FreecashSystem.h"
 #include "shop/ShopSystem.h"
 
 namespace Kestrune {
@@ -174,6 +186,73 @@ std::shared_ptr<DailyAdsData> FreeGemRecord(const GameNotificationSystem::Source
   }
   return nullptr;
 }
+
+// The next step of a step package is free: its row exists and has no store product.
+template <class Table>
+bool NextStepFree(const GameNotificationSystem::Sources& s, int package) {
+  auto record = s.shop ? s.shop->GetStepPackageData(package) : nullptr;
+  const auto* table = HubTable<Table>(s);
+  const auto* row = record && table ? table->GetData(record->Step + 1) : nullptr;
+  return row && row->product_id().empty();
+}
+
+bool AttendanceDayDue(const GameNotificationSystem::Sources& s) {
+  if (!s.shop || !s.userData || !s.userData->ShopData) return false;
+  const auto& att = s.userData->ShopData->attPackData;
+  return att && s.shop->IsBuyPackage(ShopSystem::AttendanceFive) && att->rewardedStep < ShopSystem::AttPackageMaxDay &&
+         att->nextDay <= TimeSystem::GetCurTime();
+}
+
+// What a seasonal facility or manager can do next; only equality matters.
+enum class SeasonalState { Off, LevelUp, HasCard };
+
+SeasonalState FacilityState(const GameNotificationSystem::Sources& s, int idx) {
+  SeasonalStageData* stage = SeasonalStage(s.userData);
+  auto facility = s.seasonal ? s.seasonal->GetFacilityData(idx) : nullptr;
+  if (!stage || !facility) return SeasonalState::Off;
+  const int upgrade = facility->upgradeProp.Value();
+  const Seasonal_Facility_EnforceData* cur = s.seasonal->GetFacilityEnforceTd(facility->idx, upgrade);
+  // At the last enforce level there is nothing more to do with cards.
+  if (!cur || !s.seasonal->GetFacilityEnforceTd(facility->idx, upgrade + 1)) return SeasonalState::Off;
+  const bool open = facility->isOpen.Value();
+  const bool cards = facility->cardProp.Value() >= cur->need_card();
+  if (open && cur->need_elixir() != -1 && cards && stage->material.Value() >= engine::BigInteger(cur->need_elixir()))
+    return SeasonalState::LevelUp;
+  return open && cards ? SeasonalState::HasCard : SeasonalState::Off;
+}
+
+SeasonalState ManagerState(const GameNotificationSystem::Sources& s, int idx) {
+  SeasonalStageData* stage = SeasonalStage(s.userData);
+  auto manager = s.seasonal ? s.seasonal->GetManagerData(idx) : nullptr;
+  if (!stage || !manager) return SeasonalState::Off;
+  const int level = manager->level.Value();
+  int needCard = 1;
+  int needMaterial = 0;
+  const auto* upgrades = HubTable<Seasonal_Manager_Upgrade>(s);
+  if (const auto* up = upgrades ? upgrades->GetData({level, manager->idx}) : nullptr) {
+    needCard = up->need_card();
+    needMaterial = up->need_elixir();
+  } else if (level > 0) {
+    return SeasonalState::Off;
+  }
+  const auto* infos = HubTable<Seasonal_Manager_Info>(s);
+  const Seasonal_Manager_InfoData* info = infos ? infos->GetData(manager->idx) : nullptr;
+  if (!info || level >= info->max_level()) return SeasonalState::Off;
+  bool locked = false;
+  if (info->facility_index() != -1) {
+    auto facility = s.seasonal->GetFacilityData(info->facility_index());
+    if (!facility) return SeasonalState::Off;
+    locked = !facility->isOpen.Value();
+  }
+  const bool cards = manager->count.Value() >= needCard;
+  if (needMaterial != -1 && cards && !locked && stage->material.Value() >= engine::BigInteger(needMaterial))
+    return SeasonalState::LevelUp;
+  return !locked && cards ? SeasonalState::HasCard : SeasonalState::Off;
+}
+
+bool FreecashClickedToday(const GameNotificationSystem::Sources& s) {
+  return s.userData && s.userData->GetRecordCount(Config::RecordCountKeys::DailyFreecashUIClickCount) >= 1;
+}
 }  // namespace
 
 void GameNotificationSystem::Create() {
@@ -184,6 +263,13 @@ void GameNotificationSystem::Create() {
     sources.managers = &root->ManagerSystem();
     sources.trophies = &root->TrophySystem();
     sources.magicStones = &root->MagicStoneSystem();
+    sources.missions = &root->MissionSystem();
+    sources.shop = &root->ShopSystem();
+    sources.piggyBank = &root->PiggyBankSystem();
+    sources.pass = &root->PassSystem();
+    sources.oneTimeEvent = &root->OneTimeEventSystem();
+    sources.seasonal = &root->SeasonalSystem();
+    sources.freecash = &root->FreecashSystem();
     sources.gameType = root->CurGameType;
     // The object rows of the stage the economy last built, as its curves keep them.
     const Kestrune::Tables* tables = &root->Tables();
@@ -220,6 +306,10 @@ void GameNotificationSystem::Create() {
     GameSystems& systems = GameSystems::Current();
     sources.userData = systems.UserData;
     sources.managers = systems.ManagerSystem;
+    sources.missions = systems.MissionSystem;
+    sources.piggyBank = systems.PiggyBankSystem;
+    sources.oneTimeEvent = systems.OneTimeEventSystem;
+    sources.seasonal = systems.SeasonalSystem;
     sources.gameType = systems.CurGameType;
   }
   if (sources_.stageObjects) sources.stageObjects = sources_.stageObjects;
@@ -263,6 +353,9 @@ void GameNotificationSystem::Create(const Sources& sources) {
         previous_.try_emplace({static_cast<int>(entry->category), entry->targetIdx, entry->targetSubIdx}, entry);
   notifications.Clear();
   disposables.Clear();
+  freecashAnswers_.Dispose();
+  freecashPending_.Dispose();
+  freecashWaiting_ = false;
 
   const GameType gameType = sources.gameType;
   for (int c = FirstCategory; c <= LastCategory; ++c) {
@@ -581,9 +674,146 @@ void GameNotificationSystem::UpdateNotification(NotificationCategory category, i
       SetFlag(GetData(category, -1, -1), row && row->product_id().empty());
       return;
     }
+    case Category::ClearMission:
+      // A hub built without the missions leaves their flags to whoever set them.
+      if (!s.missions) return;
+      for (int slot = 0; slot <= 3; ++slot) {
+        DataPtr entry = GetData(category, slot, subIdx);
+        if (!entry) continue;
+        if (slot == 3) {
+          const auto& content = s.missions->conMission;
+          SetFlag(entry, content && content->td && content->isClear.Value());
+        } else {
+          SetFlag(entry, !s.missions->missionQueue[static_cast<size_t>(slot)].empty() &&
+                             s.missions->IsClear[static_cast<size_t>(slot)].Value());
+        }
+      }
+      return;
+    case Category::PiggyBankFull: {
+      ContentsOpenSystem* contents = Contents();
+      if (!contents || !contents->IsOpen(ContentsOpenIndex::PiggyBank)) return;
+      SetFlag(GetData(category, -1, -1), s.piggyBank && s.piggyBank->IsBuyable());
+      return;
+    }
+    case Category::EnablePassReward:
+      SetFlag(GetData(category, -1, -1), s.pass && s.pass->HasReward());
+      return;
+    case Category::EnableAttPackReward:
+      SetFlag(GetData(category, -1, -1), AttendanceDayDue(s));
+      return;
+    case Category::EnableOnePlusSix:
+      SetFlag(GetData(category, -1, -1), NextStepFree<Oneplussix_Package>(s, ShopSystem::OnePlusSixPack));
+      return;
+    case Category::EnableStep:
+      SetFlag(GetData(category, -1, -1), NextStepFree<Step_Package>(s, ShopSystem::IAAStepPackOne));
+      return;
+    case Category::EnableThemePack: {
+      auto theme = s.shop ? s.shop->GetThemePackageData() : nullptr;
+      const auto* table = HubTable<Theme_Package>(s);
+      const Theme_PackageData* row = theme && table ? table->GetData({theme->Index, theme->Step + 1}) : nullptr;
+      SetFlag(GetData(category, -1, -1), row && row->product_id().empty());
+      return;
+    }
+    case Category::GetOneTimeReward: {
+      const auto* list = notifications.TryGetValue(category);
+      if (!list || !*list) return;
+      if (!s.oneTimeEvent || !s.oneTimeEvent->IsEnableEnter()) {
+        for (const auto& entry : **list) SetFlag(entry, false);
+        return;
+      }
+      const OneTimeEventSaveData& user = *s.oneTimeEvent->CurUserData;
+      const std::vector<bool>& steps = user.GetStepReward;
+      for (size_t i = 1; i < steps.size(); ++i) {
+        const int level = static_cast<int>(i);
+        SetFlag(GetData(category, level, -1), !steps[i] && user.Level.Value() >= level && steps[i - 1]);
+      }
+      return;
+    }
+    case Category::EnableOneTimeReward:
+      SetFlag(GetData(category, -1, -1), s.oneTimeEvent && s.oneTimeEvent->IsEnableReward());
+      return;
+    case Category::Freecash: {
+      DataPtr entry = GetData(category, -1, -1);
+      if (!entry) return;
+      // One subscription, replaced at each refresh. Answers within a frame count once, read a frame later: the
+      // answer's own handler sets the link record in the frame the answer arrives.
+      freecashPending_.Dispose();
+      freecashWaiting_ = false;
+      freecashAnswers_.Dispose();
+      if (s.freecash) {
+        freecashAnswers_ = s.freecash->OnRecvIsLinkedResObservable().Subscribe([this](const bool&) {
+          if (freecashWaiting_) return;
+          freecashWaiting_ = true;
+          freecashPending_ = engine::FrameTimers::NextFrame().Subscribe([this](const engine::Unit&) {
+            freecashWaiting_ = false;
+            SetFlag(GetData(Category::Freecash, -1, -1), !FreecashClickedToday(sources_));
+          });
+        });
+      }
+      SetFlag(entry, !FreecashClickedToday(s));
+      return;
+    }
+    case Category::SFacilityLevel: {
+      const auto* list = notifications.TryGetValue(category);
+      SeasonalStageData* stage = SeasonalStage(s.userData);
+      if (!list || !*list || !stage || !s.seasonal) return;
+      for (const auto& entry : **list) {
+        auto facility = entry ? s.seasonal->GetFacilityData(entry->targetIdx) : nullptr;
+        if (!facility) continue;
+        engine::BigInteger price;
+        if (facility->isOpen.Value()) {
+          price = s.seasonal->GetFacilityPrice(facility->idx, facility->levelProp.Value());
+        } else if (const Seasonal_Facility_InfoData* td = s.seasonal->GetFacilityTd(facility->idx)) {
+          price = td->facility_unlock_gold();
+        } else {
+          // No row to price the opening: nothing to buy.
+          SetFlag(entry, false);
+          continue;
+        }
+        SetFlag(entry, stage->Money.Value() >= price);
+      }
+      return;
+    }
+    case Category::SEnableFreeAdsBox: {
+      const bool seasonal = GameSystems::Current().CurGameType == GameType::Seasonal && SeasonalStage(s.userData);
+      auto box = seasonal ? AdsRecord(Config::DailyAdsKeys::SeasonalShopFreeBox) : nullptr;
+      SetFlag(GetData(category, -1, -1), box && box->IsFreeCount() && box->IsEnable());
+      return;
+    }
+    case Category::SFacilityUpgrade: {
+      auto one = [&](int idx) {
+        DataPtr upgrade = GetData(category, -1, idx);
+        if (!upgrade) return;
+        const SeasonalState state = FacilityState(s, idx);
+        SetFlag(upgrade, state == SeasonalState::LevelUp);
+        SetFlag(GetData(Category::SFacilityHasCardEach, -1, idx), state == SeasonalState::HasCard);
+      };
+      if (subIdx != -1) {
+        one(subIdx);
+      } else if (SeasonalStageData* stage = SeasonalStage(s.userData)) {
+        for (const auto& facility : stage->facilityData)
+          if (facility) one(facility->idx);
+      }
+      return;
+    }
+    case Category::SManagerLevelUpEach: {
+      auto one = [&](int idx) {
+        DataPtr levelUp = GetData(category, -1, idx);
+        if (!levelUp) return;
+        const SeasonalState state = ManagerState(s, idx);
+        SetFlag(levelUp, state == SeasonalState::LevelUp);
+        SetFlag(GetData(Category::SManagerHasCardEach, -1, idx), state == SeasonalState::HasCard);
+      };
+      if (subIdx != -1) {
+        one(subIdx);
+      } else if (SeasonalStageData* stage = SeasonalStage(s.userData)) {
+        for (const auto& manager : stage->managerList)
+          if (manager) one(manager->idx);
+      }
+      return;
+    }
     default:
-      // The shop packages, events and the seasonal event light with their systems; the members
-      // without a rule never light.
+      // The members without a rule never light.
       return;
   }
 }

@@ -15,8 +15,15 @@
 
 namespace Kestrune {
 
+class FreecashSystem;
 class MagicStoneSystem;
 class ManagerSystem;
+class MissionSystem;
+class OneTimeEventSystem;
+class PassSystem;
+class PiggyBankSystem;
+class SeasonalSystem;
+class ShopSystem;
 class StudentLevelData;
 class Tables;
 class TrophySystem;
@@ -113,6 +120,13 @@ class GameNotificationSystem {
     Kestrune::TrophySystem* trophies = nullptr;
     // Answers the magic-stone page's badge (category 13).
     Kestrune::MagicStoneSystem* magicStones = nullptr;
+    Kestrune::MissionSystem* missions = nullptr;
+    Kestrune::ShopSystem* shop = nullptr;
+    Kestrune::PiggyBankSystem* piggyBank = nullptr;
+    Kestrune::PassSystem* pass = nullptr;
+    Kestrune::OneTimeEventSystem* oneTimeEvent = nullptr;
+    Kestrune::SeasonalSystem* seasonal = nullptr;
+    Kestrune::FreecashSystem* freecash = nullptr;
     GameType gameType = GameType::None;
     // The current stage's object rows of 0, 1, 5 and 23 as (facility index, object index), in build order.
     std::function<std::vector<std::pair<int, int>>(NotificationCategory)> stageObjects;
@@ -154,6 +168,11 @@ class GameNotificationSystem {
 
   Notifications notifications;
   engine::SubscriptionGroup disposables;
+  // The offerwall's link answers, re-subscribed at each refresh of its badge, and the answer waiting for the
+  // next frame.
+  engine::Subscription freecashAnswers_;
+  engine::Subscription freecashPending_;
+  bool freecashWaiting_ = false;
   Sources sources_;
   // The entries of the previous Create by (category, target, sub-target), while a new one reuses them.
   std::map<std::tuple<int, int, int>, DataPtr> previous_;

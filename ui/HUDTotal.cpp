@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
+#include "game/GameSystems.h"
 #include "progression/ToastMessageMission.h"
 #include "shop/PageShop.h"
 #include "ui/HUDBottom.h"
@@ -33,7 +34,8 @@ ENGINE_DEFINE_FIELDS(HUDTotal) {
       .Add("oneTimeEventBtn", &HUDTotal::oneTimeEventBtn)
       .Add("seasonalBtn", &HUDTotal::seasonalBtn)
       .Add("miniGameBtn", &HUDTotal::miniGameBtn)
-      .Add("piggyBtn", &HUDTotal::piggyBtn);
+      .Add("piggyBtn", &HUDTotal::piggyBtn)
+      .Add("stageBtn", &HUDTotal::stageBtn);
 }
 
 namespace {
@@ -59,6 +61,26 @@ void HUDTotal::Awake() {
   if (Kestrune::HUDMaterial* bar = HUDMaterial.Get()) bar->Binding();
   RefreshText();
   SetTouchBlock(false);
+  CheckStageBtn();
+}
+
+void HUDTotal::CheckStageBtn() {
+  engine::Button* button = stageBtn.Get();
+  if (!button) return;
+  engine::SubscriptionGroup& wait = contentsOpenDisposeDict[ContentsOpenIndex::MoveStage];
+  wait.Clear();
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  const bool open = contents && contents->IsOpen(ContentsOpenIndex::MoveStage);
+  button->gameObject()->SetActive(open);
+  if (!open && contents) {
+    engine::Ref<HUDTotal> self(this);
+    contents->Subscribe(
+        ContentsOpenIndex::MoveStage,
+        [self] {
+          if (HUDTotal* hud = self.Get()) hud->CheckStageBtn();
+        },
+        &wait);
+  }
 }
 
 void HUDTotal::OnDestroy() {

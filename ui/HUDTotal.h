@@ -58,6 +58,7 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   engine::Ref<engine::Button> seasonalBtn;
   engine::Ref<engine::Button> miniGameBtn;
   engine::Ref<HudPiggyBankButton> piggyBtn;
+  engine::Ref<engine::Button> stageBtn;
 
   // The HUD parts this page answers for: All.
   std::vector<UIBase::HUDType> aniType{UIBase::HUDType::All};
@@ -85,6 +86,8 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   engine::Transform* GetSeasonalBtnTrans() const;
   engine::Transform* GetMiniGameBtnTrans() const;
   HudPiggyBankButton* GetPiggyBtn() const { return piggyBtn.Get(); }
+  // The stage button is shown once moving stage is open; until then it waits for the opening.
+  void CheckStageBtn();
   // Shows the mission toast with a row under `parent` (the default parent when null); a null row closes it.
   // Nothing until the toast has been made.
   void OpenMissionUI(const Mission_DataData* row, engine::Transform* parent);

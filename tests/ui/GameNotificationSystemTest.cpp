@@ -293,8 +293,8 @@ TEST_F(HubWorld, LookupsAndDirectFlags) {
   EXPECT_TRUE(hub.GetData(Cat::EnableHouseObjectPurchase, 1, 11)->on.Value());
   EXPECT_FALSE(hub.GetData(Cat::EnableHouseObjectPurchase, 1, 12)->on.Value());
 
-  // The mission slots have no rule until the mission queue exists: a refresh changes no slot. One outside the
-  // categories does nothing but be reported.
+  // Without the missions a refresh of the slots changes none of them. One outside the categories does nothing
+  // but be reported.
   TakeCalls();
   hub.UpdateNotification(Cat::ClearMission, -1);
   hub.UpdateNotification(C(49), -1);

@@ -239,7 +239,8 @@ TEST_F(HUDBottomTest, WhatBindingRegistersIsRegisteredOnce) {
   EXPECT_TRUE(mission->IsUnlock());
   ASSERT_EQ(missions.missionBtnList.size(), 1u);
   EXPECT_EQ(missions.missionBtnList.front().Get(), mission);
-  EXPECT_EQ(menu->magicStoneRedDot->listNoti.size(), 1u) << "the dot's record is not added again";
+  // The shipped dot watches the ability upgrade; the menu adds the stone's use once.
+  EXPECT_EQ(menu->magicStoneRedDot->listNoti.size(), 2u) << "the dot's record is not added again";
   EXPECT_EQ(menu->CollectionBtn->gameObject()->GetComponents<TutorialRegister>().size(), 1u);
   EXPECT_EQ(root().TutorialSystem().GetRegister(38), menu->CollectionBtn->GetComponent<TutorialRegister>());
 
