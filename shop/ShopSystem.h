@@ -75,17 +75,12 @@ class ShopSystem {
   // with the shop; until then the withdrawals are only kept, in order.
   void RemoveManagerPack(int managerIdx) { removedManagerPacks.push_back(managerIdx); }
   std::vector<int> removedManagerPacks;
-<<<<<<< HEAD
   // Whether the package is among the player's purchased packages; false without player data.
-  bool IsBuyPackage(int packageIdx) const;
-=======
-  // The package is among the player's purchases; false without player data.
   bool IsBuyPackage(int packageIdx) const;
   // The player's step record of step package `idx`, or null.
   std::shared_ptr<StepPackageData> GetStepPackageData(int idx) const;
   // The theme package's step record; null without player data.
   std::shared_ptr<StepPackageData> GetThemePackageData() const;
->>>>>>> hui
   // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
   void Init() {}
   // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.
