@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "academy/economy/StageSupportManager.h"
+#include "core/tables/ClassTables.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/Tables.h"
@@ -155,6 +156,21 @@ engine::BigInteger ProjectUtility::GetClassRewardTotal() {
     for (const auto& record : stage->ClassDataList)
       if (record) total += GetClassReward(record->idx);
   return total;
+}
+
+engine::BigInteger ProjectUtility::GetAdmissionSlotRewardNow(const Admissions_OfficeData* row, int index) {
+  (void)index;  // the percentages that read it come with the offline reward
+  if (!row) return engine::BigInteger(0);
+  engine::BigInteger reward(row->base_get_gold());
+  const StageData* stage = MainStage();
+  if (!stage) return reward;
+  for (int classIdx : row->class_add_gold_index())
+    for (const auto& record : stage->ClassDataList)
+      if (record && record->idx == classIdx && record->isOpen.Value()) {
+        reward += row->class_add_gold_value();
+        break;
+      }
+  return reward;
 }
 
 engine::BigInteger ProjectUtility::GetClassReward(int idx) {

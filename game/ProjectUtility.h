@@ -29,6 +29,7 @@ class Text;
 
 namespace Kestrune {
 
+class Admissions_OfficeData;
 class InGameRoomClass;
 
 // Shared game functions.
@@ -116,6 +117,9 @@ class ProjectUtility {
   // one whose curves have no value, gives 0.
   static engine::BigInteger GetClassRewardTotal();
   static engine::BigInteger GetClassReward(int idx);
+  // What the admission office pays for one served student: base_get_gold, plus class_add_gold_value for each
+  // class of the row's list whose room is open on the current stage. `index` is the office's; 0 without a row.
+  static engine::BigInteger GetAdmissionSlotRewardNow(const Admissions_OfficeData* row, int index);
   // The main mode's offline reward: true when it opened the offline reward popup, or (with `onPause`) added the
   // new absence to the one showing, and will run `onClose` when that popup closes; false when there is nothing
   // to show and the caller goes on at once. Nothing is shown until the offline reward is built.
