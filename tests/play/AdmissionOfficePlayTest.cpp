@@ -142,6 +142,53 @@ TEST(AdmissionOfficePlay, AStudentIsServedAtDeskZeroPaidAndSentOnAndASaveMidWork
   }
 }
 
+TEST(AdmissionOfficePlay, TheLineMovesUpAsTheDeskFreesAndANewDeskTakesTheNextStudent) {
+  boottest::TempFolder folder{"kr_admission_line"};
+  BootSettings settings;
+  settings.player = folder.path() / "player";
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+  InGameRoomAdmission* office = OfficeOf(root);
+  ASSERT_NE(office, nullptr);
+  InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  InGameSlot* desk0 = office->slotList[0].Get();
+  InGameSlot* desk1 = office->slotList[1].Get();
+  InGameRoomBase::WaitLine& line0 = *office->waitQueue[0];
+
+  // Three at once with one desk: one works, two wait in line 0, front first.
+  stage->CreateStudent(3);
+  ASSERT_TRUE(game.host.StepUntil([&] { return desk0->IsSlotRunning && line0.Count() == 2; }, 1800));
+  InGameStudent* front = line0[0].Get();
+  InGameStudent* back = line0[1].Get();
+  ASSERT_TRUE(front && back);
+  EXPECT_EQ(front->waitNum, 0);
+  EXPECT_EQ(back->waitNum, 1);
+  InGameStudent* working = desk0->WorkingStudent[0].Get();
+  ASSERT_TRUE(game.host.StepUntil(
+      [&] { return desk0->WorkingStudent.empty() || desk0->WorkingStudent[0].Get() != working; }, 600));
+  // The desk freed: the front student goes to it and the one behind moves up.
+  ASSERT_TRUE(game.host.StepUntil([&] { return desk0->IsSlotRunning; }, 600));
+  EXPECT_EQ(desk0->WorkingStudent[0].Get(), front);
+  ASSERT_EQ(line0.Count(), 1);
+  EXPECT_EQ(line0[0].Get(), back);
+  EXPECT_EQ(back->waitNum, 0);
+  ASSERT_TRUE(game.host.StepUntil([&] { return !back->IsMoving(); }, 600));
+  EXPECT_LT((back->transform()->position() - office->waitSpotList[0].spotList[0]->position()).SqrMagnitude(), 1e-4f)
+      << "at the front spot";
+
+  // A second desk unlocked through the admission record: shown, in use, and the next student walks straight
+  // to it while the one waiting in line 0 stays where it is.
+  root.UserData().mainData->StageData->AdmissionData->AddSlot();
+  EXPECT_TRUE(desk1->gameObject()->activeSelf());
+  EXPECT_EQ(office->activeSlotCount, 2);
+  stage->CreateStudent(1);
+  ASSERT_TRUE(game.host.StepUntil([&] { return desk1->IsSlotRunning; }, 1800)) << "the new desk serves";
+  EXPECT_NE(desk1->WorkingStudent[0].Get(), back);
+  EXPECT_TRUE(line0.Count() == 1 && line0[0].Get() == back) << "the waiting student stays put";
+}
+
 TEST(AdmissionOfficePlay, ATapFocusesTheCameraAndOpensThePanelButNotWhileTheTutorialForbidsPopups) {
   boottest::TempFolder folder{"kr_admission_tap"};
   BootSettings settings;
