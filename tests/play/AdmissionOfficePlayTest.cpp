@@ -10,6 +10,7 @@
 #include "academy/screens/PopupBottomAdmission.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameAstar.h"
 #include "academy/world/InGameRoomAdmission.h"
 #include "academy/world/InGameRoomWorkTimeUI.h"
 #include "academy/world/InGameSlot.h"
@@ -81,7 +82,22 @@ TEST(AdmissionOfficePlay, AStudentIsServedAtDeskZeroPaidAndSentOnAndASaveMidWork
     const engine::BigInteger before = Money(root);
     InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
     stage->CreateStudent(1);
-    ASSERT_TRUE(game.host.StepUntil([&] { return desk->IsSlotRunning; }, 1800)) << "seated at desk 0";
+    // Its way in is a grid route: every node it steps to is walkable.
+    int steps = 0;
+    bool offGrid = false;
+    ASSERT_TRUE(game.host.StepUntil(
+        [&] {
+          for (const InGameStudent* s : stage->studentPool.GetActiveList())
+            if (const InGameAstar::Node* node = s->CurTargetNode) {
+              ++steps;
+              offGrid = offGrid || node->isObstacle;
+            }
+          return desk->IsSlotRunning;
+        },
+        1800))
+        << "seated at desk 0";
+    EXPECT_GT(steps, 0);
+    EXPECT_FALSE(offGrid) << "a step onto a node that is not walkable";
     ASSERT_EQ(desk->WorkingStudent.size(), 1u);
     InGameStudent* student = desk->WorkingStudent[0].Get();
     EXPECT_LT((student->transform()->position() - desk->GetProgressTransform(0)->position()).SqrMagnitude(), 1e-4f);
