@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "academy/economy/StageSupportManager.h"
+#include "core/tables/ClassTables.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/Tables.h"
