@@ -23,6 +23,8 @@ class TutorialSystem {
   static inline bool tutorialStop = false;
   static inline bool tutorialSleepStop = false;
   static inline bool tutorialNoPopup = false;
+  // The recruit routine waits while it is set.
+  static inline bool tutorialSpawnStop = false;
   // The key of the loaded tutorial map; -1 when none is loaded.
   int activeKey = -1;
 

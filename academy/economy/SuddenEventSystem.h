@@ -17,6 +17,8 @@ class SuddenEventSystem {
   void Create() {}
   // The one-second tick of the events; they come with the economy, so for now nothing runs.
   void UpdateOneSeconds() {}
+  // The students the shuttle event brings: student_recruit_count of Sudden_Event row 3; 0 without it.
+  int GetShuttleStudentCount() const;
 
  private:
   UserDataSystem& userData_;
