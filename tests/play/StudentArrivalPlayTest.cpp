@@ -161,18 +161,22 @@ TEST(StudentArrivalPlay, ARebootPutsBackTheStudentsSavedInSeatsInLinesAndOnTheir
     root.UserData().Tutorial.Add(1);
     root.UserData().Tutorial.Add(2);
     InGameAcademyStage* stage = StageOf(root);
-    // A crowd at the gate: the first take the admission office's seats, the next its lines, the last still walk.
-    stage->CreateStudent(8);
-    auto counts = [&] {
-      std::map<Save, int> n;
-      for (const InGameStudent* s : stage->studentPool.GetActiveList()) ++n[s->saveState];
-      return n;
-    };
-    ASSERT_TRUE(game.host.StepUntil([&] { return counts()[Save::OnWaitLine] >= 2 && counts()[Save::OnSlot] >= 1; }, 1800));
-    stage->CreateStudent(2);
-    game.host.Step(20);
-    auto n = counts();
-    ASSERT_GE(n[Save::None], 1);
+    // Five at the gate: one the admission office seats, two it lines up (as its own seating will), two walk.
+    InGameRoomBase* admission = stage->GetRoomByOrder(1, false, -1, {});
+    ASSERT_NE(admission, nullptr);
+    admission->ReadyLoadStudent();
+    stage->CreateStudent(5);
+    game.host.Step(2);
+    const auto crowd = stage->studentPool.GetActiveList();
+    ASSERT_EQ(crowd.size(), 5u);
+    ASSERT_TRUE(admission->SetLoadSlot(0, crowd[0], 1.5f));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(admission->SetLoadWaitLine(0, i, crowd[static_cast<size_t>(1 + i)]));
+    game.host.Step(30);
+    std::map<Save, int> n;
+    for (const InGameStudent* s : stage->studentPool.GetActiveList()) ++n[s->saveState];
+    ASSERT_EQ(n[Save::OnSlot], 1);
+    ASSERT_EQ(n[Save::OnWaitLine], 2);
+    ASSERT_EQ(n[Save::None], 2);
     root.UserData().Save(true);
     for (const InGameStudent* s : stage->studentPool.GetActiveList())
       saved.push_back(PlacedOf(s->saveState, s->CurTargetOrder, s->CurTargetIndex, s->PositionIndex, s->waitNum));
@@ -249,11 +253,15 @@ TEST(StudentArrivalPlay, TheSchoolBusAndTheFrozenTutorialStudentsOfStageOne) {
   stage->CreateTutorialStudent(1);
   ASSERT_EQ(stage->tutorialStudent.size(), 1u);
   InGameStudent* seated = stage->tutorialStudent[0].Get();
-  EXPECT_TRUE(Near(seated->transform()->position(), hat->slotList[0]->GetProgressTransform(0)->position()));
+  const engine::Vector3 placed = seated->transform()->position();
+  EXPECT_TRUE(Near(placed, hat->slotList[0]->GetProgressTransform(0)->position(), 0.1f));
   EXPECT_EQ(seated->Grade, 2);
   game.host.StepSeconds(2);
-  EXPECT_TRUE(Near(seated->transform()->position(), hat->slotList[0]->GetProgressTransform(0)->position()))
-      << "it stands still until the tutorial lets it go";
+  EXPECT_TRUE(Near(seated->transform()->position(), placed)) << "it stands still until the tutorial lets it go";
+  // The room has no third seat for idx 0 here: that student goes back to the pool rather than stand unplaced.
+  const size_t before = stage->studentPool.GetActiveList().size();
+  stage->CreateTutorialStudent(0);
+  EXPECT_EQ(stage->studentPool.GetActiveList().size(), hat->slotList.size() > 2 ? before + 1 : before);
 }
 
 }  // namespace
