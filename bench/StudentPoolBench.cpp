@@ -13,7 +13,7 @@
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameStudent.h"
 #include "engine/base/Log.h"
-#include "game/GameBootSupport.h"
+#include "tests/game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "player/StageData.h"
@@ -61,36 +61,46 @@ void BM_RestoreSavedStudents(benchmark::State& state) {
     return;
   }
   GameRoot& root = *game.root();
-  // The saved academy: students made and walked a while, so they stand in seats, lines and on their way.
+  // The saved academy: students made at the gate and walked a second, each saved on its way.
   std::vector<Kestrune::SaveStudentData> list;
   if (saved > 0) {
     InGameAcademyStage* stage = StageOf(root);
     stage->CreateStudent(saved);
-    game.host.StepSeconds(20);
+    game.host.StepSeconds(1);
     for (const InGameStudent* s : stage->studentPool.GetActiveList()) list.push_back(Kestrune::StageRecord::Snapshot(*s));
-    while (static_cast<int>(list.size()) < saved) list.push_back(list[list.size() % list.size()]);
-    list.resize(static_cast<size_t>(saved));
+    if (static_cast<int>(list.size()) != saved) {
+      state.SkipWithError("the saved academy is not whole");
+      return;
+    }
   }
   long frames = 0, rounds = 0;
   for (auto _ : state) {
     // The stage entered again with the same saved list.
     root.UserData().mainData->StageData->SaveStudentList = list;
-    const InGameAcademyStage* before = StageOf(root);
+    const int before = StageOf(root) ? StageOf(root)->GetInstanceID() : 0;
     root.InGameSystem().MoveGameStage(1);
-    game.host.StepUntil([&] { return StageOf(root) && StageOf(root) != before; }, 900);
-    InGameAcademyStage* stage = StageOf(root);
-    const auto start = std::chrono::steady_clock::now();
+    // Frame by frame; the frame that sets the new stage up (its template, rooms and pool) counts, and every
+    // frame after it until the restore has ended.
+    double seconds = 0;
     int n = 0;
-    while (stage && !stage->isStudentLoadDone && n < 1200) {
+    for (int f = 0; f < 2400; ++f) {
+      const auto start = std::chrono::steady_clock::now();
       game.host.Step();
+      const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const InGameAcademyStage* now = StageOf(root);
+      if (!now || now->GetInstanceID() == before) continue;
+      seconds += dt;
       ++n;
+      if (now->isStudentLoadDone) break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    InGameAcademyStage* stage = StageOf(root);
+    state.SetIterationTime(seconds);
     frames += n;
     ++rounds;
     if (!stage || !stage->isStudentLoadDone) state.SkipWithError("the restore did not end");
     game.host.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 900);
   }
+  // Frames from the one that sets the stage up to the one that ends the restore, both counted.
   state.counters["frames_to_done"] = rounds ? static_cast<double>(frames) / static_cast<double>(rounds) : 0;
 }
 BENCHMARK(BM_RestoreSavedStudents)->Arg(200)->Arg(0)->ArgName("saved")->UseManualTime()->Iterations(5)
@@ -119,7 +129,7 @@ void BM_StageThreeFrame(benchmark::State& state) {
   long frames = 0, active = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    if (frames % 60 == 0) {
+    if (frames % 10 == 0) {
       state.PauseTiming();
       topUp();
       game.host.Step();
@@ -131,7 +141,7 @@ void BM_StageThreeFrame(benchmark::State& state) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["active_students"] = frames ? static_cast<double>(active) / static_cast<double>(frames) : 0;
-  // Wall time a frame (the top-ups included) over a 60-frames-a-second frame.
+  // Wall time a frame (the top-ups every tenth frame included) over a 60-frames-a-second frame.
   state.counters["of_16.7ms"] = frames ? seconds / static_cast<double>(frames) / kFrameBudget : 0;
 }
 BENCHMARK(BM_StageThreeFrame)->Arg(250)->Arg(0)->ArgName("students")->Unit(benchmark::kMicrosecond);
