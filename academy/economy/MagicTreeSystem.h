@@ -2,6 +2,7 @@
 
 #include "core/tables/ManagerTables.h"
 #include "core/tables/Tables.h"
+#include "engine/reactive/ObservableValue.h"
 #include "services/ABTestSystem.h"
 
 namespace Kestrune {
@@ -17,8 +18,11 @@ class MagicTreeSystem {
   // At the daily reset: the daily count of every offer of the player's table goes back to 0 (the player data
   // of the running game; nothing without it).
   void DailyReset();
-  // The tree's rewards come with the economy; nothing to set up yet.
-  void Init() {}
+  // The magic tree of the current stage is in place; the stage's start-of-stage popups wait for it.
+  engine::ObservableValue<bool> ingameLoadDone{false};
+
+  // The next stage's tree is not in place yet; the tree's rewards come with the economy.
+  void Init() { ingameLoadDone.SetValue(false); }
   // The one-second tick of the tree's cooldown; the offers come with the economy, so for now nothing runs.
   void UpdateOneSeconds() {}
 

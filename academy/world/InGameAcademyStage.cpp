@@ -7,7 +7,10 @@
 
 #include "academy/economy/MarketingSystem.h"
 #include "academy/economy/RecruitSystem.h"
+#include "academy/economy/MagicTreeSystem.h"
 #include "academy/economy/StageSupportManager.h"
+#include "academy/economy/SuddenEventSystem.h"
+#include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameArea.h"
 #include "academy/world/InGameAstar.h"
 #include "academy/world/InGameHouse.h"
@@ -20,17 +23,23 @@
 #include "academy/world/InGameRoomLibrary.h"
 #include "academy/world/InGameRoomPromote.h"
 #include "academy/world/InGameRoomPromoteField.h"
+#include "academy/world/InGameRoomSortingHat.h"
 #include "academy/world/InGameRoomStore.h"
 #include "academy/world/InGameRoomSupervisor.h"
+#include "academy/world/InGameSlot.h"
+#include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "core/sound/SoundPlayer.h"
 #include "core/tables/StudentTables.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "game/ProjectUtility.h"
@@ -92,6 +101,16 @@ engine::Transform* BubbleTrans(const InGameOpenClassUI* bubble) { return bubble 
 constexpr int kTutoStart = 1;
 constexpr int kTutoClassUpgrade = 2;
 constexpr int kTutoAddClass = 4;
+
+// The tutorial rooms a frozen tutorial student is seated in between tutorials 1 and 2.
+constexpr int kTutoHatOrder = 2;
+constexpr int kTutoClassOrder = 3;
+// The shuttle's students go to the first open rooms of these class orders, in turn.
+constexpr int kBusFirstOrder = 3;
+constexpr int kBusLastOrder = 6;
+constexpr float kRecruitCycle = 0.1f;
+constexpr float kBusFocusSeconds = 1.5f;
+constexpr float kDelayStartSeconds = 1.5f;
 
 }  // namespace
 
@@ -178,6 +197,12 @@ void InGameAcademyStage::Set() {
   if (studentRef.empty()) {
     unset("studentRef (the student template)");
     canMakeStudents = false;
+  } else if (!engine::AssetStore::Exists(studentRef.key)) {
+    engine::Log::Warning("InGameAcademyStage: the student template \"{}\" of stage {} cannot be loaded; no student is "
+                         "made and the saved students stay in the save",
+                         studentRef.key, stage);
+    keepSavedStudents_ = true;
+    canMakeStudents = false;
   }
   if (!studentRoot) {
     unset("studentRoot");
@@ -188,14 +213,25 @@ void InGameAcademyStage::Set() {
     const auto& record = root ? root->UserData().mainData->StageData : nullptr;
     const int saved = record ? static_cast<int>(record->SaveStudentList.size()) : 0;
     engine::Ref<InGameAcademyStage> self(this);
+    studentsUsable_ = true;
     studentPool.Init(studentRef, studentRoot.Get(), std::max(saved + 50, 50), [self] {
-      if (InGameAcademyStage* s = self.Get()) s->LoadStudent();
+      InGameAcademyStage* s = self.Get();
+      if (!s) return;
+      if (s->studentPool.IdleCount() == 0) {
+        // The template gave no student: restoring into nothing would only wait out the limit.
+        engine::Log::Warning("InGameAcademyStage: the student template \"{}\" of stage {} gave no student; the saved "
+                             "students stay in the save",
+                             s->studentRef.key, CurrentStageIdx());
+        s->studentsUsable_ = false;
+        s->keepSavedStudents_ = true;
+        s->FinishWithoutStudents();
+        return;
+      }
+      s->LoadStudent();
     });
   } else {
     // Nothing to restore into: the rooms and the start of the stage go on without students.
-    for (const auto& ref : roomList)
-      if (InGameRoomBase* room = ref.Get()) room->StudentLoadDone();
-    StudentLoadDone();
+    FinishWithoutStudents();
   }
 
   for (const auto& ref : legendManagerList)
@@ -220,9 +256,7 @@ void InGameAcademyStage::LoadStudent() {
     list.clear();
   }
   if (list.empty()) {
-    for (const auto& ref : roomList)
-      if (InGameRoomBase* room = ref.Get()) room->StudentLoadDone();
-    StudentLoadDone();
+    FinishWithoutStudents();
     return;
   }
   loadCount = 0;
@@ -237,6 +271,12 @@ void InGameAcademyStage::LoadStudent() {
     });
     ResetLoadTimer(false);
   }
+}
+
+void InGameAcademyStage::FinishWithoutStudents() {
+  for (const auto& ref : roomList)
+    if (InGameRoomBase* room = ref.Get()) room->StudentLoadDone();
+  StudentLoadDone();
 }
 
 void InGameAcademyStage::SetReturn(InGameStudent* student) {
@@ -361,20 +401,198 @@ engine::Routine InGameAcademyStage::LoadTimer() {
 
 void InGameAcademyStage::StudentLoadDone() {
   ResetLoadTimer(true);
-  isStudentLoadDone = true;
+  // Without a usable template nothing was restored: the save keeps the saved list rather than an empty academy.
+  isStudentLoadDone = !keepSavedStudents_;
+  StartRecruit();
   StartDelayStart();
 }
 
-void InGameAcademyStage::CreateStudent(int count) {
+void InGameAcademyStage::TakeStudent(std::function<void(InGameAcademyStage*, InGameStudent*)> setUp) {
+  if (!studentsUsable_) return;
   engine::Ref<InGameAcademyStage> self(this);
+  studentPool.Get([self, setUp = std::move(setUp)](InGameStudent* s) {
+    InGameAcademyStage* st = self.Get();
+    if (!st) return;
+    st->SetReturn(s);
+    setUp(st, s);
+  });
+}
+
+engine::Vector3 InGameAcademyStage::TutorialSpot(int i) const {
+  if (i >= 0 && i < static_cast<int>(tutorialTransList.size()))
+    if (const engine::Transform* spot = tutorialTransList[static_cast<size_t>(i)].Get()) return spot->position();
+  const engine::Transform* gate = outTrans.Get();
+  return gate ? gate->position() : engine::Vector3{};
+}
+
+void InGameAcademyStage::CreateStudent(int count) {
   for (int i = 0; i < count; ++i)
-    studentPool.Get([self](InGameStudent* s) {
-      InGameAcademyStage* st = self.Get();
-      if (!st) return;
+    TakeStudent([](InGameAcademyStage* st, InGameStudent* s) {
       if (const engine::Transform* gate = st->outTrans.Get()) s->transform()->SetPosition(gate->position());
-      st->SetReturn(s);
       s->Init(st, st->GetRandomLogicData(), -1, false);
     });
+}
+
+// ---- Arrivals
+
+void InGameAcademyStage::StartRecruit() {
+  // Both the limit timer and a late last placement end the restore; a second routine would double the arrivals.
+  if (recruitStarted_) return;
+  recruitStarted_ = true;
+  GameRoot* root = GameRoot::GetInstance();
+  const auto& record = root ? root->UserData().mainData->StageData : nullptr;
+  if (studentsUsable_ && record && CurrentStageIdx() > 1 && !record->CreateFirstStudent) {
+    for (int i = 0; i < 3; ++i)
+      TakeStudent([i](InGameAcademyStage* st, InGameStudent* s) {
+        s->transform()->SetPosition(st->TutorialSpot(i));
+        s->Init(st, st->GetRandomLogicData(), -1, false);
+      });
+    record->CreateFirstStudent = true;
+    root->UserData().Save(false);
+  }
+  recruitRoutine = StartCoroutine(RecruitLoop());
+}
+
+engine::Routine InGameAcademyStage::RecruitLoop() {
+  for (;;) {
+    const GameRoot* root = GameRoot::GetInstance();
+    const bool startTutorial = root && root->TutorialSystem().IsActive(kTutoStart);
+    co_await engine::WaitForSeconds(kRecruitCycle);
+    if (startTutorial) continue;
+    recruitTimer += kRecruitCycle;
+    if (TutorialSystem::tutorialSpawnStop) co_await engine::WaitWhile([] { return TutorialSystem::tutorialSpawnStop; });
+    if (recruitTimer >= recruitTime && recruitTime > 0) {
+      recruitTimer -= recruitTime;
+      CreateStudent(1);
+    }
+  }
+}
+
+void InGameAcademyStage::StudentCall() {
+  StopCoroutine(studentCallRoutine);
+  studentCallRoutine = StartCoroutine(CallLoop());
+}
+
+engine::Routine InGameAcademyStage::CallLoop() {
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) co_await engine::WaitForSeconds(1);
+    CreateStudent(1);
+  }
+  studentCallRoutine = {};
+}
+
+void InGameAcademyStage::SpawnRecruitStudentTrio() {
+  for (int i = 0; i < 3; ++i)
+    TakeStudent([i](InGameAcademyStage* st, InGameStudent* s) {
+      s->transform()->SetPosition(st->TutorialSpot(i));
+      s->Init(st, st->GetRandomLogicData(), -1, true);
+    });
+}
+
+void InGameAcademyStage::CreateTutorialStudent(int fixColor, std::function<void(InGameStudent*)> callBack) {
+  TakeStudent([fixColor, callBack = std::move(callBack)](InGameAcademyStage* st, InGameStudent* s) {
+    s->transform()->SetPosition(st->TutorialSpot(2));
+    s->Init(st, st->GetRandomLogicData(), fixColor, false);
+    if (callBack) callBack(s);
+  });
+}
+
+void InGameAcademyStage::CreateTutorialStudent(int idx) {
+  TakeStudent([idx](InGameAcademyStage* st, InGameStudent* s) {
+    const GameRoot* root = GameRoot::GetInstance();
+    const bool seated = root && root->TutorialSystem().IsClearTuto(kTutoStart) &&
+                        !root->TutorialSystem().IsClearTuto(kTutoClassUpgrade);
+    int grade = 1, startOrder = 1;
+    engine::Vector3 at = st->TutorialSpot(idx);
+    if (seated) {
+      const bool classRoom =
+          dynamic_cast<InGameRoomClassTutorial*>(st->GetRoomByOrder(kTutoClassOrder, false, -1, {})) != nullptr;
+      const auto* hat = dynamic_cast<InGameRoomSortingHatTutorial*>(st->GetRoomByOrder(kTutoHatOrder, false, -1, {}));
+      const size_t slotIdx = idx == 0 ? 2 : idx == 1 ? 0 : 1;
+      const InGameSlot* slot = hat && slotIdx < hat->slotList.size() ? hat->slotList[slotIdx].Get() : nullptr;
+      const engine::Transform* seat = slot ? slot->GetProgressTransform(0) : nullptr;
+      if (!classRoom || !seat) {
+        // Neither left standing unplaced on the map nor saved.
+        engine::Log::Warning("InGameAcademyStage: stage {} has no {} for tutorial student {}; it goes back to the pool",
+                             CurrentStageIdx(), classRoom ? "seat of the sorting-hat tutorial room" : "class tutorial room",
+                             idx);
+        st->studentPool.Return(s);
+        return;
+      }
+      at = seat->position();
+      grade = 2;
+      startOrder = kTutoClassOrder;
+    }
+    s->transform()->SetPosition(at);
+    s->InitTutorial(grade, startOrder, st, st->GetRandomLogicData());
+    // It stands still until the tutorial lets it go.
+    s->SetSpeed(0);
+    st->tutorialStudent.emplace_back(s);
+  });
+}
+
+// ---- The school bus
+
+bool InGameAcademyStage::BusValidate() const { return busTrans && busStartTrans && busEndTrans && busSpawnTrans; }
+
+void InGameAcademyStage::StartBusMove() {
+  if (!BusValidate()) return;
+  StopCoroutine(busMoveRoutine);
+  busTween_.Kill();
+  busMoveRoutine = StartCoroutine(BusMove());
+}
+
+engine::Routine InGameAcademyStage::BusMove() {
+  const GameRoot* root = GameRoot::GetInstance();
+  const InGameAcademy* academy = root ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
+  if (PanAndZoom* camera = academy ? academy->IngameCamera() : nullptr)
+    camera->FocusPosition(busSpawnTrans->position(), Config::BasicZoom, true, engine::Ease::OutQuint,
+                          kBusFocusSeconds);
+  co_await engine::WaitForSeconds(kBusFocusSeconds);
+  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlaySound("effect_bus");
+  if (!BusValidate()) co_return;
+  busTween_ = engine::TweenMove(busTrans.Get(), busEndTrans->position(), busMoveDuration).SetEase(busMoveEase);
+  co_await engine::WaitForSeconds(busMoveDuration);
+  const int n = CreateBusStudent(nullptr);
+  co_await engine::WaitForSeconds(n);
+  if (!BusValidate()) co_return;
+  busTween_ = engine::TweenMove(busTrans.Get(), busStartTrans->position(), busMoveDuration).SetEase(busMoveEase);
+  co_await engine::WaitForSeconds(busMoveDuration);
+  if (!BusValidate()) co_return;
+  busTrans->SetPosition(busStartTrans->position());
+  busMoveRoutine = {};
+}
+
+int InGameAcademyStage::CreateBusStudent(std::function<void()> done) {
+  GameRoot* root = GameRoot::GetInstance();
+  const int n = root ? root->SuddenEventSystem().GetShuttleStudentCount() : 0;
+  std::vector<int> orders;
+  if (n > 0)
+    for (int order = kBusFirstOrder; order <= kBusLastOrder; ++order)
+      if (const InGameRoomBase* room = GetRoomByOrder(order, false, -1, {}); room && room->IsOpenRoom())
+        orders.push_back(order);
+  if (orders.empty()) {
+    if (done) done();
+    return 0;
+  }
+  StartCoroutine(BusStudentLoop(std::move(orders), n, std::move(done)));
+  return n;
+}
+
+engine::Routine InGameAcademyStage::BusStudentLoop(std::vector<int> orders, int count, std::function<void()> done) {
+  size_t k = 0;
+  for (int fired = 0; fired < count; ++fired) {
+    if (fired > 0) co_await engine::WaitForSeconds(1);
+    const int order = orders[k];
+    // The third and fourth open orders take students a grade further on.
+    const bool afterChange = k > 1;
+    k = (k + 1) % orders.size();
+    TakeStudent([order, afterChange](InGameAcademyStage* st, InGameStudent* s) {
+      s->transform()->SetPosition(st->busSpawnTrans ? st->busSpawnTrans->position() : st->TutorialSpot(-1));
+      s->InitBusStudent(st, st->GetRandomLogicData(), order, afterChange);
+    });
+  }
+  if (done) done();
 }
 
 void InGameAcademyStage::StartDelayStart() {
@@ -384,7 +602,18 @@ void InGameAcademyStage::StartDelayStart() {
 }
 
 engine::Routine InGameAcademyStage::DelayStart() {
-  co_await engine::WaitNextFrame();
+  // The popups wait for the magic tree, but not for ever: a tree that never reports ready must not keep the
+  // loading screen up.
+  const double deadline = engine::Time::time() + loadingMaxWaitTime;
+  co_await engine::WaitUntil([deadline] {
+    const GameRoot* root = GameRoot::GetInstance();
+    return !root || root->MagicTreeSystem().ingameLoadDone.Value() || engine::Time::time() >= deadline;
+  });
+  if (const GameRoot* root = GameRoot::GetInstance(); root && !root->MagicTreeSystem().ingameLoadDone.Value())
+    engine::Log::Warning("InGameAcademyStage: the magic tree of stage {} did not report ready within {} s; the stage "
+                         "starts without it",
+                         CurrentStageIdx(), loadingMaxWaitTime);
+  co_await engine::WaitForSeconds(kDelayStartSeconds);
   if (GameRoot* root = GameRoot::GetInstance()) root->InGameSystem().InitPopups();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Transform;
@@ -109,6 +111,8 @@ class InGameAcademyStage : public engine::Behaviour {
   float recruitTime = 0;
   engine::RoutineHandle loadTimerRoutine;
   engine::RoutineHandle delayStartRoutine;
+  engine::RoutineHandle recruitRoutine;
+  engine::RoutineHandle studentCallRoutine;
   // The restore: the saved students being put back and how many of them are done.
   std::vector<SaveStudentData> loadStudentList;
   int loadCount = 0;
@@ -135,6 +139,26 @@ class InGameAcademyStage : public engine::Behaviour {
   void CheckLoadCount();
   // `count` new students at the gate.
   void CreateStudent(int count);
+  // The first three students of a newly entered stage, then the recruit routine; once per stage.
+  void StartRecruit();
+  bool IsRecruitStarted() const { return recruitStarted_; }
+  // The recruit routine's next gathering cycle makes a student.
+  void ForceCreateByTimer() { recruitTimer = recruitTime; }
+  // Ten students at the gate, one a second.
+  void StudentCall();
+  // Three recruits at the tutorial spots, each with its floating icon.
+  void SpawnRecruitStudentTrio();
+  // A tutorial student of colour `fixColor` at tutorial spot 2, handed to `callBack`.
+  void CreateTutorialStudent(int fixColor, std::function<void(InGameStudent*)> callBack);
+  // A frozen tutorial student: at tutorial spot `idx`, or, between tutorials 1 and 2, in a seat of the
+  // sorting-hat tutorial room.
+  void CreateTutorialStudent(int idx);
+  // All four bus transforms are set.
+  bool BusValidate() const;
+  // (Re)starts the school bus: it drives up, lets its students out and drives back.
+  void StartBusMove();
+  // Lets the shuttle's students out, one a second, over the open class orders; how many will come.
+  int CreateBusStudent(std::function<void()> done);
   // Hands a student taken from the pool its way back.
   void SetReturn(InGameStudent* student);
   // The delayed start has been started on this stage (it runs once per stage).
@@ -191,9 +215,26 @@ class InGameAcademyStage : public engine::Behaviour {
   void StartDelayStart();
   engine::Routine DelayStart();
   engine::Routine LoadTimer();
+  engine::Routine RecruitLoop();
+  engine::Routine CallLoop();
+  engine::Routine BusMove();
+  engine::Routine BusStudentLoop(std::vector<int> orders, int count, std::function<void()> done);
+  // Takes a student from the pool for `setUp`, its way back already given; nothing when the pool can make none.
+  void TakeStudent(std::function<void(InGameAcademyStage*, InGameStudent*)> setUp);
+  // Tutorial spot `i`, else the gate.
+  engine::Vector3 TutorialSpot(int i) const;
+  // No saved student to restore: the rooms and then the stage finish at once.
+  void FinishWithoutStudents();
   // Puts saved student `d` back into `s` by its save state.
   void RestoreStudent(InGameStudent* s, const SaveStudentData& d);
   bool delayStartStarted_ = false;
+  bool recruitStarted_ = false;
+  // The pool can make students (the stage has a usable student template).
+  bool studentsUsable_ = false;
+  // The bus's drive in progress; a new start stops it, so two drives never pull the bus both ways.
+  engine::Tween busTween_;
+  // The student template gave nothing: the save keeps the stage's saved students rather than an empty academy.
+  bool keepSavedStudents_ = false;
   engine::SubscriptionGroup disposables_;
 };
 

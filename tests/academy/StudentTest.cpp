@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "academy/economy/MagicStoneSystem.h"
+#include "academy/StudentRoom.h"
 #include "academy/economy/StageSupportManager.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameAstar.h"
@@ -45,26 +46,6 @@
 
 namespace Kestrune {
 
-// A room kind of the tests: slots wired to the base's completion, open or closed as a test says.
-class StudentRoom : public InGameRoomBase {
-  ENGINE_TYPE(StudentRoom, InGameRoomBase)
-
- public:
-  bool open = true;
-  bool IsOpenRoom() const override { return open; }
-  std::string GetRoomName() const override { return "StudentRoom"; }
-  std::string GetRoomNameString() const override { return "Room " + std::to_string(Order); }
-  void Init() override {
-    InGameRoomBase::Init();
-    activeWaitLineCount = 1;
-    maxWaitStudentCount = 2;
-    for (size_t i = 0; i < slotList.size(); ++i)
-      if (InGameSlot* slot = slotList[i].Get()) {
-        slot->Init(Index, static_cast<int>(i), [this](int idx) { OnSlotWorkingDone(idx); }, false);
-        slot->SetWorkingTime(0.5f);
-      }
-  }
-};
 ENGINE_REGISTER_COMPONENT(StudentRoom);
 
 namespace {

@@ -197,14 +197,15 @@ class AcademyStagePlay : public ::testing::Test {
     EXPECT_TRUE(s->busTrans && s->busStartTrans && s->busEndTrans && s->busSpawnTrans);
     EXPECT_EQ(s->busTrans->position(), s->busStartTrans->position());
 
-    // One area per Map_Area row; no student is made yet, and the pool stands ready.
+    // One area per Map_Area row; no student is made yet but the first three of a stage above 1, entered for the
+    // first time, and the pool stands ready.
     int areaRows = 0;
     for (const auto& r : tables.GetTable<Map_Area>()->DataList()) areaRows += r->stage() == stage;
     EXPECT_EQ(static_cast<int>(s->areaList.size()), areaRows);
     EXPECT_EQ(s->mapAreaList.size(), static_cast<size_t>(areaRows));
     EXPECT_TRUE(s->isStudentLoadDone);
-    EXPECT_GE(s->studentPool.IdleCount(), 50u);
-    EXPECT_TRUE(s->studentPool.GetActiveList().empty());
+    EXPECT_GE(s->studentPool.IdleCount() + s->studentPool.GetActiveList().size(), 50u);
+    EXPECT_EQ(s->studentPool.GetActiveList().size(), stage > 1 ? 3u : 0u);
     EXPECT_EQ(s->orderLogicList.size(), 3u);
   }
 
