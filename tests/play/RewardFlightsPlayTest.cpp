@@ -15,8 +15,9 @@
 #include "academy/world/InGameAcademy.h"
 #include "core/config/Config.h"
 #include "core/effects/EffectSystem.h"
-#include "core/util/KrUtility.h"
 #include "core/ui/UISystem.h"
+#include "core/util/KrUtility.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -31,12 +32,14 @@
 #include "ui/CurrencyEffect.h"
 #include "ui/FingerEffect.h"
 #include "ui/GetRewardBaggage.h"
+#include "ui/GetRewardEffect.h"
 #include "ui/GoodEffect.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDMaterial.h"
 #include "ui/HUDTotal.h"
 #include "ui/HudBottomButton.h"
 #include "ui/HudGoodsInfo.h"
+#include "ui/ItemCardTotal.h"
 
 namespace Kestrune {
 namespace {
@@ -115,6 +118,27 @@ TEST(RewardFlightsPlay, CoinsGoodsTheBagAndTheFingerAreDrawnAndGoBackToTheirPool
   game.host.StepSeconds(0.8);
   EXPECT_NEAR(goods->transform()->position().y, middle.y, 1) << "holding between its legs";
   picture("reward-goods-and-bag.png");
+
+  // The reward panel with three cards over the stage, under the screens' root as the reward effects put it.
+  auto panelLoad = engine::AssetStore::InstantiateAsync(GetRewardEffect::kAssetKey);
+  ASSERT_TRUE(game.host.StepUntil([&] { return panelLoad.IsDone(); }, 30));
+  ASSERT_NE(panelLoad.Result(), nullptr) << panelLoad.error();
+  panelLoad.Result()->transform()->SetParent(root.UISystem().UIRootT(), false);
+  GetRewardEffect* panel = panelLoad.Result()->GetComponent<GetRewardEffect>();
+  ASSERT_NE(panel, nullptr);
+  int panelEnds = 0;
+  panel->Init(centre,
+              std::vector<Config::RewardInfo>{{Config::TypeCurrency, Config::IdMoney, BigInteger(1500)},
+                                              {Config::TypeCurrency, Config::IdCash, BigInteger(20)},
+                                              {Config::RewardTypeInt(Config::RewardType::Item), 1, BigInteger(3)}},
+              [&] { ++panelEnds; });
+  game.host.Step(20);
+  int cards = 0;
+  for (const auto& card : panel->goodsImgArr) cards += card && card->gameObject()->activeInHierarchy();
+  EXPECT_EQ(cards, 3);
+  picture("reward-panel.png");
+  game.host.StepSeconds(4);
+  EXPECT_EQ(panelEnds, 1) << "the panel's show ends it once";
 
   // The finger on the shop button: a tap in its first moment keeps it, one after sends it back.
   FingerEffect* finger = nullptr;
