@@ -58,9 +58,6 @@ ENGINE_DEFINE_FIELDS(InGameHouse) {
       .Add("bedList", &InGameHouse::bedList);
 }
 ENGINE_DEFINE_FIELDS(InGameRoomClass) { fields.Add("unlockMoneyTrans", &InGameRoomClass::unlockMoneyTrans); }
-ENGINE_DEFINE_FIELDS(InGameRoomAdmissionTutorial) {
-  fields.Add("touchTarget", &InGameRoomAdmissionTutorial::touchTarget);
-}
 
 engine::GameObject* InGameRoomClass::GetOpenBtnObj() const {
   const InGameOpenClassUI* bubble = GetOpenBubbleUI();
