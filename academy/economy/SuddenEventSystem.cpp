@@ -47,7 +47,11 @@ SuddenEventData* SuddenEventSystem::Data() const {
   return stage ? stage->SuddenEventData.get() : nullptr;
 }
 
-const Sudden_EventData* SuddenEventSystem::Row(int index) const { return table_ ? table_->GetData(index) : nullptr; }
+const Sudden_EventData* SuddenEventSystem::Row(int index) const {
+  // Read before Create too (the stage asks the shuttle's size of a system not created yet).
+  const Sudden_Event* table = table_ ? table_ : tables_.GetTable<Sudden_Event>();
+  return table ? table->GetData(index) : nullptr;
+}
 
 int SuddenEventSystem::Range(int min, int max) const {
   return neighbours_.range ? neighbours_.range(min, max) : engine::Random::Default().Range(min, max);

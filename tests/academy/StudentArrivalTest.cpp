@@ -231,10 +231,12 @@ TEST_F(Arrivals, TheStartTutorialHoldsTheTimerAndTheSpawnStopHoldsTheStudentsBac
   stage->recruitTime = 0.5f;
   engine::GameObject* map = engine::GameObject::Create("Tutorial_Start(Clone)");
   root->TutorialSystem().Active_ScenarioMap.push_back({map, "Tutorial_Start"});
+  root->TutorialSystem().ActiveTutorialKey = 1;
   host.Step(60);
   EXPECT_NEAR(stage->recruitTimer, 0.45f, 1e-4f) << "only the cycle begun before tutorial 1 ran gathers";
   EXPECT_EQ(Active(), 0u);
   root->TutorialSystem().Active_ScenarioMap.clear();
+  root->TutorialSystem().ActiveTutorialKey = -1;
   engine::Destroy(map);
   // The cycle that began under the tutorial still gathers nothing; the next one resumes from 0.45.
   host.Step(6);

@@ -145,11 +145,17 @@ TEST(AdmissionOfficePlay, AStudentIsServedAtDeskZeroPaidAndSentOnAndASaveMidWork
     GameBoot game(settings);
     ASSERT_TRUE(game.Boot());
     GameRoot& root = *game.root();
-    ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
-    InGameRoomAdmission* office = OfficeOf(root);
-    ASSERT_NE(office, nullptr);
-    InGameSlot* desk = office->slotList[0].Get();
-    ASSERT_TRUE(game.host.StepUntil([&] { return desk->IsSlotRunning; }, 600)) << "back on its desk";
+    // Timed from the frame the restore seats it: the stage's start goes on for a while after that.
+    InGameSlot* desk = nullptr;
+    ASSERT_TRUE(game.host.StepUntil(
+        [&] {
+          const InGameAcademy* academy = root.InGameSystem().GetInGame<InGameAcademy>();
+          InGameRoomAdmission* office = academy && academy->stage ? OfficeOf(root) : nullptr;
+          desk = office && !office->slotList.empty() ? office->slotList[0].Get() : nullptr;
+          return desk && desk->IsSlotRunning;
+        },
+        600))
+        << "back on its desk";
     EXPECT_EQ(Money(root), moneyAtSave);
     const double start = engine::Time::time();
     ASSERT_TRUE(game.host.StepUntil([&] { return Money(root) != moneyAtSave; }, 600));

@@ -1,5 +1,5 @@
 // New students on the shipped stages as a player meets them: a first launch gets a recruit at the gate every
-// 15 s of play; the first entry of stage 2 shows three students at the tutorial spots and keeps that in
+// 12.5 s of play; the first entry of stage 2 shows three students at the tutorial spots and keeps that in
 // "Master.dat"; a reboot with the first tutorials cleared puts back the students saved in seats, in lines and on
 // their way; the school bus and the frozen tutorial students on stage 1.
 
@@ -64,7 +64,7 @@ class Arrivals {
   std::set<const InGameStudent*> last_;
 };
 
-TEST(StudentArrivalPlay, AFirstLaunchGetsARecruitAtTheGateEveryFifteenSeconds) {
+TEST(StudentArrivalPlay, AFirstLaunchGetsARecruitAtTheGateAtTheRecruitPace) {
   boottest::TempFolder folder{"kr_arrival_first_play"};
   BootSettings settings;
   settings.player = folder.path() / "player";
@@ -74,7 +74,8 @@ TEST(StudentArrivalPlay, AFirstLaunchGetsARecruitAtTheGateEveryFifteenSeconds) {
   ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
   InGameAcademyStage* stage = StageOf(root);
   EXPECT_TRUE(root.MagicTreeSystem().ingameLoadDone.Value()) << "the stage's magic tree is in place";
-  EXPECT_FLOAT_EQ(stage->recruitTime, 15.0f) << "60 / 4 students a minute at recruit level 1";
+  // 60 / 4 students a minute at recruit level 1, less the top feedback band of a new academy (+20 %).
+  EXPECT_FLOAT_EQ(stage->recruitTime, 12.5f);
   EXPECT_TRUE(stage->studentPool.GetActiveList().empty()) << "stage 1 gets no first three";
 
   Arrivals arrivals(*stage);
@@ -88,8 +89,8 @@ TEST(StudentArrivalPlay, AFirstLaunchGetsARecruitAtTheGateEveryFifteenSeconds) {
       EXPECT_TRUE(Near(s->transform()->position(), stage->outTrans->position(), 0.1f)) << "at the gate";
     }
   }
-  ASSERT_EQ(frames.size(), 4u) << "four in a minute";
-  for (size_t i = 1; i < frames.size(); ++i) EXPECT_NEAR(frames[i] - frames[i - 1], 15 * 60, 1) << i;
+  ASSERT_EQ(frames.size(), 5u) << "five in a minute";
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_NEAR(frames[i] - frames[i - 1], 12.5 * 60, 1) << i;
 }
 
 TEST(StudentArrivalPlay, TheFirstEntryOfStageTwoShowsThreeAtTheTutorialSpotsOnce) {
