@@ -46,14 +46,9 @@ namespace {
 using Cat = GameNotificationSystem::NotificationCategory;
 using engine::BigInteger;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using playtest::kFont;
 
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
+using boottest::InMainMode;
 
 // The share of a region's pixels drawn in the dots' red (#E0402C), within a small tolerance.
 double RedShare(const playtest::RegionShot& shot) {

@@ -47,7 +47,7 @@ using engine::BigInteger;
 using Reward = Config::RewardInfo;
 using boottest::InMainMode;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using playtest::kFont;
 
 engine::Vector2 ScreenCentre(const engine::Component* part) {
   engine::Vector3 c[4];

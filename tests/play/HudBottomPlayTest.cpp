@@ -44,14 +44,9 @@
 namespace Kestrune {
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using playtest::kFont;
 
-bool InMainMode(const GameRoot& root, int stage) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive() && root.UserData().mainData->CurStageIdx == stage;
-}
+using boottest::InMainModeAt;
 
 class HudBottomPlay : public ::testing::Test {
  protected:
@@ -68,7 +63,7 @@ class HudBottomPlay : public ::testing::Test {
     renderer = engine::RenderSystem::Attach(render, &error);
     ASSERT_NE(renderer, nullptr) << error;
     ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainMode(*game->root(), 1); }, 900));
+    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 1); }, 900));
     game->host.Step(30);
     Rebind();
   }
@@ -191,7 +186,7 @@ TEST_F(HudBottomPlay, GoldenHudOfASecondAcademy) {
   Step(2);
   const playtest::RegionShot locked = Shot(managers);
   root().InGameSystem().MoveGameStage(2);
-  ASSERT_TRUE(game->host.StepUntil([&] { return InMainMode(root(), 2); }, 900));
+  ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(root(), 2); }, 900));
   Step(30);
   Rebind();
   ContentsOpenSystem& contents = root().ContentsOpenSystem();

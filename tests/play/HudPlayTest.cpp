@@ -39,14 +39,9 @@ using engine::BigInteger;
 using playtest::Capture;
 using playtest::RegionOf;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using playtest::kFont;
 
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
+using boottest::InMainMode;
 
 // The money of the stage record "Master.dat" holds; empty when it cannot be read.
 std::string SavedMoney(const std::filesystem::path& file) {

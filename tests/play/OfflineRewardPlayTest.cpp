@@ -29,6 +29,7 @@
 #include "game/PopupOfflineReward.h"
 #include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
+#include "play/PixelRegion.h"
 #include "player/ClassData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
@@ -41,7 +42,7 @@ namespace {
 
 using engine::BigInteger;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using playtest::kFont;
 
 engine::Vector2 ScreenCentre(const engine::Component* part) {
   engine::Vector3 c[4];

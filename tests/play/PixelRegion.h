@@ -19,6 +19,9 @@
 
 namespace playtest {
 
+// The font the offscreen renderer draws the play tests' texts with (Debian's fonts-dejavu-core).
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 // A rectangle of the frame in pixels, rows counted from the top.
 struct ScreenRegion {
   int x = 0, y = 0, width = 0, height = 0;

@@ -46,14 +46,9 @@ namespace {
 
 using engine::BigInteger;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using playtest::kFont;
 
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
+using boottest::InMainMode;
 
 TEST(RewardFlightsPlay, CoinsGoodsTheBagAndTheFingerAreDrawnAndGoBackToTheirPools) {
   boottest::TempFolder folder{"kr_reward_flights_play"};

@@ -41,7 +41,7 @@
 namespace Kestrune {
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using playtest::kFont;
 
 engine::Vector2 ScreenCentre(const engine::Component* part) {
   engine::Vector3 c[4];

@@ -52,12 +52,7 @@ std::optional<SavedStage> ReadSavedStage(const std::filesystem::path& file) {
 }
 
 // The main mode is in, its stage is up, and its start-of-stage chain has run out with no loading screen left.
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
+using boottest::InMainMode;
 
 class StageMovePlay : public ::testing::Test {
  protected:

@@ -26,12 +26,7 @@ using engine::Input;
 using engine::Vector2;
 using engine::Vector3;
 
-bool InMainMode(const GameRoot& root) {
-  const InGameSystem& inGame = root.InGameSystem();
-  const auto* academy = inGame.GetInGame<InGameAcademy>();
-  return academy && academy->stage.Get() && inGame.ReadyInGame() && !inGame.inInitPopups && inGame.InitPopupDone &&
-         !root.IsAnyLoadingActive();
-}
+using boottest::InMainMode;
 
 class WorldCameraPlay : public ::testing::Test {
  protected:
