@@ -588,6 +588,8 @@ void StageSupportManager::OpenNewFacility() {
   OpenFacilityEvent.OnNext();
 }
 
+void StageSupportManager::NotifyOpenBubbleLoaded() { OpenBubbleLoadedEvent.OnNext(); }
+
 // ---------------------------------------------------------------- class results
 
 int StageSupportManager::DefineRaw(const char* key) {

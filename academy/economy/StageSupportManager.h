@@ -94,8 +94,11 @@ class StageSupportManager {
   void CheckHouseMaxLevel();
   // Actions run after a facility opens (rooms recompute what depends on open facilities).
   engine::Subject<engine::Unit> OpenFacilityEvent;
+  // Raised when a closed room's open-room bubble has been loaded (the gold navigator listens).
+  engine::Subject<engine::Unit> OpenBubbleLoadedEvent;
   // After a facility opens: the stage re-checks its map areas, then OpenFacilityEvent runs.
   void OpenNewFacility();
+  void NotifyOpenBubbleLoaded();
   // The Gold_Multiple row of the player's current stage, else the table's last row; null without rows. The row
   // is kept while its stage is the current one.
   const Gold_MultipleData* goldMultipleData();
@@ -339,6 +342,13 @@ class StageSupportManager {
   // Whether the review popup should open now.
   bool StartReviewPopup() const { return startTests.review; }
 
+  // ---- Room analytics: "m_room_buy" always, the other three only while the player is on stage 1 or before
+
+  void SendOpenRoomLog(Config::FacilityType type, int idx);
+  void SendSlotLog(Config::FacilityType type, int idx, int slot);
+  void SendUpgradeLog(Config::FacilityType type, int idx, int lv, int supIdx);
+  void SendTimeLog(Config::FacilityType type, int idx, int lv);
+
  private:
   int CurStageIdx() const;
   int Legend(LegendManagerStat stat) const;
@@ -368,6 +378,8 @@ class StageSupportManager {
   int IncomeLevel(const char* facility, int facilityIdx, int objIdx, int level, int maxLevel);
   // Logs a design-data problem once a stage.
   void WarnOnce(const std::string& what);
+  // The four room events: "stage" and "lv" first, then the caller's parameters.
+  void SendRoomLog(const char* name, std::vector<std::pair<const char*, int64_t>> params);
 
   const Kestrune::Tables& tables_;
   CurrentStage currentStage_;

@@ -12,6 +12,7 @@
 #include "core/tables/Define.h"
 #include "engine/base/Log.h"
 #include "player/StageData.h"
+#include "services/KrAnalyticsProp.h"
 
 namespace Kestrune {
 namespace {
@@ -285,6 +286,53 @@ TEST_F(EconomyTest, TheRouteTableMaxFameAndTheCountedLevels) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Stage_Info: stage 2"), std::string::npos);
   EXPECT_EQ(economy.goldMultipleData(), tables.GetTable<Gold_Multiple>()->DataList().back().get());
+}
+
+TEST_F(EconomyTest, RoomLogsCarryStageAndFameFirstAndOnlyTheBuyLogLeavesStage1) {
+  Enter();
+  std::vector<KrAnalyticsEvent> events;
+  const int conn = KrAnalyticsProp::Listeners().Connect([&](const KrAnalyticsEvent& e) { events.push_back(e); });
+  stage->FamePoint = 42;
+  auto send = [&] {
+    economy.SendOpenRoomLog(Config::FacilityType::Class, 102);
+    economy.SendSlotLog(Config::FacilityType::Class, 102, 3);
+    economy.SendUpgradeLog(Config::FacilityType::House, 1001, 4, 2);
+    economy.SendTimeLog(Config::FacilityType::Class, 102, 5);
+  };
+  send();
+  const int64_t cls = static_cast<int64_t>(Config::FacilityType::Class);
+  const int64_t house = static_cast<int64_t>(Config::FacilityType::House);
+  using Params = std::vector<std::pair<std::string, int64_t>>;
+  const std::vector<std::pair<std::string, Params>> expected{
+      {"m_room_buy", {{"stage", 1}, {"lv", 42}, {"type", cls}, {"idx", 102}}},
+      {"m_room_slot", {{"stage", 1}, {"lv", 42}, {"type", cls}, {"idx", 102}, {"slot", 3}}},
+      {"m_room_upgrade", {{"stage", 1}, {"lv", 42}, {"type", house}, {"idx", 1001}, {"upgrade", 4}, {"supply", 2}}},
+      {"m_room_time", {{"stage", 1}, {"lv", 42}, {"type", cls}, {"idx", 102}, {"sec", 5}}},
+  };
+  ASSERT_EQ(events.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(events[i].eventName, expected[i].first);
+    Params got;
+    for (const auto& p : events[i].parameters) got.emplace_back(p._key, p._value);
+    EXPECT_EQ(got, expected[i].second) << expected[i].first;
+  }
+
+  events.clear();
+  curStage = 2;
+  stage->StageIdx = 2;
+  send();
+  KrAnalyticsProp::Listeners().Disconnect(conn);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].eventName, "m_room_buy");
+  EXPECT_EQ(events[0].parameters[0]._value, 2);
+}
+
+TEST_F(EconomyTest, ALoadedBubbleRaisesItsEventForEachLoad) {
+  int bubbles = 0;
+  auto sub = economy.OpenBubbleLoadedEvent.Subscribe([&](const engine::Unit&) { ++bubbles; });
+  economy.NotifyOpenBubbleLoaded();
+  economy.NotifyOpenBubbleLoaded();
+  EXPECT_EQ(bubbles, 2);
 }
 
 }  // namespace
