@@ -7,6 +7,7 @@
 #include "core/tables/MinigameTables.h"
 #include "core/tables/Tables.h"
 #include "engine/base/BigInteger.h"
+#include "engine/reactive/ObservableValue.h"
 #include "services/ABTestSystem.h"
 
 namespace Kestrune {
@@ -35,6 +36,9 @@ class MiniGameSystem {
   enum class LuckyBeedState { Wait = 0, Progress = 1, Fail = 2, Success = 3 };
 
   MiniGameSystem(const Tables& tables, const ABTestSystem& abTest) : tables_(tables), abTest_(abTest) {}
+
+  // Seconds left of the running minigame; the minigames count it down each second once they run.
+  engine::ObservableValue<int> remainTimeProp{0};
 
   // The Minigame_Info row of the current minigame; null until the minigames choose one.
   const Minigame_InfoData* curTd = nullptr;

@@ -34,6 +34,13 @@ std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityData(int idx) c
   return nullptr;
 }
 
+std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityDataByPackage(int package) const {
+  if (package < 18 || package > 22) return nullptr;
+  auto stage = StageOf(userData_);
+  const auto at = static_cast<size_t>(package - 17);
+  return stage && at < stage->facilityData.size() ? stage->facilityData[at] : nullptr;
+}
+
 std::shared_ptr<ManagerData> SeasonalSystem::GetManagerData(int idx) const {
   auto stage = StageOf(userData_);
   if (!stage) return nullptr;

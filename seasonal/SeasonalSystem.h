@@ -42,6 +42,9 @@ class SeasonalSystem {
   // The facility and manager records of that index in the seasonal stage record; null when there is none.
   std::shared_ptr<SeasonalFacilityData> GetFacilityData(int idx) const;
   std::shared_ptr<ManagerData> GetManagerData(int idx) const;
+  // The facility an automation pack (18 to 22) belongs to: the one at list position package - 17 of the seasonal
+  // stage record; null for other packages or without it.
+  std::shared_ptr<SeasonalFacilityData> GetFacilityDataByPackage(int package) const;
   // The Seasonal_Facility_Enforce row of (enforce level `upgrade`, facility `fid`); null when there is none.
   const Seasonal_Facility_EnforceData* GetFacilityEnforceTd(int fid, int upgrade) const;
   // The Seasonal_Facility_Info row of the facility in the running theme; null outside an event or without one.

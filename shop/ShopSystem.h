@@ -12,6 +12,7 @@
 namespace Kestrune {
 
 class DailyAdsData;
+class PackageData;
 class ShopData;
 class StepPackageData;
 class Tables;
@@ -81,10 +82,43 @@ class ShopSystem {
   std::shared_ptr<StepPackageData> GetStepPackageData(int idx) const;
   // The theme package's step record; null without player data.
   std::shared_ptr<StepPackageData> GetThemePackageData() const;
-  // Offers and purchases come with the shop; nothing to set up yet (no store: NoAds stays false).
-  void Init() {}
-  // The one-second tick of the timed offers; they come with the shop, so for now nothing runs.
-  void UpdateOneSecond() {}
+  // Builds the list of running timed offers from the loaded ones; the rest of the shop's set-up comes with the
+  // shop (no store: NoAds stays false).
+  void Init() { InitPackage(); }
+  // The one-second tick of the timed offers: the running timed offers and the manager offers count down; the
+  // ended ones are removed and the list of running offers is rebuilt; the pair offers count down and go.
+  void UpdateOneSecond();
+
+  // ---- What is offered
+
+  // Whether the package's Package_Data row has a time limit.
+  bool IsTimePackage(int packageIdx) const;
+  // Whether the package's offer is unlocked: its content's opening, or for seasonal packs their facility.
+  bool IsOpenPackage(int packageIdx) const;
+  // Whether the package can be bought now (not bought, steps and days left, the no-ads rules).
+  bool IsPurchasablePackage(int packageIdx) const;
+  // With a pair offer (package, pair index), that offer's own rule; else the package's.
+  bool IsPurchasablePackage(int packageIdx, int pairIdx) const;
+  // The no-ads product is owned.
+  bool IsNoAds() const { return NoAds.Value(); }
+  // The running timed offers that are open and purchasable, in the order of the player's offers.
+  std::vector<std::shared_ptr<PackageData>> timePackageList;
+  // Rebuilds timePackageList.
+  void InitPackage();
+
+  // ---- Manager offers
+
+  // Opens the level-up offer of manager `mIdx` at level `curLevel` (2 or 3): the cards and potions to its goal
+  // level, timed by the offer's Package_Data row; it replaces the manager's earlier offer.
+  void AddManagerPackage(int mIdx, int curLevel);
+  // The offer package of a manager grade at level 2 (to 3) or 3 (to 5); -1 for any other.
+  static int GetManagerPackIdx(int grade, int level);
+
+  // ---- Attendance
+
+  // The attendance preview badge: on when asked, 34 not bought and the preview stage below the current stage,
+  // which then becomes the preview stage.
+  void SetAttPreviewNoti(bool on);
 
  private:
   ShopData* Shop() const { return playerData_.shopData ? playerData_.shopData() : nullptr; }

@@ -12,12 +12,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "core/tables/LocalizeExtension.h"
+#include "core/tables/ShopTables.h"
 #include "game/GameRoot.h"
 #include "game/GameSystems.h"
+#include "player/PackageData.h"
+#include "player/ShopData.h"
+#include "player/UserDataSystem.h"
 #include "progression/ToastMessageMission.h"
+#include "shop/PackageIdx.h"
 #include "shop/PageShop.h"
+#include "shop/ShopSystem.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDMaterial.h"
+#include "ui/HudPackageListBtn.h"
 #include "ui/HudPiggyBankButton.h"
 
 namespace Kestrune {
@@ -35,7 +43,19 @@ ENGINE_DEFINE_FIELDS(HUDTotal) {
       .Add("seasonalBtn", &HUDTotal::seasonalBtn)
       .Add("miniGameBtn", &HUDTotal::miniGameBtn)
       .Add("piggyBtn", &HUDTotal::piggyBtn)
-      .Add("stageBtn", &HUDTotal::stageBtn);
+      .Add("stageBtn", &HUDTotal::stageBtn)
+      .Add("attPackageRoot", &HUDTotal::attPackageRoot)
+      .Add("attPackageBtn", &HUDTotal::attPackageBtn)
+      .Add("noAdsRoot", &HUDTotal::noAdsRoot)
+      .Add("noAdsPackageBtn", &HUDTotal::noAdsPackageBtn)
+      .Add("noAdsSaleText", &HUDTotal::noAdsSaleText)
+      .Add("stepPackRoot", &HUDTotal::stepPackRoot)
+      .Add("stepPackBtn", &HUDTotal::stepPackBtn)
+      .Add("onePlusSixRoot", &HUDTotal::onePlusSixRoot)
+      .Add("onePlusSixBtn", &HUDTotal::onePlusSixBtn)
+      .Add("newStarterRoot", &HUDTotal::newStarterRoot)
+      .Add("newStarterBtn", &HUDTotal::newStarterBtn)
+      .Add("packListBtnList", &HUDTotal::packListBtnList);
 }
 
 namespace {
@@ -56,11 +76,13 @@ void HUDTotal::Awake() {
   Clear();
   KrUtility::SetActiveCheck(segmentText, false);
   if (UISystem* ui = Screens()) ui->AddLocalizeRefresh(this);
-  // The feature and package buttons are bound here, in their order, as they come.
+  // The feature buttons are bound here, in their order, as they come.
+  BindPackageButtons();
   LoadMissionToast();
   if (Kestrune::HUDMaterial* bar = HUDMaterial.Get()) bar->Binding();
   RefreshText();
   SetTouchBlock(false);
+  CheckPackageBtn();
   CheckStageBtn();
 }
 
@@ -132,7 +154,8 @@ bool HUDTotal::IsScreenTopOn() const {
 }
 
 void HUDTotal::RefreshText() {
-  // The package and seasonal buttons' texts come with those buttons.
+  RefreshTextPackage();
+  // The seasonal buttons' texts come with those buttons.
 }
 
 void HUDTotal::SetTouchBlock(bool value) { KrUtility::SetActiveCheck(touchBlock, value); }
@@ -147,6 +170,8 @@ void HUDTotal::Clear() {
   seasonalTimeDispose.Clear();
   for (auto& [index, group] : contentsOpenDisposeDict) group.Clear();
   contentsOpenDisposeDict.clear();
+  for (const auto& button : packListBtnList)
+    if (HudPackageListBtn* b = button.Get()) b->Clear();
 }
 
 engine::Vector3 HUDTotal::GetHUDWorldPos(int currency) const {
@@ -191,6 +216,213 @@ void HUDTotal::CloseMissionUI() {
   ToastMessageMission* toast = missionUi.Get();
   engine::Transform* parent = missionToastParent.Get();
   if (toast && parent) toast->Hide(parent);
+}
+
+// ---------------------------------------------------------------- package buttons
+
+namespace {
+constexpr int kNoAds = static_cast<int>(PackageIdx::NoAds);
+constexpr int kNoAdsSale = static_cast<int>(PackageIdx::NoAdsSale);
+constexpr int kStep = static_cast<int>(PackageIdx::IAAStepPackOne);
+constexpr int kOnePlusSix = static_cast<int>(PackageIdx::OnePlusSixPack);
+constexpr int kNewStarter = static_cast<int>(PackageIdx::IAANewStarter);
+constexpr int kAttendance = static_cast<int>(PackageIdx::AttendanceFive);
+
+bool Open(ContentsOpenIndex key) {
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  return contents && contents->IsOpen(key);
+}
+int RecordCount(Config::RecordCountKeys key) {
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? root->UserData().GetRecordCount(key) : 0;
+}
+int RecordCount(Config::RecordCountKeys key, int argument) {
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? root->UserData().GetRecordCount(key, argument) : 0;
+}
+}  // namespace
+
+void HUDTotal::BindPackageButtons() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  auto bind = [](const engine::Ref<engine::Button>& button, int package) {
+    if (engine::Button* b = button.Get())
+      b->onClick().AddListener([package] {
+        if (GameRoot* r = GameRoot::GetInstance())
+          r->ShopSystem().OpenPackagePopup(package, static_cast<int>(InAppPurchaseLocation::hud), {}, -1);
+      });
+  };
+  bind(noAdsPackageBtn, kNoAds);
+  bind(attPackageBtn, kAttendance);
+  bind(stepPackBtn, kStep);
+  bind(onePlusSixBtn, kOnePlusSix);
+  bind(newStarterBtn, kNewStarter);
+  engine::Ref<HUDTotal> self(this);
+  auto check = [self] {
+    if (HUDTotal* hud = self.Get()) hud->CheckPackageBtn();
+  };
+  root->UserData().BuyInappIds.ObserveAdd().Subscribe([check](const auto&) { check(); }).AddTo(disposables);
+  if (const auto& shop = root->UserData().ShopData)
+    shop->PurchasePackages.ObserveAdd().Subscribe([check](const auto&) { check(); }).AddTo(disposables);
+  root->ShopSystem()
+      .NoAds.Subscribe([self](bool) {
+        if (HUDTotal* hud = self.Get()) hud->CheckNoAdsBtn();
+      })
+      .AddTo(disposables);
+  root->ShopSystem().SetAttPreviewNoti(true);
+}
+
+void HUDTotal::ShowSlot(const engine::Ref<engine::GameObject>& root, const engine::Ref<engine::Button>& button,
+                        bool show) {
+  KrUtility::SetActiveCheck(root, show);
+  if (show) KrUtility::SetActiveCheck(button.Get(), true);
+}
+
+bool HUDTotal::IsOnPackage(int package) const {
+  GameRoot* root = GameRoot::GetInstance();
+  return root && root->ShopSystem().IsPurchasablePackage(package);
+}
+
+void HUDTotal::CheckPackageBtn() {
+  CheckNoAdsBtn();
+  CheckAttPackageBtn();
+  CheckStepPackageBtn();
+  CheckOnePlusSixPackageBtn();
+  CheckNewStarterPackageBtn();
+  for (const auto& button : packListBtnList)
+    if (HudPackageListBtn* b = button.Get()) b->Init();
+}
+
+void HUDTotal::CheckPackageBtn(int package) {
+  for (const auto& button : packListBtnList)
+    if (HudPackageListBtn* b = button.Get(); b && b->ContainsPackage(package)) b->Init();
+  switch (package) {
+    case kStep: CheckStepPackageBtn(); break;
+    case kOnePlusSix: CheckOnePlusSixPackageBtn(); break;
+    case kNewStarter: CheckNewStarterPackageBtn(); break;
+    case kAttendance: CheckAttPackageBtn(); break;
+    default: break;
+  }
+}
+
+void HUDTotal::CheckNoAdsBtn() {
+  auto groupIt = contentsOpenDisposeDict.find(ContentsOpenIndex::NoAdsSalePackPopup);
+  if (groupIt != contentsOpenDisposeDict.end()) groupIt->second.Clear();
+  GameRoot* root = GameRoot::GetInstance();
+  if (noAdsPackageBtn.Get() && root) {
+    std::shared_ptr<PackageData> sale;
+    ShopData* shop = root->UserData().ShopData.get();
+    if (shop && shop->TryGetPackage(kNoAdsSale, sale)) {
+      // The sale runs: the slot shows without its own button until that very offer goes.
+      KrUtility::SetActiveCheck(noAdsRoot, true);
+      KrUtility::SetActiveCheck(noAdsPackageBtn.Get(), false);
+      engine::Ref<HUDTotal> self(this);
+      shop->ActivePackages.ObserveRemove()
+          .Subscribe([self, sale](const engine::ListRemoveEvent<std::shared_ptr<PackageData>>& e) {
+            HUDTotal* hud = self.Get();
+            if (!hud || e.value != sale) return;
+            hud->contentsOpenDisposeDict[ContentsOpenIndex::NoAdsSalePackPopup].Clear();
+            hud->CheckNoAdsBtn();
+          })
+          .AddTo(contentsOpenDisposeDict[ContentsOpenIndex::NoAdsSalePackPopup]);
+    } else if (Open(ContentsOpenIndex::Shop) && IsOnPackage(kNoAds)) {
+      ShowSlot(noAdsRoot, noAdsPackageBtn, Open(ContentsOpenIndex::NoAdsPackHudIcon));
+    } else {
+      KrUtility::SetActiveCheck(noAdsRoot, false);
+    }
+  }
+  CheckPackageBtn(kNoAdsSale);
+}
+
+void HUDTotal::CheckAttPackageBtn() {
+  if (!attPackageBtn.Get()) return;
+  GameRoot* root = GameRoot::GetInstance();
+  const ShopData* shop = root ? root->UserData().ShopData.get() : nullptr;
+  const int rewarded = shop && shop->attPackData ? shop->attPackData->rewardedStep : 0;
+  if (!Open(ContentsOpenIndex::Shop) || !Open(ContentsOpenIndex::AttendancePackage) ||
+      rewarded >= ShopSystem::AttPackageMaxDay) {
+    KrUtility::SetActiveCheck(attPackageRoot, false);
+    return;
+  }
+  ShowSlot(attPackageRoot, attPackageBtn, RecordCount(Config::RecordCountKeys::OpenPackageIcon, kAttendance) != 0);
+}
+
+void HUDTotal::CheckStepPackageBtn() {
+  if (!stepPackBtn.Get()) return;
+  GameRoot* root = GameRoot::GetInstance();
+  const auto step = root ? root->ShopSystem().GetStepPackageData(kStep) : nullptr;
+  if (!Open(ContentsOpenIndex::Shop) || !Open(ContentsOpenIndex::IAAStepPack) || !step ||
+      step->Step >= ShopSystem::StepPackageMaxStep) {
+    KrUtility::SetActiveCheck(stepPackRoot, false);
+    return;
+  }
+  ShowSlot(stepPackRoot, stepPackBtn, RecordCount(Config::RecordCountKeys::OpenStepPackIcon) != 0);
+}
+
+void HUDTotal::CheckOnePlusSixPackageBtn() {
+  if (!onePlusSixBtn.Get()) return;
+  GameRoot* root = GameRoot::GetInstance();
+  const auto step = root ? root->ShopSystem().GetStepPackageData(kOnePlusSix) : nullptr;
+  if (!Open(ContentsOpenIndex::Shop) || !Open(ContentsOpenIndex::OnePlusSixPack) || !step ||
+      step->Step >= ShopSystem::OnePlusSixMaxStep) {
+    KrUtility::SetActiveCheck(onePlusSixRoot, false);
+    return;
+  }
+  ShowSlot(onePlusSixRoot, onePlusSixBtn, RecordCount(Config::RecordCountKeys::OpenOnePlusSixPackIcon) != 0);
+}
+
+void HUDTotal::CheckNewStarterPackageBtn() {
+  if (!newStarterBtn.Get()) return;
+  if (!Open(ContentsOpenIndex::Shop) || !Open(ContentsOpenIndex::IAANewStarterPack) || !IsOnPackage(kNewStarter)) {
+    KrUtility::SetActiveCheck(newStarterRoot, false);
+    return;
+  }
+  ShowSlot(newStarterRoot, newStarterBtn, RecordCount(Config::RecordCountKeys::OpenPackageIcon, kNewStarter) != 0);
+}
+
+HudPackageListBtn* HUDTotal::FirstListButtonHolding(int package) const {
+  for (const auto& button : packListBtnList)
+    if (HudPackageListBtn* b = button.Get(); b && b->ContainsPackage(package)) return b;
+  return nullptr;
+}
+
+void HUDTotal::SetBeforePackageOpen(int package) {
+  auto prepare = [](const engine::Ref<engine::GameObject>& root, const engine::Ref<engine::Button>& button) {
+    KrUtility::SetActiveCheck(root, true);
+    KrUtility::SetActiveCheck(button.Get(), false);
+  };
+  switch (package) {
+    case kNoAds:
+    case kNoAdsSale: prepare(noAdsRoot, noAdsPackageBtn); break;
+    case kStep: prepare(stepPackRoot, stepPackBtn); break;
+    case kOnePlusSix: prepare(onePlusSixRoot, onePlusSixBtn); break;
+    case kNewStarter: prepare(newStarterRoot, newStarterBtn); break;
+    case kAttendance: prepare(attPackageRoot, attPackageBtn); break;
+    default: break;
+  }
+  if (HudPackageListBtn* b = FirstListButtonHolding(package)) b->SetBeforePackageOpen();
+}
+
+engine::Transform* HUDTotal::GetPackageBtnTrans(int package) const {
+  if (HudPackageListBtn* b = FirstListButtonHolding(package)) return b->transform();
+  switch (package) {
+    case kNoAds: return TransformOf(noAdsPackageBtn);
+    case kStep: return TransformOf(stepPackBtn);
+    case kOnePlusSix: return TransformOf(onePlusSixBtn);
+    case kNewStarter: return TransformOf(newStarterBtn);
+    case kAttendance: return TransformOf(attPackageBtn);
+    default: return nullptr;
+  }
+}
+
+void HUDTotal::RefreshTextPackage() {
+  engine::Text* label = noAdsSaleText.Get();
+  GameRoot* root = GameRoot::GetInstance();
+  if (!noAdsPackageBtn.Get() || !label || !root) return;
+  const auto* table = root->Tables().GetTable<Package_Data>();
+  const auto* row = table ? table->GetData(kNoAds) : nullptr;
+  if (!row) return;
+  label->SetText(LocalizeExtension::GetFormat(Config::Localize(), "str_minus_percent", row->show_discount()));
 }
 
 }  // namespace Kestrune

@@ -23,6 +23,7 @@ namespace Kestrune {
 
 class HUDBottom;
 class HUDMaterial;
+class HudPackageListBtn;
 class HudPiggyBankButton;
 class Mission_DataData;
 class ToastMessageMission;
@@ -59,6 +60,19 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   engine::Ref<engine::Button> miniGameBtn;
   engine::Ref<HudPiggyBankButton> piggyBtn;
   engine::Ref<engine::Button> stageBtn;
+  // The package buttons: five dedicated slots (a root holding its button) and the list buttons.
+  engine::Ref<engine::GameObject> attPackageRoot;
+  engine::Ref<engine::Button> attPackageBtn;
+  engine::Ref<engine::GameObject> noAdsRoot;
+  engine::Ref<engine::Button> noAdsPackageBtn;
+  engine::Ref<engine::Text> noAdsSaleText;
+  engine::Ref<engine::GameObject> stepPackRoot;
+  engine::Ref<engine::Button> stepPackBtn;
+  engine::Ref<engine::GameObject> onePlusSixRoot;
+  engine::Ref<engine::Button> onePlusSixBtn;
+  engine::Ref<engine::GameObject> newStarterRoot;
+  engine::Ref<engine::Button> newStarterBtn;
+  std::vector<engine::Ref<HudPackageListBtn>> packListBtnList;
 
   // The HUD parts this page answers for: All.
   std::vector<UIBase::HUDType> aniType{UIBase::HUDType::All};
@@ -93,12 +107,37 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   void OpenMissionUI(const Mission_DataData* row, engine::Transform* parent);
   void CloseMissionUI();
 
+  // ---- Package buttons
+
+  // Every dedicated check, then every list button rebuilt.
+  void CheckPackageBtn();
+  // The list buttons holding the package rebuilt, then its dedicated check (30, 32, 33, 34).
+  void CheckPackageBtn(int package);
+  void CheckNoAdsBtn();
+  void CheckAttPackageBtn();
+  void CheckStepPackageBtn();
+  void CheckOnePlusSixPackageBtn();
+  void CheckNewStarterPackageBtn();
+  bool IsOnPackage(int package) const;
+  // Makes room for an icon flying in: the package's dedicated slot shows without its button, and so does the
+  // first list button holding it; the landing check shows them again.
+  void SetBeforePackageOpen(int package);
+  // Where a package's icon flies: the first list button holding it, else its dedicated button; none.
+  engine::Transform* GetPackageBtnTrans(int package) const;
+  // The no-ads discount label.
+  void RefreshTextPackage();
+
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
   void LoadMissionToast();
+  void BindPackageButtons();
+  // Shows `root` with `button` exactly when `show`; a hidden root hides its button with it.
+  static void ShowSlot(const engine::Ref<engine::GameObject>& root, const engine::Ref<engine::Button>& button,
+                       bool show);
+  HudPackageListBtn* FirstListButtonHolding(int package) const;
 
   engine::SubscriptionGroup disposables;
   engine::SubscriptionGroup suddenEvtDispose;
