@@ -46,9 +46,11 @@ class EffectSystem {
 
   template <EffectType T>
   void Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {}, engine::Transform* followTrans = nullptr);
+  // `OnFail` runs instead of `OnLoad` when no instance can be made: the type names no template, its template is
+  // not in the data, or the instance lacks the effect. Callers whose effect carries a grant pay through it.
   template <EffectType T>
   void MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {},
-                 engine::Transform* followTrans = nullptr);
+                 engine::Transform* followTrans = nullptr, std::function<void()> OnFail = {});
   template <EffectType T>
   T* Get() const {
     auto it = EffectDic.find(typeid(T));
@@ -141,7 +143,7 @@ void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad
 
 template <EffectType T>
 void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> OnLoad,
-                             engine::Transform* followTrans) {
+                             engine::Transform* followTrans, std::function<void()> OnFail) {
   std::type_index key = typeid(T);
   if (auto it = MultiEffectDic.find(key); it != MultiEffectDic.end()) {
     auto& list = it->second;
@@ -161,18 +163,28 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> O
   }
   if constexpr (HasEffectPath<T>) {
     EffectPathAttribute path = T::EffectPath();
+    // A caller that handles the failure is told at once rather than after a load that can only fail.
+    if (OnFail && !engine::AssetStore::Exists(path.Path)) {
+      OnFail();
+      return;
+    }
     MultiEffectDic.try_emplace(key);
     std::weak_ptr<EffectSystem*> weak = life_;
     engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
-        .Completed([weak, worldPos, OnLoad, follow = engine::Ref<engine::Transform>(followTrans)](
+        .Completed([weak, worldPos, OnLoad, OnFail, follow = engine::Ref<engine::Transform>(followTrans)](
                        const engine::InstantiateOperation& op) {
           engine::GameObject* go = op.Result();
-          if (!go) return;
+          if (!go) {
+            if (OnFail) OnFail();
+            return;
+          }
           auto life = weak.lock();
           T* e = go->GetComponent<T>();
           EffectSystem* self = life ? *life : nullptr;
           if (!self || !e) {
             engine::AssetStore::ReleaseOrDestroy(go);
+            // Without the system the game is going down; there is no one left to pay.
+            if (self && OnFail) OnFail();
             return;
           }
           self->Adopt(e, false);
@@ -181,6 +193,8 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> O
           if (OnLoad) OnLoad(e);
           self->AddLive(e);
         });
+  } else {
+    if (OnFail) OnFail();
   }
 }
 

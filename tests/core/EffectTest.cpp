@@ -66,6 +66,20 @@ class Unkeyed : public Effect {
   ENGINE_TYPE(Unkeyed, Effect)
 };
 
+// An effect whose template the data lacks, and one whose template lacks the effect.
+class UnwrittenFx : public Effect {
+  ENGINE_TYPE(UnwrittenFx, Effect)
+ public:
+  static EffectPathAttribute EffectPath() { return {"Effect/TestUnwritten"}; }
+};
+class HollowFx : public Effect {
+  ENGINE_TYPE(HollowFx, Effect)
+ public:
+  static EffectPathAttribute EffectPath() { return {"Effect/TestHollow"}; }
+};
+ENGINE_REGISTER_COMPONENT(UnwrittenFx);
+ENGINE_REGISTER_COMPONENT(HollowFx);
+
 namespace {
 
 using engine::GameObject;
@@ -384,6 +398,24 @@ TEST_F(EffectFixture, ATypeWithoutKeyPlaysNothing) {
   host.Step(3);
   EXPECT_FALSE(called);
   EXPECT_EQ(effects.Get<Unkeyed>(), nullptr);
+}
+
+TEST_F(EffectFixture, APooledPlayThatCannotBeMadeSaysSoInsteadOfLoading) {
+  Write("Effect/TestHollow", R"({"type": "Template", "root": {"components": []}})");
+  int loaded = 0, failed = 0;
+  auto onFail = [&] { ++failed; };
+  effects.MultiPlay<Unkeyed>({}, [&](Unkeyed*) { ++loaded; }, nullptr, onFail);
+  EXPECT_EQ(failed, 1) << "no key: at once";
+  effects.MultiPlay<UnwrittenFx>({}, [&](UnwrittenFx*) { ++loaded; }, nullptr, onFail);
+  EXPECT_EQ(failed, 2) << "no template in the data: at once, and no load tried";
+  effects.MultiPlay<HollowFx>({}, [&](HollowFx*) { ++loaded; }, nullptr, onFail);
+  EXPECT_EQ(failed, 2);
+  host.Step(3);
+  EXPECT_EQ(failed, 3) << "the instance has no effect";
+  effects.MultiPlay<TestBurst>({}, [&](TestBurst*) { ++loaded; }, nullptr, onFail);
+  host.Step(3);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(failed, 3);
 }
 
 TEST_F(EffectFixture, CustomIconFliesToItsEndAndReturns) {
