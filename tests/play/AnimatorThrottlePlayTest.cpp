@@ -11,6 +11,7 @@
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameAnimatorOptimizer.h"
+#include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
 #include "academy/world/SpriteAnimation.h"
 #include "engine/animation/Animator.h"
@@ -57,9 +58,13 @@ TEST(AnimatorThrottlePlay, StageThreeAnimatesInBatchesAndKeepsFiguresOutOfViewGo
   game.host.Step(5);
 
   engine::GameObject* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage->gameObject();
-  // The students' animators (their models and promotion effects) are not under an optimizer yet.
+  // The students' animators (their models and promotion effects) are not under an optimizer yet, and a slot's
+  // own (the sorting hat's hats) is played by its slot in step with the work.
   std::vector<engine::Animator*> all = stage->GetComponentsInChildren<engine::Animator>(true);
-  std::erase_if(all, [](engine::Animator* a) { return a->gameObject()->GetComponentInParent<InGameStudent>(true); });
+  std::erase_if(all, [](engine::Animator* a) {
+    return a->gameObject()->GetComponentInParent<InGameStudent>(true) ||
+           a->gameObject()->GetComponentInParent<InGameSlot>(true);
+  });
   ASSERT_GE(all.size(), 9u) << "owls, fountain and lanterns";
   for (engine::Animator* a : all) {
     auto* owner = a->gameObject()->GetComponentInParent<InGameAnimatorOptimizer>(true);
