@@ -519,7 +519,7 @@ void InGameAcademyStage::CreateTutorialStudent(int idx) {
         st->studentPool.Return(s);
         return;
       }
-      at = seat->position();
+      at = hat->GetSlotPos(static_cast<int>(slotIdx));
       grade = 2;
       startOrder = kTutoClassOrder;
     }

@@ -13,6 +13,7 @@
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameAnimatorOptimizer.h"
 #include "academy/world/InGameAnimatorOptimizerSync.h"
+#include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
 #include "academy/world/SpriteAnimation.h"
 #include "engine/animation/Animator.h"
@@ -60,9 +61,13 @@ TEST(AnimatorThrottlePlay, StageThreeAnimatesInBatchesAndKeepsFiguresOutOfViewGo
 
   engine::GameObject* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage->gameObject();
   // The students' animators are under their own optimizers, which hand them to the office's sync area while
-  // they are in it (checked below).
+  // they are in it (checked below), and a slot's own (the sorting hat's hats) is played by its slot in step with
+  // the work.
   std::vector<engine::Animator*> all = stage->GetComponentsInChildren<engine::Animator>(true);
-  std::erase_if(all, [](engine::Animator* a) { return a->gameObject()->GetComponentInParent<InGameStudent>(true); });
+  std::erase_if(all, [](engine::Animator* a) {
+    return a->gameObject()->GetComponentInParent<InGameStudent>(true) ||
+           a->gameObject()->GetComponentInParent<InGameSlot>(true);
+  });
   ASSERT_GE(all.size(), 9u) << "owls, fountain and lanterns";
   for (engine::Animator* a : all) {
     auto* owner = a->gameObject()->GetComponentInParent<InGameAnimatorOptimizer>(true);

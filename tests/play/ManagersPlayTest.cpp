@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "academy/economy/MagicTreeSystem.h"
 #include "academy/economy/ManagerSystem.h"
 #include "academy/economy/StageSupportManager.h"
 #include "academy/world/InGameAcademy.h"
@@ -137,9 +138,11 @@ TEST(ManagersPlay, CardsLevelsGemsAndTheTreeUsesFollowThePlayerAndSurviveAReboot
     EXPECT_EQ(ability->count.Value(), 0);
     const engine::TimeSpan untilReset = user.DailyResetTime - TimeSystem::GetCurTime();
     root.editorTime = static_cast<int>(untilReset.TotalSeconds()) + 5;
-    ASSERT_TRUE(game.host.StepUntil([&] { return ability->count.Value() == full; }, 300)) << "the daily reset";
+    // Hours later the magic tree is ready too: with its uses back the manager harvests it at once.
+    ASSERT_TRUE(game.host.StepUntil([&] { return ability->count.Value() == full - 1; }, 300)) << "the daily reset";
+    EXPECT_FALSE(root.MagicTreeSystem().IsOn.Value()) << "harvested";
     managers.UseLegendManagerAbility(LegendManagerStat::MagicTreeAuto);
-    treeUses = full - 1;
+    treeUses = full - 2;
     ASSERT_EQ(user.SaveFile(), SaveResult::Written);
   }
 
