@@ -57,29 +57,12 @@ ENGINE_DEFINE_FIELDS(InGameHouse) {
       .Add("FocusTrans", &InGameHouse::FocusTrans)
       .Add("bedList", &InGameHouse::bedList);
 }
-ENGINE_DEFINE_FIELDS(InGameRoomClass) { fields.Add("unlockMoneyTrans", &InGameRoomClass::unlockMoneyTrans); }
-
-engine::GameObject* InGameRoomClass::GetOpenBtnObj() const {
-  const InGameOpenClassUI* bubble = GetOpenBubbleUI();
-  return bubble ? bubble->GetOpenBtnObj() : nullptr;
-}
 
 engine::GameObject* InGameHouse::GetOpenBtnObj() const {
   const InGameOpenClassUI* bubble = unlockUI.Get();
   return bubble ? bubble->GetOpenBtnObj() : nullptr;
 }
 
-void InGameRoomClass::Init() {
-  InGameRoomBase::Init();
-  GameRoot* root = GameRoot::GetInstance();
-  const StageData* stage = root && root->UserData().mainData ? root->UserData().mainData->StageData.get() : nullptr;
-  const auto record = stage ? stage->GetClassData(Index) : nullptr;
-  if (record && record->isOpen.Value()) InitOpen();
-}
-
-void InGameRoomClass::InitOpen() {
-  if (GameRoot* root = GameRoot::GetInstance()) root->SleepSystem().classSleepCount[Index] = 0;
-}
 ENGINE_DEFINE_FIELDS(InGameRoomSupervisor) { fields.Add("HouseList", &InGameRoomSupervisor::HouseList); }
 
 bool InGameRoomPromote::IsOpenRoom() const {

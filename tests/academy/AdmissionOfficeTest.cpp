@@ -89,12 +89,14 @@ TEST_F(AdmissionOffice, UnlockedDesksAreShownWithACloudAndWorkTheirLevelsTimes) 
   EXPECT_FALSE(Desk(1)->gameObject()->activeSelf());
   data->slotLevelProp[0]->SetValue(2);
   EXPECT_FLOAT_EQ(Desk(0)->GetWorkingTime(), 3.94f) << "level 2: base_time 400 less upgrade_time 6, hundredths";
+  // Counted before the unlock: a pooled cloud (the class rooms' seats use them too) plays at once.
+  EffectSystem& effects = root->EffectSystem();
+  ASSERT_TRUE(game->host.StepUntil([&] { return effects.LiveCount() == 0; }, 600));
+  const size_t live = effects.LiveCount();
   data->AddSlot();
   EXPECT_TRUE(Desk(1)->gameObject()->activeSelf());
   EXPECT_EQ(office->activeSlotCount, 2);
   EXPECT_EQ(office->activeWaitLineCount, 2);
-  EffectSystem& effects = root->EffectSystem();
-  const size_t live = effects.LiveCount();
   game->host.Step(2);
   EXPECT_EQ(effects.LiveCount(), live + 1) << "a cloud over the new desk";
   data->AddSlot();

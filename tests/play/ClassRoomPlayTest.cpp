@@ -1,0 +1,187 @@
+// The class rooms as a stage-2 player meets them on the shipped data: students study in the open class 201
+// and a successful one is paid the tuition and takes grade 12; class 202's bubble first asks for fame, then
+// shows its price, and a tap with the money opens it with the camera on the bubble, the fame of the opening
+// granted and the camera back where it was.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameOpenClassUI.h"
+#include "academy/world/InGameRoomClass.h"
+#include "academy/world/InGameSlot.h"
+#include "academy/world/InGameStudent.h"
+#include "academy/world/PanAndZoom.h"
+#include "core/config/Config.h"
+#include "core/tables/ClassTables.h"
+#include "core/tables/Tables.h"
+#include "engine/input/Input.h"
+#include "engine/world/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameBootSupport.h"
+#include "game/GameRoot.h"
+#include "game/InGameMode.h"
+#include "game/InGameSystem.h"
+#include "player/ClassData.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "tutorial/TutorialSystem.h"
+
+namespace Kestrune {
+namespace {
+
+using boottest::BootSettings;
+using boottest::GameBoot;
+using boottest::InMainModeAt;
+
+class ClassRoomPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.player = folder.path() / "player";
+    game = std::make_unique<GameBoot>(settings);
+    ASSERT_TRUE(game->Boot());
+    root = game->root();
+    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*root, 1); }, 600));
+    for (int key : {1, 2, 3, 4, 10}) root->TutorialSystem().TutoClear(key);
+    root->InGameSystem().MoveGameStage(2);
+    ASSERT_TRUE(game->host.StepUntil(
+        [&] {
+          const InGameAcademy* academy = InMainModeAt(*root, 2) ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
+          stage = academy ? academy->stage.Get() : nullptr;
+          return stage && stage->GetClassRoomByIdx(201);
+        },
+        600));
+    game->host.Step(5);
+  }
+  void TearDown() override { InGameRoomClass::draw = nullptr; }
+
+  StageData& Data() const { return *root->UserData().mainData->StageData; }
+  PanAndZoom* Camera() const { return root->InGameSystem().CurInGame.Get()->IngameCamera(); }
+
+  boottest::TempFolder folder{"kr_class_room_play"};
+  BootSettings settings;
+  std::unique_ptr<GameBoot> game;
+  GameRoot* root = nullptr;
+  InGameAcademyStage* stage = nullptr;
+};
+
+TEST_F(ClassRoomPlay, StudentsStudyInTheOpenClassAndASuccessIsPaidTheTuitionAndTakesItsGrade) {
+  InGameRoomClass* room = stage->GetClassRoomByIdx(201);
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->IsOpenRoom());
+  EXPECT_TRUE(room->openObject->activeSelf());
+  EXPECT_FALSE(room->closeObject->activeSelf());
+  ASSERT_EQ(room->nextGrade, 12);
+  // Every study succeeds, so the first student through is a success.
+  InGameRoomClass::draw = [](int min, int) { return min; };
+  // A newcomer sent on to the classes (route order 3) as the sorting hat does; it walks the class's way in.
+  stage->CreateStudent(1);
+  ASSERT_TRUE(game->host.StepUntil([&] { return !stage->studentPool.GetActiveList().empty(); }, 60));
+  InGameStudent* sent = stage->studentPool.GetActiveList().back();
+  ASSERT_EQ(sent->Grade, 11);
+  sent->SetTargetRoom(3, 0);
+  ASSERT_EQ(sent->targetRoom.Get(), room);
+  InGameSlot* seat = nullptr;
+  InGameStudent* student = nullptr;
+  ASSERT_TRUE(game->host.StepUntil(
+      [&] {
+        for (const auto& ref : room->slotList)
+          if (InGameSlot* s = ref.Get(); s && s->IsSlotRunning && !s->WorkingStudent.empty()) {
+            seat = s;
+            student = s->WorkingStudent[0].Get();
+            return true;
+          }
+        return false;
+      },
+      60 * 120))
+      << "a student reaches a seat of class 201";
+  ASSERT_NE(student, nullptr);
+  EXPECT_LT((student->transform()->position() - seat->GetProgressTransform(0)->position()).SqrMagnitude(), 1e-3f);
+  const engine::BigInteger tuition = room->nowProgressReward;
+  ASSERT_GT(tuition, 0);
+  const engine::BigInteger before = Data().Money.Value();
+  const int results = room->successMaxProp.Value();
+  engine::Ref<InGameStudent> ref(student);
+  ASSERT_TRUE(game->host.StepUntil([&] { return !seat->IsSlotRunning; }, 60 * 60));
+  EXPECT_GE(Data().Money.Value(), before + tuition);
+  ASSERT_TRUE(ref.Get());
+  EXPECT_EQ(ref->Grade, 12);
+  EXPECT_EQ(room->successMaxProp.Value(), results + 1);
+  EXPECT_EQ(room->successCountProp.Value(), results + 1);
+}
+
+TEST_F(ClassRoomPlay, TheNextClassAsksForFameThenItsPriceAndATapWithTheMoneyOpensIt) {
+  InGameRoomClass* room = stage->GetClassRoomByIdx(202);
+  ASSERT_NE(room, nullptr);
+  ASSERT_FALSE(room->IsOpenRoom());
+  EXPECT_FALSE(room->openObject->activeSelf());
+  EXPECT_TRUE(room->closeObject->activeSelf());
+  ASSERT_TRUE(game->host.StepUntil([&] { return room->IsUnlockUILoaded(); }, 120));
+  InGameOpenClassUI* bubble = room->GetOpenBubbleUI();
+  ASSERT_NE(bubble, nullptr);
+  ASSERT_TRUE(room->IsOpenBubbleActive()) << "class 201 is open";
+  const Class_InfoData* row = Tables::Instance()->GetTable<Class_Info>()->GetData(202);
+  ASSERT_NE(row, nullptr);
+  ASSERT_GT(row->class_unlock_point(), 0);
+  ASSERT_GT(row->build_get_point(), 0);
+  ASSERT_LT(Data().FamePoint.Value(), row->class_unlock_point());
+  EXPECT_TRUE(bubble->fameRoot->activeSelf());
+  EXPECT_FALSE(bubble->moneyRoot->activeSelf());
+  EXPECT_EQ(bubble->fameValueText->text(), std::to_string(row->class_unlock_point()));
+
+  root->UserData().SetReward(Config::TypeCurrency, Config::IdFamePoint,
+                             engine::BigInteger(row->class_unlock_point() - Data().FamePoint.Value()), true);
+  game->host.Step(2);
+  EXPECT_FALSE(bubble->fameRoot->activeSelf());
+  EXPECT_TRUE(bubble->moneyRoot->activeSelf());
+  EXPECT_FALSE(bubble->openableObj->activeSelf()) << "not enough money yet";
+  root->UserData().SetReward(Config::TypeCurrency, Config::IdMoney, row->class_unlock_gold(), true);
+  game->host.Step(2);
+  EXPECT_TRUE(bubble->openableObj->activeSelf());
+
+  PanAndZoom* camera = Camera();
+  ASSERT_NE(camera, nullptr);
+  engine::Camera* eye = root->InGameSystem().CurInGame.Get()->MainCamera();
+  // The player looks at the bubble first.
+  const engine::Vector3 anchor = room->unlockMoneyTrans->position();
+  eye->transform()->SetPosition({anchor.x + 1, anchor.y + 1, eye->transform()->position().z});
+  game->host.Step(2);
+  const float startSize = eye->orthographicSize();
+  ASSERT_NE(startSize, Config::BasicZoom);
+  const int fame = Data().FamePoint.Value();
+  const engine::BigInteger money = Data().Money.Value();
+  // The tap at the open button on the screen.
+  engine::Vector3 c[4];
+  static_cast<engine::RectTransform*>(bubble->openBtn->transform())->GetWorldCorners(c);
+  const engine::Vector3 screen = eye->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  engine::Input::InjectClick({screen.x, screen.y});
+  ASSERT_TRUE(game->host.StepUntil([&] { return room->IsOpenRoom(); }, 30)) << "the tap opens the class";
+  std::shared_ptr<ClassData> record = Data().GetClassData(202);
+  ASSERT_TRUE(record && record->isOpen.Value());
+  EXPECT_EQ(Data().Money.Value(), money - bubble->needMoney) << "the price is paid";
+  EXPECT_FLOAT_EQ(camera->focusTargetPos.x, room->unlockMoneyTrans->position().x);
+  EXPECT_FLOAT_EQ(camera->focusTargetPos.y, room->unlockMoneyTrans->position().y);
+  EXPECT_FLOAT_EQ(camera->focusSize, Config::BasicZoom);
+  EXPECT_FALSE(room->openObject->activeSelf()) << "the class shows open only after the bubble's hide";
+  ASSERT_TRUE(game->host.StepUntil([&] { return room->openObject->activeSelf(); }, 60 * 5));
+  EXPECT_FALSE(room->closeObject->activeSelf());
+  ASSERT_TRUE(game->host.StepUntil([&] { return !room->IsUnlockUILoaded(); }, 60 * 3)) << "the bubble is let go";
+  EXPECT_EQ(Data().FamePoint.Value(), fame + row->build_get_point());
+  // The camera zooms back out to where it was before the opening, staying over the new class.
+  ASSERT_TRUE(game->host.StepUntil([&] { return std::abs(eye->orthographicSize() - startSize) < 1e-3f; }, 60 * 5))
+      << "the camera returns to " << startSize << ", at " << eye->orthographicSize();
+  EXPECT_NEAR(eye->transform()->position().x, anchor.x, 0.1f);
+  EXPECT_NEAR(eye->transform()->position().y, anchor.y, 0.1f);
+  EXPECT_EQ(room->activeSlotCount, record->levelProp[Config::ClassLevelIndexSeat]->Value());
+}
+
+}  // namespace
+}  // namespace Kestrune
