@@ -154,12 +154,13 @@ class InGameRoomBase : public engine::Behaviour {
   // Logs, once per room, counts in use that go beyond the template's slots, lines or spots. The base's Init
   // checks; room kinds that set their counts afterwards call it again.
   void CheckTemplateCounts();
-
- private:
   // The student walks to spot `place` of `line`, facing the line's way; on arrival the room fills its slots
   // when `checkOnArrival`.
   void SendToSpot(InGameStudent* student, int line, int place, bool checkOnArrival);
+  // The student takes the slot, walks to its first standing point and starts working on arrival.
   void SendToSlot(InGameStudent* student, InGameSlot* slot);
+
+ private:
   bool queuesBuilt_ = false;
   bool countsReported_ = false;
 };
