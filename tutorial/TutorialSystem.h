@@ -117,12 +117,13 @@ class TutorialSystem {
   // Runs and empties OnActiveTutoEnd (callbacks added while it runs wait for the next end).
   void FireActiveTutoEnd();
 
+  // Why a loaded template cannot run; empty when it can.
+  static std::string CheckMap(engine::GameObject* loaded, TutorialMap*& map);
+
  private:
   // A request that cannot run: the pending callbacks run once, the active key goes back to the running map's.
   void Refuse(int key, const std::string& templateName, const std::string& cause);
   void OnLoaded(engine::GameObject* loaded, int key, const std::string& templateName);
-  // Why a loaded template cannot run; empty when it can.
-  static std::string CheckMap(engine::GameObject* loaded, TutorialMap*& map);
   void ApplyEndEffect(int key);
   int RunningKey() const;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "player/UserDataSystem.h"
 #include "services/KrAnalyticsProp.h"
 #include "services/LocalCloudStore.h"
+#include "tutorial/TutorialSystem.h"
 
 namespace boottest {
 
@@ -73,6 +75,9 @@ struct BootSettings {
   std::string version = Kestrune::GameStart::AppVersion;
   // None: the network counts as reachable.
   std::optional<engine::NetworkReachability> network = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+  // Off: the start tutorials of stage 1 count as cleared once start-up completes, so a new player reaches free
+  // play; a test of the tutorials themselves turns this on.
+  bool tutorials = false;
 };
 
 class GameBoot {
@@ -115,6 +120,10 @@ class GameBoot {
     engine::AssetStore::LoadSceneAsync(Kestrune::GameStart::SceneKey);
     return StepUntilStarted(maxFrames);
   }
+  // Steps until `condition` holds, clearing the start tutorials once start-up completes when they are off.
+  bool StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    return host.StepUntil([&] { return SkipStartTutorials(), condition(); }, maxFrames);
+  }
   // Loads the first scene and steps until start-up has passed `step` (or stopped); whether it passed it.
   bool StartUntil(const std::string& step, int maxFrames = 600) {
     engine::AssetStore::LoadSceneAsync(Kestrune::GameStart::SceneKey);
@@ -124,18 +133,31 @@ class GameBoot {
       const auto& steps = root->StartUpSteps();
       return !root->StartUpError().empty() || std::find(steps.begin(), steps.end(), step) != steps.end();
     };
-    return host.StepUntil(passed, maxFrames) && root()->StartUpError().empty();
+    return StepUntil(passed, maxFrames) && root()->StartUpError().empty();
   }
   bool StepUntilStarted(int maxFrames) {
     const int before = host.framesStepped();
-    host.StepUntil(
+    StepUntil(
         [] {
           const Kestrune::GameRoot* root = Kestrune::GameRoot::GetInstance();
           return Kestrune::GameRoot::LoadComplete || (root && !root->StartUpError().empty());
         },
         maxFrames);
     framesToStart = host.framesStepped() - before;
+    SkipStartTutorials();
     return Kestrune::GameRoot::LoadComplete;
+  }
+
+  // With tutorials off: once start-up has completed (the first-launch and returning decisions are made by then,
+  // and the start-of-stage chain has not yet asked), the keys 1 to 3 go into the cleared list. Once per boot.
+  void SkipStartTutorials() {
+    if (settings_.tutorials || tutorialsSkipped_ || !Kestrune::GameRoot::LoadComplete) return;
+    Kestrune::GameRoot* r = root();
+    if (!r) return;
+    tutorialsSkipped_ = true;
+    auto& cleared = r->UserData().Tutorial;
+    for (int key : Kestrune::TutorialSystem::StartTutorialArr)
+      if (!cleared.Contains(key)) cleared.Add(key);
   }
 
   Kestrune::GameRoot* root() const { return Kestrune::GameRoot::GetInstance(); }
@@ -145,6 +167,7 @@ class GameBoot {
 
  private:
   BootSettings settings_;
+  bool tutorialsSkipped_ = false;
 };
 
 // The recorded analytics events named `name`.

@@ -1,15 +1,43 @@
-// The tutorials on the shipped data, as a new player meets them.
+// The start tutorials of stage 1 on the shipped data, as a new player meets them: taps at each step's target,
+// a kill in the middle, and the skip button.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameRoomClass.h"
+#include "core/ui/UISystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
+#include "game/InGameSystem.h"
+#include "player/ClassData.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "progression/PopupMission.h"
+#include "savedata/SaveBuffer.h"
+#include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialEntityTouch.h"
+#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
+#include "ui/PopupExit.h"
 
 namespace Kestrune {
 namespace {
@@ -17,35 +45,265 @@ namespace {
 using boottest::BootSettings;
 using boottest::GameBoot;
 
-// With no tutorial templates shipped, each start tutorial is refused with a warning and the start-of-stage
-// chain goes on to free play.
-TEST(TutorialPlay, AFirstLaunchWithoutTemplatesReachesFreePlay) {
-  boottest::TempFolder folder("kr_tutorial_play");
+// The cleared tutorials "Master.dat" holds, in its order.
+std::vector<int> SavedTutorials(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Data::SaveReadResult read = Data::ReadUserData(bytes);
+  std::vector<int> keys;
+  if (!read || !read.root->tutorial()) return keys;
+  for (int key : *read.root->tutorial()) keys.push_back(key);
+  return keys;
+}
+
+std::array<int, 3> PixelAt(const engine::RenderSystem& r, engine::Vector2 at) {
+  std::vector<uint8_t> rgb;
+  EXPECT_TRUE(r.ReadPixels(rgb));
+  const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  const size_t i = (static_cast<size_t>(r.height() - 1 - y) * static_cast<size_t>(r.width()) + static_cast<size_t>(x)) * 3;
+  if (x < 0 || y < 0 || i + 2 >= rgb.size()) return {};
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+int Brightness(std::array<int, 3> p) { return p[0] + p[1] + p[2]; }
+
+engine::Vector2 CentreOf(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+engine::Vector2 CentreOf(engine::Transform* t) {
+  engine::Vector3 c[4];
+  static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// A press and a release a frame apart, as a finger gives them.
+void Tap(GameBoot& game, engine::Vector2 at) {
+  engine::Input::InjectPointerDown(at);
+  game.host.Step(1);
+  engine::Input::InjectPointerUp(at);
+  game.host.Step(1);
+}
+
+class TutorialPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.player = folder.path() / "player";
+    settings.tutorials = true;
+  }
+
+  // The running map's current step once it is `name` and has started; null when it does not come.
+  static TutorialEntity* WaitForStep(GameBoot& game, const std::string& name, int frames = 1500) {
+    TutorialEntity* found = nullptr;
+    game.StepUntil(
+        [&] {
+          TutorialSystem& tutorial = game.root()->TutorialSystem();
+          if (tutorial.Active_ScenarioMap.empty()) return false;
+          engine::GameObject* head = tutorial.Active_ScenarioMap.front().object.Get();
+          TutorialMap* map = head ? head->GetComponent<TutorialMap>() : nullptr;
+          TutorialEntity* step = map ? map->curEntity.Get() : nullptr;
+          if (!step || step->gameObject()->name() != name || !step->gameObject()->activeInHierarchy()) return false;
+          found = step;
+          return true;
+        },
+        frames);
+    if (found) game.host.Step(1);  // the step reads the pointer from the frame after its start
+    return found;
+  }
+
+  // Taps the tap step's target at the middle of its click area, first checking that the point lies in it and
+  // that a tap outside does nothing.
+  static void TapTarget(GameBoot& game, TutorialEntityTouch* step) {
+    ASSERT_NE(step, nullptr);
+    engine::Ref<TutorialEntityTouch> alive(step);
+    const engine::Rect area = step->GetClickAble();
+    ASSERT_GT(area.width, 0) << step->gameObject()->name();
+    ASSERT_GT(area.height, 0) << step->gameObject()->name();
+    const engine::Vector2 inside = CentreOf(area);
+    ASSERT_TRUE(area.Contains(inside));
+    const engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
+                                 static_cast<float>(engine::Screen::height())};
+    ASSERT_TRUE(engine::Rect(0, 0, screen.x, screen.y).Contains(inside)) << "the target is off the screen";
+    const engine::Vector2 outside{inside.x < screen.x / 2 ? screen.x - 4 : 4, inside.y < screen.y / 2 ? screen.y - 4 : 4};
+    ASSERT_FALSE(area.Contains(outside));
+    Tap(game, outside);
+    ASSERT_TRUE(alive.Get() && !alive->Complete) << "a tap outside the area completed the step";
+    Tap(game, inside);
+    EXPECT_TRUE(!alive.Get() || alive->Complete) << "the tap inside did not complete the step";
+  }
+
+  static bool ClassOpen(GameRoot& root, int idx) {
+    const auto& stage = root.UserData().mainData->StageData;
+    const auto data = stage ? stage->GetClassData(idx) : nullptr;
+    return data && data->isOpen.Value();
+  }
+
+  boottest::TempFolder folder{"kr_tutorial_play"};
   BootSettings settings;
-  settings.player = folder.path() / "player";
-  std::vector<std::string> refused;
-  const int id = engine::Log::Subscribe([&](engine::LogType type, const std::string& text) {
-    if (type == engine::LogType::Warning && text.find("TutorialSystem: tutorial") != std::string::npos)
-      refused.push_back(text);
-  });
+};
+
+// Taps the start tutorials of a new player through to free play (tutorial 2 completes at once while class 101
+// has no unlock bubble; its tap has its own test below).
+TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
+  GameBoot game(settings);
+  std::string error;
+  engine::RenderSystem* renderer = engine::RenderSystem::Attach({}, &error);
+  ASSERT_NE(renderer, nullptr) << error;
+  ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
+  GameRoot& root = *game.root();
+  TutorialSystem& tutorial = root.TutorialSystem();
+  UISystem& ui = root.UISystem();
+
+  // Tutorial 1: its map under the UI root, the back key ignored, the no-popup queue waiting.
+  auto* office = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice"));
+  ASSERT_NE(office, nullptr);
+  EXPECT_TRUE(tutorial.IsActive(1));
+  EXPECT_TRUE(tutorial.isRunTutorial.Value());
+  engine::GameObject* map = tutorial.Active_ScenarioMap.front().object.Get();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->transform()->parent(), root.MainUITrans.Get());
+  ASSERT_NE(office->GetTargetObject(), nullptr) << "the office's touch target is not found";
+  ASSERT_TRUE(office->maskTrans->gameObject()->activeSelf()) << "the mask is not shown around the office";
+  engine::Input::InjectBackKey();
+  game.host.Step(5);
+  EXPECT_FALSE(ui.isOpenUI<PopupExit>()) << "the back key was taken during the tutorial";
+  EXPECT_FALSE(root.InGameSystem().InitPopupDone) << "the start-of-stage chain did not wait";
+
+  // The screen is dimmed but for the padded hole over the office: taking the mask away brightens a point far
+  // from the office and leaves a point in the hole as it was (the marker's finger hangs from the hole's
+  // centre to the lower right, so the point is taken upper left of it).
+  const engine::Rect hole = office->GetClickAble();
+  const engine::Vector2 inHole{hole.x + hole.width * 0.2f, hole.y + hole.height * 0.8f};
+  const engine::Vector2 far{hole.x + hole.width / 2 < engine::Screen::width() / 2.0f ? engine::Screen::width() - 20.0f : 20.0f,
+                            engine::Screen::height() * 0.6f};
+  game.host.Step(1);
+  if (const char* shots = std::getenv("KR_SCREENSHOT_DIR"))
+    renderer->SaveScreenshot(std::filesystem::path(shots) / "tutorial_start_tap.png");
+  const auto dimFar = PixelAt(*renderer, far), dimHole = PixelAt(*renderer, inHole);
+  office->maskTrans->gameObject()->SetActive(false);
+  game.host.Step(1);
+  const auto clearFar = PixelAt(*renderer, far), clearHole = PixelAt(*renderer, inHole);
+  office->maskTrans->gameObject()->SetActive(true);
+  EXPECT_LT(Brightness(dimFar) + 60, Brightness(clearFar)) << "outside the hole is not dimmed";
+  EXPECT_NEAR(Brightness(dimHole), Brightness(clearHole), 6) << "the hole is dimmed";
+  engine::RenderSystem::Detach();
+
+  TapTarget(game, office);
+  TutorialEntity* welcome = WaitForStep(game, "Welcome");
+  ASSERT_NE(welcome, nullptr);
+  auto* ok = static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn.Get();
+  ASSERT_NE(ok, nullptr);
+  int okClicks = 0;
+  ok->onClick().AddListener([&] { ++okClicks; });
+  Tap(game, {4, 4});  // anywhere but the OK button
+  EXPECT_FALSE(welcome->Complete);
+  Tap(game, CentreOf(ok->transform()));
+  EXPECT_EQ(okClicks, 1);
+  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(1); }, 60));
+  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1}));
+
+  // Tutorial 3: the mission button opens the missions.
+  auto* mission = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchMission"));
+  ASSERT_NE(mission, nullptr);
+  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
+  ASSERT_NE(mission->GetTargetObject(), nullptr);
+  int missionClicks = 0;
+  mission->GetTargetObject()->GetComponent<engine::Button>()->onClick().AddListener([&] { ++missionClicks; });
+  TapTarget(game, mission);
+  EXPECT_EQ(missionClicks, 1);
+  EXPECT_TRUE(game.StepUntil([&] { return ui.isOpenUI<PopupMission>(); }, 120)) << "the missions did not open";
+
+  // The chain ends in free play.
+  ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
+  EXPECT_FALSE(tutorial.IsActive(-1));
+  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
+}
+
+// Tutorial 2's tap opens class 101 through its free unlock bubble.
+TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  auto* office = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice"));
+  InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  auto* room = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(3, false, 0, {}));
+  ASSERT_NE(room, nullptr);
+  if (!room->GetOpenBubbleUI()) GTEST_SKIP() << "class rooms have no unlock bubble yet";
+  TapTarget(game, office);
+  TutorialEntity* welcome = WaitForStep(game, "Welcome");
+  ASSERT_NE(welcome, nullptr);
+  Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
+
+  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  ASSERT_NE(openClass, nullptr);
+  EXPECT_FALSE(ClassOpen(root, 101));
+  engine::GameObject* bubble = openClass->GetTargetObject();
+  ASSERT_NE(bubble, nullptr);
+  int bubbleClicks = 0;
+  bubble->GetComponent<engine::Button>()->onClick().AddListener([&] { ++bubbleClicks; });
+  TapTarget(game, openClass);
+  EXPECT_EQ(bubbleClicks, 1);
+  ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
+  ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(2); }, 300));
+  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
+}
+
+// A kill while the last start tutorial waits for its tap: the next run replays that one from its first step and
+// none before it; a fresh player who presses skip in each tutorial clears all three and plays on.
+TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
+  const std::filesystem::path killed = folder.path() / "killed";
   {
     GameBoot game(settings);
-    ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
-    GameRoot& root = *game.root();
-    ASSERT_TRUE(game.host.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 900));
-    game.host.Step(70);  // past a one-second tick
-    ASSERT_GE(refused.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-      EXPECT_NE(refused[i].find("tutorial " + std::to_string(i + 1) + " "), std::string::npos) << refused[i];
-      EXPECT_NE(refused[i].find("no template file"), std::string::npos) << refused[i];
-    }
-    TutorialSystem& tutorial = root.TutorialSystem();
-    EXPECT_FALSE(tutorial.IsActive(-1));
-    EXPECT_FALSE(tutorial.isRunTutorial.Value());
-    EXPECT_EQ(tutorial.ActiveTutorialKey, -1);
-    EXPECT_TRUE(root.UserData().Tutorial.Items().empty()) << "refused is not cleared";
+    ASSERT_TRUE(game.Boot());
+    TapTarget(game, dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice")));
+    TutorialEntity* welcome = WaitForStep(game, "Welcome");
+    ASSERT_NE(welcome, nullptr);
+    Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
+    ASSERT_NE(WaitForStep(game, "TouchMission"), nullptr);
+    // What a kill leaves: the folder as it stands now.
+    std::filesystem::copy(settings.player, killed, std::filesystem::copy_options::recursive);
   }
-  engine::Log::Unsubscribe(id);
+  {
+    BootSettings again = settings;
+    again.player = killed;
+    GameBoot game(again);
+    ASSERT_TRUE(game.Boot());
+    TutorialSystem& tutorial = game.root()->TutorialSystem();
+    EXPECT_TRUE(tutorial.IsClearTuto(1));
+    EXPECT_TRUE(tutorial.IsClearTuto(2));
+    ASSERT_NE(WaitForStep(game, "TouchMission"), nullptr) << "tutorial 3 does not run from its first step";
+    EXPECT_EQ(tutorial.startedTutorials, (std::vector<int>{3})) << "a cleared tutorial ran again";
+  }
+  {
+    BootSettings fresh = settings;
+    fresh.player = folder.path() / "skipper";
+    GameBoot game(fresh);
+    ASSERT_TRUE(game.Boot());
+    GameRoot& root = *game.root();
+    TutorialSystem& tutorial = root.TutorialSystem();
+    for (int key : TutorialSystem::StartTutorialArr) {
+      // A step that cannot finish (tutorial 2 without its bubble) ends its tutorial before skip can be pressed.
+      TutorialMap* map = nullptr;
+      ASSERT_TRUE(game.StepUntil(
+          [&] {
+            if (tutorial.IsClearTuto(key)) return true;
+            if (!tutorial.IsActive(key) || tutorial.Active_ScenarioMap.empty()) return false;
+            engine::GameObject* head = tutorial.Active_ScenarioMap.front().object.Get();
+            map = head ? head->GetComponent<TutorialMap>() : nullptr;
+            return map && map->skipBtn.Get() && map->skipBtn->gameObject()->activeInHierarchy();
+          },
+          900))
+          << key;
+      if (tutorial.IsClearTuto(key)) continue;
+      game.host.Step(1);
+      Tap(game, CentreOf(map->skipBtn->transform()));
+      ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(key); }, 60)) << key;
+    }
+    ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
+    EXPECT_FALSE(tutorial.IsActive(-1));
+    EXPECT_EQ(SavedTutorials(fresh.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
+    const engine::BigInteger before = root.UserData().mainData->StageData->Money.Value();
+    game.host.StepSeconds(20);
+    EXPECT_GT(root.UserData().mainData->StageData->Money.Value(), before) << "the academy does not play on";
+  }
 }
 
 }  // namespace

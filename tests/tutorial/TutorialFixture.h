@@ -80,6 +80,8 @@ class TutorialFixture : public ::testing::Test {
     });
     settings.player = folder.path() / "player";
     settings.data = data;
+    // The start tutorials stay uncleared (their templates are the test's to serve; until then they are refused).
+    settings.tutorials = true;
     game = std::make_unique<GameBoot>(settings);
     ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
     root = game->root();
