@@ -286,7 +286,9 @@ TEST(CafeteriaData, EveryCounterAndSeatAnimationIsAStudentState) {
     return nlohmann::json::parse(in, nullptr, true, true);
   };
   std::set<std::string> states;
-  for (const auto& state : read("Anim/Student.json")["fields"]["states"]) states.insert(state["name"]);
+  // Held: a loop over a part of a temporary would read freed memory.
+  const nlohmann::json controller = read("Anim/Student.json");
+  for (const auto& state : controller["fields"]["states"]) states.insert(state["name"]);
   int counters = 0;
   int seats = 0;
   for (const char* file : {"Stage_001.json", "Stage_002.json", "Stage_003.json"}) {

@@ -360,11 +360,11 @@ TEST_F(TutorialDirector, TheRegistryKeepsTheFirstAndOnlyItsOwnerTakesItAway) {
     EXPECT_EQ(tutorial().GetTarget(48, 5, 5), stage->tutorialTransList[2]->gameObject());
   }
   // The class of order 4 waits closed behind its bubble: the target is the bubble's open button.
-  auto* second = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(4, false, 0, {}));
-  ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(game->host.StepUntil([&] { return second->IsUnlockUILoaded(); }, 120));
-  EXPECT_EQ(tutorial().GetTarget(11, -1, -1), second->GetOpenBtnObj());
-  EXPECT_NE(second->GetOpenBtnObj(), nullptr);
+  auto* closedClass = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(4, false, 0, {}));
+  ASSERT_NE(closedClass, nullptr);
+  ASSERT_TRUE(game->host.StepUntil([&] { return closedClass->IsUnlockUILoaded(); }, 120));
+  EXPECT_EQ(tutorial().GetTarget(11, -1, -1), closedClass->GetOpenBtnObj());
+  EXPECT_NE(closedClass->GetOpenBtnObj(), nullptr);
   EXPECT_EQ(tutorial().GetTarget(22, -1, -1), nullptr) << "not a dynamic target";
   EXPECT_TRUE(TutorialSystem::IsDynamicTarget(76));
   EXPECT_FALSE(TutorialSystem::IsDynamicTarget(22));
