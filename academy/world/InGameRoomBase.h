@@ -155,11 +155,12 @@ class InGameRoomBase : public engine::Behaviour {
   // checks; room kinds that set their counts afterwards call it again.
   void CheckTemplateCounts();
 
- private:
   // The student walks to spot `place` of `line`, facing the line's way; on arrival the room fills its slots
   // when `checkOnArrival`.
   void SendToSpot(InGameStudent* student, int line, int place, bool checkOnArrival);
   void SendToSlot(InGameStudent* student, InGameSlot* slot);
+
+ private:
   bool queuesBuilt_ = false;
   bool countsReported_ = false;
 };
