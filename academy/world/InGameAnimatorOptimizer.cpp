@@ -97,6 +97,35 @@ void InGameAnimatorOptimizer::CollectAnimator() {
   animatorSpeeds.reserve(animators.size());
 }
 
+void InGameAnimatorOptimizer::AddAnimator(engine::Animator* animator) {
+  if (!collected_ || !animator) return;
+  if (animator->gameObject()->GetComponentInParent<InGameAnimatorOptimizer>(true) != this) return;
+  if (std::any_of(animators.begin(), animators.end(), [animator](const auto& r) { return r.Get() == animator; }))
+    return;
+  animator->SetEnabled(false);
+  animators.emplace_back(animator);
+  steppedUntil_.push_back(engine::Time::time() - engine::Time::deltaTime());
+  steppedFrame_.push_back(-1);
+  if (animatorSpeeds.capacity() < animators.size()) animatorSpeeds.reserve(animators.size());
+}
+
+void InGameAnimatorOptimizer::RemoveAnimator(engine::Animator* animator) {
+  if (!animator) return;
+  const auto it = std::find_if(animators.begin(), animators.end(), [animator](const auto& r) { return r.Get() == animator; });
+  if (it == animators.end()) return;
+  const auto i = it - animators.begin();
+  animators.erase(it);
+  steppedUntil_.erase(steppedUntil_.begin() + i);
+  steppedFrame_.erase(steppedFrame_.begin() + i);
+  for (auto s = animatorSpeeds.begin(); s != animatorSpeeds.end(); ++s) {
+    if (s->first.Get() != animator) continue;
+    if (Approximately(animator->speed(), s->second.play)) animator->SetSpeed(s->second.origin);
+    animatorSpeeds.erase(s);
+    break;
+  }
+  animator->SetEnabled(true);
+}
+
 bool InGameAnimatorOptimizer::IsRendered(const engine::GameObject* target) const {
   const engine::Camera* camera = cachedCamera.Get();
   if (!camera || !target) return false;

@@ -57,6 +57,12 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
   // Takes the animators below (inactive ones included) whose nearest optimizer is this one, and switches them
   // off.
   void CollectAnimator();
+  // An animator that arrived below after the collection (a student's new model): switched off and stepped from
+  // now on. Before the collection, or for one already owned or under a nearer optimizer, nothing.
+  void AddAnimator(engine::Animator* animator);
+  // Hands an owned animator back, switched on at the speed it had before this frame's step (a model going back
+  // to its pool, to be stepped by whoever takes it next). Nothing for one it does not own.
+  void RemoveAnimator(engine::Animator* animator);
   // In or near the camera's view: viewport -0.2 to 1.2 on both axes, in front of the camera.
   bool IsRendered(const engine::GameObject* target) const;
   bool IsCulled(const engine::GameObject* target) const { return !IsRendered(target); }

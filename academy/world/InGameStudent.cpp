@@ -8,6 +8,7 @@
 #include "academy/economy/MagicStoneSystem.h"
 #include "academy/economy/MarketingSystem.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameAnimatorOptimizer.h"
 #include "academy/world/InGameFloatingUI.h"
 #include "academy/world/InGameHeadFloatingIcon.h"
 #include "academy/world/InGameRoomBase.h"
@@ -217,6 +218,23 @@ void InGameStudent::SubscribeSpeed() {
 
 // ---- Model
 
+namespace {
+
+// The student's optimizer takes a model's animators when it shows and gives them back before the model returns
+// to its pool, so a reused model is never stepped by two optimizers.
+void HandModelAnimators(engine::GameObject* student, engine::GameObject* model, bool take) {
+  InGameAnimatorOptimizer* optimizer = student ? student->GetComponent<InGameAnimatorOptimizer>() : nullptr;
+  if (!optimizer || !model) return;
+  for (engine::Animator* a : model->GetComponentsInChildren<engine::Animator>(true)) {
+    if (take)
+      optimizer->AddAnimator(a);
+    else
+      optimizer->RemoveAnimator(a);
+  }
+}
+
+}  // namespace
+
 void InGameStudent::ChangeCharModel(std::function<void()> loadDone) {
   charLoadDone = false;
   ClearInst();
@@ -273,6 +291,7 @@ void InGameStudent::UseModel(engine::GameObject* model, const std::function<void
   if (engine::Animator* anim = charAnim.Get()) anim->SetSpeed(1);
   charLoadDone = true;
   model->SetActive(true);
+  HandModelAnimators(gameObject(), model, true);
   if (loadDone) loadDone();
   if (charLoadDone) Update();
 }
@@ -313,6 +332,7 @@ void InGameStudent::StartPreLoad(int grade) {
 
 void InGameStudent::ClearInst() {
   if (engine::GameObject* model = charInst.Get()) {
+    HandModelAnimators(gameObject(), model, false);
     KrUtility::RebindAnimatorsRecursively(model);
     if (SceneObjectPool* pool = SceneObjectPool::From(this)) pool->Return(model);
   }
@@ -322,13 +342,17 @@ void InGameStudent::ClearInst() {
   if (!root) return;
   std::vector<engine::GameObject*> rest;
   for (int i = 0; i < root->childCount(); ++i) rest.push_back(root->GetChild(i)->gameObject());
-  for (engine::GameObject* go : rest) engine::AssetStore::ReleaseOrDestroy(go);
+  for (engine::GameObject* go : rest) {
+    HandModelAnimators(gameObject(), go, false);
+    engine::AssetStore::ReleaseOrDestroy(go);
+  }
 }
 
 void InGameStudent::ClearPreLoad() {
   engine::GameObject* model = preLoadedChar.Get();
   preLoadedChar = nullptr;
   if (!model) return;
+  HandModelAnimators(gameObject(), model, false);
   KrUtility::RebindAnimatorsRecursively(model);
   if (SceneObjectPool* pool = SceneObjectPool::From(this)) pool->Return(model);
 }

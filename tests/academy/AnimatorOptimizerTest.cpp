@@ -230,6 +230,49 @@ TEST_F(AnimatorOptimizerTest, SpeedsAreScaledPutBackOrLeftAsGameCodeSetThem) {
   EXPECT_EQ(AnimTime(untouched), before);
 }
 
+TEST_F(AnimatorOptimizerTest, AnAnimatorArrivingLaterIsTakenAndOneHandedBackRunsAtItsOwnSpeed) {
+  engine::GameObject* root = engine::GameObject::Create("Student");
+  auto* optimizer = root->AddComponent<InGameAnimatorOptimizer>();
+  engine::Animator* early = Figure(root->transform(), {0, 0, 0}, "Early");
+  optimizer->AddAnimator(early);
+  EXPECT_TRUE(optimizer->animators.empty()) << "before the collection: the collection takes it";
+  OpenMode();
+  StepUntilCollected(optimizer);
+  ASSERT_EQ(optimizer->animators.size(), 1u);
+
+  // A model arriving after the collection, and one under a nearer optimizer.
+  engine::Animator* model = Figure(root->transform(), {0, 0, 0}, "Model");
+  model->SetSpeed(0.5f);
+  engine::GameObject* inner = engine::GameObject::Create("Inner", root->transform());
+  inner->AddComponent<InGameAnimatorOptimizer>();
+  engine::Animator* foreign = Figure(inner->transform(), {0, 0, 0}, "Foreign");
+  optimizer->AddAnimator(model);
+  optimizer->AddAnimator(model);
+  optimizer->AddAnimator(foreign);
+  ASSERT_EQ(optimizer->animators.size(), 2u) << "taken once; the nearer optimizer's stays its own";
+  EXPECT_FALSE(model->enabled());
+  const double before = AnimTime(model);
+  host.Step(10);
+  EXPECT_NEAR(AnimTime(model) - before, 0.5 * 10 / 60.0, 0.5 * 0.023) << "stepped at its own speed since it came";
+
+  // Handed back in the middle of a stepped frame: its own speed again, running.
+  bool removed = false;
+  auto watch = optimizer->UpdateVisibleAnimatorStream.Subscribe([&](float) {
+    if (removed) return;
+    removed = true;
+    EXPECT_NE(model->speed(), 0.5f);
+    optimizer->RemoveAnimator(model);
+  });
+  ASSERT_TRUE(host.StepUntil([&] { return removed; }, 5));
+  EXPECT_FLOAT_EQ(model->speed(), 0.5f);
+  EXPECT_TRUE(model->enabled());
+  ASSERT_EQ(optimizer->animators.size(), 1u);
+  host.Step(3);
+  EXPECT_TRUE(model->enabled()) << "no batch switches it off any more";
+  optimizer->RemoveAnimator(model);  // not owned: nothing
+  EXPECT_EQ(optimizer->animators.size(), 1u);
+}
+
 TEST_F(AnimatorOptimizerTest, ADisabledOptimizerLetsItsAnimatorsRunEveryFrameAtTheirOwnSpeeds) {
   OpenMode();
   engine::GameObject* root = engine::GameObject::Create("Stage");

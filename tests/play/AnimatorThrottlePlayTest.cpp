@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameAnimatorOptimizer.h"
+#include "academy/world/InGameAnimatorOptimizerSync.h"
 #include "academy/world/InGameStudent.h"
 #include "academy/world/SpriteAnimation.h"
 #include "engine/animation/Animator.h"
@@ -57,7 +59,8 @@ TEST(AnimatorThrottlePlay, StageThreeAnimatesInBatchesAndKeepsFiguresOutOfViewGo
   game.host.Step(5);
 
   engine::GameObject* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage->gameObject();
-  // The students' animators (their models and promotion effects) are not under an optimizer yet.
+  // The students' animators are under their own optimizers, which hand them to the office's sync area while
+  // they are in it (checked below).
   std::vector<engine::Animator*> all = stage->GetComponentsInChildren<engine::Animator>(true);
   std::erase_if(all, [](engine::Animator* a) { return a->gameObject()->GetComponentInParent<InGameStudent>(true); });
   ASSERT_GE(all.size(), 9u) << "owls, fountain and lanterns";
@@ -112,6 +115,95 @@ TEST(AnimatorThrottlePlay, StageThreeAnimatesInBatchesAndKeepsFiguresOutOfViewGo
   }
   EXPECT_LE(framesToStep, 61) << "stepped within a second out of the view";
   EXPECT_FALSE(owlAnimator->enabled());
+}
+
+bool Owns(const InGameAnimatorOptimizer* o, const engine::Animator* a) {
+  for (const auto& r : o->animators)
+    if (r.Get() == a) return true;
+  return false;
+}
+
+TEST(AnimatorThrottlePlay, StudentsAnimateUnderTheirOwnOptimizerAndInStepWithTheOfficeWhileInIt) {
+  boottest::TempFolder folder("animator_students_play");
+  BootSettings settings;
+  settings.player = folder.path() / "player";
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
+  GameRoot& root = *game.root();
+  ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+  root.UserData().mainData->CurStageIdx = 3;
+  root.InGameSystem().NextGameStage(false, true);
+  ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 3); }, 600));
+
+  InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  auto* area = stage->transform()->Find("Area1/Admission/SyncArea")->gameObject()->GetComponent<InGameAnimatorOptimizerSync>();
+  ASSERT_NE(area, nullptr);
+  auto students = [&] {
+    std::vector<InGameStudent*> out;
+    for (InGameStudent* s : stage->studentRoot->gameObject()->GetComponentsInChildren<InGameStudent>())
+      if (s->charInst.Get()) out.push_back(s);
+    return out;
+  };
+  // Two minutes of play, checking every frame that each shown model's animators belong to their student's
+  // optimizer alone, and that a student in the office is driven by it.
+  std::map<const InGameStudent*, bool> wasIn;
+  int synced = 0, released = 0;
+  for (int f = 0; f < 60 * 120; ++f) {
+    game.host.Step(1);
+    std::map<const engine::Animator*, int> owners;
+    for (InGameAnimatorOptimizer* o : stage->gameObject()->GetComponentsInChildren<InGameAnimatorOptimizer>(true))
+      for (const auto& r : o->animators)
+        if (r.Get()) ++owners[r.Get()];
+    for (InGameStudent* s : students()) {
+      auto* own = s->GetComponent<InGameAnimatorOptimizer>();
+      ASSERT_NE(own, nullptr);
+      // A student just taken from the pool for the first time: its optimizer collects a frame after its start
+      // (it always owns the promotion effect's animator from then on).
+      if (own->animators.empty()) continue;
+      for (engine::Animator* a : s->charInst->GetComponentsInChildren<engine::Animator>(true)) {
+        ASSERT_TRUE(Owns(own, a)) << s->gameObject()->name() << " frame " << f;
+        ASSERT_EQ(owners[a], 1) << "a model's animator stepped by two optimizers";
+      }
+      bool in = false;
+      for (const auto& r : area->syncAnimators) in = in || r.Get() == own;
+      ASSERT_EQ(in, !own->enabled()) << "an optimizer is off exactly while the area drives it";
+      if (in && !wasIn[s]) ++synced;
+      if (!in && wasIn[s]) ++released;
+      wasIn[s] = in;
+    }
+  }
+  EXPECT_GT(synced, 0) << "no student entered the office's sync area";
+  EXPECT_GT(released, 0) << "no student left it again";
+
+  // A grade-up swaps the model: the new one's animators go to the student's optimizer, the old one's are handed
+  // back, running, before the old model returns to its pool.
+  std::vector<InGameStudent*> shown = students();
+  ASSERT_FALSE(shown.empty());
+  InGameStudent* student = shown.front();
+  auto* own = student->GetComponent<InGameAnimatorOptimizer>();
+  engine::GameObject* oldModel = student->charInst.Get();
+  std::vector<engine::Animator*> oldAnimators = oldModel->GetComponentsInChildren<engine::Animator>(true);
+  ASSERT_FALSE(oldAnimators.empty());
+  student->GradeUp();
+  ASSERT_TRUE(game.host.StepUntil([&] { return student->charInst.Get() && student->charInst.Get() != oldModel; }, 120));
+  for (engine::Animator* a : oldAnimators) {
+    EXPECT_FALSE(Owns(own, a));
+    EXPECT_TRUE(a->enabled()) << "handed back running";
+  }
+  for (engine::Animator* a : student->charInst->GetComponentsInChildren<engine::Animator>(true))
+    EXPECT_TRUE(Owns(own, a)) << "the new model's animator";
+  // A driven student's model still moves.
+  for (InGameStudent* s : students()) {
+    bool in = false;
+    for (const auto& r : area->syncAnimators) in = in || r.Get() == s->GetComponent<InGameAnimatorOptimizer>();
+    if (!in) continue;
+    engine::Animator* a = s->charAnim.Get();
+    ASSERT_NE(a, nullptr);
+    const double t0 = AnimTime(a);
+    game.host.Step(6);
+    EXPECT_NE(AnimTime(a), t0) << s->gameObject()->name();
+    break;
+  }
 }
 
 }  // namespace
