@@ -65,6 +65,7 @@ struct Room {
 TEST(FacilityTemplates, EachStagesLibraryAndStoreMatchTheirRows) {
   const Room rooms[] = {
       {"InGameRoomLibrary", "Library_Info", "Library_Upgrade", "library_index"},
+      {"InGameRoomStore", "Store_Info", "Store_Upgrade", "store_index"},
   };
   for (int stage = 1; stage <= 3; ++stage) {
     const std::string name = "Stage_00" + std::to_string(stage) + ".json";
@@ -93,6 +94,10 @@ TEST(FacilityTemplates, EachStagesLibraryAndStoreMatchTheirRows) {
       if (std::string(room.component) == "InGameRoomLibrary") {
         EXPECT_EQ(f["slotList"].size(), static_cast<size_t>(CountWhere("Library_Seat", "library_index", index) + 1))
             << "a seat per seat row, and the first";
+      } else {
+        EXPECT_EQ(f["slotList"].size(), 1u) << "one counter";
+        EXPECT_TRUE(f.contains("entranceTrans") && f.contains("csTrans"));
+        for (const auto& entry : f["objList"]) EXPECT_TRUE(entry.contains("viewTrans") && entry.contains("direction"));
       }
     }
   }
