@@ -75,8 +75,7 @@ TEST(ClassSuccessPlay, AReturningPlayersClassesComputeTheirChanceAgainAndRaising
   for (int idx : {101, 102, 103}) {
     std::shared_ptr<ClassData> c = stage->GetClassData(idx);
     ASSERT_TRUE(c && c->isOpen.Value()) << idx;
-    // The chance is not saved: the first use computes it from the loaded levels.
-    EXPECT_EQ(c->successProp.Value(), -1) << idx;
+    // The chance is not saved: the open class computes it from the loaded levels as it is set up.
     EXPECT_EQ(economy.GetClassStudyPercent(idx), Formula(root, idx, StepLevel(*c))) << idx;
     EXPECT_EQ(c->successProp.Value(), Formula(root, idx, StepLevel(*c))) << idx;
   }

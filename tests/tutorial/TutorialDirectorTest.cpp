@@ -14,6 +14,7 @@
 
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameRoomClass.h"
 #include "academy/world/InGameRoomBase.h"
 #include "academy/world/InGameStudent.h"
 #include "core/ui/UISystem.h"
@@ -358,7 +359,12 @@ TEST_F(TutorialDirector, TheRegistryKeepsTheFirstAndOnlyItsOwnerTakesItAway) {
   if (stage->tutorialTransList.size() > 2) {
     EXPECT_EQ(tutorial().GetTarget(48, 5, 5), stage->tutorialTransList[2]->gameObject());
   }
-  EXPECT_EQ(tutorial().GetTarget(11, -1, -1), nullptr) << "room of order 4 is no class room on stage 1";
+  // The class of order 4 waits closed behind its bubble: the target is the bubble's open button.
+  auto* fourth = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(4, false, 0, {}));
+  ASSERT_NE(fourth, nullptr);
+  ASSERT_TRUE(game->host.StepUntil([&] { return fourth->IsUnlockUILoaded(); }, 120));
+  EXPECT_EQ(tutorial().GetTarget(11, -1, -1), fourth->GetOpenBtnObj());
+  EXPECT_NE(fourth->GetOpenBtnObj(), nullptr);
   EXPECT_EQ(tutorial().GetTarget(22, -1, -1), nullptr) << "not a dynamic target";
   EXPECT_TRUE(TutorialSystem::IsDynamicTarget(76));
   EXPECT_FALSE(TutorialSystem::IsDynamicTarget(22));
