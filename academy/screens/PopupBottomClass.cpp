@@ -1,13 +1,18 @@
 #include "academy/screens/PopupBottomClass.h"
 
+#include "academy/economy/FeedbackSystem.h"
 #include "academy/screens/PopupManagerInfo.h"
+#include "academy/world/InGameRoomClass.h"
 #include "core/tables/ClassTables.h"
+#include "core/tables/DefineExtension.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/GameRoot.h"
+#include "game/ProjectUtility.h"
+#include "player/ClassData.h"
 
 namespace Kestrune {
 
@@ -21,6 +26,17 @@ void PopupBottomClass::Awake() {
     close->onClick().AddListener([self] {
       if (PopupBottomClass* popup = self.Get()) popup->Hide();
     });
+}
+
+void PopupBottomClass::Init(int idx) {
+  classIdx = idx;
+  GameRoot* root = GameRoot::GetInstance();
+  InGameRoomClass* room = ProjectUtility::GetClassRoom(idx);
+  if (!root || !room || !room->userData) return;
+  const float toast = DefineExtension::FValue(root->Tables().GetTable<Define>(), "class_low_success_student_toast");
+  if (static_cast<float>(room->userData->successProp.Value()) > toast) return;
+  room->StartCheckDistance();
+  for (InGameStudent* student : room->GetRandomStudent()) root->FeedbackSystem().PlaySuccessRateDown(student, idx);
 }
 
 void PopupBottomClass::OnClickManager() {

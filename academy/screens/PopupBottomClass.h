@@ -23,7 +23,9 @@ class PopupBottomClass : public UIBase {
   // The class shown; -1 before Init.
   int classIdx = -1;
 
-  void Init(int idx) { classIdx = idx; }
+  // Shows class `idx`; when its success value is low, its students near the camera start complaining and a
+  // few of them say so at once.
+  void Init(int idx);
   // Opens the information popup of the class's manager (its Class_Info row's manager_index); nothing without
   // the row.
   void OnClickManager();

@@ -254,8 +254,10 @@ void InGameOpenClassUI::LockWatch() {
 void InGameOpenClassUI::OnClickOpen() {
   if (!td) return;
   if (ProjectUtility::IsOpenTarget(td->type(), td->type_index())) return;
-  // The owners refuse to open a room whose prerequisite is closed, so the price must not be taken then.
-  if (!ProjectUtility::IsBubbleUnLock(td->type(), td->type_index())) return;
+  // The owners refuse to open a room whose prerequisite is closed, so the price must not be taken then. A row
+  // naming no prerequisite (the tutorial's class) has nothing to wait for.
+  const bool hasPrerequisite = td->bubble_type() != -1 && td->bubble_index() != -1;
+  if (hasPrerequisite && !ProjectUtility::IsBubbleUnLock(td->type(), td->type_index())) return;
   if (!ProjectUtility::CheckCost(Config::TypeCurrency, Config::IdFamePoint, engine::BigInteger(needFame), true)) return;
   if (!ProjectUtility::CheckCost(Config::TypeCurrency, Config::IdMoney, needMoney, true)) return;
   if (GameRoot* root = GameRoot::GetInstance())

@@ -133,7 +133,7 @@ void InGameRoomClass::OnDestroy() {
 
 // ---- Set-up
 
-bool InGameRoomClass::SetUpRows(bool warn) {
+bool InGameRoomClass::LoadRows(bool warn) {
   InGameRoomBase::Init();
   disposables.Clear();
   GameRoot* root = GameRoot::GetInstance();
@@ -141,16 +141,19 @@ bool InGameRoomClass::SetUpRows(bool warn) {
   td = table ? table->GetData(Index) : nullptr;
   const StageData* stage = CurrentStage(root);
   userData = stage ? stage->GetClassData(Index) : nullptr;
-  if (!td || !userData) {
-    if (warn)
-      engine::Log::Warning("InGameRoomClass: {} for class index {}; the class is not set up",
-                           td ? "the stage's player data has no class record" : "table Class_Info has no row", Index);
-    return false;
-  }
+  if (td && userData) return true;
+  if (warn)
+    engine::Log::Warning("InGameRoomClass: {} for class index {}; the class is not set up",
+                         td ? "the stage's player data has no class record" : "table Class_Info has no row", Index);
+  return false;
+}
+
+void InGameRoomClass::ApplyRows() {
+  GameRoot* root = GameRoot::GetInstance();
   maxWaitStudentCount = td->wait_max_person();
   activeWaitLineCount = static_cast<int>(waitSpotList.size());
   nextGrade = -1;
-  if (const Student_Category* categories = root->Tables().GetTable<Student_Category>())
+  if (const Student_Category* categories = root ? root->Tables().GetTable<Student_Category>() : nullptr)
     for (const auto& row : categories->DataList())
       if (row && row->change_location_type() == 1 && row->change_location() == Index) {
         nextGrade = row->index();
@@ -161,17 +164,17 @@ bool InGameRoomClass::SetUpRows(bool warn) {
   KrUtility::SetActiveCheck(closeObject, !open);
   if (InGameManager* figure = manager.Get()) {
     InGameAcademyStage* academyStage = gameObject()->GetComponentInParent<InGameAcademyStage>(true);
-    if (!academyStage) {
+    if (!academyStage && root) {
       const InGameAcademy* academy = root->InGameSystem().GetInGame<InGameAcademy>();
       academyStage = academy ? academy->stage.Get() : nullptr;
     }
     figure->InitManager(academyStage);
   }
-  return true;
 }
 
 void InGameRoomClass::Init() {
-  if (!SetUpRows(true)) return;
+  if (!LoadRows(true)) return;
+  ApplyRows();
   if (userData->isOpen.Value())
     InitOpen();
   else
@@ -274,8 +277,7 @@ void InGameRoomClass::LoadUnlockUI(std::function<void()> open) {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   engine::Ref<InGameRoomClass> self(this);
-  root->UISystem().LoadFloatingUI<InGameOpenClassUI>(
-      [self, open = std::move(open)](InGameOpenClassUI* bubble) {
+  auto setUp = [self, open = std::move(open)](InGameOpenClassUI* bubble) {
         InGameRoomClass* room = self.Get();
         if (!room) return bubble->Destroy();
         room->unlockUI = bubble;
@@ -288,7 +290,14 @@ void InGameRoomClass::LoadUnlockUI(std::function<void()> open) {
                      info ? info->class_unlock_point() : 0, info ? info->class_unlock_gold() : engine::BigInteger(0),
                      open);
         if (r) r->StageSupportManager().NotifyOpenBubbleLoaded();
-      });
+      };
+  // A set-up again while closed keeps the bubble it has.
+  if (InGameOpenClassUI* held = unlockUI.Get()) {
+    KrUtility::SetActiveCheck(held->gameObject(), true);
+    setUp(held);
+    return;
+  }
+  root->UISystem().LoadFloatingUI<InGameOpenClassUI>(std::move(setUp));
 }
 
 void InGameRoomClass::InitClose() {
@@ -336,7 +345,12 @@ void InGameRoomClass::OpenAfterFocus(std::function<void()> afterInit) {
 
 void InGameRoomClass::OnClickRoomOpen() {
   if (!userData || userData->isOpen.Value()) return;
-  if (!ProjectUtility::IsBubbleUnLock(static_cast<int>(Config::FacilityType::Class), Index)) return;
+  // The bubble takes the price of a row naming no prerequisite, so such a row must open here too.
+  const InGameOpenClassUI* shown = unlockUI.Get();
+  const Room_Open_BubbleData* row = shown ? shown->td : nullptr;
+  const bool noPrerequisite = row && (row->bubble_type() == -1 || row->bubble_index() == -1);
+  if (!noPrerequisite && !ProjectUtility::IsBubbleUnLock(static_cast<int>(Config::FacilityType::Class), Index))
+    return;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   if (InGameOpenClassUI* bubble = unlockUI.Get()) bubble->Clear();
@@ -462,18 +476,23 @@ bool InGameRoomClass::RollStudies(InGameSlot* slot) {
   return false;
 }
 
-void InGameRoomClass::OnWorkingStart(InGameSlot* slot) {
-  if (!slot || slot->WorkingStudent.empty()) return;
+bool InGameRoomClass::StartStudies(InGameSlot* slot, bool allowed) {
   if (RollStudies(slot)) {
     slot->WorkingStartFocus();
-    return;
+    return false;
   }
+  slot->WorkingStart(allowed);
+  return true;
+}
+
+void InGameRoomClass::OnWorkingStart(InGameSlot* slot) {
+  if (!slot || slot->WorkingStudent.empty()) return;
   bool allowed = managerStat.Sleep != 1;
   if (Index == 103 || Index == 104) {
     GameRoot* root = GameRoot::GetInstance();
     allowed = allowed && root && root->TutorialSystem().IsClearTuto(TutorialSystem::Tuto_PromoteNew);
   }
-  slot->WorkingStart(allowed);
+  StartStudies(slot, allowed);
 }
 
 void InGameRoomClass::CompleteStudies(int idx) {

@@ -151,9 +151,13 @@ class InGameRoomClass : public InGameRoomBase {
   void Awake() override;
   void OnDisable() override;
   void OnDestroy() override;
-  // Init's first steps: the base's, the rows, the counts, the grade, the look and the manager; false (after a
-  // warning when `warn`) when the row or the record is missing.
-  bool SetUpRows(bool warn);
+  // Init's first steps: the base's and the row and record; false (after a warning when `warn`) when either is
+  // missing.
+  bool LoadRows(bool warn);
+  // Init's next steps: the counts, the grade, the open or closed look and the manager figure.
+  void ApplyRows();
+  // The rolls, then the seat's focus work or its normal work with catnaps when `allowed`; true for normal work.
+  bool StartStudies(InGameSlot* slot, bool allowed);
   // The success, retry and failure of every student of seat idx, then the seat is refilled.
   void CompleteStudies(int idx);
   // The student-by-student rolls of a normal start; true when the focus roll took the whole seat.
@@ -168,9 +172,27 @@ class InGameRoomClass : public InGameRoomBase {
   bool seatOverReported_ = false;
 };
 
-// The first class room of stage 1, which the opening tutorial leads through.
+// The first class room of stage 1, which the opening tutorial leads through. It stays closed until the class
+// tutorial has begun, opens through its bubble without the usual prerequisite or fame, and may run its first
+// lesson on the tutorial's short time.
 class InGameRoomClassTutorial : public InGameRoomClass {
   ENGINE_TYPE(InGameRoomClassTutorial, InGameRoomClass)
+
+ public:
+  // Tutorial timing is on, and the lessons it still covers.
+  bool tutorialTimeSet = false;
+  int tutoCount = 0;
+
+  void Init() override;
+  void InitClose() override;
+  // Catnaps wait for the tutorial timing to end; every normal start sets the seats' times from the time level.
+  void OnWorkingStart(InGameSlot* slot) override;
+  void OnSlotWorkingDone(int idx) override;
+  // The bubble's open step: no prerequisite, no fame.
+  void OnClickRoomOpenTutorial();
+  void SetTutorialUnlockUI(bool active);
+  // On: the next lesson takes the tutorial time; off: the time level's time.
+  void SetTutorialWorkingTime(bool on);
 };
 
 }  // namespace Kestrune

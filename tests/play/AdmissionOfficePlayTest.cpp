@@ -27,6 +27,7 @@
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
+#include "player/ClassData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
@@ -72,6 +73,10 @@ TEST(AdmissionOfficePlay, AStudentIsServedAtDeskZeroPaidAndSentOnAndASaveMidWork
     EXPECT_FALSE(office->slotList[1]->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(desk->GetWorkingTime(), 4.0f);
     EXPECT_EQ(desk->RoomName, "Admission");
+    // Past the class tutorial, the tutorial's class is open, and the office counts it from now on.
+    root.UserData().mainData->StageData->GetClassData(101)->isOpen.SetValue(true);
+    office->CheckNowReward();
+    office->curReward = office->nowReward;
     reward = office->curReward;
     ASSERT_GT(reward, engine::BigInteger(0));
     ASSERT_TRUE(game.host.StepUntil([&] { return desk->timeUI.Get() != nullptr; }, 60)) << "the desk's bar";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -83,9 +84,16 @@ TEST_F(ClassRoomPlay, StudentsStudyInTheOpenClassAndASuccessIsPaidTheTuitionAndT
   // Every study succeeds, so the first student through is a success.
   InGameRoomClass::draw = [](int min, int) { return min; };
   // A newcomer sent on to the classes (route order 3) as the sorting hat does; it walks the class's way in.
+  const auto walking = stage->studentPool.GetActiveList();
   stage->CreateStudent(1);
-  ASSERT_TRUE(game->host.StepUntil([&] { return !stage->studentPool.GetActiveList().empty(); }, 60));
-  InGameStudent* sent = stage->studentPool.GetActiveList().back();
+  InGameStudent* sent = nullptr;
+  ASSERT_TRUE(game->host.StepUntil(
+      [&] {
+        for (InGameStudent* s : stage->studentPool.GetActiveList())
+          if (std::find(walking.begin(), walking.end(), s) == walking.end()) sent = s;
+        return sent && sent->targetRoom;
+      },
+      120));
   ASSERT_EQ(sent->Grade, 11);
   sent->SetTargetRoom(3, 0);
   ASSERT_EQ(sent->targetRoom.Get(), room);

@@ -24,6 +24,7 @@
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
 #include "progression/TrophySystem.h"
+#include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
 namespace {
@@ -56,6 +57,8 @@ TEST(ClassSuccessPlay, AReturningPlayersClassesComputeTheirChanceAgainAndRaising
     GameRoot& root = *first.root();
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
     std::shared_ptr<StageData> stage = root.UserData().mainData->StageData;
+    // Past the class tutorial, so the tutorial's class keeps its opening.
+    root.TutorialSystem().TutoClear(TutorialSystem::Tuto_ClassUpgrade);
     for (auto [idx, level] : {std::pair{101, 10}, std::pair{102, 16}, std::pair{103, 36}}) {
       std::shared_ptr<ClassData> c = stage->GetClassData(idx);
       ASSERT_TRUE(c) << idx;

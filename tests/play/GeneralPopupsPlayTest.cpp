@@ -243,7 +243,12 @@ TEST_F(GeneralPopupsPlay, ATimeTravelCardIsWorthWhatTheAcademyEarnsNow) {
   std::shared_ptr<ClassData> open;
   for (const auto& c : root().UserData().mainData->StageData->ClassDataList)
     if (c && c->isOpen.Value() && !open) open = c;
-  ASSERT_NE(open, nullptr);
+  // On a first launch the tutorial's class still waits closed: it opens here.
+  if (!open) {
+    open = root().UserData().mainData->StageData->GetClassData(101);
+    ASSERT_NE(open, nullptr);
+    open->isOpen.SetValue(true);
+  }
   auto& seats = *open->levelProp[static_cast<size_t>(Config::ClassLevelIndexSeat)];
   seats.SetValue(seats.Value() + 2);
   ASSERT_GT(ProjectUtility::GetAcademyReward(), income);

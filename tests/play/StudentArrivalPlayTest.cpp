@@ -241,7 +241,11 @@ TEST(StudentArrivalPlay, TheSchoolBusAndTheFrozenTutorialStudentsOfStageOne) {
     for (InGameStudent* s : arrivals.Step())
       if (s->isBus) ++out;
   }
-  const bool anyClassOpen = stage->GetRoomByOrder(3, false, -1, {}) && stage->GetRoomByOrder(3, false, -1, {})->IsOpenRoom();
+  // The bus serves the open rooms of orders 3 to 6.
+  bool anyClassOpen = false;
+  for (int order = 3; order <= 6; ++order)
+    if (const InGameRoomBase* room = stage->GetRoomByOrder(order, false, -1, {}); room && room->IsOpenRoom())
+      anyClassOpen = true;
   EXPECT_EQ(out, anyClassOpen ? root.SuddenEventSystem().GetShuttleStudentCount() : 0);
   EXPECT_TRUE(Near(stage->busTrans->position(), stage->busStartTrans->position())) << "parked again";
   const engine::Vector3 after = camera->transform()->position();

@@ -360,11 +360,11 @@ TEST_F(TutorialDirector, TheRegistryKeepsTheFirstAndOnlyItsOwnerTakesItAway) {
     EXPECT_EQ(tutorial().GetTarget(48, 5, 5), stage->tutorialTransList[2]->gameObject());
   }
   // The class of order 4 waits closed behind its bubble: the target is the bubble's open button.
-  auto* closedClass = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(4, false, 0, {}));
-  ASSERT_NE(closedClass, nullptr);
-  ASSERT_TRUE(game->host.StepUntil([&] { return closedClass->IsUnlockUILoaded(); }, 120));
-  EXPECT_EQ(tutorial().GetTarget(11, -1, -1), closedClass->GetOpenBtnObj());
-  EXPECT_NE(closedClass->GetOpenBtnObj(), nullptr);
+  auto* fourth = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(4, false, 0, {}));
+  ASSERT_NE(fourth, nullptr);
+  ASSERT_TRUE(game->host.StepUntil([&] { return fourth->IsUnlockUILoaded(); }, 120));
+  EXPECT_EQ(tutorial().GetTarget(11, -1, -1), fourth->GetOpenBtnObj());
+  EXPECT_NE(fourth->GetOpenBtnObj(), nullptr);
   EXPECT_EQ(tutorial().GetTarget(22, -1, -1), nullptr) << "not a dynamic target";
   EXPECT_TRUE(TutorialSystem::IsDynamicTarget(76));
   EXPECT_FALSE(TutorialSystem::IsDynamicTarget(22));
@@ -487,7 +487,7 @@ TEST_F(TutorialDirector, ATapStepWaitsForAPressThenAReleaseInsideAndPassesTheTap
   auto* button = buttonObject->AddComponent<engine::Button>();
   int clicks = 0;
   button->onClick().AddListener([&] { ++clicks; });
-  buttonObject->AddComponent<TutorialRegister>()->AddData(23);
+  buttonObject->AddComponent<TutorialRegister>()->AddData(22);
 
   const std::string tap = [] {
     std::ifstream in(Fixture("Tap"));
@@ -495,7 +495,7 @@ TEST_F(TutorialDirector, ATapStepWaitsForAPressThenAReleaseInsideAndPassesTheTap
   }();
   auto withId = [&](int id) {
     std::string text = tap;
-    text.replace(text.find("\"id\": 23"), 8, "\"id\": " + std::to_string(id));
+    text.replace(text.find("\"id\": 22"), 8, "\"id\": " + std::to_string(id));
     return text;
   };
   Serve("Tap", 1);
@@ -535,7 +535,7 @@ TEST_F(TutorialDirector, ATapStepWaitsForAPressThenAReleaseInsideAndPassesTheTap
   EXPECT_EQ(clicks, 1);
 
   warnings.clear();
-  ServeText(withId(24), 3);  // not registered
+  ServeText(withId(23), 3);  // not registered
   tutorial().StartTutorial(3, false);
   ASSERT_TRUE(Step([&] { return user().Tutorial.Contains(3); }));
   ASSERT_EQ(warnings.size(), 1u);

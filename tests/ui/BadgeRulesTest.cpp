@@ -157,7 +157,8 @@ TEST_F(BadgeRules, AFacilityObjectLightsOnlyWhenOwnedBelowItsLastLevelAndBothCos
 TEST_F(BadgeRules, AManagerLightsWithCardsAndPotionsAndTheAllBadgeFollowsOnlyChanges) {
   ManagerSystem& managers = root().ManagerSystem();
   ASSERT_FALSE(managers.curStageManagerDict.empty());
-  // A manager of an open room.
+  // A manager of an open room (the tutorial's class waits closed on a first launch, so it is opened here).
+  if (auto first = stage().GetClassData(101)) first->isOpen.SetValue(true);
   std::shared_ptr<ManagerData> manager;
   for (const auto& [idx, candidate] : managers.curStageManagerDict) {
     const auto* info = managers.GetManagerInfoTd(idx);
