@@ -184,8 +184,8 @@ void PopupOfflineReward::Hide() {
 void PopupOfflineReward::Pay(const engine::BigInteger& amount) {
   engine::Vector3 start;
   if (AdsButton* ads = adsButton.Get()) start = ads->transform()->position();
-  ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdMoney, amount, false, {}, {}, false, start, 0, {},
-                                  0.5f);
+  ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdMoney, amount,
+                                  {.startPos = start, .delayOnEnd = 0.5f});
   GameRoot* root = GameRoot::GetInstance();
   if (StageData* stage = MainStageRecord()) stage->StampLastLoginTime(TimeSystem::GetCurTime());
   if (root) {

@@ -109,16 +109,6 @@ int ProjectUtility::GetLogMainStage() {
   return stage ? stage->StageIdx : 0;
 }
 
-void ProjectUtility::PlayGoodsEffect(int rewardType, int rewardIdx, const engine::BigInteger& value,
-                                     bool /*isCenterStart*/, std::function<void()> OnEnd,
-                                     const std::string& /*viewText*/, bool /*ispopup*/, engine::Vector3 /*startPos*/,
-                                     float /*delay*/, engine::Vector3 /*endPos*/, float /*delayOnEnd*/, bool reward,
-                                     bool /*underOrder*/) {
-  if (reward)
-    if (UserDataSystem* user = GameSystems::Current().UserData) user->SetReward(rewardType, rewardIdx, value, true);
-  if (OnEnd) OnEnd();
-}
-
 void ProjectUtility::SendGetGemLogCheck(int type, int idx, const engine::BigInteger& amount,
                                         Config::GemLogPlace place) {
   if (type != Config::TypeCurrency || idx != Config::IdCash) return;

@@ -13,6 +13,7 @@
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Log.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/core/Object.h"
@@ -23,6 +24,7 @@
 
 namespace engine {
 class SubscriptionGroup;
+class Tween;
 class Sprite;
 class Text;
 }  // namespace engine
@@ -31,6 +33,29 @@ namespace Kestrune {
 
 class Admissions_OfficeData;
 class InGameRoomClass;
+
+// How one goods flight goes; every field has the default a caller leaves out. The fields follow the order of
+// the flight's arguments (isCenterStart, OnEnd, viewText, ispopup, startPos, delay, endPos, delayOnEnd,
+// reward, underOrder), so a call names only what it changes: {.isCenterStart = true, .delayOnEnd = 0.5f}.
+struct GoodsEffectOptions {
+  // Start at the current mode's centre instead of startPos.
+  bool isCenterStart = false;
+  std::function<void()> OnEnd;
+  // ProjectUtility::ShowTextMarker shows "+" and the amount on a currency flight.
+  std::string viewText;
+  // Flown over a popup (the HUD target is looked up for a popup).
+  bool ispopup = false;
+  engine::Vector3 startPos{};
+  float delay = 0;
+  // (0, 0, 0): the HUD target of the reward.
+  engine::Vector3 endPos{};
+  // Seconds between the arrival and OnEnd.
+  float delayOnEnd = 0;
+  // Grant the reward (before the flight, without HUD refresh; the arrival refreshes the counter).
+  bool reward = true;
+  // The effect's canvas goes over everything (ProjectUtility::UnderOrderSorting).
+  bool underOrder = false;
+};
 
 // Shared game functions.
 class ProjectUtility {
@@ -248,14 +273,90 @@ class ProjectUtility {
   // income).
   static std::vector<Config::RewardInfo> GetSeasonalGachaReward(int boxIdx, int openCount = 1);
 
-  // ---- Goods effects
-  // Grants (rewardType, rewardIdx, value) when `reward` is set, and flies the goods to the HUD. Until the goods
-  // effects exist nothing flies: the grant refreshes the HUD at once and `OnEnd` runs right away.
-  static void PlayGoodsEffect(int rewardType, int rewardIdx, const engine::BigInteger& value, bool isCenterStart,
-                              std::function<void()> OnEnd = {}, const std::string& viewText = {},
-                              bool ispopup = false, engine::Vector3 startPos = {}, float delay = 0,
-                              engine::Vector3 endPos = {}, float delayOnEnd = 0, bool reward = true,
+  // ---- Reward and goods effects
+  //
+  // Every reward the player sees lands here. A grant never waits for an effect: what is granted is granted
+  // before anything flies, and an effect, panel, icon or popup that cannot be made still ends (its OnEnd or
+  // after-action runs and the HUD counter of its currency is brought up to the stored amount, with a warning).
+  // Positions are world positions; an end position of (0, 0, 0) asks for the HUD target of the reward.
+
+  // The marker that makes a currency flight show "+" and its amount.
+  static constexpr const char* ShowTextMarker = "ShowText";
+  // The canvas order of an effect asked to stay over everything else.
+  static constexpr int UnderOrderSorting = 9999;
+  static constexpr float HitEffectSeconds = 1.5f;
+  // Keys of the curved goods flights.
+  static constexpr const char* GoodsCurveKey = "UI/Component/Reward_Goods";
+  static constexpr const char* GoodsCurveSeasonalKey = "UI/Component/GoodsEffectSeasonal";
+
+  using GoodsEffectOptions = Kestrune::GoodsEffectOptions;
+
+  // Optional grant, then one flying goods or currency effect. With no mode scene the grant happens and OnEnd
+  // runs at once.
+  static void PlayGoodsEffect(int rewardType, int rewardIdx, const engine::BigInteger& value,
+                              GoodsEffectOptions options = {});
+  // Picks and starts the flying effect: seasonal currencies, other currencies, or a goods icon.
+  static void GoodsGetEffect(int goodsType, int goodsIdx, const engine::BigInteger& goodsCnt,
+                             std::function<void()> OnEnd, const std::string& viewText, bool underOrder,
+                             engine::Vector3 worldStartPos, engine::Vector3 worldMiddlePos, engine::Vector3 worldEndPos,
+                             float delay, float delayOnEnd);
+
+  // Presents a list of rewards, granting it first with `reward`: the legendary manager cards drawn for each
+  // legendary grade entry in their own popups one by one, then the cards of the other grade entries in the
+  // pass popup one entry at a time, then the panel with the rest, then OnEnd. Every card is drawn and granted
+  // before the first popup shows.
+  static void PlayRewardEffect(engine::Vector3 startPos, const std::vector<Config::RewardInfo>& rewardList,
+                               std::function<void()> OnEnd = {}, float delay = 0, bool reward = true,
+                               bool underOrder = false, engine::Transform* targetTrans = nullptr);
+  static void PlayRewardEffect(engine::Vector3 startPos, const Config::RewardInfo& rewardInfo,
+                               std::function<void()> OnEnd = {}, float delay = 0, bool reward = true,
+                               bool underOrder = false, engine::Transform* targetTrans = nullptr);
+  static void PlayRewardEffect(engine::Vector3 startPos, int rewardType, int rewardIdx,
+                               const engine::BigInteger& value, std::function<void()> OnEnd = {}, float delay = 0,
+                               bool reward = true, bool underOrder = false, engine::Transform* targetTrans = nullptr);
+  // The panel only: nothing is granted and `delay` is not used.
+  static void PlayRewardEffect(engine::Vector3 startPos, const std::vector<int>& rewardType,
+                               const std::vector<int>& rewardIdx, const std::vector<engine::BigInteger>& value,
+                               std::function<void()> OnEnd = {}, float delay = 0, bool reward = true,
+                               bool underOrder = false, engine::Transform* targetTrans = nullptr);
+  // The reward panel ("UI/Component/GetRewardEffect") under `targetTrans`, or the UI root; an empty list ends
+  // at once. `delay` is not used.
+  static void RewardGetEffect(engine::Vector3 pos, const std::vector<Config::RewardInfo>& rewards,
+                              std::function<void()> OnEnd = {}, float delay = 0, bool underOrder = false,
+                              engine::Transform* targetTrans = nullptr);
+  static void RewardGetEffect(engine::Vector3 pos, const std::vector<int>& rewardType,
+                              const std::vector<int>& rewardIdx, const std::vector<engine::BigInteger>& value,
+                              std::function<void()> OnEnd = {}, float delay = 0, bool underOrder = false,
+                              engine::Transform* targetTrans = nullptr);
+  // Flies a named icon ("UI/Component/Reward_Icon" under the UI root); OnLoadObj gets the new object.
+  static void IconGetEffect(engine::Vector3 worldStartPos, engine::Vector3 worldEndPos, int type,
+                            const std::string& Icon, std::function<void()> OnEnd = {},
+                            std::function<void(engine::GameObject*)> OnLoadObj = {}, bool isCenter = false,
+                            const std::string& endSoundKey = {}, const std::string& Ani = {},
+                            float firstmovetime = 0.5f);
+  // Points collected into the bag (mode 0 one-time event, 1 piggy bank, else the bag) while a page hides the
+  // HUD, then the goods fly; while the full HUD shows they fly at once. Nothing is granted.
+  static void PlayBagGoodsEffect(engine::Vector3 startPos, engine::Vector3 endPos, int rewardType, int rewardIdx,
+                                 const engine::BigInteger& value, int mode, std::function<void()> OnEnd = {});
+  // A hit spark, back in its pool after HitEffectSeconds.
+  static void PlayHitEffect(engine::Vector3 pos);
+  // Curved goods flight to the HUD target of the reward.
+  static void PlayCurveEffect(engine::Vector3 startPos, int rewardType, int rewardIdx, int rewardGrade,
+                              std::function<void()> OnEnd = {}, float delay = 0, bool ispopup = false,
                               bool underOrder = false);
+  // Counts a big integer from `start` to `end` over `duration`: an int tween 1 to 100 (the default ease, the
+  // caller may change it) reports start + (end - start) * x / 100, or only the added part with `onlyChanged`.
+  static engine::Tween ToTweenBigint(float duration, const engine::BigInteger& start, const engine::BigInteger& end,
+                                     std::function<void(const engine::BigInteger&)> onChange,
+                                     bool onlyChanged = false);
+  // Colour fades, run by the caller as routines; each reports once a frame. A duration of 0 or less ends at
+  // once (at the end colour for the single fade; the loops report their start colour every frame).
+  static engine::Routine ColorFadeOnce(std::function<void(engine::Color)> onColorChanged, engine::Color startColor,
+                                       engine::Color endColor, float duration);
+  static engine::Routine ColorFadeLoopBetween(std::function<void(engine::Color)> onColorChanged,
+                                              engine::Color startColor, engine::Color endColor, float duration);
+  static engine::Routine ColorFadeLoopRandom(engine::Color startColor, float duration,
+                                             std::function<void(engine::Color)> onColorChanged);
 
   // ---- Analytics events, cost checks, currency watchers and big-integer helpers ----------------------------
 

@@ -1,5 +1,7 @@
 #include "ui/GoodEffect.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/config/Config.h"
@@ -183,6 +185,14 @@ void GoodEffect::Set(int goodsType, int goodsIdx, const engine::BigInteger& good
     KrUtility::SetActiveCheck(e->gameObject(), false);
     e->OnForceCollect();
   });
+}
+
+void GoodEffect::SetCurveMove(engine::Vector3 worldStartPos, engine::Vector3 worldEndPos, int goodsType,
+                              int goodsIdx, int /*grade*/, std::function<void()> OnEnd, float delay) {
+  const engine::Vector3 top{(worldStartPos.x + worldEndPos.x) / 2,
+                            std::max(worldStartPos.y, worldEndPos.y) + kCurveRise, worldStartPos.z};
+  Set(goodsType, goodsIdx, engine::BigInteger(0), std::move(OnEnd), {}, "Show", worldStartPos, top, worldEndPos,
+      delay);
 }
 
 }  // namespace Kestrune

@@ -50,6 +50,13 @@ class GoodEffect : public Effect {
            const std::string& viewText, const std::string& aniName, engine::Vector3 worldStartPos,
            engine::Vector3 worldMiddlePos, engine::Vector3 worldEndPos, float delay);
 
+  // One goods icon on a curved way to the HUD: up from the start to a point above the middle of the way, then
+  // down to the end. The grade is the card's, shown by the icon's frame where the art has one.
+  void SetCurveMove(engine::Vector3 worldStartPos, engine::Vector3 worldEndPos, int goodsType, int goodsIdx,
+                    int grade, std::function<void()> OnEnd, float delay);
+  // Height of the curve's top over the straight way, in world units of the UI.
+  static constexpr float kCurveRise = 200;
+
   // The flight is driven by Set alone.
   void Play(engine::Vector3, engine::Transform*) override {}
   void Play() override {}

@@ -229,8 +229,8 @@ void HUDMaterial::OnClickCrossPromotion() {
         [] {
           const Config::RewardInfo reward{Config::RewardTypeInt(Config::RewardType::Currency), Config::IdCash,
                                           engine::BigInteger(CrossPromotionGems)};
-          ProjectUtility::PlayGoodsEffect(reward.type, reward.idx, reward.value, true, {}, {}, false, {}, 0, {},
-                                          0.5f, true);
+          ProjectUtility::PlayGoodsEffect(reward.type, reward.idx, reward.value,
+                                          {.isCenterStart = true, .delayOnEnd = 0.5f, .reward = true});
           ProjectUtility::SendGetGemLogCheck(reward, Config::GemLogPlace::crosspromotion);
         },
         icon.Get());

@@ -26,10 +26,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/reactive/FrameTimers.h"
-#include "engine/world/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
+#include "engine/world/Camera.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
@@ -172,9 +172,10 @@ void InGameRoomCafeteria::InitOpen() {
 
   const size_t objects = userData->objDatas.size();
   if (objects > objList.size())
-    engine::Log::Warning("InGameRoomCafeteria: cafeteria {} has {} furniture records over its {} furniture groups; "
-                         "the rest show nothing",
-                         Index, objects, objList.size());
+    engine::Log::Warning(
+        "InGameRoomCafeteria: cafeteria {} has {} furniture records over its {} furniture groups; "
+        "the rest show nothing",
+        Index, objects, objList.size());
   for (size_t k = 0; k < std::min(objects, objList.size()); ++k) {
     const auto& obj = userData->objDatas[k];
     if (!obj) continue;
@@ -283,9 +284,9 @@ void InGameRoomCafeteria::OnClickRoomOpen() {
     room->InitOpen();
     const int fame = room->td ? room->td->build_get_point() : 0;
     if (fame > 0)
-      ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdFamePoint, engine::BigInteger(fame), true, {},
-                                      {}, false, PositionOf(room->unlockMoneyTrans.Get()), 0, {}, OpenRewardDelay,
-                                      true);
+      ProjectUtility::PlayGoodsEffect(
+          Config::TypeCurrency, Config::IdFamePoint, engine::BigInteger(fame),
+          {.isCenterStart = true, .startPos = PositionOf(room->unlockMoneyTrans.Get()), .delayOnEnd = OpenRewardDelay});
     if (PanAndZoom* cam = cameraRef.Get()) cam->FocusOutBackup();
     if (InGameOpenClassUI* b = bubbleRef.Get()) {
       if (room->unlockUI.Get() == b) room->unlockUI = nullptr;
@@ -469,16 +470,17 @@ void InGameRoomCafeteria::OnChangeSlotLevel(int level) {
   GameRoot* root = GameRoot::GetInstance();
   int added = root ? root->StageSupportManager().GetCafeteriaTableAddSeatLevel(Index, level) : 0;
   if (added < 0) {
-    engine::Log::Warning("InGameRoomCafeteria: cafeteria {} has no table curve for level {}; no seat is added",
-                         Index, level);
+    engine::Log::Warning("InGameRoomCafeteria: cafeteria {} has no table curve for level {}; no seat is added", Index,
+                         level);
     added = 0;
   }
   const int seats = static_cast<int>(slotList.size());
   activeSlotCount = firstTableCount() + added;
   if (activeSlotCount > seats) {
-    engine::Log::Warning("InGameRoomCafeteria: table level {} of cafeteria {} gives {} seats over the room's {}; "
-                         "the room's seats are used",
-                         level, Index, activeSlotCount, seats);
+    engine::Log::Warning(
+        "InGameRoomCafeteria: table level {} of cafeteria {} gives {} seats over the room's {}; "
+        "the room's seats are used",
+        level, Index, activeSlotCount, seats);
     activeSlotCount = seats;
   }
   for (int i = std::max(0, activeSlotCount - 2); i < activeSlotCount; ++i)

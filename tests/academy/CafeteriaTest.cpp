@@ -286,9 +286,8 @@ TEST(CafeteriaData, EveryCounterAndSeatAnimationIsAStudentState) {
     return nlohmann::json::parse(in, nullptr, true, true);
   };
   std::set<std::string> states;
-  // Held: a loop over a part of a temporary would read freed memory.
-  const nlohmann::json controller = read("Anim/Student.json");
-  for (const auto& state : controller["fields"]["states"]) states.insert(state["name"]);
+  const nlohmann::json student = read("Anim/Student.json");
+  for (const auto& state : student["fields"]["states"]) states.insert(state["name"]);
   int counters = 0;
   int seats = 0;
   for (const char* file : {"Stage_001.json", "Stage_002.json", "Stage_003.json"}) {
@@ -306,7 +305,8 @@ TEST(CafeteriaData, EveryCounterAndSeatAnimationIsAStudentState) {
       }
       for (const auto& child : node.value("children", nlohmann::json::array())) walk(child, inCafe);
     };
-    walk(read(file)["root"], false);
+    const nlohmann::json stage = read(file);
+    walk(stage["root"], false);
   }
   EXPECT_EQ(counters, 3);
   EXPECT_EQ(seats, 36) << "twelve seats in each stage's cafeteria";

@@ -84,7 +84,7 @@ Expected FromRows(const Tables& t, const InGameRoomBase& room, int stage) {
     int seats = 0;
     for (const auto& s : t.GetTable<Cafeteria_Table>()->DataList())
       if (s->cafeteria_index() == room.Index) seats += s->seat_can_student();
-    e = {true, repeat(1 + 2 + seats, 1), 1, row->max_student()};  // the counter, two first seats, the tables
+    e = {true, repeat(2 + seats, 1), 1, row->max_student()};  // two first seats and the tables'; the counter apart
   } else if (dynamic_cast<const InGameRoomLibrary*>(&room)) {
     const Library_InfoData* row = t.GetTable<Library_Info>()->GetData({room.Index, stage});
     if (!row) return e;

@@ -115,7 +115,8 @@ TEST(CafeteriaPlay, BoughtThroughItsBubbleItFeedsAStudentAndPlaysItsAmbienceNear
   EXPECT_NEAR(frames / 60.0, 2.0, 0.1) << "the meal-service time";
   InGameSlot* seat = nullptr;
   for (int i = 0; i < cafe->activeSlotCount && !seat; ++i)
-    if (Holds(cafe->slotList[static_cast<size_t>(i)].Get(), student)) seat = cafe->slotList[static_cast<size_t>(i)].Get();
+    if (Holds(cafe->slotList[static_cast<size_t>(i)].Get(), student))
+      seat = cafe->slotList[static_cast<size_t>(i)].Get();
   ASSERT_NE(seat, nullptr) << "the order done, it has a seat";
   ASSERT_TRUE(game.host.StepUntil([&] { return seat->IsSlotRunning; }, 60 * 20));
   const float meal = root.StageSupportManager().GetCafeteriaTimeLevel(2, data->timeLevel.Value());

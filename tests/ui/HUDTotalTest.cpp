@@ -325,7 +325,8 @@ TEST_F(HUDTotalTest, ShopTapsByModeAndTheCrossPromotionReward) {
   ASSERT_TRUE(page->onReward);
   page->onReward();
   EXPECT_EQ(user().GetCurrency(Config::IdCash), cash + BigInteger(HUDMaterial::CrossPromotionGems));
-  EXPECT_EQ(Amount(Config::IdCash), (cash + BigInteger(5)).ToString());
+  // The gems fly to their counter, which counts them when they land.
+  EXPECT_TRUE(game->host.StepUntil([&] { return Amount(Config::IdCash) == (cash + BigInteger(5)).ToString(); }, 240));
   const auto events = boottest::EventsNamed("m_get_gem");
   ASSERT_EQ(events.size(), before + 1);
   bool place = false;
