@@ -67,6 +67,11 @@ StageSupportManager::StageSupportManager(const Kestrune::Tables& tables, Current
                                          CurrentStageIdx currentStageIdx)
     : tables_(tables), currentStage_(std::move(currentStage)), currentStageIdx_(std::move(currentStageIdx)) {}
 
+StageSupportManager::~StageSupportManager() {
+  OpenFacilityEvent.Clear();
+  OpenBubbleLoadedEvent.Clear();
+}
+
 void StageSupportManager::SetBonusSources(BonusSources sources) { sources_ = std::move(sources); }
 
 int StageSupportManager::CurStageIdx() const {
@@ -216,7 +221,14 @@ void StageSupportManager::InitStageTableData(int stage) {
       if (r->type() == kOrderPromoteField) PromoteFieldOrder = r->order();
     }
   }
-  // 6. The facility events have no subscribers until the rooms lay them.
+  // 6. The facility events lose the old stage's subscribers (the new rooms subscribe after this set-up), and
+  // the set-ups' watches go with the records they watched: the chain arms them again for this stage.
+  OpenFacilityEvent.Clear();
+  OpenBubbleLoadedEvent.Clear();
+  addClassDispose.Clear();
+  symbolDispose.Clear();
+  reviewDispose.Clear();
+  moveStageDispose.Clear();
   // 7.
   CheckHouseMaxLevel();
 }
@@ -585,8 +597,10 @@ void StageSupportManager::OpenNewFacility() {
   GameRoot* root = GameRoot::GetInstance();
   const InGameAcademy* academy = root ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
   if (InGameAcademyStage* stage = academy ? academy->stage.Get() : nullptr) stage->CheckMapArea();
-  OpenFacilityEvent.OnNext();
+  OpenFacilityEvent.Invoke();
 }
+
+void StageSupportManager::NotifyOpenBubbleLoaded() { OpenBubbleLoadedEvent.Invoke(); }
 
 // ---------------------------------------------------------------- class results
 
