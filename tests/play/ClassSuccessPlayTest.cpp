@@ -119,6 +119,7 @@ TEST(ClassSuccessPlay, ABoughtSymbolLevelRaisesItsClassTuitionAndIsKeptOverARebo
     GameRoot& root = *game.root();
     ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
     UserDataSystem& user = root.UserData();
+    user.Tutorial.Add(19);  // past the symbol tutorial, which would take the bought level back
     user.mainData->CurStageIdx = 3;
     root.InGameSystem().NextGameStage(false, true);
     ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 3); }, 600));
