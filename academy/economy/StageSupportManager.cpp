@@ -216,7 +216,14 @@ void StageSupportManager::InitStageTableData(int stage) {
       if (r->type() == kOrderPromoteField) PromoteFieldOrder = r->order();
     }
   }
-  // 6. The facility events have no subscribers until the rooms lay them.
+  // 6. The facility events lose the old stage's subscribers (the new rooms subscribe after this set-up), and
+  // the set-ups' watches go with the records they watched: the chain arms them again for this stage.
+  OpenFacilityEvent = engine::Subject<engine::Unit>();
+  OpenBubbleLoadedEvent = engine::Subject<engine::Unit>();
+  addClassDispose.Clear();
+  symbolDispose.Clear();
+  reviewDispose.Clear();
+  moveStageDispose.Clear();
   // 7.
   CheckHouseMaxLevel();
 }

@@ -12,6 +12,7 @@
 #include "core/config/Config.h"
 #include "core/tables/Tables.h"
 #include "engine/base/BigInteger.h"
+#include "engine/reactive/Subscription.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/reactive/Subject.h"
 #include "player/LegendManagerAbilityData.h"
@@ -23,6 +24,7 @@ class Admissions_Office;
 class Cafeteria_Table;
 class Cafeteria_Time;
 class Cafeteria_Upgrade;
+class ClassData;
 class Class_Info;
 class Class_Special;
 class Class_Step;
@@ -69,6 +71,8 @@ class StageSupportManager {
     std::function<int(int managerIdx)> managerClassSuccess;
   };
   StageSupportManager(const Tables& tables, CurrentStage currentStage, CurrentStageIdx currentStageIdx = {});
+  StageSupportManager(const StageSupportManager&) = delete;
+  StageSupportManager& operator=(const StageSupportManager&) = delete;
   void SetBonusSources(BonusSources sources);
 
   // ---- The stage
@@ -92,7 +96,8 @@ class StageSupportManager {
   void CalculateMaxFame(int stage);
   // Recomputes IsHouseMaxLevelProp from the open houses and their supervisors.
   void CheckHouseMaxLevel();
-  // Actions run after a facility opens (rooms recompute what depends on open facilities).
+  // Actions run after a facility opens (rooms recompute what depends on open facilities). Both events lose
+  // their subscribers at every stage set-up: the new stage's rooms subscribe after it.
   engine::Subject<engine::Unit> OpenFacilityEvent;
   // Raised when a closed room's open-room bubble has been loaded (the gold navigator listens).
   engine::Subject<engine::Unit> OpenBubbleLoadedEvent;
@@ -317,30 +322,41 @@ class StageSupportManager {
   // the first plus 10; (-1, -1) for a class without steps.
   std::pair<int, int> GetStepLevelRange(int classIdx, int level) const;
 
-  // ---- The tutorial and review tests of the start-of-stage chain
+  // ---- The start-of-stage set-ups (stage 1 unless said otherwise)
 
-  // What the tests answer until the economy decides them (all false: no tutorial or review is due).
-  struct StartTestAnswers {
-    bool addClass = false;
-    bool student = false;
-    bool moveStage = false;
-    bool successPercent = false;
-    bool symbol = false;
-    bool review = false;
-  };
-  StartTestAnswers startTests;
-  // Puts stage 1 back into the state tutorial `key` expects; nothing to put back yet.
-  void CheckRestartTutorial(int /*key*/) {}
-  // Whether tutorial 4, 6, 11, 9 or 19 should start now.
-  bool StartAddClassTutorial() const { return startTests.addClass; }
-  bool StartStudentTuto() const { return startTests.student; }
-  bool StartMoveStageTutorial() const { return startTests.moveStage; }
-  bool StartSuccessPercentTuto() const { return startTests.successPercent; }
-  bool StartSymbolTutorial() const { return startTests.symbol; }
-  // Resets the first promotion room for tutorial 10 when due; never starts it from the chain.
-  bool StartPromoteTuto() const { return false; }
-  // Whether the review popup should open now.
-  bool StartReviewPopup() const { return startTests.review; }
+  // Puts the academy back where tutorial `key` starts: 3 takes the mission rewards back and renews the
+  // missions, 2 closes class 101 at levels 1; the money spent on what is reset is refunded. Other keys: nothing.
+  void CheckRestartTutorial(int key);
+  // Tutorial 4 (open class 102): closes class 102 and resets the recruit level with refunds; true when the money
+  // already reaches the class's unlock price, else a money watch starts the tutorial later.
+  bool StartAddClassTutorial();
+  // Tutorial 10: resets promotion room 1's time level and closes dormitory 1001, with refunds. Always false.
+  bool StartPromoteTuto();
+  // Tutorial 6: true once a category-4 student has exp (the Collection button's unlock plays).
+  bool StartStudentTuto();
+  // Tutorial 11: true while class 108 is open, else a watch starts it when the class opens.
+  bool StartMoveStageTutorial();
+  // Tutorial 9 (stage 2): true when an open class's chance is below 100 and its room is loaded; that class's
+  // manager goes back to level 0 with what its levels took.
+  bool StartSuccessPercentTuto();
+  // Tutorial 19 (stage 3): true when the symbol content is open (symbol levels go back to 0, gems refunded),
+  // else a watch starts it when the content opens.
+  bool StartSymbolTutorial();
+  // Arms the one-time review popup for when its content opens during play. Always false.
+  bool StartReviewPopup();
+
+  // The no-popup queue the watches start their tutorials and popups through (order, lowest first); empty: the
+  // game root's.
+  using NoPopupAction = std::function<void(std::function<void()>)>;
+  using NoPopupQueue = std::function<void(NoPopupAction, int)>;
+  void SetNoPopupQueue(NoPopupQueue queue) { noPopupQueue_ = std::move(queue); }
+  void WaitNoPopupCallback(NoPopupAction action, int order);
+
+  // The pending watches of the set-ups; each is cleared when its watch fires.
+  engine::SubscriptionGroup addClassDispose;
+  engine::SubscriptionGroup symbolDispose;
+  engine::SubscriptionGroup reviewDispose;
+  engine::SubscriptionGroup moveStageDispose;
 
   // ---- Room analytics: "m_room_buy" always, the other three only while the player is on stage 1 or before
 
@@ -348,6 +364,7 @@ class StageSupportManager {
   void SendSlotLog(Config::FacilityType type, int idx, int slot);
   void SendUpgradeLog(Config::FacilityType type, int idx, int lv, int supIdx);
   void SendTimeLog(Config::FacilityType type, int idx, int lv);
+
 
  private:
   int CurStageIdx() const;
@@ -380,11 +397,21 @@ class StageSupportManager {
   void WarnOnce(const std::string& what);
   // The four room events: "stage" and "lv" first, then the caller's parameters.
   void SendRoomLog(const char* name, std::vector<std::pair<const char*, int64_t>> params);
+  // Refunds money (nothing for 0 or less), with the HUD refreshed.
+  void Refund(const engine::BigInteger& amount);
+  // Key 3's take-back of the missions already collected, and the fresh mission records.
+  void RestartMissions(StageData& stage);
+  // What the class's step, time and seat levels above 1 cost at today's prices, into `paid`; false, with a
+  // warning naming the row, when a Class_Seat row of a bought seat is missing.
+  bool ClassLevelsPaid(int classIdx, const ClassData& record, engine::BigInteger& paid);
+  // Gives manager `managerIdx` back what its levels took and sets it to level 0.
+  void ResetManager(int managerIdx);
 
   const Kestrune::Tables& tables_;
   CurrentStage currentStage_;
   CurrentStageIdx currentStageIdx_;
   BonusSources sources_;
+  NoPopupQueue noPopupQueue_;
   int stageIdx_ = 0;
   const Gold_MultipleData* goldMultipleInst = nullptr;
   // Bed and seat rows per facility, counted at stage set-up.

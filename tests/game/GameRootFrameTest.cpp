@@ -459,6 +459,8 @@ TEST_F(BootedRoot, TapAndBackKeyOnTheShippedRoot) {
   ASSERT_TRUE(clock.host.StepUntil([] { return GameRoot::LoadComplete; }, 1200));
   GameRoot* root = GameRoot::GetInstance();
   ASSERT_NE(root->GetMainCanvas(), nullptr);
+  // A player past the start tutorials, whose taps would otherwise go to the first one.
+  for (int key : Kestrune::TutorialSystem::StartTutorialArr) root->UserData().Tutorial.Add(key);
   // Into the main mode, and past the pooled-effect clear that follows its scene load by half a second.
   ASSERT_TRUE(clock.host.StepUntil([root] { return root->InGameSystem().InitPopupDone; }, 1200));
   clock.host.Step(40);

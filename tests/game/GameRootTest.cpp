@@ -238,7 +238,10 @@ class ReturningPlayer : public GameRootBoot {
  protected:
   template <class Edit>
   void SaveFirstLaunch(Edit edit) {
-    GameBoot game(Settings());
+    // The save keeps its own tutorial list: the first tutorial is not cleared unless the edit clears it.
+    BootSettings settings = Settings();
+    settings.tutorials = true;
+    GameBoot game(settings);
     ASSERT_TRUE(game.Boot()) << game.root()->StartUpError();
     edit(game.root()->UserData());
     ASSERT_EQ(game.root()->UserData().SaveFile(), SaveResult::Written);

@@ -31,6 +31,7 @@
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/base/TimeSpan.h"
+#include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
 #include "game/TimeSystem.h"
 #include "game/GameSystems.h"
@@ -38,7 +39,9 @@
 #include "game/Loading.h"
 #include "game/ProjectUtility.h"
 #include "game/SceneSystem.h"
+#include "player/ClassData.h"
 #include "player/StageData.h"
+#include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
@@ -385,9 +388,17 @@ TEST_F(ModeFlow, ChainWithNothingDueIsDoneBeforeItReturns) {
 TEST_F(ModeFlow, ChainStepsRunInOrderOneAtATime) {
   user().Tutorial.Clear();
   user().Tutorial.Add(2);
-  StageSupportManager& support = root->StageSupportManager();
-  support.startTests.addClass = support.startTests.student = support.startTests.moveStage = true;
-  support.startTests.successPercent = support.startTests.symbol = true;
+  // Tutorials 6 and 11 are due: a category-4 student has exp and class 108 is open.
+  StageData& stage = *user().mainData->StageData;
+  stage.StageIdx = 1;
+  auto student = std::make_shared<StudentLevelData>();
+  student->idx = 4;
+  student->exp = 5;
+  stage.StudentDataDict.Add(4, student);
+  auto moveClass = std::make_shared<ClassData>();
+  moveClass->idx = 108;
+  moveClass->isOpen = true;
+  stage.ClassDataList.push_back(moveClass);
   root->ShopSystem().attendanceRewardDue = true;
   root->CurGameType = GameType::Main;
   inGame().nextStage = true;
@@ -407,7 +418,7 @@ TEST_F(ModeFlow, ChainStepsRunInOrderOneAtATime) {
   EXPECT_FALSE(inGame().nextStage);
   EXPECT_TRUE(inGame().firstInit);
   held();
-  EXPECT_EQ(root->TutorialSystem().startedTutorials, (std::vector<int>{1, 3, 4, 6, 11, 9, 19}));
+  EXPECT_EQ(root->TutorialSystem().startedTutorials, (std::vector<int>{1, 3, 6, 11}));
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"m_stage_start"}));
   EXPECT_TRUE(inGame().InitPopupDone);
   EXPECT_FALSE(inGame().inInitPopups);
@@ -423,25 +434,39 @@ TEST_F(ModeFlow, ChainStepsRunInOrderOneAtATime) {
   EXPECT_FALSE(inGame().inInitPopups);
 }
 
-TEST_F(ModeFlow, ReviewPopupHoldsTheChainUntilItCloses) {
+TEST_F(ModeFlow, TheReviewPopupOpensWhenItsContentOpensDuringPlayAndHoldsTheQueueUntilItCloses) {
   inGame().firstInit = true;
-  root->StageSupportManager().startTests.review = true;
+  ContentsOpenSystem::OpenFlag flag = root->ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::ReviewPopup);
   inGame().InitPopups();
+  EXPECT_TRUE(inGame().InitPopupDone) << "the chain never waits for the review";
+  bool after = false;
+  root->WaitNoPopupCallback([&](std::function<void()> next) {
+    after = true;
+    next();
+  }, 100);
+  flag->SetValue(true);
   ASSERT_TRUE(Step([this] { return root->UISystem().GetUI<PopupReview>() != nullptr; }));
   host().Step(3);
-  EXPECT_FALSE(inGame().InitPopupDone);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(user().GetRecordValue(Config::RecordKeys::OpenReviewPopup), 1);
   root->UISystem().CloseUI<PopupReview>();
-  ASSERT_TRUE(Step([this] { return inGame().InitPopupDone; }));
+  ASSERT_TRUE(Step([&] { return after; }));
 }
 
-TEST_F(ModeFlow, APopupThatCannotLoadDoesNotHoldTheChain) {
+TEST_F(ModeFlow, AReviewPopupThatCannotLoadDoesNotHoldTheQueue) {
   const fs::path empty = fs::temp_directory_path() / "kr_modes_no_screens";
   fs::create_directories(empty);
   engine::AssetStore::SetDataFolder(empty.string());
   inGame().firstInit = true;
-  root->StageSupportManager().startTests.review = true;
+  ContentsOpenSystem::OpenFlag flag = root->ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::ReviewPopup);
   inGame().InitPopups();
-  EXPECT_TRUE(Step([this] { return inGame().InitPopupDone; }));
+  bool after = false;
+  root->WaitNoPopupCallback([&](std::function<void()> next) {
+    after = true;
+    next();
+  }, 100);
+  flag->SetValue(true);
+  EXPECT_TRUE(Step([&] { return after; }));
   EXPECT_EQ(root->UISystem().GetUI<PopupReview>(), nullptr);
   fs::remove_all(empty);
 }

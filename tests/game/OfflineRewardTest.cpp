@@ -52,7 +52,8 @@ class OfflineReward : public ::testing::Test {
     game = std::make_unique<boottest::GameBoot>(settings);
     ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
     ASSERT_TRUE(game->host.StepUntil([&] { return boottest::InMainModeAt(root(), 1); }, 900));
-    for (int key : TutorialSystem::StartTutorialArr) root().UserData().Tutorial.Add(key);
+    for (int key : TutorialSystem::StartTutorialArr)
+      if (!root().TutorialSystem().IsClearTuto(key)) root().UserData().Tutorial.Add(key);
     // Past the opening tutorials the tutorial's class is open (on the first launch it waited closed).
     if (auto first = stage().GetClassData(101)) first->isOpen.SetValue(true);
     savedMin = ProjectUtility::OfflineTimeMin;

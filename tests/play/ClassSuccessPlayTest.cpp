@@ -56,6 +56,8 @@ TEST(ClassSuccessPlay, AReturningPlayersClassesComputeTheirChanceAgainAndRaising
     ASSERT_TRUE(first.Boot());
     GameRoot& root = *first.root();
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+    // Past the tutorials that would put classes 101 and 102 back.
+    for (int key : {1, 2, 3, 4}) root.UserData().Tutorial.Add(key);
     std::shared_ptr<StageData> stage = root.UserData().mainData->StageData;
     // Past the class tutorial, so the tutorial's class keeps its opening.
     root.TutorialSystem().TutoClear(TutorialSystem::Tuto_ClassUpgrade);
@@ -119,6 +121,7 @@ TEST(ClassSuccessPlay, ABoughtSymbolLevelRaisesItsClassTuitionAndIsKeptOverARebo
     GameRoot& root = *game.root();
     ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
     UserDataSystem& user = root.UserData();
+    user.Tutorial.Add(19);  // past the symbol tutorial, which would take the bought level back
     user.mainData->CurStageIdx = 3;
     root.InGameSystem().NextGameStage(false, true);
     ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 3); }, 600));

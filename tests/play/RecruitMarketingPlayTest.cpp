@@ -19,6 +19,7 @@
 #include "engine/base/BigInteger.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
+#include "game/PopupOfflineReward.h"
 #include "game/InGameSystem.h"
 #include "player/MarketingData.h"
 #include "player/StageData.h"
@@ -108,7 +109,14 @@ TEST(RecruitMarketingPlay, AMoneyCampaignRaisesThePaceCountsDownAndEndsAtStartUp
     EXPECT_EQ(Campaign(root).applyIndex, -1);
     EXPECT_EQ(root.MarketingSystem().remainTime.Value(), -1);
     EXPECT_EQ(Campaign(root).countList[0]->Value(), 1) << "the day's count survives the reboot";
-    ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+    // Two hours away: the offline reward greets the player first.
+    ASSERT_TRUE(game.host.StepUntil(
+        [&] {
+          if (auto* offline = root.UISystem().GetUI<PopupOfflineReward>(); offline && offline->gameObject()->activeInHierarchy())
+            offline->Hide();
+          return InMainModeAt(root, 1);
+        },
+        600));
     EXPECT_FLOAT_EQ(root.RecruitSystem().recruitTime.Value(), 12.5f);
     EXPECT_FLOAT_EQ(Stage(root)->recruitTime, 12.5f);
   }

@@ -252,6 +252,7 @@ TEST(StudentArrivalPlay, TheSchoolBusAndTheFrozenTutorialStudentsOfStageOne) {
   EXPECT_TRUE(Near({after.x, after.y, 0}, {spawn.x, spawn.y, 0}, 0.05f)) << "the camera is left where it is";
 
   // Between tutorials 1 and 2 a frozen tutorial student sits in the sorting-hat tutorial room: idx 1 in slot 0.
+  root.UserData().Tutorial.Clear();
   root.UserData().Tutorial.Add(1);
   const auto* hat = dynamic_cast<const InGameRoomSortingHatTutorial*>(stage->GetRoomByOrder(2, false, -1, {}));
   ASSERT_NE(hat, nullptr);

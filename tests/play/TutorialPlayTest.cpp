@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -162,10 +163,18 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   EXPECT_EQ(map->transform()->parent(), root.MainUITrans.Get());
   ASSERT_NE(office->GetTargetObject(), nullptr) << "the office's touch target is not found";
   ASSERT_TRUE(office->maskTrans->gameObject()->activeSelf()) << "the mask is not shown around the office";
+  bool quietMoment = false;
+  root.WaitNoPopupCallback(
+      [&](std::function<void()> next) {
+        quietMoment = true;
+        next();
+      },
+      100);
   engine::Input::InjectBackKey();
   game.host.Step(5);
   EXPECT_FALSE(ui.isOpenUI<PopupExit>()) << "the back key was taken during the tutorial";
   EXPECT_FALSE(root.InGameSystem().InitPopupDone) << "the start-of-stage chain did not wait";
+  EXPECT_FALSE(quietMoment) << "the no-popup queue ran during the tutorial";
 
   // The screen is dimmed but for the padded hole over the office: taking the mask away brightens a point far
   // from the office and leaves a point in the hole as it was (the marker's finger hangs from the hole's
@@ -215,6 +224,8 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
   EXPECT_FALSE(tutorial.IsActive(-1));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
+  ui.CloseUI<PopupMission>();
+  EXPECT_TRUE(game.StepUntil([&] { return quietMoment; }, 300)) << "the no-popup queue never ran";
 }
 
 // Tutorial 2's tap opens class 101 through its free unlock bubble.
