@@ -362,8 +362,10 @@ void InGameRoomClass::OnClickRoomOpen() {
     InGameRoomClass* room = self.Get();
     const int fame = room && room->td ? room->td->build_get_point() : 0;
     if (fame <= 0) return;
-    ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdFamePoint, engine::BigInteger(fame), true, {}, {},
-                                    false, PositionOf(room->unlockMoneyTrans.Get()), 0, {}, FameEffectDelay);
+    ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdFamePoint, engine::BigInteger(fame),
+                                    {.isCenterStart = true,
+                                     .startPos = PositionOf(room->unlockMoneyTrans.Get()),
+                                     .delayOnEnd = FameEffectDelay});
   });
 }
 

@@ -213,7 +213,7 @@ void InGameRoomFacility::FinishOpen() {
   InitOpen();
   if (info_.buildGetPoint > 0)
     ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdFamePoint, engine::BigInteger(info_.buildGetPoint),
-                                    true, {}, {}, false, {}, 0, {}, FameEndDelay, true);
+                                    {.isCenterStart = true, .delayOnEnd = FameEndDelay, .reward = true});
   if (PanAndZoom* camera = Camera()) camera->FocusOutBackup();
   if (InGameOpenClassUI* bubble = unlockUI.Get()) bubble->Destroy();
   unlockUI = nullptr;
