@@ -47,6 +47,10 @@ class ClassTutorial : public ::testing::Test {
     ASSERT_NE(room, nullptr);
     record = root->UserData().mainData->StageData->GetClassData(101);
     ASSERT_TRUE(record);
+    // A player who has not reached the class's tutorial: the boot cleared the start tutorials.
+    root->UserData().Tutorial.Remove(TutorialSystem::Tuto_ClassUpgrade);
+    record->isOpen.SetValue(false);
+    room->Init();
     InGameRoomClass::draw = [](int min, int) { return min; };
     logId = engine::Log::Subscribe([this](engine::LogType t, const std::string& m) {
       if (t != engine::LogType::Info) problems.push_back(m);

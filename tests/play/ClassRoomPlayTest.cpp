@@ -1,13 +1,16 @@
 // The class rooms as a stage-2 player meets them on the shipped data: students study in the open class 201
 // and a successful one is paid the tuition and takes grade 12; class 202's bubble first asks for fame, then
-// shows its price, and a tap with the money opens it with the camera on the bubble, the fame of the opening
-// granted and the camera back where it was.
+// shows its price, and a tap with the money opens it with the camera on the bubble, the purchase reported, the
+// fame of the opening granted and the camera back where it was.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -34,6 +37,7 @@
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "services/KrAnalyticsProp.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
@@ -170,8 +174,22 @@ TEST_F(ClassRoomPlay, TheNextClassAsksForFameThenItsPriceAndATapWithTheMoneyOpen
   engine::Vector3 c[4];
   static_cast<engine::RectTransform*>(bubble->openBtn->transform())->GetWorldCorners(c);
   const engine::Vector3 screen = eye->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  std::vector<KrAnalyticsEvent> events;
+  const int listening =
+      KrAnalyticsProp::Listeners().Connect([&](const KrAnalyticsEvent& e) { events.push_back(e); });
   engine::Input::InjectClick({screen.x, screen.y});
   ASSERT_TRUE(game->host.StepUntil([&] { return room->IsOpenRoom(); }, 30)) << "the tap opens the class";
+  KrAnalyticsProp::Listeners().Disconnect(listening);
+  // The purchase is reported once, with the stage and fame first.
+  std::vector<std::vector<std::pair<std::string, int64_t>>> bought;
+  for (const KrAnalyticsEvent& e : events) {
+    if (e.eventName != "m_room_buy") continue;
+    bought.emplace_back();
+    for (const auto& p : e.parameters) bought.back().emplace_back(p._key, p._value);
+  }
+  const std::vector<std::pair<std::string, int64_t>> expected{
+      {"stage", 2}, {"lv", fame}, {"type", static_cast<int64_t>(Config::FacilityType::Class)}, {"idx", 202}};
+  EXPECT_EQ(bought, (std::vector<std::vector<std::pair<std::string, int64_t>>>{expected}));
   std::shared_ptr<ClassData> record = Data().GetClassData(202);
   ASSERT_TRUE(record && record->isOpen.Value());
   EXPECT_EQ(Data().Money.Value(), money - bubble->needMoney) << "the price is paid";

@@ -66,10 +66,15 @@ TEST(ClassTutorialPlay, TheTutorialsClassWaitsClosedAndItsFreeBubbleOpensItWitho
   ASSERT_TRUE(game.Boot());
   GameRoot& root = *game.root();
   ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
-  ASSERT_FALSE(root.TutorialSystem().IsClearTuto(TutorialSystem::Tuto_ClassUpgrade));
   InGameAcademyStage* stage = StageOf(root);
   auto* room = dynamic_cast<InGameRoomClassTutorial*>(stage->GetClassRoomByIdx(101));
   ASSERT_NE(room, nullptr);
+  // The boot cleared the start tutorials: back to a player before the class's tutorial (the tutorial play test
+  // taps through the real one).
+  root.UserData().Tutorial.Remove(TutorialSystem::Tuto_ClassUpgrade);
+  root.UserData().mainData->StageData->GetClassData(101)->isOpen.SetValue(false);
+  room->Init();
+  ASSERT_FALSE(root.TutorialSystem().IsClearTuto(TutorialSystem::Tuto_ClassUpgrade));
   EXPECT_FALSE(room->IsOpenRoom()) << "closed while its tutorial has not begun";
   EXPECT_TRUE(room->closeObject->activeSelf());
   ASSERT_TRUE(game.host.StepUntil([&] { return room->IsUnlockUILoaded(); }, 120));

@@ -17,6 +17,7 @@
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
+#include "academy/world/InGameSlot.h"
 #include "core/ui/UISystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -209,6 +210,14 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(1); }, 60));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1}));
 
+  // Tutorial 2: the first class's free bubble opens it.
+  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  ASSERT_NE(openClass, nullptr);
+  EXPECT_FALSE(ClassOpen(root, 101));
+  ASSERT_NE(openClass->GetTargetObject(), nullptr);
+  TapTarget(game, openClass);
+  ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
+
   // Tutorial 3: the mission button opens the missions.
   auto* mission = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchMission"));
   ASSERT_NE(mission, nullptr);
@@ -226,6 +235,19 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
   ui.CloseUI<PopupMission>();
   EXPECT_TRUE(game.StepUntil([&] { return quietMoment; }, 300)) << "the no-popup queue never ran";
+
+  // The class the tutorial opened takes students.
+  InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  auto* firstClass = stage->GetClassRoomByIdx(101);
+  ASSERT_NE(firstClass, nullptr);
+  EXPECT_TRUE(game.StepUntil(
+      [&] {
+        for (const auto& seat : firstClass->slotList)
+          if (seat && seat->IsSlotRunning) return true;
+        return false;
+      },
+      60 * 180))
+      << "nobody studies in class 101";
 }
 
 // Tutorial 2's tap opens class 101 through its free unlock bubble.
@@ -257,8 +279,9 @@ TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
 }
 
-// A kill while the last start tutorial waits for its tap: the next run replays that one from its first step and
-// none before it; a fresh player who presses skip in each tutorial clears all three and plays on.
+// A kill while the second start tutorial waits for its tap: the class is still closed, and the next run replays
+// that tutorial from its first step and none before it; a fresh player who presses skip in each tutorial clears
+// all three and plays on.
 TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
   const std::filesystem::path killed = folder.path() / "killed";
   {
@@ -268,7 +291,7 @@ TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
     TutorialEntity* welcome = WaitForStep(game, "Welcome");
     ASSERT_NE(welcome, nullptr);
     Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
-    ASSERT_NE(WaitForStep(game, "TouchMission"), nullptr);
+    ASSERT_NE(WaitForStep(game, "TouchOpenClass"), nullptr);
     // What a kill leaves: the folder as it stands now.
     std::filesystem::copy(settings.player, killed, std::filesystem::copy_options::recursive);
   }
@@ -279,9 +302,10 @@ TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
     ASSERT_TRUE(game.Boot());
     TutorialSystem& tutorial = game.root()->TutorialSystem();
     EXPECT_TRUE(tutorial.IsClearTuto(1));
-    EXPECT_TRUE(tutorial.IsClearTuto(2));
-    ASSERT_NE(WaitForStep(game, "TouchMission"), nullptr) << "tutorial 3 does not run from its first step";
-    EXPECT_EQ(tutorial.startedTutorials, (std::vector<int>{3})) << "a cleared tutorial ran again";
+    EXPECT_FALSE(tutorial.IsClearTuto(2));
+    ASSERT_NE(WaitForStep(game, "TouchOpenClass"), nullptr) << "tutorial 2 does not run from its first step";
+    EXPECT_FALSE(ClassOpen(*game.root(), 101)) << "the class opens only with its tap";
+    EXPECT_EQ(tutorial.startedTutorials, (std::vector<int>{2})) << "a cleared tutorial ran again";
   }
   {
     BootSettings fresh = settings;
@@ -291,7 +315,6 @@ TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
     GameRoot& root = *game.root();
     TutorialSystem& tutorial = root.TutorialSystem();
     for (int key : TutorialSystem::StartTutorialArr) {
-      // A step that cannot finish (tutorial 2 without its bubble) ends its tutorial before skip can be pressed.
       TutorialMap* map = nullptr;
       ASSERT_TRUE(game.StepUntil(
           [&] {

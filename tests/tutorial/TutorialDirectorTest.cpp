@@ -487,7 +487,7 @@ TEST_F(TutorialDirector, ATapStepWaitsForAPressThenAReleaseInsideAndPassesTheTap
   auto* button = buttonObject->AddComponent<engine::Button>();
   int clicks = 0;
   button->onClick().AddListener([&] { ++clicks; });
-  buttonObject->AddComponent<TutorialRegister>()->AddData(22);
+  buttonObject->AddComponent<TutorialRegister>()->AddData(23);
 
   const std::string tap = [] {
     std::ifstream in(Fixture("Tap"));
@@ -495,7 +495,7 @@ TEST_F(TutorialDirector, ATapStepWaitsForAPressThenAReleaseInsideAndPassesTheTap
   }();
   auto withId = [&](int id) {
     std::string text = tap;
-    text.replace(text.find("\"id\": 22"), 8, "\"id\": " + std::to_string(id));
+    text.replace(text.find("\"id\": 23"), 8, "\"id\": " + std::to_string(id));
     return text;
   };
   Serve("Tap", 1);
@@ -535,7 +535,7 @@ TEST_F(TutorialDirector, ATapStepWaitsForAPressThenAReleaseInsideAndPassesTheTap
   EXPECT_EQ(clicks, 1);
 
   warnings.clear();
-  ServeText(withId(23), 3);  // not registered
+  ServeText(withId(24), 3);  // not registered
   tutorial().StartTutorial(3, false);
   ASSERT_TRUE(Step([&] { return user().Tutorial.Contains(3); }));
   ASSERT_EQ(warnings.size(), 1u);
