@@ -11,6 +11,7 @@
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameHouse.h"
+#include "academy/world/InGameManager.h"
 #include "academy/world/InGameRoomClass.h"
 #include "core/tables/CatalogueTables.h"
 #include "core/ui/UISystem.h"
@@ -386,7 +387,14 @@ bool StageSupportManager::StartSuccessPercentTuto() {
   } else {
     engine::Log::Warning("Tutorial set-up: table Class_Info has no row {}; no manager is reset", chosen->idx);
   }
-  return GetClassRoomByIdx(chosen->idx) != nullptr;
+  InGameRoomClass* room = GetClassRoomByIdx(chosen->idx);
+  if (!room) return false;
+  // The figure follows its record again: a manager back at level 0 is not hired.
+  if (InGameManager* figure = room->manager.Get()) {
+    const InGameAcademy* academy = root->InGameSystem().GetInGame<InGameAcademy>();
+    figure->InitManager(academy ? academy->stage.Get() : nullptr);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- tutorial 19

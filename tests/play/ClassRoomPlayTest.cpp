@@ -12,8 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "academy/economy/ManagerSystem.h"
+#include "academy/economy/StageSupportManager.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameManager.h"
 #include "academy/world/InGameOpenClassUI.h"
 #include "academy/world/InGameRoomClass.h"
 #include "academy/world/InGameSlot.h"
@@ -23,12 +26,12 @@
 #include "core/tables/ClassTables.h"
 #include "core/tables/Tables.h"
 #include "engine/input/Input.h"
-#include "engine/world/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
@@ -36,6 +39,7 @@
 #include "player/ClassData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
+#include "player/ManagerData.h"
 #include "player/UserDataSystem.h"
 #include "services/KrAnalyticsProp.h"
 #include "tutorial/TutorialSystem.h"
@@ -207,6 +211,27 @@ TEST_F(ClassRoomPlay, TheNextClassAsksForFameThenItsPriceAndATapWithTheMoneyOpen
   EXPECT_NEAR(eye->transform()->position().x, anchor.x, 0.1f);
   EXPECT_NEAR(eye->transform()->position().y, anchor.y, 0.1f);
   EXPECT_EQ(room->activeSlotCount, record->levelProp[Config::ClassLevelIndexSeat]->Value());
+}
+
+// The success-rate tutorial of stage 2 starts its class's manager over: the figure follows its record again and
+// waits for the hire.
+TEST_F(ClassRoomPlay, TheSuccessTutorialsSetUpSendsTheClassManagerBackToItsHire) {
+  InGameRoomClass* room = stage->GetClassRoomByIdx(201);
+  ASSERT_NE(room, nullptr);
+  InGameManager* figure = room->manager.Get();
+  ASSERT_NE(figure, nullptr);
+  const Class_InfoData* row = Tables::Instance()->GetTable<Class_Info>()->GetData(201);
+  std::shared_ptr<ManagerData> manager = root->ManagerSystem().GetManagerData(row->manager_index());
+  ASSERT_TRUE(manager);
+  manager->level.SetValue(2);
+  figure->InitManager(stage);
+  ASSERT_TRUE(figure->gameObject()->activeSelf()) << "a hired manager stands in its class";
+  Data().GetClassData(201)->successProp.SetValue(60);
+  ASSERT_FALSE(root->TutorialSystem().IsClearTuto(9));
+
+  EXPECT_TRUE(root->StageSupportManager().StartSuccessPercentTuto());
+  EXPECT_EQ(manager->level.Value(), 0);
+  EXPECT_FALSE(figure->gameObject()->activeSelf()) << "back to waiting for the hire";
 }
 
 }  // namespace
