@@ -304,32 +304,69 @@ void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool ent
   }
 }
 
+// A box around the collider for the broad test, made once per step. A box collider's is the square around its
+// circumscribed circle at the largest scale: one point transformed instead of four, and never smaller than the
+// exact box under any rotation.
+Bounds BroadBounds(const Collider2D* c) {
+  const auto* box = dynamic_cast<const BoxCollider2D*>(c);
+  const Transform* t = c->transform();
+  if (!box || !t) return c->bounds();
+  const Vector2 o = box->offset();
+  const Vector3 centre = t->TransformPoint({o.x, o.y, 0});
+  const Vector3 scale = t->lossyScale();
+  const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const Vector2 size = box->size();
+  const float side = std::sqrt(size.x * size.x + size.y * size.y) * largest;
+  return {centre, {side, side, 0}};
+}
+
 struct TriggerState {
+  struct Live {
+    Collider2D* collider;
+    Bounds broad;
+  };
   std::vector<Contact> contacts;  // sorted
+  // Kept between steps, so that a steady frame allocates nothing.
+  std::vector<Live> live;
+  std::vector<Contact> now, left, came;
 
   void Step() {
-    std::vector<Collider2D*> live;
+    live.clear();
+    bool anyTrigger = false;
     for (Collider2D* c : Collider2D::Active())
-      if (Joins(c)) live.push_back(c);
-    std::vector<Contact> now;
-    for (Collider2D* t : live) {
-      if (!t->isTrigger()) continue;
-      Bounds tb = t->bounds();
-      ColliderShape2D ts = t->WorldShape();
-      for (Collider2D* c : live) {
-        if (c == t || (c->isTrigger() && c->joinOrder() < t->joinOrder())) continue;  // trigger pairs once
-        if (!BoxesMeet(tb, c->bounds()) || !Collider2D::Overlap(ts, c->WorldShape())) continue;
-        bool tFirst = t->joinOrder() < c->joinOrder();
-        now.push_back(tFirst ? Contact{Ref<Collider2D>(t), Ref<Collider2D>(c), t->joinOrder(), c->joinOrder()}
-                             : Contact{Ref<Collider2D>(c), Ref<Collider2D>(t), c->joinOrder(), t->joinOrder()});
+      if (Joins(c)) {
+        live.push_back({c, {}});
+        anyTrigger = anyTrigger || c->isTrigger();
       }
+    now.clear();
+    if (anyTrigger) {
+      for (Live& l : live) l.broad = BroadBounds(l.collider);
+      for (const Live& lt : live) {
+        Collider2D* t = lt.collider;
+        if (!t->isTrigger()) continue;
+        ColliderShape2D ts;
+        bool shaped = false;
+        for (const Live& lc : live) {
+          Collider2D* c = lc.collider;
+          if (c == t || (c->isTrigger() && c->joinOrder() < t->joinOrder())) continue;  // trigger pairs once
+          if (!BoxesMeet(lt.broad, lc.broad)) continue;
+          if (!shaped) ts = t->WorldShape(), shaped = true;
+          if (!Collider2D::Overlap(ts, c->WorldShape())) continue;
+          bool tFirst = t->joinOrder() < c->joinOrder();
+          now.push_back(tFirst ? Contact{Ref<Collider2D>(t), Ref<Collider2D>(c), t->joinOrder(), c->joinOrder()}
+                               : Contact{Ref<Collider2D>(c), Ref<Collider2D>(t), c->joinOrder(), t->joinOrder()});
+        }
+      }
+      std::sort(now.begin(), now.end());
+      now.erase(std::unique(now.begin(), now.end()), now.end());
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
-    std::vector<Contact> left, came;
+    if (now.empty() && contacts.empty()) return;
+    left.clear();
+    came.clear();
     std::set_difference(contacts.begin(), contacts.end(), now.begin(), now.end(), std::back_inserter(left));
     std::set_difference(now.begin(), now.end(), contacts.begin(), contacts.end(), std::back_inserter(came));
-    contacts = std::move(now);
+    contacts.swap(now);
+    // Contacts a receiver starts or ends meanwhile are the next step's.
     for (const Contact& c : left) {
       Deliver(c.a, c.b, false);
       Deliver(c.b, c.a, false);

@@ -378,6 +378,28 @@ TEST_F(WorldTest, TriggersReportCollidersComingAndGoing) {
   EXPECT_EQ(areaLog->seen.size(), 6u);
 }
 
+TEST_F(WorldTest, ATriggerFindsAContactAtTheCornerOfARotatedStretchedBox) {
+  // The box's corner reaches out to about x = 3.18 only after its stretch and turn; a touch there is a contact.
+  auto* area = GameObject::Create("area");
+  auto* zone = area->AddComponent<BoxCollider2D>();
+  zone->SetSize({2, 1});
+  zone->SetOffset({0.5f, 0});
+  zone->SetIsTrigger(true);
+  area->transform()->SetLocalScale({2, 1, 1});
+  area->transform()->SetEulerAngles({0, 0, 30});
+  auto* areaLog = area->AddComponent<TriggerLog>();
+  auto* probe = GameObject::Create("probe");
+  probe->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
+  // Just beyond the rotated corner, then just inside it.
+  const Vector3 corner = area->transform()->TransformPoint({1.5f, 0.5f, 0});
+  probe->transform()->SetPosition({corner.x + 0.25f, corner.y, 0});
+  host.Step();
+  EXPECT_TRUE(areaLog->seen.empty());
+  probe->transform()->SetPosition({corner.x - 0.05f, corner.y - 0.05f, 0});
+  host.Step();
+  EXPECT_EQ(areaLog->seen, (std::vector<std::string>{"enter probe"}));
+}
+
 TEST(WorldShapes, OverlapTests) {
   ColliderShape2D box{false, {}, 0, {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}};
   ColliderShape2D inner{false, {}, 0, {{{0.5f, 0.5f}, {1, 0.5f}, {1, 1}}}};
