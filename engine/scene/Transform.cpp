@@ -156,16 +156,26 @@ void Transform::InvalidateWorld() {
 // The same arithmetic as walking the chain on every read, so cached and fresh values are bit for bit equal.
 void Transform::UpdateWorld() const {
   if (worldValid_) return;
+  // The local map's columns: each axis rotated, then scaled.
+  const Vector3 local[3] = {localRotation_ * Vector3{localScale_.x, 0, 0}, localRotation_ * Vector3{0, localScale_.y, 0},
+                            localRotation_ * Vector3{0, 0, localScale_.z}};
   if (parent_) {
-    worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
-    worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
-    worldPosition_ = parent_->TransformPoint(localPosition_);
+    parent_->UpdateWorld();
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    for (int i = 0; i < 3; ++i) worldAxes_[i] = parent_->ApplyAxes(local[i]);
+    worldPosition_ = parent_->ApplyAxes(localPosition_) + parent_->worldPosition_;
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
+    for (int i = 0; i < 3; ++i) worldAxes_[i] = local[i];
     worldPosition_ = localPosition_;
   }
   worldValid_ = true;
+}
+
+Vector3 Transform::ApplyAxes(Vector3 v) const {
+  return worldAxes_[0] * v.x + worldAxes_[1] * v.y + worldAxes_[2] * v.z;
 }
 
 Vector3 Transform::position() const {
@@ -194,13 +204,13 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
-  return parent_ ? parent_->TransformPoint(p) : p;
+  UpdateWorld();
+  return ApplyAxes(local) + worldPosition_;
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {
-  Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
-  return parent_ ? parent_->TransformVector(v) : v;
+  UpdateWorld();
+  return ApplyAxes(local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -80,6 +80,8 @@ class Transform : public Component {
   // down stops at the first stale one.
   void InvalidateWorld();
   void UpdateWorld() const;
+  // The world map's linear part applied to `v` (the cache must be current).
+  Vector3 ApplyAxes(Vector3 v) const;
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -91,6 +93,9 @@ class Transform : public Component {
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};
+  // The world's rotation and scale as one linear map (columns x, y, z), composed down the hierarchy: a point is
+  // taken to the world with one product instead of a walk up to the root.
+  mutable Vector3 worldAxes_[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 };
 
 }  // namespace engine
