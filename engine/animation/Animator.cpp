@@ -14,7 +14,7 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Animator);
 ENGINE_DEFINE_FIELDS(Animator) {
-  fields.Add("controller", &Animator::SetController)
+  fields.Add("controller", &Animator::SetController, &Animator::runtimeAnimatorController)
       .Add("speed", &Animator::speed_)
       .Add("cullingMode", &Animator::culling_)
       .Add("updateMode", &Animator::updateMode_)

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/scene/GameObject.h"
@@ -86,6 +88,31 @@ TEST(AssetsInstantiate, CopiesPlainObjectsWithTheirValuesAndMovesInnerReferences
   DestroyImmediate(root);
   EXPECT_EQ(Instantiate(root), nullptr);
   EXPECT_EQ(Instantiate(nullptr), nullptr);
+}
+
+// A row cloned from a live one (a list grown at run time) plays the same states as the row it came from.
+TEST(AssetsInstantiate, ACopiedAnimatorKeepsItsController) {
+  HeadlessHost host;
+  AnimatorControllerData data;
+  data.states.resize(2);
+  data.states[0].name = "Locked";
+  data.states[1].name = "Show";
+  data.parameters.resize(1);
+  data.parameters[0].name = "here";
+  GameObject* row = GameObject::Create("Row");
+  auto* animator = row->AddComponent<Animator>();
+  animator->SetController(AnimatorController::Create(data));
+
+  GameObject* copy = Instantiate(row);
+  ASSERT_NE(copy, nullptr);
+  Animator* copied = copy->GetComponent<Animator>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->runtimeAnimatorController(), animator->runtimeAnimatorController());
+  copied->Play("Show", 0, 0.0f);
+  copied->SetBool("here", true);
+  host.Step();
+  EXPECT_TRUE(copied->GetCurrentAnimatorStateInfo(0).IsName("Show"));
+  EXPECT_TRUE(copied->GetBool("here"));
 }
 
 }  // namespace
