@@ -69,13 +69,14 @@ TEST(StageSetupsPlay, AReturningPlayerInTheClassUpgradeTutorialGetsClass101BackA
     ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
     GameRoot& root = *game.root();
     TutorialSystem& tutorial = root.TutorialSystem();
-    TutorialMap* skipped = nullptr;
+    // Held by reference: the next map may be made where the skipped one was, at the same address.
+    engine::Ref<TutorialMap> skipped;
     ASSERT_TRUE(game.StepUntil(
         [&] {
           if (!tutorial.Active_ScenarioMap.empty())
             if (engine::GameObject* map = tutorial.Active_ScenarioMap.front().object.Get())
               if (TutorialMap* running = map->GetComponent<TutorialMap>();
-                  running && running->curEntity && running != skipped) {
+                  running && running->curEntity && running != skipped.Get()) {
                 running->OnClickSkip();
                 skipped = running;
               }
