@@ -2,27 +2,16 @@
 
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
-#include "engine/assets/FieldsDecl.h"
-
-namespace engine {
-class Button;
-}  // namespace engine
 
 namespace Kestrune {
 
-// The help screen about fame, opened by type with nothing to set up. Its pages come with the academy
-// screens; so far it shows its template and closes.
+// The help popup about fame: its whole content is its template, closed by the close button, the dim or
+// the back key.
 class PopupHelpinfoFame : public UIBase {
   ENGINE_TYPE(PopupHelpinfoFame, UIBase)
-  ENGINE_FIELDS(PopupHelpinfoFame)
 
  public:
   KR_UI_PATH(PopupHelpinfoFame);
-
-  engine::Ref<engine::Button> popupCloseBtn;
-
- protected:
-  void Awake() override;
 };
 
 }  // namespace Kestrune
