@@ -1,0 +1,297 @@
+// The stage page as a stage-1 player meets it on the shipped data, drawn offscreen: one fame short of stage 2 the
+// row says so and a tap opens the fame help; with the fame the page points at stage 2, and a tap there moves the
+// player on, saving at once and never leaving "Master.dat" with a stage paired to another stage's record.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "academy/screens/ItemStageUpgrade.h"
+#include "academy/screens/PageStageUpgrade.h"
+#include "academy/screens/PopupHelpinfoClassSuccessRate.h"
+#include "academy/screens/PopupHelpinfoExam.h"
+#include "academy/screens/PopupHelpinfoFame.h"
+#include "academy/screens/PopupHelpinfoHowToExam.h"
+#include "academy/screens/PopupHelpinfoLegendaryManager.h"
+#include "academy/screens/PopupHelpinfoMagicStone.h"
+#include "academy/screens/PopupHelpinfoStudentSpecial.h"
+#include "academy/screens/PopupHelpinfoSucessPercent.h"
+#include "academy/screens/PopupHelpinfoSucessPercentManager.h"
+#include "core/ui/UISystem.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/GameBootSupport.h"
+#include "game/GameRoot.h"
+#include "play/GoldenImage.h"
+#include "play/PixelRegion.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "progression/PassSystem.h"
+#include "savedata/SaveBuffer.h"
+#include "services/KrAnalyticsProp.h"
+
+namespace Kestrune {
+namespace {
+
+using boottest::InMainModeAt;
+using playtest::kFont;
+
+engine::Vector2 ScreenCentre(const engine::Component* part) {
+  engine::Vector3 c[4];
+  part->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+
+struct SavedStage {
+  int curStageIdx = 0;
+  std::optional<int> recordStageIdx;
+};
+
+std::optional<SavedStage> ReadSaved(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Data::SaveReadResult read = Data::ReadUserData(bytes);
+  if (!read) return std::nullopt;
+  SavedStage saved;
+  saved.curStageIdx = read.root->curstageidx();
+  if (const Data::StageData* record = read.root->stagedatalist()) {
+    saved.recordStageIdx = record->stageidx();
+  }
+  return saved;
+}
+
+class StagePagePlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.player = folder.path() / "player";
+    game = std::make_unique<boottest::GameBoot>(settings);
+    std::string error;
+    engine::RenderSettings render;
+    render.font = kFont;
+    renderer = engine::RenderSystem::Attach(render, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
+    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 1); }, 900));
+    game->host.Step(30);
+  }
+  void TearDown() override {
+    game.reset();
+    engine::RenderSystem::Detach();
+  }
+  GameRoot& root() { return *game->root(); }
+  UISystem& ui() { return root().UISystem(); }
+  StageData& stage() { return *root().UserData().mainData->StageData; }
+  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return game->host.StepUntil(done, frames); }
+
+  // Opened as the HUD's stage button does, shown, and stepped past the scroll's tween.
+  PageStageUpgrade* OpenPage() {
+    ui().OpenUI<PageStageUpgrade>();
+    PageStageUpgrade* page = nullptr;
+    EXPECT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStageUpgrade>()) && page->IsShowDone(); }));
+    game->host.Step(60);
+    return page;
+  }
+  void ClosePage() {
+    if (PageStageUpgrade* page = ui().GetUI<PageStageUpgrade>()) page->Hide();
+    EXPECT_TRUE(StepUntil([&] { return !ui().isOpenUI<PageStageUpgrade>(); }));
+    game->host.Step(5);
+  }
+  ItemStageUpgrade& Row(PageStageUpgrade& page, size_t i) { return *page.itemStageUpgradeList.at(i).Get(); }
+  std::string Label(const engine::Ref<engine::Text>& t) { return t ? t->text() : "<none>"; }
+
+  boottest::TempFolder folder{"kr_stage_page_play"};
+  boottest::BootSettings settings;
+  std::unique_ptr<boottest::GameBoot> game;
+  engine::RenderSystem* renderer = nullptr;
+};
+
+TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
+  stage().FamePoint.SetValue(1039);
+  PageStageUpgrade* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->itemStageUpgradeList.size(), 3u) << "one row per stage of Stage_Info";
+  EXPECT_NEAR(page->scroll->verticalNormalizedPosition(), 0.0f, 1e-3) << "stage 1, at the bottom, in view";
+
+  ItemStageUpgrade& now = Row(*page, 0);
+  ItemStageUpgrade& next = Row(*page, 1);
+  EXPECT_TRUE(now.isOpen && now.isNow);
+  EXPECT_TRUE(Shown(now.nowObj) && !Shown(now.clearObj));
+  EXPECT_EQ(Label(now.curFameText), "1039/1746");
+  EXPECT_FALSE(next.isOpen);
+  EXPECT_EQ(Label(next.lockFameText), "1039/1040");
+  EXPECT_TRUE(Shown(next.fameNotEnoughObj) && !Shown(next.fameEnoughObj));
+  EXPECT_FALSE(Shown(next.fingerObj));
+  EXPECT_EQ(Label(Row(*page, 2).lockFameText), "0/2090") << "a stage two ahead counts no fame";
+  EXPECT_EQ(Label(next.nameText[0]).rfind("Stage 2: ", 0), 0u) << Label(next.nameText[0]);
+
+  // Short of fame: the tap explains fame instead; its close button closes it.
+  engine::Input::InjectClick(ScreenCentre(next.btn.Get()));
+  PopupHelpinfoFame* help = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (help = ui().GetUI<PopupHelpinfoFame>()) && help->IsShowDone(); }));
+  game->host.Step(40);
+  EXPECT_EQ(root().UserData().mainData->CurStageIdx, 1);
+  engine::Input::InjectClick(ScreenCentre(help->closeBtn.Get()));
+  ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupHelpinfoFame>(); }));
+
+  // A tap on the current stage does nothing.
+  engine::Input::InjectClick(ScreenCentre(now.btn.Get()));
+  game->host.Step(10);
+  EXPECT_FALSE(ui().isOpenUI<PopupHelpinfoFame>());
+  EXPECT_EQ(root().UserData().mainData->CurStageIdx, 1);
+
+  // One more fame and the page again: the same rows, the finger on stage 2, one row further up.
+  ClosePage();
+  stage().FamePoint.SetValue(1040);
+  page = OpenPage();
+  ASSERT_EQ(page->itemStageUpgradeList.size(), 3u) << "a second showing clones no row";
+  ItemStageUpgrade& ready = Row(*page, 1);
+  EXPECT_TRUE(ready.isUnlock);
+  EXPECT_TRUE(Shown(ready.fingerObj) && Shown(ready.fameEnoughObj));
+  EXPECT_EQ(Label(ready.lockFameText), "1040/1040");
+  EXPECT_NEAR(page->scroll->verticalNormalizedPosition(), 1.0f / 3.0f, 1e-3);
+
+  // The picture of the page as the player sees it before the tap.
+  const std::filesystem::path dump = playtest::ShotFolder(folder.path());
+  std::string error;
+  EXPECT_TRUE(renderer->SaveScreenshot(dump / "stage-page.png", &error)) << error;
+  const playtest::RegionShot shot =
+      playtest::Capture(*renderer, playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *renderer));
+  const std::string mismatch = playtest::MatchGolden(shot, "stage-page", 12, 0.002, dump);
+  EXPECT_TRUE(mismatch.empty()) << mismatch;
+
+  // The tap moves on: the clear events, the save at once, then the new stage.
+  KrAnalyticsProp::ClearRecord();
+  const int playTime = stage().StagePlayTime();
+  const int passRank = root().PassSystem().rankProp.Value();
+  // The next save the game builds tells which stage it writes: the one being left, with the fame it reached.
+  struct SaveSeen {
+    int stage = 0, curStage = 0, fame = 0;
+  };
+  std::optional<SaveSeen> firstSave;
+  UserDataSystem& user = root().UserData();
+  user.cb_SaveAddDatas.push_back([&](Data::UserDataBuilder&) {
+    firstSave = SaveSeen{user.mainData->StageData->StageIdx, user.mainData->CurStageIdx,
+                         user.mainData->StageData->FamePoint.Value()};
+  });
+  engine::Input::InjectClick(ScreenCentre(ready.btn.Get()));
+  int frames = 0;
+  const std::filesystem::path file = settings.player / "Master.dat";
+  bool movedOn = false;
+  for (; frames < 600 && !movedOn; ++frames) {
+    game->host.Step();
+    const std::optional<SavedStage> saved = ReadSaved(file);
+    ASSERT_TRUE(saved) << "frame " << frames << ": Master.dat is missing or does not verify";
+    if (saved->recordStageIdx) {
+      ASSERT_EQ(*saved->recordStageIdx, saved->curStageIdx)
+          << "frame " << frames << ": the save pairs stage " << saved->curStageIdx << " with another stage's record";
+    }
+    movedOn = InMainModeAt(root(), 2);
+  }
+  ASSERT_TRUE(movedOn) << "the main mode never came back on stage 2";
+  ASSERT_TRUE(firstSave);
+  EXPECT_EQ(firstSave->stage, 1);
+  EXPECT_EQ(firstSave->curStage, 1) << "saved before the stage index moves";
+  EXPECT_EQ(firstSave->fame, 1040);
+  std::printf("[ measure ] stage page tap to the main mode on stage 2: %d frames headless\n", frames);
+  EXPECT_EQ(root().UserData().mainData->StageData->StageIdx, 2);
+  EXPECT_EQ(root().UserData().mainData->CurStageIdx, 2);
+
+  const std::vector<KrAnalyticsEvent> clear = boottest::EventsNamed("m_stage_clear");
+  ASSERT_EQ(clear.size(), 1u);
+  ASSERT_EQ(clear[0].parameters.size(), 4u);
+  const std::vector<std::pair<std::string, int64_t>> expected{
+      {"stage", 1}, {"time", playTime}, {"pass", passRank}, {"lv", 1040}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(clear[0].parameters[i]._key, expected[i].first);
+    EXPECT_EQ(clear[0].parameters[i]._value, expected[i].second) << expected[i].first;
+  }
+  EXPECT_EQ(boottest::EventsNamed("m_stage_clear_1").size(), 1u);
+
+  // On stage 2: stage 1 cleared, stage 2 now with the new stage's fame, stage 3 locked by its own need.
+  game->host.Step(30);
+  page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(Shown(Row(*page, 0).clearObj) && !Shown(Row(*page, 0).nowObj));
+  EXPECT_TRUE(Shown(Row(*page, 1).nowObj));
+  EXPECT_EQ(Label(Row(*page, 1).curFameText), std::to_string(stage().FamePoint.Value()) + "/3492");
+  EXPECT_EQ(Label(Row(*page, 2).lockFameText), std::to_string(stage().FamePoint.Value()) + "/2090");
+}
+
+// Each help popup opens by type with nothing to set up and closes by its close button, its dim or the back key.
+enum class CloseBy { Button, Dim, BackKey };
+
+template <class T>
+void OpenAndClose(UISystem& ui, boottest::GameBoot& game, CloseBy how) {
+  SCOPED_TRACE(T::StaticTypeName());
+  ui.OpenUI<T>();
+  T* popup = nullptr;
+  ASSERT_TRUE(game.host.StepUntil([&] { return (popup = ui.GetUI<T>()) && popup->IsShowDone(); }, 240));
+  game.host.Step(40);  // past the touch lock of its close buttons
+  ASSERT_NE(popup->closeBtn.Get(), nullptr);
+  ASSERT_NE(popup->closeDimBtn.Get(), nullptr);
+  switch (how) {
+    case CloseBy::Button: engine::Input::InjectClick(ScreenCentre(popup->closeBtn.Get())); break;
+    // A corner of the dim, away from the panel.
+    case CloseBy::Dim: engine::Input::InjectClick({20, 20}); break;
+    case CloseBy::BackKey: engine::Input::InjectBackKey(); break;
+  }
+  EXPECT_TRUE(game.host.StepUntil([&] { return !ui.isOpenUI<T>(); }, 240));
+  game.host.Step(5);
+}
+
+TEST_F(StagePagePlay, TheHelpPopupsOpenByTypeAndCloseEachWay) {
+  int errors = 0;
+  const int id = engine::Log::Subscribe([&](engine::LogType t, const std::string&) {
+    if (t == engine::LogType::Error) ++errors;
+  });
+  OpenAndClose<PopupHelpinfoExam>(ui(), *game, CloseBy::Button);
+  OpenAndClose<PopupHelpinfoFame>(ui(), *game, CloseBy::Dim);
+  OpenAndClose<PopupHelpinfoMagicStone>(ui(), *game, CloseBy::BackKey);
+  OpenAndClose<PopupHelpinfoSucessPercent>(ui(), *game, CloseBy::Button);
+  OpenAndClose<PopupHelpinfoClassSuccessRate>(ui(), *game, CloseBy::Dim);
+  OpenAndClose<PopupHelpinfoHowToExam>(ui(), *game, CloseBy::BackKey);
+  OpenAndClose<PopupHelpinfoLegendaryManager>(ui(), *game, CloseBy::Button);
+  OpenAndClose<PopupHelpinfoStudentSpecial>(ui(), *game, CloseBy::Dim);
+  OpenAndClose<PopupHelpinfoSucessPercentManager>(ui(), *game, CloseBy::BackKey);
+  engine::Log::Unsubscribe(id);
+  EXPECT_EQ(errors, 0) << "every template loads whole";
+}
+
+// A page whose layout lost its row shows nothing and says so once, at each showing.
+TEST_F(StagePagePlay, APageWithoutARowToCloneShowsNothing) {
+  std::vector<std::string> warnings;
+  const int id = engine::Log::Subscribe([&](engine::LogType t, const std::string& m) {
+    if (t == engine::LogType::Warning) warnings.push_back(m);
+  });
+  engine::GameObject* object = engine::GameObject::Create("BarePage");
+  object->SetActive(false);
+  auto* page = object->AddComponent<PageStageUpgrade>();
+  object->SetActive(true);  // shown: the page sets itself up
+  EXPECT_TRUE(page->itemStageUpgradeList.empty());
+  engine::Log::Unsubscribe(id);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("UI/Page/PageStageUpgrade"), std::string::npos) << warnings[0];
+  engine::Destroy(object);
+  game->host.Step();
+}
+
+}  // namespace
+}  // namespace Kestrune
