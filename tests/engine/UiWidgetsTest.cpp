@@ -6,6 +6,7 @@
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -230,6 +231,59 @@ TEST_F(ScrollView, DraggingScrollsAndTheViewGlidesAndSpringsBack) {
   host.Step();
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
   EXPECT_FALSE(positions.empty());
+}
+
+// Two pages side by side in a 400-wide view: a short drag falls back, a longer one turns the page, a page asked
+// for glides there, and every change of page is told once.
+class PagedView : public UiWidgets {
+ protected:
+  PagedView() {
+    RectTransform* view = MakeRect("Pages", canvas->transform(), {}, {400, 400});
+    view->gameObject()->AddComponent<Image>();
+    scroll = view->gameObject()->AddComponent<ScrollRect>();
+    content = MakeRect("Content", view, {0, 0}, {800, 0}, {0, 0}, {0, 1});
+    content->SetPivot({0, 0.5f});
+    content->SetAnchoredPosition({0, 0});
+    for (const char* name : {"First", "Second"}) MakeRect(name, content);
+    scroll->SetContent(content);
+    scroll->SetVertical(false);
+    snap = view->gameObject()->AddComponent<ScrollSnap>();
+    snap->onPageChanged().AddListener([this](int page) { changes.push_back(page); });
+  }
+  void Drag(float dx) {
+    Input::InjectPointerDown(At(0, 0));
+    host.Step();
+    for (int i = 1; i <= 4; ++i) {
+      Input::InjectPointerMove(At(dx * static_cast<float>(i) / 4, 0));
+      host.Step();
+    }
+    Input::InjectPointerUp(At(dx, 0));
+    host.Step(40);
+  }
+  ScrollRect* scroll;
+  ScrollSnap* snap;
+  RectTransform* content;
+  std::vector<int> changes;
+};
+
+TEST_F(PagedView, ReleasedItSettlesOnAPage) {
+  EXPECT_EQ(snap->PageCount(), 2);
+  EXPECT_EQ(snap->CurrentPage(), 0);
+  Drag(-40);  // a tenth of a page
+  EXPECT_EQ(snap->CurrentPage(), 0);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0, 1e-3);
+  Drag(-200);
+  EXPECT_EQ(snap->CurrentPage(), 1);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1, 1e-3);
+  EXPECT_FALSE(snap->IsMoving());
+  snap->ChangePage(0);
+  EXPECT_EQ(snap->CurrentPage(), 0) << "the page is told at the request";
+  host.Step(40);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0, 1e-3);
+  snap->ChangePage(5);
+  host.Step(40);
+  EXPECT_EQ(snap->CurrentPage(), 1) << "clamped to the pages there are";
+  EXPECT_EQ(changes, (std::vector<int>{1, 0, 1}));
 }
 
 TEST(UiText, RichTextColourSpans) {
