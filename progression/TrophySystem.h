@@ -49,6 +49,8 @@ class TrophySystem {
   void DailyReset() {}
   // The achievements come with the trophies; nothing to set up yet.
   void Init() {}
+  // Drops the trophy-achieved popups waiting to show; the achievements come with the trophies, so none waits yet.
+  void ClearPopupQueue() {}
 
   // One achievement: the player's trophy and whether its goal is reached.
   struct AchieveInfo {
