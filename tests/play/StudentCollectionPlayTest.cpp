@@ -1,0 +1,196 @@
+// The student collection as a stage-2 player meets it on the shipped data, drawn offscreen: the stage's categories,
+// a found one with its exp bar, its popup's level reward claimed once, a category found while the page shows, and
+// "Master.dat" holding the claimed level.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "academy/screens/ItemStudent.h"
+#include "academy/screens/ItemStudentReward.h"
+#include "academy/screens/PageStudent.h"
+#include "academy/screens/PopupStudentInfo.h"
+#include "core/tables/StudentTables.h"
+#include "core/tables/Tables.h"
+#include "core/ui/UISystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameBootSupport.h"
+#include "game/GameRoot.h"
+#include "game/ProjectUtility.h"
+#include "play/GoldenImage.h"
+#include "play/PixelRegion.h"
+#include "player/StageData.h"
+#include "player/StudentLevelData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "savedata/SaveBuffer.h"
+#include "ui/GameNotificationSystem.h"
+
+namespace Kestrune {
+namespace {
+
+using boottest::InMainModeAt;
+using playtest::kFont;
+
+engine::Vector2 ScreenCentre(const engine::Component* part) {
+  engine::Vector3 c[4];
+  part->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+
+std::shared_ptr<StudentLevelData> Found(StageData& stage, int idx, int exp) {
+  auto record = std::make_shared<StudentLevelData>();
+  record->idx = idx;
+  record->exp.SetValue(exp);
+  stage.StudentDataDict.Add(idx, record);
+  return record;
+}
+
+class StudentCollectionPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.player = folder.path() / "player";
+    game = std::make_unique<boottest::GameBoot>(settings);
+    std::string error;
+    engine::RenderSettings render;
+    render.font = kFont;
+    renderer = engine::RenderSystem::Attach(render, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
+    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 1); }, 900));
+    root().InGameSystem().MoveGameStage(2);
+    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 2); }, 900));
+    game->host.Step(30);
+  }
+  void TearDown() override {
+    game.reset();
+    engine::RenderSystem::Detach();
+  }
+  GameRoot& root() { return *game->root(); }
+  UISystem& ui() { return root().UISystem(); }
+  StageData& stage() { return *root().UserData().mainData->StageData; }
+  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return game->host.StepUntil(done, frames); }
+  ItemStudent* Item(PageStudent& page, int category) {
+    for (const auto& item : page.studentList)
+      if (item && item->gameObject()->activeSelf() && item->Index == category) return item.Get();
+    return nullptr;
+  }
+
+  boottest::TempFolder folder{"kr_student_collection_play"};
+  boottest::BootSettings settings;
+  std::unique_ptr<boottest::GameBoot> game;
+  engine::RenderSystem* renderer = nullptr;
+};
+
+TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce) {
+  std::shared_ptr<StudentLevelData> found = Found(stage(), 12, 60);
+  auto dot = root().GameNotification().GetData(GameNotificationSystem::NotificationCategory::GetNewStudent, -1, -1);
+  ASSERT_NE(dot, nullptr);
+  dot->on.SetValue(true);
+
+  ui().OpenUI<PageStudent>();
+  PageStudent* page = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStudent>()) && page->IsShowDone(); }));
+  game->host.Step(40);
+  EXPECT_FALSE(dot->on.Value()) << "opening the page clears the new-student dot";
+
+  // The stage's nine listed categories (11 is not listed), 12 found with its bar toward the 200 threshold.
+  int shown = 0;
+  for (const auto& item : page->studentList)
+    if (item && item->gameObject()->activeSelf()) ++shown;
+  EXPECT_EQ(shown, 9);
+  ItemStudent* twelve = Item(*page, 12);
+  ASSERT_NE(twelve, nullptr);
+  EXPECT_TRUE(Shown(twelve->openObj) && !Shown(twelve->lockObj));
+  EXPECT_EQ(twelve->expSliderText->text(), "60/200");
+  ItemStudent* thirteen = Item(*page, 13);
+  ASSERT_NE(thirteen, nullptr);
+  EXPECT_TRUE(Shown(thirteen->lockObj));
+  EXPECT_FALSE(Shown(page->completeObj));
+
+  // Its popup: the level-10 reward is money, 500 × the academy's income / 100.
+  engine::Input::InjectClick(ScreenCentre(twelve->btn.Get()));
+  PopupStudentInfo* popup = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (popup = ui().GetUI<PopupStudentInfo>()) && popup->IsShowDone(); }));
+  game->host.Step(40);
+  EXPECT_EQ(popup->Index, 12);
+  EXPECT_EQ(popup->expSliderText->text(), "60/200");
+  EXPECT_FALSE(Shown(popup->expSliderUpObj));
+  ItemStudentReward* first = popup->rewardItemList[0].Get();
+  ASSERT_EQ(first->td->level(), 10);
+  ASSERT_TRUE(first->getBtn->interactable());
+  ItemStudentReward* third = popup->rewardItemList[2].Get();
+  EXPECT_FALSE(third->getBtn->interactable()) << "200 is not reached";
+  EXPECT_EQ(third->getBtnText->text(), "Not yet");
+  const engine::BigInteger expected = engine::BigInteger(500) * ProjectUtility::GetAcademyReward() / engine::BigInteger(100);
+  const engine::BigInteger before = stage().Money.Value();
+  engine::Input::InjectClick(ScreenCentre(first->getBtn.Get()));
+  game->host.Step(2);
+  EXPECT_EQ(stage().Money.Value(), before + expected);
+  EXPECT_TRUE(found->rewardList.Contains(10));
+  EXPECT_TRUE(Shown(first->rewardDoneObj));
+  EXPECT_FALSE(first->getBtn->gameObject()->activeSelf());
+  first->OnClickGet();  // a second claim
+  EXPECT_EQ(stage().Money.Value(), before + expected);
+  EXPECT_EQ(found->rewardList.Count(), 1);
+  popup->Hide();
+  ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupStudentInfo>(); }));
+
+  // Category 13 found while the page shows: its item turns found at once.
+  Found(stage(), 13, 5);
+  game->host.Step(2);
+  EXPECT_TRUE(Shown(thirteen->openObj) && !Shown(thirteen->lockObj));
+  EXPECT_EQ(thirteen->expSliderText->text(), "5/10");
+  game->host.Step(240);  // past the money's flight
+
+  const std::filesystem::path dump = playtest::ShotFolder(folder.path());
+  std::string error;
+  EXPECT_TRUE(renderer->SaveScreenshot(dump / "student-collection.png", &error)) << error;
+  const playtest::RegionShot shot =
+      playtest::Capture(*renderer, playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *renderer));
+  const std::string mismatch = playtest::MatchGolden(shot, "student-collection", 12, 0.002, dump);
+  EXPECT_TRUE(mismatch.empty()) << mismatch;
+
+  // The claimed level is in the file with the category's record.
+  ASSERT_EQ(root().UserData().SaveFile(), SaveResult::Written);
+  std::ifstream in(settings.player / "Master.dat", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Data::SaveReadResult read = Data::ReadUserData(bytes);
+  ASSERT_TRUE(read && read.root->stagedatalist() && read.root->stagedatalist()->studentleveldata());
+  bool saved = false;
+  for (const auto* record : *read.root->stagedatalist()->studentleveldata())
+    if (record->idx() == 12) {
+      saved = true;
+      EXPECT_EQ(record->exp(), 60);
+      ASSERT_TRUE(record->rewardlist());
+      EXPECT_EQ(std::vector<int>(record->rewardlist()->begin(), record->rewardlist()->end()), std::vector<int>{10});
+    }
+  EXPECT_TRUE(saved);
+}
+
+TEST(StudentRewards, TheAmountsFollowTheIncomeAndTheTrophy) {
+  struct Case {
+    int type, idx, value, trophy;
+    int64_t expected;
+  };
+  const engine::BigInteger income(2000);
+  for (const Case& c : {Case{1, 1, 150, 10, 3300}, Case{1, 2, 500, 10, 5}, Case{5, 1, 100, 10, 1}, Case{1, 2, 1000, 0, 10}}) {
+    EXPECT_EQ(ItemStudentReward::RewardAmount(c.type, c.idx, c.value, income, c.trophy), engine::BigInteger(c.expected))
+        << c.type << "/" << c.idx << " " << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace Kestrune
