@@ -163,7 +163,12 @@ void UIBase::Hide() {
       animator->Play("Hide", -1, 0.0f);
     }
   } else {
-    // Nothing is on screen to animate (no animator, or the screen is inactive): the hide is over now.
+    // Nothing is on screen to animate (no animator, or the screen is inactive): the hide is over now. A shown
+    // screen without an animator runs its own hide step first, as its show ran both of its steps.
+    if (!animator && gameObject()->activeInHierarchy()) {
+      OnHideBefore();
+      if (!self) return;
+    }
     OnHideAfter();
   }
   if (!self) return;

@@ -68,6 +68,13 @@ TEST_F(UIBaseTest, WithoutAnimatorShowAndHideRunTheirCallbacksBeforeReturning) {
 
   screen->Hide();
   EXPECT_EQ(log, (std::vector<std::string>{"OnUIShowBefore", "OnUIShowAfter", "OnUIHide", "OnUIHideAfter"}));
+  ASSERT_GE(screen->hooks.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(screen->hooks.end() - 2, screen->hooks.end()),
+            (std::vector<std::string>{"hideBefore", "hideAfter"}))
+      << "the screen's own hide step runs too";
+  screen->hooks.clear();
+  screen->Hide();  // hidden already: only the end of a hide is left
+  EXPECT_EQ(screen->hooks, (std::vector<std::string>{"hideAfter"}));
   EXPECT_FALSE(screen->gameObject()->activeSelf());
   EXPECT_FALSE(screen->closeBtn->interactable());
   EXPECT_FALSE(screen->IsShowDone());
