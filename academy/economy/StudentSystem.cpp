@@ -118,7 +118,7 @@ void StudentSystem::ShowFirstGetPopup(int categoryIdx) {
         r->UISystem().OpenUI<PopupStudentUpgrade>([categoryIdx, next](PopupStudentUpgrade* popup) {
           GameRoot* g = GameRoot::GetInstance();
           if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlaySound("NewStudent");
-          popup->Init(categoryIdx, 1);
+          popup->Init(categoryIdx, true);
           const int stage = g && g->UserData().mainData ? g->UserData().mainData->CurStageIdx : -1;
           if (g && categoryIdx == 4 && stage == 1 && !g->TutorialSystem().IsClearTuto(Tuto_StudentUpgrade)) {
             g->TutorialSystem().OnActiveTutoEnd.push_back(next);

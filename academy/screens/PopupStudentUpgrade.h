@@ -1,37 +1,40 @@
 #pragma once
 
+#include <vector>
+
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
 
 namespace engine {
-class Button;
+class Image;
+class Text;
+class Transform;
 }  // namespace engine
 
 namespace Kestrune {
 
-// The grade popup of one student category; the new-student announcement opens it. Its level list and rewards come with
-// the academy screens; so far it holds its category and closes.
+// The new-student popup: a category of the stage gained its first exp. It shows the category, the one it grew
+// from and where it is obtained; closed, it sends the new student's picture flying to the collection button.
 class PopupStudentUpgrade : public UIBase {
   ENGINE_TYPE(PopupStudentUpgrade, UIBase)
   ENGINE_FIELDS(PopupStudentUpgrade)
 
  public:
   KR_UI_PATH(PopupStudentUpgrade);
+  static constexpr const char* FlyKey = "UI/Component/Reward_NewStudent";
+  static constexpr const char* IconFormat = "Icon_Avatar_Student_00_{0}";
 
-  engine::Ref<engine::Button> popupCloseBtn;
+  engine::Ref<engine::Text> nameText;
+  engine::Ref<engine::Text> descText;
+  engine::Ref<engine::Text> expText;
+  std::vector<engine::Ref<engine::Image>> beforeList;
+  std::vector<engine::Ref<engine::Image>> afterList;
+  engine::Ref<engine::Transform> charTrans;
+  bool isEnableTutoEffect = true;
 
-  // The category shown and how it was opened (1 for a newly obtained kind).
-  int categoryIdx = -1;
-  int openFlag = 0;
-
-  void Init(int category, int flag) {
-    categoryIdx = category;
-    openFlag = flag;
-  }
-
- protected:
-  void Awake() override;
+  void Init(int idx, bool tutoEffect);
+  void OnHideBefore() override;
 };
 
 }  // namespace Kestrune

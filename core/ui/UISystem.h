@@ -249,6 +249,8 @@ class UISystem {
   // The full-screen object that blocks input while a screen is being shown.
   void SetLockScreen(engine::GameObject* lockScreen);
   engine::Transform* UIRootT() const { return UIRootT_.Get(); }
+  // Shows or hides the HUD parts for the screens now open.
+  void calculateHUDAction();
   engine::Transform* HUDUIRootT() const { return HUDUIRootT_.Get(); }
   engine::Canvas* WorldCanvas() const;
   engine::Transform* WorldProgressT() const { return WorldProgressT_.Get(); }
@@ -331,7 +333,6 @@ class UISystem {
   void PopupClose(const UIScreenType& type, bool caching, const std::function<void()>& onClose,
                   const engine::Ref<UIBase>& screen, int backButtonCallback);
   void calculatePopupSortingOrder();
-  void calculateHUDAction();
   // The back key follows the newest popup: usable when there is none or its show has ended.
   void RefreshBackButton();
   void ApplyPopupMusic(bool popupOpen);

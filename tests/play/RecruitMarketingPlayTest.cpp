@@ -14,9 +14,11 @@
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "core/config/Config.h"
+#include "core/tables/LocalizeExtension.h"
 #include "core/tables/StudentTables.h"
 #include "core/ui/UISystem.h"
 #include "engine/base/BigInteger.h"
+#include "engine/ui/Text.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/PopupOfflineReward.h"
@@ -168,8 +170,8 @@ TEST(RecruitMarketingPlay, TheFirstPassingGradeGetsItsRecordAndItsAnnouncementOn
           return popup != nullptr;
         },
         300));
-    EXPECT_EQ(popup->categoryIdx, 2);
-    EXPECT_EQ(popup->openFlag, 1);
+    EXPECT_EQ(popup->nameText->text(), LocalizeExtension::GetString(Config::Localize(), "str_student_name_2"));
+    EXPECT_TRUE(popup->isEnableTutoEffect);
     const auto badge =
         root.GameNotification().GetData(GameNotificationSystem::NotificationCategory::GetNewStudent, -1, -1);
     ASSERT_TRUE(badge);

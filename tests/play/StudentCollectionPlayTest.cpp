@@ -11,19 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "academy/economy/StudentSystem.h"
 #include "academy/screens/ItemStudent.h"
 #include "academy/screens/ItemStudentReward.h"
 #include "academy/screens/PageStudent.h"
 #include "academy/screens/PopupStudentInfo.h"
+#include "academy/screens/PopupStudentUpgrade.h"
+#include "academy/screens/RewardNewStudent.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ContentsOpenSystem.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
@@ -35,6 +42,8 @@
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "ui/GameNotificationSystem.h"
+#include "ui/HUDBottom.h"
+#include "ui/HUDTotal.h"
 
 namespace Kestrune {
 namespace {
@@ -178,6 +187,45 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
       EXPECT_EQ(std::vector<int>(record->rewardlist()->begin(), record->rewardlist()->end()), std::vector<int>{10});
     }
   EXPECT_TRUE(saved);
+}
+
+// A category found for the first time is announced; closing the popup flies the new student to the collection
+// button only once the collection is open.
+TEST_F(StudentCollectionPlay, TheNewStudentPopupFliesItsPictureOnlyWithTheCollectionOpen) {
+  ContentsOpenSystem& contents = root().ContentsOpenSystem();
+  UISystem& screens = ui();
+  auto flight = [&]() -> RewardNewStudent* {
+    engine::Transform* uiRoot = screens.UIRootT();
+    return uiRoot ? uiRoot->gameObject()->GetComponentInChildren<RewardNewStudent>() : nullptr;
+  };
+  const Student_CategoryData* row = Tables::Instance()->GetTable<Student_Category>()->GetData(13);
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "collection open" : "collection closed");
+    contents.GetOpenProperty(ContentsOpenIndex::Student)->SetValue(open);
+    const int category = open ? 13 : 14;
+    root().StudentSystem().AddStudentExp(category, 1, false);
+    PopupStudentUpgrade* popup = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (popup = screens.GetUI<PopupStudentUpgrade>()) && popup->IsShowDone(); }, 300));
+    game->host.Step(40);
+    if (open) {
+      EXPECT_EQ(popup->afterList[0]->sprite()->name(), "Icon_Avatar_Student_00_13");
+      EXPECT_EQ(popup->beforeList[0]->sprite()->name(),
+                "Icon_Avatar_Student_00_" + std::to_string(row->before_student()));
+    }
+    engine::Input::InjectClick(ScreenCentre(popup->closeBtn.Get()));
+    ASSERT_TRUE(StepUntil([&] { return !screens.isOpenUI<PopupStudentUpgrade>(); }));
+    game->host.Step(10);
+    if (!open) {
+      EXPECT_EQ(flight(), nullptr) << "nothing flies before the collection opens";
+      continue;
+    }
+    RewardNewStudent* fly = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (fly = flight()) != nullptr; }, 60));
+    HUDBottom* bottom = screens.GetUI<HUDTotal>()->GetHudBottom();
+    const engine::Vector3 target = bottom->GetBtnTrans(HUDBottom::Category::Collection)->position();
+    EXPECT_EQ(fly->end, target);
+    ASSERT_TRUE(StepUntil([&] { return flight() == nullptr; }, 240)) << "released when it lands";
+  }
 }
 
 TEST(StudentRewards, TheAmountsFollowTheIncomeAndTheTrophy) {
