@@ -125,9 +125,6 @@ std::string TutorialSystem::CheckMap(engine::GameObject* loaded, TutorialMap*& m
 void TutorialSystem::Refuse(int key, const std::string& templateName, const std::string& cause) {
   engine::Log::Warning("TutorialSystem: tutorial {} (\"{}\") cannot run: {}; refused", key, templateName, cause);
   if (ActiveTutorialKey == key) ActiveTutorialKey = RunningKey();
-  // With no map running or on its way, nothing would ever lower the stops its requester raised for it (the
-  // promotion room stops the academy for its first exam's tutorial): it ends as a skip would.
-  if (Active_ScenarioMap.empty() && loading_.empty()) tutorialStop = tutorialNoPopup = false;
   // A callback of a refused request waiting behind a running map would fire at that map's end anyway; firing now
   // keeps the requester's chain moving.
   FireActiveTutoEnd();

@@ -314,7 +314,14 @@ void InGameRoomPromote::CheckFirstExamTutorial() {
           if (next) next();
           return;
         }
-        r->TutorialSystem().OnActiveTutoEnd.push_back(std::move(next));
+        // A tutorial that ends without being cleared never ran (its map could not be had): nothing would lower the
+        // stop raised for it, so it is lowered as the tutorial's skip would.
+        r->TutorialSystem().OnActiveTutoEnd.push_back([next = std::move(next)] {
+          GameRoot* g = GameRoot::GetInstance();
+          if (g && !g->TutorialSystem().IsClearTuto(TutoKey) && !g->TutorialSystem().IsActive(-1))
+            TutorialSystem::tutorialStop = TutorialSystem::tutorialNoPopup = false;
+          if (next) next();
+        });
         r->TutorialSystem().StartTutorial(TutoKey, false);
       },
       1);
