@@ -296,6 +296,20 @@ void InGameRoomPromote::OnWorkingStart(InGameSlot* slot) {
   CheckFirstExamTutorial();
 }
 
+namespace {
+
+// Asks for the first exam's tutorial. One refused at once (its map cannot be had) would leave the stop raised for
+// it up for good: it is lowered again, and the no-popup flag with it when no other map runs, as the skip would.
+void StartExamTutorial(TutorialSystem& tutorial) {
+  tutorial.StartTutorial(InGameRoomPromote::TutoKey, false);
+  if (tutorial.ActiveTutorialKey == InGameRoomPromote::TutoKey || tutorial.IsClearTuto(InGameRoomPromote::TutoKey))
+    return;
+  TutorialSystem::tutorialStop = false;
+  if (!tutorial.IsActive(-1)) TutorialSystem::tutorialNoPopup = false;
+}
+
+}  // namespace
+
 void InGameRoomPromote::CheckFirstExamTutorial() {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
@@ -304,7 +318,7 @@ void InGameRoomPromote::CheckFirstExamTutorial() {
   TutorialSystem::tutorialStop = true;
   if (tutorial.IsActive(-1)) {
     // Queued behind the running map.
-    tutorial.StartTutorial(TutoKey, false);
+    StartExamTutorial(tutorial);
     return;
   }
   root->WaitNoPopupCallback(
@@ -314,15 +328,8 @@ void InGameRoomPromote::CheckFirstExamTutorial() {
           if (next) next();
           return;
         }
-        // A tutorial that ends without being cleared never ran (its map could not be had): nothing would lower the
-        // stop raised for it, so it is lowered as the tutorial's skip would.
-        r->TutorialSystem().OnActiveTutoEnd.push_back([next = std::move(next)] {
-          GameRoot* g = GameRoot::GetInstance();
-          if (g && !g->TutorialSystem().IsClearTuto(TutoKey) && !g->TutorialSystem().IsActive(-1))
-            TutorialSystem::tutorialStop = TutorialSystem::tutorialNoPopup = false;
-          if (next) next();
-        });
-        r->TutorialSystem().StartTutorial(TutoKey, false);
+        r->TutorialSystem().OnActiveTutoEnd.push_back(std::move(next));
+        StartExamTutorial(r->TutorialSystem());
       },
       1);
 }
