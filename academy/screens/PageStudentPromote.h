@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
@@ -10,8 +14,11 @@ class Button;
 
 namespace Kestrune {
 
-// The promotion room's page. So far it knows which room it shows and closes; its grades and upgrades come with
-// the promotion screens.
+class PromoteData;
+class Student_CategoryData;
+
+// The promotion room's page. So far it knows which room, levels and grades it shows, and closes; its rows and
+// upgrades come with the promotion screens.
 class PageStudentPromote : public UIBase {
   ENGINE_TYPE(PageStudentPromote, UIBase)
   ENGINE_FIELDS(PageStudentPromote)
@@ -22,8 +29,14 @@ class PageStudentPromote : public UIBase {
   engine::Ref<engine::Button> popupCloseBtn;
   // The promotion room shown; -1 before Init.
   int roomIdx = -1;
+  std::shared_ptr<PromoteData> promoteData;
+  std::vector<const Student_CategoryData*> nextGrade;
 
-  void Init(int idx) { roomIdx = idx; }
+  void Init(int idx, std::shared_ptr<PromoteData> data, std::vector<const Student_CategoryData*> grades) {
+    roomIdx = idx;
+    promoteData = std::move(data);
+    nextGrade = std::move(grades);
+  }
 
  protected:
   void Awake() override;

@@ -1,5 +1,6 @@
 #include "academy/screens/PageStudentPromoteField.h"
 
+#include "academy/world/InGameRoomPromoteField.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,13 @@ void PageStudentPromoteField::Awake() {
     close->onClick().AddListener([self] {
       if (PageStudentPromoteField* popup = self.Get()) popup->Hide();
     });
+}
+
+void PageStudentPromoteField::Init(int idx, const std::vector<PromoteInfo>& promoteList) {
+  pageIdx = idx;
+  lanes.clear();
+  for (const PromoteInfo& lane : promoteList)
+    lanes.push_back({lane.Index, lane.GetData(), lane.GetNextGrade(), lane.GetRoomName()});
 }
 
 }  // namespace Kestrune

@@ -65,18 +65,6 @@ engine::GameObject* InGameHouse::GetOpenBtnObj() const {
 
 ENGINE_DEFINE_FIELDS(InGameRoomSupervisor) { fields.Add("HouseList", &InGameRoomSupervisor::HouseList); }
 
-bool InGameRoomPromote::IsOpenRoom() const {
-  GameRoot* root = GameRoot::GetInstance();
-  if (!root) return false;
-  const auto* bubbles = root->Tables().GetTable<Room_Open_Bubble>();
-  const Room_Open_BubbleData* row =
-      bubbles ? bubbles->GetData({static_cast<int>(Config::FacilityType::Promote), Index}) : nullptr;
-  if (!row || row->bubble_type() != static_cast<int>(Config::FacilityType::Class)) return false;
-  const auto& stage = root->UserData().mainData->StageData;
-  const auto record = stage ? stage->GetClassData(row->bubble_index()) : nullptr;
-  return record && record->isOpen.Value();
-}
-
 void InGameRoomSupervisor::Init() {
   InGameRoomBase::Init();
   for (const auto& ref : HouseList)

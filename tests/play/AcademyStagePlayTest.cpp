@@ -103,10 +103,8 @@ Expected FromRows(const Tables& t, const InGameRoomBase& room, int stage) {
   } else if (dynamic_cast<const InGameRoomPromoteField*>(&room)) {
     const Student_PromoteData* first = t.GetTable<Student_Promote>()->GetData(room.Index);
     if (!first || first->stage() != stage || first->group_target() == -1) return e;
-    e = {true, {}, 1, first->wait_max_person()};
-    for (const auto& r : t.GetTable<Student_Promote>()->DataList())
-      if (r->stage() == stage && r->group_target() != -1)
-        e.points.push_back(r->person_base_value() + r->person_upgrade_value() * (r->person_max_level() - 1));
+    // Its lanes hold the slots and lines (checked with the field); the room base's own are empty.
+    e = {true, {}, 0, 0};
   } else if (dynamic_cast<const InGameRoomSupervisor*>(&room)) {
     const House_SupervisorData* row = t.GetTable<House_Supervisor>()->GetData({room.Index, stage});
     if (!row) return e;

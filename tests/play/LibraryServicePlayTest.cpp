@@ -82,7 +82,7 @@ TEST(LibraryServicePlay, StudentsWalkInSitAndArePaidOnceAndASeatedOneComesBackAf
   BootSettings settings;
   settings.player = folder.path() / "player";
   {
-    // The save: tutorials 1 and 2 cleared, classes 101 to 104 and the library open, its first object raised so
+    // The save: tutorials 1, 2 and 10 cleared, classes 101 to 104 and the library open, its first object raised so
     // its income stands apart from the other rooms' pay.
     GameBoot first(settings);
     ASSERT_TRUE(first.Boot());
@@ -90,6 +90,8 @@ TEST(LibraryServicePlay, StudentsWalkInSitAndArePaidOnceAndASeatedOneComesBackAf
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
     root.UserData().Tutorial.Add(1);
     root.UserData().Tutorial.Add(2);
+    // Past the exam tutorial: the exams run on without stopping the academy while a popup waits.
+    root.UserData().Tutorial.Add(10);
     const auto& stage = root.UserData().mainData->StageData;
     for (const auto& c : stage->ClassDataList)
       if (c && c->idx >= 101 && c->idx <= 104) c->isOpen.SetValue(true);

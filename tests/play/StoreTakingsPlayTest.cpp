@@ -73,6 +73,8 @@ TEST(StoreTakingsPlay, StudentsPayIntoTheStoreUpToItsCapTheBubbleHandsItOverAndA
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
     root.UserData().Tutorial.Add(1);
     root.UserData().Tutorial.Add(2);
+    // Past the exam tutorial: the exams run on without stopping the academy while a popup waits.
+    root.UserData().Tutorial.Add(10);
     const auto& stage = root.UserData().mainData->StageData;
     for (const auto& c : stage->ClassDataList)
       if (c && c->idx >= 101 && c->idx <= 105) c->isOpen.SetValue(true);
