@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "academy/economy/ManagerSystem.h"
+#include "academy/economy/SuddenEventSystem.h"
 #include "academy/screens/PopupHelpinfoExam.h"
+#include "academy/screens/PopupManagerUnlock.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameManager.h"
@@ -17,6 +19,7 @@
 #include "core/config/Config.h"
 #include "core/tables/ManagerTables.h"
 #include "core/ui/UISystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/Camera.h"
@@ -135,6 +138,61 @@ TEST(ManagerLevelUpPlay, ThreeLevelUpsBehindAPopupShowOneToastOverTheManagerAndT
   EXPECT_FALSE(ui.isOpenUI<PopupToastmessageManagerUp>());
   engine::Input::InjectBackKey();
   EXPECT_TRUE(game.host.StepUntil([&] { return ui.isOpenUI<PopupExit>(); }, 120));
+}
+
+// The first level of class 101's manager bought as the info popup buys it: the camera flies to the room, the
+// unlock popup holds back the sudden events and plays the figure's appear, and its close frees everything.
+TEST(ManagerLevelUpPlay, AnUnlockFocusesTheRoomOpensItsPopupOverTheAppearAndItsCloseFreesTheQueue) {
+  boottest::TempFolder folder{"kr_manager_unlock_play"};
+  BootSettings settings;
+  settings.player = folder.path() / "player";
+  {
+    // A returning player past the tutorials, which would hold the queue.
+    GameBoot first(settings);
+    ASSERT_TRUE(first.Boot());
+    GameRoot& root = *first.root();
+    ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+    for (int key : {1, 2, 3, 4, 5, 6, 9, 10}) root.UserData().Tutorial.Add(key);
+    root.UserData().Save(true);
+  }
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 900));
+  ManagerSystem& managers = root.ManagerSystem();
+  UISystem& ui = root.UISystem();
+  InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  InGameManager* figure = stage->GetClassRoomByIdx(101)->manager.Get();
+  ASSERT_NE(figure, nullptr);
+  managers.GetManagerData(101)->level.SetValue(0);
+  figure->InitManager(stage);
+  ASSERT_FALSE(figure->gameObject()->activeSelf());
+  engine::Camera* eye = root.InGameSystem().CurInGame.Get()->MainCamera();
+
+  // Paid, then the presentation, then the level, as the popup does it.
+  managers.ShowUnlockEvent(101);
+  managers.LevelUp(101);
+  ASSERT_EQ(managers.GetManagerData(101)->level.Value(), 1);
+  EXPECT_TRUE(figure->gameObject()->activeSelf());
+  EXPECT_FALSE(figure->charObj->activeSelf()) << "the figure waits for its appear";
+  ASSERT_TRUE(game.host.StepUntil([&] { return ui.isOpenUI<PopupManagerUnlock>(); }, 900));
+  EXPECT_TRUE(managers.isRunLevelup.Value());
+  EXPECT_NEAR(eye->orthographicSize(), ManagerSystem::UnlockFocusSize, 1e-3f);
+  PopupManagerUnlock* popup = ui.GetUI<PopupManagerUnlock>();
+  EXPECT_EQ(popup->index, 101);
+  EXPECT_EQ(popup->manager.Get(), figure);
+  EXPECT_TRUE(root.SuddenEventSystem().IsPlayManagerUnlock);
+  game.host.Step();
+  EXPECT_TRUE(figure->charObj->activeSelf());
+  ASSERT_TRUE(game.host.StepUntil([&] { return popup->appearDone; }, 300));
+  EXPECT_GE(figure->selectNodeIdx, 0) << "walking after the appear";
+
+  popup->Hide();
+  game.host.Step(2);
+  EXPECT_FALSE(managers.isRunLevelup.Value());
+  EXPECT_FALSE(root.SuddenEventSystem().IsPlayManagerUnlock);
+  engine::Input::InjectBackKey();
+  EXPECT_TRUE(game.host.StepUntil([&] { return ui.isOpenUI<PopupExit>(); }, 120)) << "the back key works again";
 }
 
 }  // namespace
