@@ -3,11 +3,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/DateTime.h"
+#include "engine/math/Vector.h"
 #include "engine/reactive/ObservableValue.h"
 #include "player/LegendManagerAbilityData.h"
 
@@ -57,9 +59,42 @@ class ManagerSystem {
     std::function<engine::DateTime()> now;
   };
 
+  // What the unlock and level-up presentations need of the world, the screens and the queue. A hook left empty
+  // reaches the game's own (ManagerPresentation.cpp); tests put stand-ins here.
+  struct PresentationHooks {
+    // GameRoot.WaitNoPopupCallback.
+    std::function<void(std::function<void(std::function<void()>)> step, int order)> waitNoPopup;
+    // Blocks the HUD's touches when the HUD is open; true when it did. With false, lifts the block.
+    std::function<bool(bool block)> setTouchBlock;
+    // Whether the current academy stage has the class room.
+    std::function<bool(int classIdx)> hasClassRoom;
+    // The world position of the class room's manager (with `figure`, of its character object); none when the
+    // room, the manager or the figure is missing.
+    std::function<std::optional<engine::Vector3>(int classIdx, bool figure)> managerPosition;
+    std::function<void(int classIdx, bool show)> setActiveManagerInfo;
+    std::function<void(int classIdx, bool pause)> setMovePause;
+    // Starts the camera's focus move (backup kept, out-quint, the normal duration) with `onEnd` for its end;
+    // false when no camera can run it.
+    std::function<bool(engine::Vector3 pos, float size, std::function<void()> onEnd)> focusPosition;
+    std::function<void()> focusOutBackup;
+    // Opens PopupManagerUnlock for the manager of the class room; `onClose` when it closes. A popup that cannot
+    // load drops `onClose` unrun.
+    std::function<void(int idx, int grade, const std::string& nameKey, int classIdx, std::function<void()> onClose)>
+        openUnlockPopup;
+    // Opens PopupToastmessageManagerUp: `onLoad` once it is shown, `onClose` when it closes; both dropped unrun
+    // when it cannot load.
+    std::function<void(std::function<void()> onLoad, std::function<void()> onClose)> openLevelUpToast;
+    std::function<void(const std::vector<ManagerStatInfo>& list, const std::string& examName,
+                       const std::string& className)>
+        showLevelUpToast;
+    // StageSupportManager.GetPromoteNameByClassIdx.
+    std::function<std::string(int classIdx)> promoteName;
+  };
+
   // Both must outlive the system.
   ManagerSystem(const Tables& tables, UserDataSystem& userData) : tables_(tables), userData_(userData) {}
   void SetNeighbours(Neighbours neighbours) { neighbours_ = std::move(neighbours); }
+  void SetPresentationHooks(PresentationHooks hooks) { hooks_ = std::move(hooks); }
 
   // True while the manager level-up presentation runs; the back key and the world camera wait for it.
   engine::ObservableValue<bool> isRunLevelup{false};
@@ -69,6 +104,9 @@ class ManagerSystem {
   // the saved records themselves.
   std::map<int, std::shared_ptr<ManagerData>> curStageManagerDict;
   std::vector<std::shared_ptr<ManagerData>> legendDataList;
+  // Level-ups waiting for their presentation, by manager: element 0 the stats before the first (-2: not taken
+  // yet), element 1 after the last.
+  std::map<int, std::vector<ManagerStatInfo>> managerStatSave;
 
   // At every game start, stage change and load: a saved record (level 0, no cards) for every manager row that
   // has none, then the legendary list and the current stage's map rebuilt over the saved list.
@@ -105,6 +143,19 @@ class ManagerSystem {
   // Gems paid per surplus card: the Define "manager_gem_refund_grade" plus the manager's grade (LegendGrade
   // for a legendary manager), cut to an int; 0 without that row.
   int GetManagerOverGemPrice(int idx) const;
+
+  // ---- The unlock and level-up presentations, one queued step each on the no-popup queue
+
+  static constexpr int PresentationOrder = 1;
+  static constexpr float UnlockFocusSize = 6;
+  static constexpr float LevelUpFocusSize = 3.5f;
+
+  // The camera flies to a newly hired manager in its class room and the unlock popup shows. Nothing when its
+  // row, its class room or the room's world manager is missing.
+  void ShowUnlockEvent(int idx);
+  // The camera flies to the manager of class `cid` and a toast shows its stats before and after; level-ups
+  // piled up before the step runs show as one.
+  void ShowLevelUpEvent(int cid, int mid);
 
   // ---- Stats of the regular managers
 
@@ -150,6 +201,13 @@ class ManagerSystem {
   const Legendary_Manager_UpgradeData* LegendCurrentRow(LegendManagerStat stat);
   engine::DateTime Now() const;
   void UpdateNotification(int category, int subIdx) const;
+  // The hooks with the game's own in the empty places.
+  PresentationHooks Hooks() const;
+  void RunUnlock(int idx, int grade, const std::string& nameKey, int classIdx, std::function<void()> next);
+  void RunLevelUp(int cid, int mid, std::function<void()> next);
+  // Blocks the HUD (sets `blocked` when it did) and raises isRunLevelup; EndPresentation undoes both.
+  void BeginPresentation(bool& blocked);
+  void EndPresentation(bool blocked);
 
   const Tables& tables_;
   UserDataSystem& userData_;
@@ -159,6 +217,10 @@ class ManagerSystem {
   // Manager index to (level to the cards still needed to the maximum).
   mutable std::map<int, std::map<int, int>> needCountDict;
   mutable std::set<int> warnedLevel_;
+  PresentationHooks hooks_;
+  // Held weakly by the presentations' steps, which may outlive the system in the queue, the camera or a popup.
+  // Last, so it goes first.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Kestrune

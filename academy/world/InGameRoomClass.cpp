@@ -12,6 +12,7 @@
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameManager.h"
 #include "academy/world/InGameManagerInfo.h"
+#include "academy/world/InGameManagerNode.h"
 #include "academy/world/InGameOpenClassUI.h"
 #include "academy/world/InGameRoomDeco.h"
 #include "academy/world/InGameSlot.h"
@@ -163,6 +164,13 @@ void InGameRoomClass::ApplyRows() {
   KrUtility::SetActiveCheck(openObject, open);
   KrUtility::SetActiveCheck(closeObject, !open);
   if (InGameManager* figure = manager.Get()) {
+    // The figure's spots and origin come from the room's "Manager_Root" when its template names none.
+    if (engine::Transform* spots = transform()->Find("Manager_Root")) {
+      if (figure->nodeList.empty())
+        for (InGameManagerNode* node : spots->gameObject()->GetComponentsInChildren<InGameManagerNode>(true))
+          figure->nodeList.emplace_back(node);
+      if (!figure->originTrans) figure->originTrans = spots->Find("OriginTrans");
+    }
     InGameAcademyStage* academyStage = gameObject()->GetComponentInParent<InGameAcademyStage>(true);
     if (!academyStage && root) {
       const InGameAcademy* academy = root->InGameSystem().GetInGame<InGameAcademy>();

@@ -2,10 +2,8 @@
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameHouse.h"
-#include "academy/world/InGameLegendManager.h"
 #include "academy/world/InGameManage.h"
 #include "academy/world/InGameOpenClassUI.h"
-#include "academy/world/InGameRecruit.h"
 #include "academy/world/InGameRoomAdmission.h"
 #include "academy/world/InGameRoomCafeteria.h"
 #include "academy/world/InGameRoomClass.h"
@@ -44,9 +42,7 @@ ENGINE_REGISTER_COMPONENT(InGameRoomPromote);
 ENGINE_REGISTER_COMPONENT(InGameRoomPromoteField);
 ENGINE_REGISTER_COMPONENT(InGameRoomSupervisor);
 ENGINE_REGISTER_COMPONENT(InGameHouse);
-ENGINE_REGISTER_COMPONENT(InGameRecruit);
 ENGINE_REGISTER_COMPONENT(InGameManage);
-ENGINE_REGISTER_COMPONENT(InGameLegendManager);
 [[maybe_unused]] static const bool kHouseClickRegistered = [] {
   engine::TypeRegistry::RegisterMethod<InGameHouse>("OnClickRoom", &InGameHouse::OnClickRoom);
   return true;

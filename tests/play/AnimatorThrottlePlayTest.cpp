@@ -64,9 +64,10 @@ TEST(AnimatorThrottlePlay, StageThreeAnimatesInBatchesAndKeepsFiguresOutOfViewGo
   // they are in it (checked below), and a slot's own (the sorting hat's hats) is played by its slot in step with
   // the work.
   std::vector<engine::Animator*> all = stage->GetComponentsInChildren<engine::Animator>(true);
+  // Hidden figures (managers still to hire) do not animate; their optimizer takes them when it first runs.
   std::erase_if(all, [](engine::Animator* a) {
     return a->gameObject()->GetComponentInParent<InGameStudent>(true) ||
-           a->gameObject()->GetComponentInParent<InGameSlot>(true);
+           a->gameObject()->GetComponentInParent<InGameSlot>(true) || !a->gameObject()->activeInHierarchy();
   });
   ASSERT_GE(all.size(), 9u) << "owls, fountain and lanterns";
   for (engine::Animator* a : all) {
