@@ -438,7 +438,8 @@ TEST(SupervisorRoomData, EachShippedOfficeMatchesItsRow) {
     return nlohmann::json::parse(in, nullptr, true, true);
   };
   std::set<std::string> states;
-  for (const auto& state : read("Anim/Student.json")["fields"]["states"]) states.insert(state["name"]);
+  const nlohmann::json student = read("Anim/Student.json");
+  for (const auto& state : student["fields"]["states"]) states.insert(state["name"]);
   const nlohmann::json rows = read("tables/House_Supervisor.json")["rows"];
   int offices = 0;
   for (int stageIdx : {1, 2, 3}) {
@@ -452,7 +453,7 @@ TEST(SupervisorRoomData, EachShippedOfficeMatchesItsRow) {
       for (const auto& child : node.value("children", nlohmann::json::array()))
         index(child, (path.empty() ? "" : path + "/") + child.value("name", std::string()));
     };
-    for (const auto& top : stageJson["root"].value("children", nlohmann::json::array())) index(top, top["name"]);
+    for (const auto& top : stageJson["root"].value("children", nlohmann::json::array())) index(top, top.value("name", std::string()));
     auto component = [&](const std::string& path, const std::string& type) -> nlohmann::json {
       for (const auto& c : byPath[path].value("components", nlohmann::json::array()))
         if (c.value("type", "") == type) return c.value("fields", nlohmann::json::object());
@@ -468,19 +469,19 @@ TEST(SupervisorRoomData, EachShippedOfficeMatchesItsRow) {
         if (r[0] == idx && r[1] == stageIdx) row = &r;
       ASSERT_NE(row, nullptr) << file << ": office " << idx;
       std::vector<int> houses;
-      for (const auto& ref : fields["houseList"]) {
-        const nlohmann::json house = component(ref["$ref"], "InGameHouse");
-        ASSERT_FALSE(house.is_null()) << file << ": " << ref["$ref"];
+      for (const auto& ref : fields.at("houseList")) {
+        const nlohmann::json house = component(ref.at("$ref"), "InGameHouse");
+        ASSERT_FALSE(house.is_null()) << file << ": " << ref.at("$ref");
         houses.push_back(house.value("Index", 0));
       }
       EXPECT_EQ(houses, (*row)[4].get<std::vector<int>>()) << file;
-      ASSERT_EQ(fields["slotList"].size(), 1u) << file << ": one desk";
-      ASSERT_FALSE(fields["waitSpotList"].empty()) << file;
-      EXPECT_EQ(fields["waitSpotList"][0]["spotList"].size(), (*row)[5].get<size_t>()) << file;
-      const nlohmann::json desk = component(fields["slotList"][0]["$ref"], "InGameSlot");
+      ASSERT_EQ(fields.at("slotList").size(), 1u) << file << ": one desk";
+      ASSERT_FALSE(fields.at("waitSpotList").empty()) << file;
+      EXPECT_EQ(fields.at("waitSpotList")[0]["spotList"].size(), (*row)[5].get<size_t>()) << file;
+      const nlohmann::json desk = component(fields.at("slotList")[0]["$ref"], "InGameSlot");
       ASSERT_FALSE(desk.is_null()) << file;
       EXPECT_TRUE(desk.contains("timeUITrans")) << file << ": the no-bed bubble's point";
-      for (const auto& point : desk["SlotProgress"])
+      for (const auto& point : desk.at("SlotProgress"))
         EXPECT_TRUE(states.count("Supervisor_" + point.value("direction", std::string("Front_Left")))) << file;
       for (const char* look : {"openObject", "closeObject"}) EXPECT_TRUE(fields.contains(look)) << file << look;
     }
