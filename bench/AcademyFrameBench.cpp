@@ -7,6 +7,9 @@
 // here (see bench_RenderBench).
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -53,9 +56,30 @@ namespace {
 // Only the main thread while a measured frame runs is counted: worker threads (loads, requests) are not the frame.
 thread_local bool counting = false;
 thread_local long allocations = 0;
+// KR_ALLOC_TRACE=N prints the call stack of the first N allocations counted, to find where they come from.
+long traceLeft = -1;
+
+void Count() {
+  if (!counting) return;
+  ++allocations;
+  if (traceLeft < 0) {
+    const char* env = std::getenv("KR_ALLOC_TRACE");
+    traceLeft = env ? std::atol(env) : 0;
+  }
+  if (traceLeft > 0) {
+    --traceLeft;
+    counting = false;  // the trace itself allocates
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    static const char line[] = "---- allocation in a busy frame\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    counting = true;
+  }
+}
 
 void* Allocate(std::size_t size) {
-  if (counting) ++allocations;
+  Count();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -65,11 +89,11 @@ void* Allocate(std::size_t size) {
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
+  Count();
   return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
+  Count();
   return std::malloc(size ? size : 1);
 }
 void operator delete(void* p) noexcept { std::free(p); }
@@ -90,7 +114,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kStudents = 500;
 constexpr double kFrameBudget = 1.0 / 60.0;
-constexpr int kWarmUpSeconds = 20;
+constexpr int kWarmUpSeconds = 60;
 // The last run's medians, for the ratio printed at the end (manual times, which the shared ratio does not read).
 double gFrameMedian = 0, gPlainMedian = 0;
 

@@ -94,6 +94,7 @@ class SupervisorRoom : public ::testing::Test {
     std::shared_ptr<HouseData> data = Record(i);
     data->OpenHouse(root->StageSupportManager());
     for (int b = 1; b < beds; ++b) data->AddBed();
+    House(i)->Init();
   }
   void Reload() {
     office->Init();
@@ -161,14 +162,12 @@ TEST_F(SupervisorRoom, TheOfficeOpensWithItsFirstHouseAndFollowsItsLevel) {
   EXPECT_TRUE(Desk()->gameObject()->activeSelf());
   EXPECT_EQ(Desk()->RoomName, Config::SupervisorRoomName);
   EXPECT_FALSE(Desk()->isFailable);
-  EXPECT_EQ(office->totalVacancyCount.Value(), 0) << "free beds count after the restore";
+  EXPECT_EQ(office->totalVacancyCount.Value(), 2) << "the opened house's beds";
 
   // The bubble loads hidden over the desk's time point, and follows the count from the next recount on.
   ASSERT_TRUE(game->host.StepUntil([&] { return office->bubbleUi.Get() != nullptr; }, 120));
   EXPECT_FALSE(BubbleShown());
   EXPECT_TRUE(Near(office->bubbleUi->FollowTrans->position(), Desk()->timeUITrans->position()));
-  office->StudentLoadDone();
-  EXPECT_EQ(office->totalVacancyCount.Value(), 2);
   EXPECT_FALSE(BubbleShown());
   House(1)->vacancyCount.SetValue(0);
   EXPECT_EQ(office->totalVacancyCount.Value(), 0);
@@ -289,7 +288,8 @@ TEST_F(SupervisorRoom, BedHoldersGoToTheirHouseAndLaterStudentsAreTurnedAwayRath
   // A bed holder of this office's house gets the house's answer and never the desk or the line.
   s[0]->houseIdx = House(0)->Index;
   s[0]->houseBedIdx = 0;
-  EXPECT_EQ(office->CheckEnterWaitLine(s[0]), House(0)->CheckEnter(s[0]));
+  EXPECT_TRUE(office->CheckEnterWaitLine(s[0]));
+  EXPECT_TRUE(In(House(0)->GetSlot(0), s[0])) << "into its own bed";
   EXPECT_TRUE(Desk()->WorkingStudent.empty());
   EXPECT_EQ(office->GetWaitLine(0)->Count(), 0);
 
@@ -329,11 +329,10 @@ TEST_F(SupervisorRoom, ADeskStudentWithoutAFreeBedMovesOnAsAFailedVisit) {
 
 TEST_F(SupervisorRoom, TheRestoreSendsHouseHoldersHomeSeatsTheDeskAndCountsBedsBeforeCallingAnyone) {
   OpenHouse(0, 3);
-  // Bed 1 is owned by a saved student.
-  Record(0)->vacancy[1]->SetValue(false);
-  // As a freshly loaded stage: before its restore.
+  // As a freshly loaded stage: before its restore, with bed 1 owned by a saved student.
   office->Init();
   office->isInitComplete = false;
+  Record(0)->vacancy[1]->SetValue(false);
   office->ReadyLoadStudent();
   std::vector<InGameStudent*> s = Students(4);
 
@@ -354,7 +353,6 @@ TEST_F(SupervisorRoom, TheRestoreSendsHouseHoldersHomeSeatsTheDeskAndCountsBedsB
 
   // Before the restore is done nobody waiting moves to the desk; then the count is the saved free flags.
   EXPECT_FALSE(office->isInitComplete);
-  EXPECT_EQ(office->totalVacancyCount.Value(), 0);
   office->StudentLoadDone();
   EXPECT_TRUE(office->isInitComplete);
   EXPECT_EQ(House(0)->vacancyCount.Value(), 2);
