@@ -337,7 +337,7 @@ TEST_F(DormitoryHouse, ATapFocusesAndOpensThePanelWithTheRecordAndBedArguments) 
   EXPECT_EQ(panel->bedType, 2);
 }
 
-TEST_F(DormitoryHouse, AHouseWithoutItsRowStaysInertAndUnregistered) {
+TEST_F(DormitoryHouse, AHouseSetUpWithoutItsRowWarnsOnceAndTakesNobody) {
   const size_t listed = stage->houseList.size();
   problems.clear();
   house->Index = 1099;
@@ -349,7 +349,7 @@ TEST_F(DormitoryHouse, AHouseWithoutItsRowStaysInertAndUnregistered) {
   EXPECT_FALSE(house->CheckEnter(Students(1).at(0)));
 }
 
-// The same house on data whose opening grants no fame.
+// The same houses on data whose first house's opening grants no fame and whose third house has no row.
 class DormitoryHouseNoFame : public DormitoryHouse {
  protected:
   void PrepareData() override {
@@ -357,12 +357,31 @@ class DormitoryHouseNoFame : public DormitoryHouse {
     std::filesystem::copy(boottest::ShippedData(), copy, std::filesystem::copy_options::recursive);
     const auto table = copy / "tables" / "House_Info.json";
     nlohmann::json info = nlohmann::json::parse(std::ifstream(table));
-    for (auto& row : info["rows"])
+    nlohmann::json rows = nlohmann::json::array();
+    for (auto& row : info["rows"]) {
       if (row[0] == 1001) row[4] = 0;
+      if (row[0] != 1003) rows.push_back(row);
+    }
+    info["rows"] = rows;
     std::ofstream(table) << info.dump();
     settings.data = copy;
   }
 };
+
+TEST_F(DormitoryHouseNoFame, AHouseWithoutItsRowIsNeitherListedNorOpenedByItsRecord) {
+  EXPECT_EQ(stage->GetHouse(1003), nullptr) << "not registered";
+  InGameRoomSupervisor* office = stage->GetSupervisorByHouseIdx(1001);
+  ASSERT_NE(office, nullptr);
+  InGameHouse* third = office->HouseList()[2].Get();
+  ASSERT_NE(third, nullptr);
+  auto record = root->UserData().mainData->StageData->GetHouseData(1003);
+  ASSERT_TRUE(record);
+  record->OpenHouse(root->StageSupportManager());
+  third->Init();
+  EXPECT_FALSE(third->IsOpen.Value()) << "inert";
+  EXPECT_FALSE(third->CheckEnter(Students(1).at(0)));
+  EXPECT_EQ(stage->GetHouse(1003), nullptr);
+}
 
 TEST_F(DormitoryHouseNoFame, AnOpeningWithoutFamePlaysNoFameEffect) {
   ASSERT_TRUE(game->host.StepUntil([&] { return house->unlockUI.Get() != nullptr; }, 120));
