@@ -764,7 +764,7 @@ InGameRoomSupervisor* InGameAcademyStage::GetSupervisorByHouseIdx(int houseIdx) 
       Registered(RoomNameDict, Config::SupervisorRoomName), [houseIdx](InGameRoomBase* r) {
         const auto* supervisor = dynamic_cast<const InGameRoomSupervisor*>(r);
         if (!supervisor) return false;
-        return std::any_of(supervisor->HouseList.begin(), supervisor->HouseList.end(),
+        return std::any_of(supervisor->HouseList().begin(), supervisor->HouseList().end(),
                            [houseIdx](const engine::Ref<InGameHouse>& h) { return h && h->Index == houseIdx; });
       });
 }

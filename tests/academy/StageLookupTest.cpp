@@ -92,6 +92,11 @@ class StageLookup : public ::testing::Test {
   T* Room(const std::string& name) const {
     return top->transform()->Find(name)->gameObject()->GetComponent<T>();
   }
+  // What the rows and records would do: the houses join the stage through their offices, which are open.
+  void HousesByHand() {
+    for (const char* h : {"H1001", "H1002", "H2001"}) stage->houseList.emplace_back(Room<InGameHouse>(h));
+    for (const char* s : {"SvA", "SvB"}) Room<InGameRoomSupervisor>(s)->IsOpen = true;
+  }
   InGameOpenClassUI* Bubble(const std::string& owner) const {
     return top->transform()->Find(owner + "/Bubble")->gameObject()->GetComponent<InGameOpenClassUI>();
   }
@@ -119,9 +124,9 @@ TEST_F(StageLookup, SetUpRegistersTheRoomsAndHousesAndStartsWithoutStudents) {
   EXPECT_EQ(dict.at("Supervisor").size(), 2u);
   EXPECT_EQ(dict.at("Store").size(), 2u);
   EXPECT_EQ(dict.at("PromoteField").size(), 1u);
-  std::vector<int> houses;
-  for (const auto& h : stage->houseList) houses.push_back(h->Index);
-  EXPECT_EQ(houses, (std::vector<int>{1001, 1002, 2001})) << "through their supervisors, in registration order";
+  // Without design rows or records (none here) the offices stay closed and their houses unregistered.
+  EXPECT_TRUE(stage->houseList.empty());
+  EXPECT_FALSE(Room("SvA")->IsOpenRoom());
 
   // Only shared orders get an entry, in room-list order.
   std::vector<int> shared;
@@ -143,12 +148,14 @@ TEST_F(StageLookup, SetUpRegistersTheRoomsAndHousesAndStartsWithoutStudents) {
   EXPECT_EQ(top->transform()->Find("Bus")->position(), Vector3(20, -20, 0)) << "parked";
 
   // A second Set starts again from empty registries.
+  HousesByHand();
   stage->Set();
   EXPECT_EQ(stage->RoomNameDict.at("Class").size(), 4u);
-  EXPECT_EQ(stage->houseList.size(), 3u);
+  EXPECT_TRUE(stage->houseList.empty());
 }
 
 TEST_F(StageLookup, LookupsByIndexKindAndName) {
+  HousesByHand();
   struct Case {
     const char* what;
     InGameRoomBase* got;
@@ -198,6 +205,7 @@ TEST_F(StageLookup, RoomsByOrderWithTheirSharedOrderRules) {
   auto* a = Room<ProbeClass>("ClassA");
   auto* b = Room<ProbeClass>("ClassB");
   auto* c = Room<ProbeClass>("ClassC");
+  HousesByHand();
   const Vector3 origin{};
   // One room of an order: it, open or not, moving or not.
   a->closed = true;
@@ -231,6 +239,7 @@ TEST_F(StageLookup, TheMoneyPointerAimsAtTheCheapestFameBubbleThatCostsMoney) {
   auto* a = Room<ProbeClass>("ClassA");
   auto* b = Room<ProbeClass>("ClassB");
   auto* house = Room<ProbeHouse>("H1001");
+  HousesByHand();
   house->unlockUI = Bubble("H1001");
   EXPECT_EQ(stage->FindActiveOpenBubble(), nullptr) << "no bubble shows";
 

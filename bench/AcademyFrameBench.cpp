@@ -1,0 +1,414 @@
+// One frame of a busy academy: the shipped Stage_003, the game booted headless, every room open with all its
+// seats and slots in use, and 500 students on the map (in the slots, in the lines, walking between rooms), after
+// a warm-up. Reported: the frame's median time, as a share of a 60-frames-a-second frame (16.7 ms), the shares of
+// walking (the update phase), the slot routines and the animators (timed by phase hooks), and the heap
+// allocations per frame. Baseline: a plain loop doing the same moves over plain arrays (the same node walks with
+// the step rule, the same slot timers), without objects, routines, animators or widgets. Drawing is not measured
+// here (see bench_RenderBench).
+#include <benchmark/benchmark.h>
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "academy/economy/StageSupportManager.h"
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameAstar.h"
+#include "academy/world/InGameHouse.h"
+#include "academy/world/InGameRoomAdmission.h"
+#include "academy/world/InGameRoomCafeteria.h"
+#include "academy/world/InGameRoomClass.h"
+#include "academy/world/InGameRoomLibrary.h"
+#include "academy/world/InGameRoomSortingHat.h"
+#include "academy/world/InGameRoomStore.h"
+#include "academy/world/InGameRoomSupervisor.h"
+#include "academy/world/InGameSlot.h"
+#include "academy/world/InGameStudent.h"
+#include "academy/world/InGameUnit.h"
+#include "core/config/Config.h"
+#include "engine/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Transform.h"
+#include "game/GameRoot.h"
+#include "game/InGameSystem.h"
+#include "player/CafeteriaData.h"
+#include "player/ClassData.h"
+#include "player/FacilityData.h"
+#include "player/HouseData.h"
+#include "player/LibraryData.h"
+#include "player/StageData.h"
+#include "player/StoreData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "tests/game/GameBootSupport.h"
+
+namespace {
+
+// Only the main thread while a measured frame runs is counted: worker threads (loads, requests) are not the frame.
+thread_local bool counting = false;
+thread_local long allocations = 0;
+// KR_ALLOC_TRACE=N prints the call stack of the first N allocations counted, to find where they come from.
+long traceLeft = -1;
+
+void Count() {
+  if (!counting) return;
+  ++allocations;
+  if (traceLeft < 0) {
+    const char* env = std::getenv("KR_ALLOC_TRACE");
+    traceLeft = env ? std::atol(env) : 0;
+  }
+  if (traceLeft > 0) {
+    --traceLeft;
+    counting = false;  // the trace itself allocates
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    static const char line[] = "---- allocation in a busy frame\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    counting = true;
+  }
+}
+
+void* Allocate(std::size_t size) {
+  Count();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  Count();
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  Count();
+  return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Kestrune::GameRoot;
+using Kestrune::InGameAcademy;
+using Kestrune::InGameAcademyStage;
+using Kestrune::InGameRoomBase;
+using Kestrune::InGameSlot;
+using Kestrune::InGameStudent;
+using Kestrune::InGameUnit;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStudents = 500;
+constexpr double kFrameBudget = 1.0 / 60.0;
+constexpr int kWarmUpSeconds = 60;
+// The last run's medians, for the ratio printed at the end (manual times, which the shared ratio does not read).
+double gFrameMedian = 0, gPlainMedian = 0;
+
+InGameAcademyStage* StageOf(const GameRoot& root) {
+  const InGameAcademy* academy = root.InGameSystem().GetInGame<InGameAcademy>();
+  return academy ? academy->stage.Get() : nullptr;
+}
+
+// Every room of the stage open with all its seats and slots: each kind through its record, as the panels raise
+// them. The stage is then entered again so that every room sets itself up from its record.
+void OpenEverything(GameRoot& root, InGameAcademyStage& stage) {
+  Kestrune::StageData& data = *root.UserData().mainData->StageData;
+  Kestrune::StageSupportManager& economy = root.StageSupportManager();
+  for (const auto& ref : stage.roomList) {
+    InGameRoomBase* room = ref.Get();
+    const int slots = room ? static_cast<int>(room->slotList.size()) : 0;
+    if (auto* c = dynamic_cast<Kestrune::InGameRoomClass*>(room); c && c->userData) {
+      c->userData->isOpen.SetValue(true);
+      if (c->userData->levelProp.size() > static_cast<size_t>(Kestrune::Config::ClassLevelIndexSeat))
+        c->userData->levelProp[Kestrune::Config::ClassLevelIndexSeat]->SetValue(slots);
+    } else if (auto* a = dynamic_cast<Kestrune::InGameRoomAdmission*>(room); a && a->userData) {
+      while (a->userData->slotLevelProp.Count() < slots) a->userData->AddSlot();
+    } else if (auto* h = dynamic_cast<Kestrune::InGameRoomSortingHat*>(room); h && h->userData) {
+      while (h->userData->slotLevelProp.Count() < slots) h->userData->AddSlot();
+    } else if (auto* f = dynamic_cast<Kestrune::InGameRoomCafeteria*>(room); f && f->userData) {
+      f->userData->Open();
+      f->userData->tablelevel.SetValue(economy.GetCafeteriaTableMaxLevel(f->Index));
+    } else if (auto* l = dynamic_cast<Kestrune::InGameRoomLibrary*>(room); l && l->userData) {
+      l->userData->Open();
+      l->userData->seatlevel.SetValue(economy.GetLibrarySeatMaxLevel(l->Index));
+    } else if (auto* s = dynamic_cast<Kestrune::InGameRoomStore*>(room); s && s->userData) {
+      s->userData->Open();
+    }
+  }
+  for (const auto& house : data.HouseDataList) {
+    if (!house->isOpen.Value()) house->OpenHouse(economy);
+    while (house->vacancy.Count() < economy.GetHouseBedMaxLevel(house->idx)) house->AddBed();
+  }
+  root.UserData().Save(true);
+}
+
+// The stage with everything open and the students on it; one per program run, shared by the benchmarks.
+struct BusyAcademy {
+  boottest::TempFolder folder{"kr_bench_academy_frame"};
+  boottest::BootSettings settings;
+  std::unique_ptr<boottest::GameBoot> game;
+  InGameAcademyStage* stage = nullptr;
+  bool ready = false;
+  // Phase marks of the frame: after input, after the updates, after the routines, after the tweens, after the
+  // animators.
+  Clock::time_point marks[5];
+
+  BusyAcademy() {
+    engine::Log::SetConsoleEnabled(std::getenv("KR_BENCH_LOG") != nullptr);
+    settings.player = folder.path() / "player";
+    game = std::make_unique<boottest::GameBoot>(settings);
+    if (!game->Boot()) return;
+    GameRoot& root = *game->root();
+    if (!game->host.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 900)) return;
+    for (int key : {1, 2, 3, 4, 10}) root.UserData().Tutorial.Add(key);
+    root.InGameSystem().MoveGameStage(3);
+    if (!game->host.StepUntil([&] { return boottest::InMainModeAt(root, 3); }, 1800)) return;
+    OpenEverything(root, *StageOf(root));
+    root.InGameSystem().MoveGameStage(3);
+    game->host.Step(2);
+    if (!game->host.StepUntil([&] { return boottest::InMainModeAt(root, 3) && StageOf(root)->isStudentLoadDone; },
+                              1800))
+      return;
+    stage = StageOf(root);
+    // Only the students made here: the recruit routine is held back.
+    stage->recruitTime = 0;
+    TopUp();
+    for (int s = 0; s < kWarmUpSeconds; ++s) {
+      game->host.StepSeconds(1);
+      TopUp();
+    }
+    engine::Engine* engine = engine::Engine::Current();
+    engine->AddPhaseHook(engine::Phase::Input, [this] { marks[0] = Clock::now(); });
+    engine->AddPhaseHook(engine::Phase::Update, [this] { marks[1] = Clock::now(); });
+    engine->AddPhaseHook(engine::Phase::Routines, [this] { marks[2] = Clock::now(); });
+    engine->AddPhaseHook(engine::Phase::Tweens, [this] { marks[3] = Clock::now(); });
+    engine->AddPhaseHook(engine::Phase::Animation, [this] { marks[4] = Clock::now(); });
+    game->host.Step(60);
+    TopUp();
+    game->host.Step();
+    ready = true;
+  }
+  void TopUp() {
+    const int missing = kStudents - static_cast<int>(stage->studentPool.GetActiveList().size());
+    if (missing > 0) stage->CreateStudent(missing);
+  }
+  int Students() const { return static_cast<int>(stage->studentPool.GetActiveList().size()); }
+  int WorkingSlots() const {
+    int n = 0;
+    for (const auto& ref : stage->roomList)
+      if (const InGameRoomBase* room = ref.Get())
+        for (const auto& slot : room->slotList)
+          if (slot && slot->IsRunning()) ++n;
+    for (const auto& ref : stage->houseList)
+      if (const Kestrune::InGameHouse* house = ref.Get())
+        for (const auto& bed : house->bedList)
+          if (bed && bed->IsRunning()) ++n;
+    return n;
+  }
+};
+
+BusyAcademy& Academy() {
+  static BusyAcademy academy;
+  return academy;
+}
+
+double Median(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_AcademyFrame(benchmark::State& state) {
+  BusyAcademy& academy = Academy();
+  if (!academy.ready) {
+    state.SkipWithError("stage 3 did not get busy");
+    return;
+  }
+  std::vector<double> frames, walking, routines, animators;
+  for (auto* v : {&frames, &walking, &routines, &animators}) v->reserve(1 << 16);
+  long measured = 0, counted = 0, students = 0, working = 0;
+  for (auto _ : state) {
+    // Students leave the academy over time: every 60 frames the map is topped up, in an unmeasured frame (the
+    // new ones set up and load their models there).
+    if (measured % 60 == 59) {
+      academy.TopUp();
+      academy.game->host.Step();
+      students += academy.Students();
+      working += academy.WorkingSlots();
+    }
+    counting = true;
+    const long before = allocations;
+    const Clock::time_point start = Clock::now();
+    academy.game->host.Step();
+    const Clock::time_point end = Clock::now();
+    counting = false;
+    counted += allocations - before;
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds);
+    walking.push_back(std::chrono::duration<double>(academy.marks[1] - academy.marks[0]).count());
+    routines.push_back(std::chrono::duration<double>(academy.marks[2] - academy.marks[1]).count());
+    animators.push_back(std::chrono::duration<double>(academy.marks[4] - academy.marks[3]).count());
+    ++measured;
+  }
+  const double median = Median(frames);
+  gFrameMedian = median;
+  state.counters["median_us"] = median * 1e6;
+  state.counters["of_16.7ms"] = median / kFrameBudget;
+  if (median > 0) {
+    state.counters["walking_share"] = Median(walking) / median;
+    state.counters["routines_share"] = Median(routines) / median;
+    state.counters["animators_share"] = Median(animators) / median;
+  }
+  state.counters["allocs_per_frame"] = measured ? static_cast<double>(counted) / static_cast<double>(measured) : 0;
+  const long tops = measured / 60;
+  state.counters["students"] = tops ? static_cast<double>(students) / static_cast<double>(tops) : academy.Students();
+  state.counters["working_slots"] = tops ? static_cast<double>(working) / static_cast<double>(tops)
+                                         : academy.WorkingSlots();
+}
+BENCHMARK(BM_AcademyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The same moves over plain arrays: each student walks the stage's own node routes between the rooms' transfer
+// points with the units' step rule, and every slot of the busy stage runs its timer with its working time.
+void BM_PlainAcademyLoop(benchmark::State& state) {
+  BusyAcademy& academy = Academy();
+  if (!academy.ready) {
+    state.SkipWithError("stage 3 did not get busy");
+    return;
+  }
+  Kestrune::InGameAstar* astar = academy.stage->Astar.Get();
+  std::vector<engine::Vector3> points;
+  std::vector<float> slotTimes;
+  for (const auto& ref : academy.stage->roomList)
+    if (const InGameRoomBase* room = ref.Get()) {
+      if (const engine::Transform* t = room->GetTransferTrans()) points.push_back(t->position());
+      for (const auto& slot : room->slotList)
+        if (slot) slotTimes.push_back(slot->GetWorkingTime());
+    }
+  for (const auto& ref : academy.stage->houseList)
+    if (const Kestrune::InGameHouse* house = ref.Get())
+      for (const auto& bed : house->bedList)
+        if (bed) slotTimes.push_back(bed->GetWorkingTime());
+  const int kPoints = static_cast<int>(points.size());
+  if (kPoints < 2 || !astar) {
+    state.SkipWithError("no rooms to walk between");
+    return;
+  }
+  std::vector<std::vector<engine::Vector3>> routes(static_cast<size_t>(kPoints * kPoints));
+  for (int a = 0; a < kPoints; ++a)
+    for (int b = 0; b < kPoints; ++b)
+      if (const auto* path = astar->FindPath(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)]))
+        for (const auto* n : *path) routes[static_cast<size_t>(a * kPoints + b)].push_back(n->WorldPos);
+  struct Unit {
+    engine::Vector3 pos;
+    const std::vector<engine::Vector3>* route;
+    size_t next;
+    int at, index;
+    float progress;
+    int dir;
+  };
+  auto nextPoint = [kPoints](int at, int unit) { return (at + 1 + unit % (kPoints - 1)) % kPoints; };
+  std::vector<Unit> units(kStudents);
+  auto send = [&](Unit& u) {
+    int to = nextPoint(u.at, u.index);
+    // A pair of points without a route: on to the next one.
+    for (int tries = 0; tries < kPoints && routes[static_cast<size_t>(u.at * kPoints + to)].size() < 2; ++tries)
+      to = (to + 1) % kPoints;
+    u.route = &routes[static_cast<size_t>(u.at * kPoints + to)];
+    u.at = to;
+    u.next = u.route->size() >= 2 ? 1 : 0;
+  };
+  for (int i = 0; i < kStudents; ++i) {
+    Unit& u = units[static_cast<size_t>(i)];
+    u = {points[static_cast<size_t>(i % kPoints)], nullptr, 0, i % kPoints, i, 0, 0};
+    send(u);
+  }
+  struct Timer {
+    float time, left;
+  };
+  std::vector<Timer> timers;
+  for (size_t i = 0; i < slotTimes.size(); ++i)
+    timers.push_back({slotTimes[i], slotTimes[i] * static_cast<float>(i % 7 + 1) / 7.0f});
+  const float dt = static_cast<float>(kFrameBudget);
+  const float step = dt * 2;  // the units' default speed
+  const float stop = 1.0000001e-6f;
+  auto towards = [](engine::Vector3 from, engine::Vector3 to, float reach) {
+    const engine::Vector3 d = to - from;
+    const float dist = d.Magnitude();
+    return (dist <= reach || dist == 0) ? to : from + d / dist * reach;
+  };
+  long done = 0;
+  std::vector<double> frames;
+  frames.reserve(1 << 20);
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (Unit& u : units) {
+      if (u.route->empty()) continue;
+      const engine::Vector3 t = (*u.route)[u.next];
+      const float d = engine::Vector3::Distance(u.pos, t);
+      engine::Vector3 np;
+      if (step > d) {
+        u.progress = step - d;
+        np = t;
+      } else {
+        np = towards(u.pos, t, step + u.progress);
+        u.progress = 0;
+      }
+      if ((np - t).SqrMagnitude() < stop) {
+        if (u.next + 1 >= u.route->size()) {
+          send(u);
+        } else {
+          ++u.next;
+          const engine::Vector3 n = (*u.route)[u.next];
+          np = towards(np, n, u.progress);
+          u.dir = static_cast<int>(InGameUnit::GetDir({np.x, np.y}, {n.x, n.y}));
+          u.progress = 0;
+        }
+      }
+      u.pos = np;
+    }
+    for (Timer& timer : timers) {
+      timer.left -= dt;
+      if (timer.left <= 0) {
+        timer.left += timer.time;
+        ++done;
+      }
+    }
+    benchmark::DoNotOptimize(units.data());
+    benchmark::DoNotOptimize(timers.data());
+    benchmark::ClobberMemory();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    if (frames.size() < frames.capacity()) frames.push_back(seconds);
+  }
+  benchmark::DoNotOptimize(done);
+  gPlainMedian = Median(frames);
+  state.counters["median_us"] = gPlainMedian * 1e6;
+  state.counters["units"] = kStudents;
+  state.counters["slots"] = static_cast<double>(timers.size());
+}
+BENCHMARK(BM_PlainAcademyLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int result = benchratio::Main(argc, argv, {});
+  if (gPlainMedian > 0)
+    std::printf("ratio of the medians BM_AcademyFrame / BM_PlainAcademyLoop = %.2f  (%.3g us / %.3g us)\n",
+                gFrameMedian / gPlainMedian, gFrameMedian * 1e6, gPlainMedian * 1e6);
+  return result;
+}
