@@ -4,7 +4,7 @@
 
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
-#include "game/GameRoot.h"
+#include "game/GameSystems.h"
 #include "player/StageData.h"
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
@@ -13,8 +13,8 @@
 namespace Kestrune::StudentCollection {
 
 StageData* CurrentStage() {
-  GameRoot* root = GameRoot::GetInstance();
-  return root && root->UserData().mainData ? root->UserData().mainData->StageData.get() : nullptr;
+  UserDataSystem* user = GameSystems::Current().UserData;
+  return user && user->mainData ? user->mainData->StageData.get() : nullptr;
 }
 
 std::shared_ptr<StudentLevelData> Record(int categoryIdx) {

@@ -1,0 +1,183 @@
+// The academy's long lists opened as the player opens them. The student collection of a stage of 200 categories
+// (synthetic tables over a copy of the shipped data; half of them found): the page's first opening, which makes its
+// items, and every later one, which sets again the items it kept; against a list that makes one item per category
+// into a fresh list at every opening (the old one destroyed). Counters: the items alive after ten openings.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BenchRatio.h"
+#include "academy/screens/ItemStudent.h"
+#include "academy/screens/PageStudent.h"
+#include "core/tables/StudentTables.h"
+#include "core/tables/TableValidator.h"
+#include "core/tables/Tables.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/HeadlessHost.h"
+#include "game/GameSystems.h"
+#include "player/StageData.h"
+#include "player/StudentLevelData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+
+using namespace Kestrune;
+
+namespace {
+
+constexpr int kCategories = 200;
+constexpr int kFirstCategory = 1000;
+constexpr const char* kPageKey = "UI/Page/PageStudent";
+
+std::filesystem::path ShippedData() {
+#ifdef KR_SOURCE_DIR
+  return std::filesystem::path(KR_SOURCE_DIR) / "data";
+#else
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+#endif
+}
+
+// A copy of the shipped data whose stage 1 has 200 more listed categories, each with five reward rows.
+std::filesystem::path SyntheticData() {
+  const auto dir = std::filesystem::temp_directory_path() / ("kr_list_bench_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(ShippedData(), dir, std::filesystem::copy_options::recursive);
+  const auto categories = dir / "tables" / "Student_Category.json";
+  nlohmann::json c = nlohmann::json::parse(std::ifstream(categories));
+  const auto rewards = dir / "tables" / "Student_Upgrade_Reward.json";
+  nlohmann::json r = nlohmann::json::parse(std::ifstream(rewards));
+  for (int i = 0; i < kCategories; ++i) {
+    const int idx = kFirstCategory + i;
+    c["rows"].push_back({idx, "str_student_name_1", 1, 1, 101, 0, nlohmann::json::array(), 1, ""});
+    for (int level : {10, 50, 200, 500, 1000})
+      r["rows"].push_back({level, idx, {1}, {1}, {500}, {500}});
+  }
+  std::ofstream(categories) << c.dump();
+  std::ofstream(rewards) << r.dump();
+  return dir;
+}
+
+struct Collection {
+  engine::HeadlessHost host;
+  std::filesystem::path data = SyntheticData();
+  Tables tables;
+  UserDataSystem user;
+
+  Collection() {
+    engine::Log::SetConsoleEnabled(false);
+    ValidateDataFolder(data, tables);
+    Tables::s_Instance = &tables;
+    GameSystems::Current().UserData = &user;
+    StageData& stage = *user.mainData->StageData;
+    stage.StageIdx = 1;
+    user.mainData->CurStageIdx = 1;
+    for (int i = 0; i < kCategories; i += 2) {
+      auto record = std::make_shared<StudentLevelData>();
+      record->idx = kFirstCategory + i;
+      record->exp.SetValue(60);
+      stage.StudentDataDict.Add(record->idx, record);
+    }
+    engine::AssetStore::SetDataFolder(data);
+  }
+  ~Collection() { std::filesystem::remove_all(data); }
+
+  // The page as the screen manager keeps it: made once, inactive between openings.
+  PageStudent* MakePage() {
+    auto op = engine::AssetStore::InstantiateAsync(kPageKey);
+    host.StepUntil([&] { return op.IsDone(); }, 10);
+    engine::GameObject* go = op.Result();
+    if (!go) return nullptr;
+    go->SetActive(false);
+    return go->GetComponent<PageStudent>();
+  }
+  std::vector<const Student_CategoryData*> StageCategories() const {
+    std::vector<const Student_CategoryData*> out;
+    for (const auto& row : tables.GetTable<Student_Category>()->DataList())
+      if (row->stage() == 1 && row->change_location_type() != -1) out.push_back(row.get());
+    return out;
+  }
+};
+
+Collection& Shared() {
+  static Collection c;
+  return c;
+}
+
+void Open(PageStudent* page) {
+  page->gameObject()->SetActive(true);
+  page->gameObject()->SetActive(false);
+}
+
+void BM_CollectionFirstOpening(benchmark::State& state) {
+  Collection& c = Shared();
+  size_t items = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PageStudent* page = c.MakePage();
+    state.ResumeTiming();
+    Open(page);
+    state.PauseTiming();
+    items = page->studentList.size();
+    engine::DestroyImmediate(page->gameObject());
+    state.ResumeTiming();
+  }
+  state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_CollectionFirstOpening)->Unit(benchmark::kMicrosecond);
+
+void BM_CollectionLaterOpening(benchmark::State& state) {
+  Collection& c = Shared();
+  PageStudent* page = c.MakePage();
+  for (int i = 0; i < 10; ++i) Open(page);
+  const size_t afterTen = page->studentList.size();
+  for (auto _ : state) Open(page);
+  state.counters["items_after_10"] = static_cast<double>(afterTen);
+  engine::DestroyImmediate(page->gameObject());
+}
+BENCHMARK(BM_CollectionLaterOpening)->Unit(benchmark::kMicrosecond);
+
+// The same categories set on a list made afresh at every opening from the page's model item.
+void BM_FreshListOpening(benchmark::State& state) {
+  Collection& c = Shared();
+  PageStudent* page = c.MakePage();
+  ItemStudent* model = page->studentList.front().Get();
+  engine::Transform* parent = model->transform()->parent();
+  const auto categories = c.StageCategories();
+  page->gameObject()->SetActive(true);
+  std::vector<engine::GameObject*> list;
+  size_t alive = 0;
+  int openings = 0;
+  for (auto _ : state) {
+    for (engine::GameObject* old : list) engine::DestroyImmediate(old);
+    list.clear();
+    for (const Student_CategoryData* row : categories) {
+      engine::GameObject* copy = engine::Instantiate(model->gameObject(), parent);
+      copy->GetComponent<ItemStudent>()->Set(*row);
+      list.push_back(copy);
+    }
+    if (++openings == 10) alive = list.size() + 1;  // with the model
+  }
+  benchmark::DoNotOptimize(list.data());
+  for (engine::GameObject* old : list) engine::DestroyImmediate(old);
+  state.counters["items_after_10"] = static_cast<double>(alive);
+  engine::DestroyImmediate(page->gameObject());
+}
+BENCHMARK(BM_FreshListOpening)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchratio::Main(argc, argv,
+                          {{"BM_CollectionLaterOpening", "BM_FreshListOpening"},
+                           {"BM_CollectionFirstOpening", "BM_FreshListOpening"}});
+}
