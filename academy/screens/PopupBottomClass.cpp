@@ -20,7 +20,7 @@ ENGINE_REGISTER_COMPONENT(PopupBottomClass);
 ENGINE_DEFINE_FIELDS(PopupBottomClass) { fields.Add("popupCloseBtn", &PopupBottomClass::popupCloseBtn); }
 
 void PopupBottomClass::Awake() {
-  UIBase::Awake();
+  PopupBottomBase::Awake();
   engine::Ref<PopupBottomClass> self(this);
   if (engine::Button* close = popupCloseBtn.Get())
     close->onClick().AddListener([self] {
@@ -30,6 +30,7 @@ void PopupBottomClass::Awake() {
 
 void PopupBottomClass::Init(int idx) {
   classIdx = idx;
+  MissionGuideOn(idx);
   GameRoot* root = GameRoot::GetInstance();
   InGameRoomClass* room = ProjectUtility::GetClassRoom(idx);
   if (!root || !room || !room->userData) return;

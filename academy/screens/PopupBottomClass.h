@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/UIBase.h"
+#include "academy/screens/PopupBottomBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
 
@@ -12,12 +12,14 @@ namespace Kestrune {
 
 // The class room's bottom panel. So far it knows its class and opens the class's manager popup; its upgrades
 // come with the facility panels.
-class PopupBottomClass : public UIBase {
-  ENGINE_TYPE(PopupBottomClass, UIBase)
+class PopupBottomClass : public PopupBottomBase {
+  ENGINE_TYPE(PopupBottomClass, PopupBottomBase)
   ENGINE_FIELDS(PopupBottomClass)
 
  public:
   KR_UI_PATH(PopupBottomClass);
+
+  PopupBottomClass() : PopupBottomBase(Config::FacilityType::Class) {}
 
   engine::Ref<engine::Button> popupCloseBtn;
   // The class shown; -1 before Init.
