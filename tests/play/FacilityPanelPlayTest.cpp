@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 #include "academy/economy/StageSupportManager.h"
 #include "academy/screens/ItemFacilityUpgrade.h"
 #include "academy/screens/PopupBottomAdmission.h"
+#include "academy/screens/PopupBottomCafeteria.h"
+#include "academy/screens/PopupBottomClass.h"
 #include "academy/screens/PopupBottomHat.h"
+#include "academy/screens/PopupBottomLibrary.h"
+#include "academy/screens/PopupBottomStore.h"
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -24,7 +29,9 @@
 #include "core/config/Config.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
+#include "engine/tween/Ease.h"
 #include "engine/input/Input.h"
+#include "engine/reactive/ObservableValue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -348,6 +355,63 @@ TEST_F(AdmissionRowsPlay, AStageWithMoreDesksThanRowItemsShowsTheFirstAndSaysSo)
   EXPECT_NE(warnings[0].find("UI/Popup/PopupBottomAdmission"), std::string::npos) << warnings[0];
   EXPECT_TRUE(Shown(rows[0]));
   EXPECT_TRUE(Shown(rows[1]));
+}
+
+// Every panel of the frame, opened as a room's tap opens it: the camera zooms in with a backup, Init runs a
+// waiting short-cut callback once, and hiding zooms back; the inactive panel has dropped its subscriptions, its
+// callback and its mission guide.
+template <class Panel>
+void FrameOf(PlayDriver& play, Config::FacilityType facility, int guideIndex, bool runsAction,
+             const std::function<void(Panel*)>& init) {
+  SCOPED_TRACE(Panel::StaticTypeName());
+  PanAndZoom* pan = play.root().InGameSystem().CurInGame->IngameCamera();
+  engine::Camera* eye = play.Eye();
+  eye->SetOrthographicSize(8);
+  play.Step(2);
+  pan->FocusPosition(eye->transform()->position(), Config::BasicZoom, true, engine::Ease::OutQuint, -1);
+  int actions = 0;
+  play.ui().OpenUI<Panel>([&](Panel* panel) {
+    panel->actionOnInit = [&] { ++actions; };
+    init(panel);
+  });
+  Panel* panel = play.UntilShown<Panel>();
+  ASSERT_NE(panel, nullptr);
+  play.StepSeconds(2);
+  EXPECT_NEAR(eye->orthographicSize(), Config::BasicZoom, 0.01f);
+  EXPECT_EQ(actions, runsAction ? 1 : 0);
+  const MissionSystem::FacilityGuide& guide = play.root().MissionSystem().facilityGuide;
+  EXPECT_EQ(guide.facility, facility);
+  EXPECT_TRUE(guide.isOn);
+  EXPECT_EQ(guide.index, guideIndex);
+
+  int notified = 0;
+  engine::ObservableValue<int> watched{0};
+  watched.Subscribe([&](const int&) { ++notified; }).AddTo(panel->disposables);
+  panel->actionOnInit = [&] { ++actions; };
+  panel->Hide();
+  ASSERT_TRUE(play.StepUntil([&] { return !panel->gameObject()->activeSelf(); }));
+  play.StepSeconds(2);
+  EXPECT_NEAR(eye->orthographicSize(), 8, 0.01f) << "back to the zoom from before the opening";
+  EXPECT_FALSE(guide.isOn);
+  EXPECT_EQ(guide.facility, facility);
+  EXPECT_EQ(guide.index, -1);
+  watched.SetValue(1);
+  EXPECT_EQ(notified, 1) << "only the value delivered at subscription";
+  EXPECT_FALSE(panel->actionOnInit);
+}
+
+TEST(FacilityPanelPlay, EveryPanelOfTheFrameZoomsBackOnHidingAndLetsGoOfItsSubscriptionsCallbackAndGuide) {
+  PlayDriver play("kr_panel_frame");
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(1000)}));
+  FrameOf<PopupBottomCafeteria>(play, Config::FacilityType::Cafeteria, -1, true,
+                                [](PopupBottomCafeteria* p) { p->Init(nullptr); });
+  FrameOf<PopupBottomLibrary>(play, Config::FacilityType::Library, -1, true,
+                              [](PopupBottomLibrary* p) { p->Init(nullptr); });
+  FrameOf<PopupBottomStore>(play, Config::FacilityType::Store, -1, true, [](PopupBottomStore* p) { p->Init(nullptr); });
+  FrameOf<PopupBottomClass>(play, Config::FacilityType::Class, 101, false, [](PopupBottomClass* p) { p->Init(101); });
+  FrameOf<PopupBottomAdmission>(play, Config::FacilityType::AdmissionHat, 1, false,
+                                [](PopupBottomAdmission* p) { p->Init(1); });
+  FrameOf<PopupBottomHat>(play, Config::FacilityType::AdmissionHat, 2, false, [](PopupBottomHat* p) { p->Init(2); });
 }
 
 // The office's panel drawn offscreen over the zoomed-in office.
