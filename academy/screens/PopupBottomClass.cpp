@@ -1,23 +1,56 @@
 #include "academy/screens/PopupBottomClass.h"
 
+#include <string>
+
 #include "academy/economy/FeedbackSystem.h"
 #include "academy/screens/PopupManagerInfo.h"
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
+#include "academy/world/PanAndZoom.h"
 #include "core/tables/ClassTables.h"
 #include "core/tables/DefineExtension.h"
+#include "core/tables/LocalizeExtension.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
+#include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/GameRoot.h"
+#include "game/InGameMode.h"
+#include "game/InGameSystem.h"
 #include "game/ProjectUtility.h"
 #include "player/ClassData.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "progression/MissionSystem.h"
 
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(PopupBottomClass);
-ENGINE_DEFINE_FIELDS(PopupBottomClass) { fields.Add("popupCloseBtn", &PopupBottomClass::popupCloseBtn); }
+ENGINE_DEFINE_FIELDS(PopupBottomClass) {
+  fields.Add("popupCloseBtn", &PopupBottomClass::popupCloseBtn)
+      .Add("toastObj", &PopupBottomClass::toastObj)
+      .Add("indexText", &PopupBottomClass::indexText)
+      .Add("leftBtn", &PopupBottomClass::leftBtn)
+      .Add("rightBtn", &PopupBottomClass::rightBtn)
+      .Add("titleText", &PopupBottomClass::titleText);
+}
+
+namespace {
+
+StageData* MainStage(GameRoot* root) {
+  return root && root->UserData().mainData ? root->UserData().mainData->StageData.get() : nullptr;
+}
+
+}  // namespace
 
 void PopupBottomClass::Awake() {
   PopupBottomBase::Awake();
@@ -26,18 +59,93 @@ void PopupBottomClass::Awake() {
     close->onClick().AddListener([self] {
       if (PopupBottomClass* popup = self.Get()) popup->Hide();
     });
+  if (engine::Button* left = leftBtn.Get())
+    left->onClick().AddListener([self] {
+      if (PopupBottomClass* popup = self.Get()) popup->OnClickLeft();
+    });
+  if (engine::Button* right = rightBtn.Get())
+    right->onClick().AddListener([self] {
+      if (PopupBottomClass* popup = self.Get()) popup->OnClickRight();
+    });
 }
 
 void PopupBottomClass::Init(int idx) {
+  disposables.Clear();
   classIdx = idx;
   MissionGuideOn(idx);
   GameRoot* root = GameRoot::GetInstance();
+  const StageData* stage = MainStage(root);
+  const Tables* tables = Tables::Instance();
+  const Class_Info* classes = tables ? tables->GetTable<Class_Info>() : nullptr;
+  userData = stage ? stage->GetClassData(idx) : nullptr;
+  infoTd = classes ? classes->GetData(idx) : nullptr;
+  if (!root || !userData || !infoTd) {
+    // Nothing to show for a class the stage or the tables do not know: the panel goes (and the camera back).
+    engine::Log::Warning("PopupBottomClass: {} has no row for class index {}; the panel closes",
+                         userData ? "table Class_Info" : "the stage's ClassDataList", idx);
+    Hide();
+    return;
+  }
+  if (engine::Text* text = indexText.Get()) text->SetText(std::to_string(infoTd->index() % 100));
+  if (engine::Text* text = titleText.Get())
+    text->SetText(LocalizeExtension::GetString(Config::Localize(), infoTd->class_name()));
+  SetLeftRight();
+
   InGameRoomClass* room = ProjectUtility::GetClassRoom(idx);
-  if (!root || !room || !room->userData) return;
+  if (!room || !room->userData) return;
   const float toast = DefineExtension::FValue(root->Tables().GetTable<Define>(), "class_low_success_student_toast");
   if (static_cast<float>(room->userData->successProp.Value()) > toast) return;
   room->StartCheckDistance();
   for (InGameStudent* student : room->GetRandomStudent()) root->FeedbackSystem().PlaySuccessRateDown(student, idx);
+}
+
+// The neighbours in the stage's class list: a closed one keeps its index but hides its button.
+void PopupBottomClass::SetLeftRight() {
+  const StageData* stage = MainStage(GameRoot::GetInstance());
+  const std::vector<std::shared_ptr<ClassData>> none;
+  const std::vector<std::shared_ptr<ClassData>>& list = stage ? stage->ClassDataList : none;
+  int at = -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == userData) at = static_cast<int>(i);
+  const ClassData* left = at > 0 ? list[static_cast<size_t>(at - 1)].get() : nullptr;
+  const ClassData* right = at >= 0 && at + 1 < static_cast<int>(list.size()) ? list[static_cast<size_t>(at + 1)].get()
+                                                                            : nullptr;
+  if (left) leftIdx = left->idx;
+  if (right) rightIdx = right->idx;
+  KrUtility::SetActiveCheck(leftBtn, left && left->isOpen.Value());
+  KrUtility::SetActiveCheck(rightBtn, right && right->isOpen.Value());
+}
+
+void PopupBottomClass::OnClickLeft() { MoveTo(leftIdx); }
+void PopupBottomClass::OnClickRight() { MoveTo(rightIdx); }
+
+void PopupBottomClass::MoveTo(int idx) {
+  MissionGuideOff();
+  KrUtility::SetActiveCheck(toastObj, false);
+  GameRoot* root = GameRoot::GetInstance();
+  const InGameAcademy* academy = root ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
+  const InGameAcademyStage* stage = academy ? academy->stage.Get() : nullptr;
+  InGameRoomClass* room = stage ? stage->GetClassRoomByIdx(idx) : nullptr;
+  if (!room) return;
+  const InGameMode* mode = root->InGameSystem().CurInGame.Get();
+  if (PanAndZoom* camera = mode ? mode->IngameCamera() : nullptr) {
+    const engine::Transform* focus = room->FocusTrans ? room->FocusTrans.Get() : room->transform();
+    // No backup: closing returns to the zoom from before the panel first opened.
+    camera->FocusPosition(focus->position(), Config::BasicZoom, false, engine::Ease::OutQuint, -1);
+  }
+  Init(idx);
+}
+
+void PopupBottomClass::OnHideBefore() {
+  PopupBottomBase::OnHideBefore();
+  isUpgrade = false;
+  prevRate = -1;
+}
+
+void PopupBottomClass::OnPanelOff() {
+  KrUtility::SetActiveCheck(toastObj, false);
+  isUpgrade = false;
+  prevRate = -1;
 }
 
 void PopupBottomClass::OnClickManager() {
