@@ -12,6 +12,7 @@
 #include "core/tables/DefineExtension.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/Tables.h"
+#include "core/ui/ChildObjectPicker.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
@@ -21,6 +22,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
@@ -31,6 +34,8 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
+#include "ui/ButtonPressed.h"
+#include "ui/PlayParticles.h"
 
 namespace Kestrune {
 
@@ -41,7 +46,42 @@ ENGINE_DEFINE_FIELDS(PopupBottomClass) {
       .Add("indexText", &PopupBottomClass::indexText)
       .Add("leftBtn", &PopupBottomClass::leftBtn)
       .Add("rightBtn", &PopupBottomClass::rightBtn)
-      .Add("titleText", &PopupBottomClass::titleText);
+      .Add("titleText", &PopupBottomClass::titleText)
+      .Add("revenueTexts", &PopupBottomClass::revenueTexts)
+      .Add("stepImg", &PopupBottomClass::stepImg)
+      .Add("stepLevelText", &PopupBottomClass::stepLevelText)
+      .Add("stepNameText", &PopupBottomClass::stepNameText)
+      .Add("stepNextStatObj", &PopupBottomClass::stepNextStatObj)
+      .Add("stepNextGoldObj", &PopupBottomClass::stepNextGoldObj)
+      .Add("stepNextMoneyText", &PopupBottomClass::stepNextMoneyText)
+      .Add("stepNextFameObj", &PopupBottomClass::stepNextFameObj)
+      .Add("stepNextFameText", &PopupBottomClass::stepNextFameText)
+      .Add("stepLevelSlider", &PopupBottomClass::stepLevelSlider)
+      .Add("stepUpBtn", &PopupBottomClass::stepUpBtn)
+      .Add("stepUpBtnText", &PopupBottomClass::stepUpBtnText)
+      .Add("stepUpDisableBtn", &PopupBottomClass::stepUpDisableBtn)
+      .Add("stepPromoteBtn", &PopupBottomClass::stepPromoteBtn)
+      .Add("stepPromoteBtnText", &PopupBottomClass::stepPromoteBtnText)
+      .Add("stepPromoteDisableBtn", &PopupBottomClass::stepPromoteDisableBtn)
+      .Add("needFame", &PopupBottomClass::needFame)
+      .Add("notEnoughFame", &PopupBottomClass::notEnoughFame)
+      .Add("fameText", &PopupBottomClass::fameText)
+      .Add("stepFx", &PopupBottomClass::stepFx)
+      .Add("seatMaxObj", &PopupBottomClass::seatMaxObj)
+      .Add("seatUnMaxObj", &PopupBottomClass::seatUnMaxObj)
+      .Add("seatObjArr", &PopupBottomClass::seatObjArr)
+      .Add("seatCountText", &PopupBottomClass::seatCountText)
+      .Add("seatUpBtn", &PopupBottomClass::seatUpBtn)
+      .Add("seatUpBtnText", &PopupBottomClass::seatUpBtnText)
+      .Add("seatUpDisableBtn", &PopupBottomClass::seatUpDisableBtn)
+      .Add("seatManagerBtn", &PopupBottomClass::seatManagerBtn)
+      .Add("timeMaxObj", &PopupBottomClass::timeMaxObj)
+      .Add("timeUnMaxObj", &PopupBottomClass::timeUnMaxObj)
+      .Add("timeText", &PopupBottomClass::timeText)
+      .Add("timeProgress", &PopupBottomClass::timeProgress)
+      .Add("timeUpBtn", &PopupBottomClass::timeUpBtn)
+      .Add("timeUpBtnText", &PopupBottomClass::timeUpBtnText)
+      .Add("timeUpDisableBtn", &PopupBottomClass::timeUpDisableBtn);
 }
 
 namespace {
@@ -67,6 +107,22 @@ void PopupBottomClass::Awake() {
     right->onClick().AddListener([self] {
       if (PopupBottomClass* popup = self.Get()) popup->OnClickRight();
     });
+  auto stepUp = [self] {
+    if (PopupBottomClass* popup = self.Get()) popup->OnClickStepUp();
+  };
+  auto seatUp = [self] {
+    if (PopupBottomClass* popup = self.Get()) popup->OnClickSeatUp();
+  };
+  auto timeUp = [self] {
+    if (PopupBottomClass* popup = self.Get()) popup->OnClickTimeUp();
+  };
+  if (ButtonPressed* b = stepUpBtn.Get()) b->OnPressed.AddListener(stepUp);
+  for (engine::Button* b : {stepUpDisableBtn.Get(), stepPromoteBtn.Get(), stepPromoteDisableBtn.Get()})
+    if (b) b->onClick().AddListener(stepUp);
+  if (ButtonPressed* b = seatUpBtn.Get()) b->OnPressed.AddListener(seatUp);
+  if (engine::Button* b = seatUpDisableBtn.Get()) b->onClick().AddListener(seatUp);
+  if (ButtonPressed* b = timeUpBtn.Get()) b->OnPressed.AddListener(timeUp);
+  if (engine::Button* b = timeUpDisableBtn.Get()) b->onClick().AddListener(timeUp);
 }
 
 void PopupBottomClass::Init(int idx) {
@@ -90,6 +146,7 @@ void PopupBottomClass::Init(int idx) {
   if (engine::Text* text = titleText.Get())
     text->SetText(LocalizeExtension::GetString(Config::Localize(), infoTd->class_name()));
   SetLeftRight();
+  InitTracks();
 
   InGameRoomClass* room = ProjectUtility::GetClassRoom(idx);
   if (!room || !room->userData) return;

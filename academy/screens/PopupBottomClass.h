@@ -6,19 +6,32 @@
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
 
+#include <vector>
+
+#include "engine/base/BigInteger.h"
+
 namespace engine {
 class Button;
 class GameObject;
+class Image;
+class Slider;
 class Text;
 }  // namespace engine
 
 namespace Kestrune {
 
+class ButtonPressed;
+class ChildObjectPicker;
 class ClassData;
 class Class_InfoData;
+class Class_Seat;
+class Class_StepData;
+class ManagerData;
+class PlayParticles;
 
-// The class room's bottom panel: the class's number and name, and the way to the neighbouring class rooms of
-// the stage. Its upgrade tracks, manager slot and skills come with the class panel's own work.
+// The class room's bottom panel: the class's number and name, the way to the neighbouring class rooms of the
+// stage, and its three upgrade tracks: the step (the class level, with a promotion level before each new step
+// that asks for fame), the seats and the lesson time. The manager slot, skills and symbol come later.
 class PopupBottomClass : public PopupBottomBase {
   ENGINE_TYPE(PopupBottomClass, PopupBottomBase)
   ENGINE_FIELDS(PopupBottomClass)
@@ -36,6 +49,45 @@ class PopupBottomClass : public PopupBottomBase {
   engine::Ref<engine::Button> leftBtn;
   engine::Ref<engine::Button> rightBtn;
   engine::Ref<engine::Text> titleText;
+  // The reward per student, in every label that shows it.
+  std::vector<engine::Ref<engine::Text>> revenueTexts;
+  // Step track.
+  engine::Ref<engine::Image> stepImg;
+  engine::Ref<engine::Text> stepLevelText;
+  engine::Ref<engine::Text> stepNameText;
+  engine::Ref<engine::GameObject> stepNextStatObj;
+  engine::Ref<engine::GameObject> stepNextGoldObj;
+  engine::Ref<engine::Text> stepNextMoneyText;
+  engine::Ref<engine::GameObject> stepNextFameObj;
+  engine::Ref<engine::Text> stepNextFameText;
+  engine::Ref<engine::Slider> stepLevelSlider;
+  engine::Ref<ButtonPressed> stepUpBtn;
+  engine::Ref<engine::Text> stepUpBtnText;
+  engine::Ref<engine::Button> stepUpDisableBtn;
+  engine::Ref<engine::Button> stepPromoteBtn;
+  engine::Ref<engine::Text> stepPromoteBtnText;
+  engine::Ref<engine::Button> stepPromoteDisableBtn;
+  engine::Ref<engine::GameObject> needFame;
+  engine::Ref<engine::GameObject> notEnoughFame;
+  std::vector<engine::Ref<engine::Text>> fameText;
+  engine::Ref<PlayParticles> stepFx;
+  // Seat track.
+  engine::Ref<engine::GameObject> seatMaxObj;
+  engine::Ref<engine::GameObject> seatUnMaxObj;
+  std::vector<engine::Ref<ChildObjectPicker>> seatObjArr;
+  engine::Ref<engine::Text> seatCountText;
+  engine::Ref<ButtonPressed> seatUpBtn;
+  engine::Ref<engine::Text> seatUpBtnText;
+  engine::Ref<engine::Button> seatUpDisableBtn;
+  engine::Ref<engine::Button> seatManagerBtn;
+  // Time track.
+  engine::Ref<engine::GameObject> timeMaxObj;
+  engine::Ref<engine::GameObject> timeUnMaxObj;
+  engine::Ref<engine::Text> timeText;
+  engine::Ref<engine::Image> timeProgress;
+  engine::Ref<ButtonPressed> timeUpBtn;
+  engine::Ref<engine::Text> timeUpBtnText;
+  engine::Ref<engine::Button> timeUpDisableBtn;
 
   // The class shown; -1 before Init.
   int classIdx = -1;
@@ -48,6 +100,20 @@ class PopupBottomClass : public PopupBottomBase {
   // A rise of the success rate waits to be shown, from this rate.
   bool isUpgrade = false;
   int prevRate = -1;
+  // The step row of the current level, kept between refreshes to see a new step begin.
+  const Class_StepData* stepTd = nullptr;
+  const Class_Seat* seatTable = nullptr;
+  // The player's record of the class's manager; none without one.
+  std::shared_ptr<ManagerData> managerData;
+  engine::BigInteger stepPrice{0};
+  engine::BigInteger seatPrice{0};
+  engine::BigInteger timePrice{0};
+  // The seat count that ends the seat track, the manager level the next seat needs, the last time level.
+  int maxSeat = -1;
+  int needSeatManagerLv = -1;
+  int maxTimeLv = -1;
+  // The current step level is a promotion level (L % 10 == 9).
+  bool isPromote = false;
 
   // Shows class `idx`; when its success value is low, its students near the camera start complaining and a
   // few of them say so at once. A class the stage or the tables do not know hides the panel.
@@ -62,6 +128,32 @@ class PopupBottomClass : public PopupBottomBase {
 
   void OnHideBefore() override;
 
+  // The tracks.
+  void OnChangeStep(bool fromInit);
+  void OnChangeFame(int fame);
+  void OnChangeSeat();
+  void OnChangeTime();
+  void CheckAllButton(const engine::BigInteger& money);
+  // A hold-to-repeat button: hidden at the end of its track, else shown and interactable exactly when money
+  // covers the price and the second condition holds (-1, -1 for none). Its disabled-look twin stands in while
+  // it is shown but not interactable.
+  void CheckButtonState(int curLv, int maxLv, ButtonPressed* btn, engine::Ref<engine::Button>& twin,
+                        const engine::BigInteger& price, const engine::BigInteger& money, int curSubValue,
+                        int goalSubValue);
+  // A plain button: hidden at the end of its track, else only its interactable flag follows the money.
+  void CheckButtonState(int curLv, int maxLv, engine::Button* btn, engine::Ref<engine::Button>& twin,
+                        const engine::BigInteger& price, const engine::BigInteger& money);
+  void OnClickStepUp();
+  void OnClickSeatUp();
+  void OnClickTimeUp();
+  // "m_class_upgrade", on every stage.
+  void SendUpgradeLog(int idx, int lv);
+
+  // Pointer targets of the mission short-cuts.
+  engine::Transform* GetLevelBtnTrans() const;
+  engine::Transform* GetSeatBtnTrans() const;
+  engine::Transform* GetTimeBtnTrans() const;
+
  protected:
   void Awake() override;
   void OnPanelOff() override;
@@ -69,6 +161,10 @@ class PopupBottomClass : public PopupBottomBase {
  private:
   void SetLeftRight();
   void MoveTo(int idx);
+  void InitTracks();
+  int Level(int which) const;
+  int ManagerLevel() const;
+  void SetStepButtons(bool hasFame, int need);
 };
 
 }  // namespace Kestrune

@@ -1,26 +1,41 @@
-// The class panel's way between the class rooms of the shipped stage 1: a tap on class 101 opens its panel with
-// the class's number and name; the right button moves the camera on to the next open class without a new
-// backup, so that closing after two moves returns to the view from before the first tap; a closed neighbour's
-// button is hidden and the last class has none. A class the stage does not know closes the panel.
+// The class panel on the shipped stage 1: its way between the class rooms (a tap on class 101 opens it with the
+// class's number and name; the right button moves the camera on without a new backup, so closing after two
+// moves returns to the view from before the first tap; a closed neighbour's button is hidden and the last class
+// has none; a class the stage does not know closes the panel), and its three upgrade tracks bought through the
+// buttons, with the world room following, the analytics sent and "Master.dat" holding the levels.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "academy/economy/StageSupportManager.h"
 #include "academy/screens/PopupBottomClass.h"
+#include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
+#include "academy/world/InGameSlot.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
+#include "core/tables/ClassTables.h"
+#include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "play/PlayDriver.h"
 #include "player/ClassData.h"
 #include "progression/MissionSystem.h"
+#include "progression/PiggyBankSystem.h"
+#include "services/KrAnalyticsProp.h"
+#include "ui/ButtonPressed.h"
+#include "ui/PlayParticles.h"
+#include "core/ui/ChildObjectPicker.h"
 
 namespace Kestrune {
 namespace {
@@ -29,6 +44,7 @@ using engine::BigInteger;
 using playtest::PlayDriver;
 
 bool Shown(const engine::Component* part) { return part && part->gameObject()->activeInHierarchy(); }
+bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
 TEST(ClassPanelPlay, TheRightButtonWalksTheOpenClassesAndClosingReturnsToTheViewBeforeTheFirstTap) {
   PlayDriver play("kr_class_panel_moves");
@@ -104,6 +120,198 @@ TEST(ClassPanelPlay, TheLastClassHasNoRightButtonAndAnUnknownClassClosesThePanel
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("999"), std::string::npos) << warnings[0];
   EXPECT_FALSE(play.ui().isOpenUI<PopupBottomClass>());
+}
+
+int64_t Param(const KrAnalyticsEvent& e, const std::string& key) {
+  for (const KrParameter& p : e.parameters)
+    if (p._key == key) return p._value;
+  return -999;
+}
+
+std::vector<KrAnalyticsEvent> EventsNamed(const std::string& name) {
+  std::vector<KrAnalyticsEvent> found;
+  for (const KrAnalyticsEvent& e : KrAnalyticsProp::Record())
+    if (e.eventName == name) found.push_back(e);
+  return found;
+}
+
+TEST(ClassPanelPlay, TheStepSeatAndTimeTracksSpendTheShownPricesAndTheRoomAndTheSaveFollow) {
+  PlayDriver play("kr_class_panel_tracks");
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4}, .money = BigInteger(100000), .fame = 0}));
+  StageData& data = play.Stage();
+  std::shared_ptr<ClassData> record = data.GetClassData(101);
+  ASSERT_TRUE(record && record->isOpen.Value());
+  auto level = [&](int which) { return record->levelProp[static_cast<size_t>(which)]->Value(); };
+  ASSERT_EQ(level(Config::ClassLevelIndexStep), 1);
+  InGameAcademyStage* stage = play.root().InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  InGameRoomClass* room = stage->GetClassRoomByIdx(101);
+  StageSupportManager& economy = play.root().StageSupportManager();
+  play.TapWorld(room->transform()->position());
+  PopupBottomClass* panel = play.UntilShown<PopupBottomClass>();
+  ASSERT_NE(panel, nullptr);
+  KrAnalyticsProp::ClearRecord();
+
+  // Eight taps on step-up: level 9, each tap spending the price its button showed.
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const BigInteger before = data.Money.Value();
+    const BigInteger shown = panel->stepPrice;
+    EXPECT_EQ(panel->stepUpBtnText->text(), KrUtility::CalculateMoneyToString(shown));
+    ASSERT_TRUE(play.Tap(panel->stepUpBtn.Get()));
+    EXPECT_EQ(data.Money.Value(), before - shown);
+  }
+  ASSERT_EQ(level(Config::ClassLevelIndexStep), 9);
+  // A promotion level: the promote button in place of step-up, asking for the step's fame.
+  EXPECT_FALSE(Shown(panel->stepUpBtn.Get()));
+  ASSERT_TRUE(Shown(panel->stepPromoteBtn.Get()));
+  EXPECT_TRUE(Shown(panel->notEnoughFame.Get()));
+  const BigInteger beforePromote = data.Money.Value();
+  ASSERT_TRUE(play.Tap(panel->stepPromoteBtn.Get()));
+  PopupHelpinfoFame* help = play.UntilShown<PopupHelpinfoFame>();
+  ASSERT_NE(help, nullptr) << "too little fame opens the fame help";
+  EXPECT_EQ(data.Money.Value(), beforePromote);
+  EXPECT_EQ(level(Config::ClassLevelIndexStep), 9);
+  help->Hide();
+  ASSERT_TRUE(play.StepUntil([&] { return !play.ui().isOpenUI<PopupHelpinfoFame>(); }));
+  play.root().UserData().SetReward(Config::TypeCurrency, Config::IdFamePoint, BigInteger(15), true);
+  EXPECT_TRUE(Shown(panel->needFame.Get())) << "the mark turns to met with the fame";
+  const BigInteger promotePrice = panel->stepPrice;
+  ASSERT_TRUE(play.Tap(panel->stepPromoteBtn.Get()));
+  EXPECT_EQ(level(Config::ClassLevelIndexStep), 10);
+  EXPECT_EQ(data.Money.Value(), beforePromote - promotePrice);
+  EXPECT_EQ(data.FamePoint.Value(), 15) << "the fame is only required";
+  // Level 10 to 11 enters step 2: the step effect, one piggy fill and step 1's 10 fame.
+  const size_t piggy = play.root().PiggyBankSystem().fills.size();
+  ASSERT_TRUE(Shown(panel->stepUpBtn.Get()));
+  ASSERT_TRUE(play.Tap(panel->stepUpBtn.Get()));
+  EXPECT_EQ(level(Config::ClassLevelIndexStep), 11);
+  EXPECT_EQ(data.FamePoint.Value(), 25);
+  ASSERT_EQ(play.root().PiggyBankSystem().fills.size(), piggy + 1);
+  EXPECT_EQ(play.root().PiggyBankSystem().fills.back(), PiggyBankSystem::FillType::ClassLevel);
+  EXPECT_TRUE(panel->stepFx->gameObject()->activeSelf());
+  EXPECT_EQ(panel->stepLevelText->text(), "Lv.11");
+
+  // Three seats: 4 seats, their fame (3 + 6 + 9), four seats in the room; the fifth needs a manager level,
+  // which a stage-1 player cannot have: its mark is not shown and the track ends at 4.
+  for (int i = 0; i < 3; ++i) {
+    const BigInteger before = data.Money.Value();
+    const BigInteger shown = panel->seatPrice;
+    ASSERT_TRUE(play.Tap(panel->seatUpBtn.Get())) << i;
+    EXPECT_EQ(data.Money.Value(), before - shown) << i;
+  }
+  EXPECT_EQ(level(Config::ClassLevelIndexSeat), 4);
+  EXPECT_EQ(data.FamePoint.Value(), 25 + 18);
+  EXPECT_EQ(room->activeSlotCount, 4);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Shown(panel->seatObjArr[static_cast<size_t>(i)].Get()), i < 4) << i;
+  EXPECT_TRUE(Shown(panel->seatMaxObj.Get()));
+  EXPECT_FALSE(Shown(panel->seatUpBtn.Get()));
+
+  // Five time levels: level 6, the fame its curve grants on the way, and the room's lessons take the new time.
+  const int fameBefore = data.FamePoint.Value();
+  int fameExpected = fameBefore;
+  for (int i = 0; i < 5; ++i) {
+    const BigInteger before = data.Money.Value();
+    const BigInteger shown = panel->timePrice;
+    ASSERT_TRUE(play.Tap(panel->timeUpBtn.Get())) << i;
+    EXPECT_EQ(data.Money.Value(), before - shown) << i;
+    fameExpected += std::max(0, economy.GetClassTimeFameLevel(101, i + 2));
+  }
+  EXPECT_EQ(level(Config::ClassLevelIndexTime), 6);
+  EXPECT_GT(fameExpected, fameBefore) << "the curve grants fame on the way";
+  EXPECT_EQ(data.FamePoint.Value(), fameExpected);
+  EXPECT_FLOAT_EQ(room->slotList[0]->GetWorkingTime(), economy.GetClassTimeValue(101, 6));
+
+  // The analytics: ten step upgrades on both events, the slots and the times on stage 1.
+  const std::vector<KrAnalyticsEvent> ups = EventsNamed("m_class_upgrade");
+  ASSERT_EQ(ups.size(), 10u);
+  EXPECT_EQ(Param(ups.back(), "idx"), 101);
+  EXPECT_EQ(Param(ups.back(), "upgrade"), 11);
+  EXPECT_EQ(ups.back().parameters.front()._key, "stage");
+  EXPECT_EQ(EventsNamed("m_room_upgrade").size(), 10u);
+  const std::vector<KrAnalyticsEvent> slots = EventsNamed("m_room_slot");
+  ASSERT_EQ(slots.size(), 3u);
+  EXPECT_EQ(Param(slots.back(), "slot"), 4);
+  const std::vector<KrAnalyticsEvent> times = EventsNamed("m_room_time");
+  ASSERT_EQ(times.size(), 5u);
+  EXPECT_EQ(Param(times.back(), "sec"), 6);
+
+  // The deferred save holds the class's levels and the money.
+  ASSERT_TRUE(play.Tap(panel->popupCloseBtn.Get()));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40));
+  std::vector<uint8_t> bytes;
+  const auto save = play.ReadSave(bytes);
+  ASSERT_TRUE(save.has_value());
+  const auto* saved = save->root->stagedatalist();
+  ASSERT_TRUE(saved && saved->roomclassdata());
+  std::vector<int> levels;
+  for (const auto* c : *saved->roomclassdata())
+    if (c->idx() == 101 && c->level()) levels.assign(c->level()->begin(), c->level()->end());
+  EXPECT_EQ(levels, (std::vector<int>{11, 4, 6}));
+  EXPECT_EQ(saved->money()->str(), data.Money.Value().ToString());
+}
+
+TEST(ClassPanelPlay, AHeldStepUpStopsAtThePromotionLevelAndTheTopLevelShowsAFullBarAndNoStepButtons) {
+  PlayDriver play("kr_class_panel_hold");
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4}, .money = BigInteger(100000000)}));
+  std::shared_ptr<ClassData> record = play.Stage().GetClassData(101);
+  InGameRoomClass* room =
+      play.root().InGameSystem().GetInGame<InGameAcademy>()->stage.Get()->GetClassRoomByIdx(101);
+  play.TapWorld(room->transform()->position());
+  PopupBottomClass* panel = play.UntilShown<PopupBottomClass>();
+  ASSERT_NE(panel, nullptr);
+  // Held for long enough to pass level 9 many times over: the promotion level ends the hold there.
+  ASSERT_TRUE(play.Hold(panel->stepUpBtn.Get(), 6));
+  EXPECT_EQ(record->levelProp[Config::ClassLevelIndexStep]->Value(), 9);
+  EXPECT_TRUE(Shown(panel->stepPromoteBtn.Get()));
+
+  // At the top level: a full bar, no next-level area, neither step button; a tap does nothing.
+  const int top = panel->infoTd->max_level();
+  record->levelProp[Config::ClassLevelIndexStep]->SetValue(top);
+  panel->Init(101);
+  EXPECT_FLOAT_EQ(panel->stepLevelSlider->minValue(), 0);
+  EXPECT_FLOAT_EQ(panel->stepLevelSlider->maxValue(), 1);
+  EXPECT_FLOAT_EQ(panel->stepLevelSlider->value(), 1);
+  EXPECT_FALSE(Shown(panel->stepNextStatObj.Get()));
+  EXPECT_FALSE(Shown(panel->stepUpBtn.Get()));
+  EXPECT_FALSE(Shown(panel->stepPromoteBtn.Get()));
+  const BigInteger money = play.Stage().Money.Value();
+  panel->OnClickStepUp();
+  EXPECT_EQ(record->levelProp[Config::ClassLevelIndexStep]->Value(), top);
+  EXPECT_EQ(play.Stage().Money.Value(), money);
+}
+
+// The class panel drawn offscreen over the class room, with a class at step 2 and four seats.
+TEST(ClassPanelPlay, TheClassPanelDrawnOverTheLowerHalfWithItsThreeTracks) {
+  PlayDriver play("kr_class_panel_shot", true);
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4},
+                          .money = BigInteger(100000),
+                          .more = [](GameRoot& root) {
+                            std::shared_ptr<ClassData> c = root.UserData().mainData->StageData->GetClassData(101);
+                            c->levelProp[Config::ClassLevelIndexStep]->SetValue(11);
+                            c->levelProp[Config::ClassLevelIndexSeat]->SetValue(4);
+                            c->levelProp[Config::ClassLevelIndexTime]->SetValue(3);
+                          }}));
+  InGameRoomClass* room =
+      play.root().InGameSystem().GetInGame<InGameAcademy>()->stage.Get()->GetClassRoomByIdx(101);
+  play.TapWorld(room->transform()->position());
+  PopupBottomClass* panel = play.UntilShown<PopupBottomClass>();
+  ASSERT_NE(panel, nullptr);
+  play.StepSeconds(2);
+  play.Shoot("class-panel.png");
+  EXPECT_EQ(panel->indexText->text(), "1");
+  EXPECT_EQ(panel->titleText->text(), "Herbology");
+  EXPECT_EQ(panel->stepLevelText->text(), "Lv.11");
+  EXPECT_EQ(panel->stepNameText->text(), "Apprentice");
+  EXPECT_TRUE(Shown(panel->stepUpBtn.Get()));
+  EXPECT_EQ(panel->seatCountText->text(), "4 seats");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Shown(panel->seatObjArr[static_cast<size_t>(i)].Get()), i < 4) << i;
+  EXPECT_TRUE(Shown(panel->seatMaxObj.Get()));
+  EXPECT_TRUE(Shown(panel->timeUpBtn.Get()));
+  EXPECT_GT(panel->timeProgress->fillAmount(), 0);
+  // The panel's colour at the bottom, the world above it.
+  const engine::RenderSystem& renderer = *play.Renderer();
+  const playtest::RegionShot bottom = playtest::Capture(renderer, {0, renderer.height() - 20, renderer.width(), 10});
+  EXPECT_NEAR(playtest::MeanLevel(bottom), (0xF4 + 0xEC + 0xD8) / 3.0, 6);
 }
 
 }  // namespace
