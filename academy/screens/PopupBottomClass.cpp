@@ -3,6 +3,7 @@
 #include <string>
 
 #include "academy/economy/FeedbackSystem.h"
+#include "academy/screens/ItemClassManager.h"
 #include "academy/screens/PopupManagerInfo.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
@@ -34,6 +36,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/ButtonPressed.h"
 #include "ui/PlayParticles.h"
 
@@ -43,7 +46,10 @@ ENGINE_REGISTER_COMPONENT(PopupBottomClass);
 ENGINE_DEFINE_FIELDS(PopupBottomClass) {
   fields.Add("popupCloseBtn", &PopupBottomClass::popupCloseBtn)
       .Add("toastObj", &PopupBottomClass::toastObj)
+      .Add("managerRoot", &PopupBottomClass::managerRoot)
+      .Add("noManagerRoot", &PopupBottomClass::noManagerRoot)
       .Add("indexText", &PopupBottomClass::indexText)
+      .Add("managerBtn", &PopupBottomClass::managerBtn)
       .Add("leftBtn", &PopupBottomClass::leftBtn)
       .Add("rightBtn", &PopupBottomClass::rightBtn)
       .Add("titleText", &PopupBottomClass::titleText)
@@ -86,6 +92,8 @@ ENGINE_DEFINE_FIELDS(PopupBottomClass) {
 
 namespace {
 
+constexpr int kManagerTutorial = 9;
+
 StageData* MainStage(GameRoot* root) {
   return root && root->UserData().mainData ? root->UserData().mainData->StageData.get() : nullptr;
 }
@@ -107,6 +115,11 @@ void PopupBottomClass::Awake() {
     right->onClick().AddListener([self] {
       if (PopupBottomClass* popup = self.Get()) popup->OnClickRight();
     });
+  // Stage 1 offers no managers: the area's stand-in shows until the manager tutorial brings it back.
+  GameRoot* root = GameRoot::GetInstance();
+  const bool firstStage = root && root->UserData().mainData && root->UserData().mainData->CurStageIdx == 1;
+  KrUtility::SetActiveCheck(managerRoot, !firstStage);
+  KrUtility::SetActiveCheck(noManagerRoot, firstStage);
   auto stepUp = [self] {
     if (PopupBottomClass* popup = self.Get()) popup->OnClickStepUp();
   };
@@ -120,6 +133,10 @@ void PopupBottomClass::Awake() {
   for (engine::Button* b : {stepUpDisableBtn.Get(), stepPromoteBtn.Get(), stepPromoteDisableBtn.Get()})
     if (b) b->onClick().AddListener(stepUp);
   if (ButtonPressed* b = seatUpBtn.Get()) b->OnPressed.AddListener(seatUp);
+  if (engine::Button* b = seatManagerBtn.Get())
+    b->onClick().AddListener([self] {
+      if (PopupBottomClass* popup = self.Get()) popup->OnClickSeatManager();
+    });
   if (engine::Button* b = seatUpDisableBtn.Get()) b->onClick().AddListener(seatUp);
   if (ButtonPressed* b = timeUpBtn.Get()) b->OnPressed.AddListener(timeUp);
   if (engine::Button* b = timeUpDisableBtn.Get()) b->onClick().AddListener(timeUp);
@@ -145,8 +162,17 @@ void PopupBottomClass::Init(int idx) {
   if (engine::Text* text = indexText.Get()) text->SetText(std::to_string(infoTd->index() % 100));
   if (engine::Text* text = titleText.Get())
     text->SetText(LocalizeExtension::GetString(Config::Localize(), infoTd->class_name()));
+  if (ItemClassManager* manager = managerBtn.Get()) {
+    manager->Clear();
+    manager->Init(infoTd->manager_index());
+  }
   SetLeftRight();
   InitTracks();
+  if (root->TutorialSystem().IsActive(kManagerTutorial)) {
+    KrUtility::SetActiveCheck(managerRoot, true);
+    KrUtility::SetActiveCheck(noManagerRoot, false);
+    if (ItemClassManager* manager = managerBtn.Get()) KrUtility::SetActiveCheck(manager->gameObject(), true);
+  }
 
   InGameRoomClass* room = ProjectUtility::GetClassRoom(idx);
   if (!room || !room->userData) return;
@@ -199,8 +225,25 @@ void PopupBottomClass::OnHideBefore() {
   prevRate = -1;
 }
 
+void PopupBottomClass::OnClickSeatManager() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !infoTd) return;
+  if (!root->ContentsOpenSystem().IsOpen(ContentsOpenIndex::Manager)) {
+    root->ContentsOpenSystem().ShowToastOnContentLock(ContentsOpenIndex::Manager, false);
+    return;
+  }
+  const int manager = infoTd->manager_index();
+  root->UISystem().OpenUI<PopupManagerInfo>([manager](PopupManagerInfo* popup) { popup->Init(manager); });
+}
+
+engine::Transform* PopupBottomClass::GetManagerBtnTrans() const {
+  const ItemClassManager* manager = managerBtn.Get();
+  return manager ? manager->GetIconTrans() : nullptr;
+}
+
 void PopupBottomClass::OnPanelOff() {
   KrUtility::SetActiveCheck(toastObj, false);
+  if (ItemClassManager* manager = managerBtn.Get()) manager->Clear();
   isUpgrade = false;
   prevRate = -1;
 }

@@ -23,6 +23,7 @@ namespace Kestrune {
 class ButtonPressed;
 class ChildObjectPicker;
 class ClassData;
+class ItemClassManager;
 class Class_InfoData;
 class Class_Seat;
 class Class_StepData;
@@ -30,8 +31,8 @@ class ManagerData;
 class PlayParticles;
 
 // The class room's bottom panel: the class's number and name, the way to the neighbouring class rooms of the
-// stage, and its three upgrade tracks: the step (the class level, with a promotion level before each new step
-// that asks for fame), the seats and the lesson time. The manager slot, skills and symbol come later.
+// stage, its manager slot, and its three upgrade tracks: the step (the class level, with a promotion level before
+// each new step that asks for fame), the seats and the lesson time. The skills and symbol come later.
 class PopupBottomClass : public PopupBottomBase {
   ENGINE_TYPE(PopupBottomClass, PopupBottomBase)
   ENGINE_FIELDS(PopupBottomClass)
@@ -45,7 +46,11 @@ class PopupBottomClass : public PopupBottomBase {
   engine::Ref<engine::Button> popupCloseBtn;
   // The low-success toast.
   engine::Ref<engine::GameObject> toastObj;
+  // The manager area, and what stands in its place while managers are not offered (stage 1).
+  engine::Ref<engine::GameObject> managerRoot;
+  engine::Ref<engine::GameObject> noManagerRoot;
   engine::Ref<engine::Text> indexText;
+  engine::Ref<ItemClassManager> managerBtn;
   engine::Ref<engine::Button> leftBtn;
   engine::Ref<engine::Button> rightBtn;
   engine::Ref<engine::Text> titleText;
@@ -125,6 +130,8 @@ class PopupBottomClass : public PopupBottomBase {
   // the view from before the first opening.
   void OnClickLeft();
   void OnClickRight();
+  // The lock toast of the manager content while it is closed, else the manager's information popup.
+  void OnClickSeatManager();
 
   void OnHideBefore() override;
 
@@ -153,6 +160,7 @@ class PopupBottomClass : public PopupBottomBase {
   engine::Transform* GetLevelBtnTrans() const;
   engine::Transform* GetSeatBtnTrans() const;
   engine::Transform* GetTimeBtnTrans() const;
+  engine::Transform* GetManagerBtnTrans() const;
 
  protected:
   void Awake() override;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "academy/economy/StageSupportManager.h"
+#include "academy/economy/ManagerSystem.h"
+#include "academy/screens/ItemClassManager.h"
 #include "academy/screens/PopupBottomClass.h"
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/world/InGameAcademy.h"
@@ -21,6 +23,8 @@
 #include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "core/tables/ClassTables.h"
+#include "core/tables/LocalizeExtension.h"
+#include "core/tables/ManagerTables.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -30,10 +34,12 @@
 #include "engine/ui/Text.h"
 #include "play/PlayDriver.h"
 #include "player/ClassData.h"
+#include "player/ManagerData.h"
 #include "progression/MissionSystem.h"
 #include "progression/PiggyBankSystem.h"
 #include "services/KrAnalyticsProp.h"
 #include "ui/ButtonPressed.h"
+#include "ui/GameNotificationRegister.h"
 #include "ui/PlayParticles.h"
 #include "core/ui/ChildObjectPicker.h"
 
@@ -278,6 +284,62 @@ TEST(ClassPanelPlay, AHeldStepUpStopsAtThePromotionLevelAndTheTopLevelShowsAFull
   panel->OnClickStepUp();
   EXPECT_EQ(record->levelProp[Config::ClassLevelIndexStep]->Value(), top);
   EXPECT_EQ(play.Stage().Money.Value(), money);
+}
+
+// The manager slot: nothing before the manager tutorial; then locked without its card, ready to hire with it
+// (its red dot bound to the manager), hired with its cards towards the next level, and at the top its name.
+TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
+  PlayDriver play("kr_class_panel_manager");
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4}, .money = BigInteger(1000)}));
+  play.ui().OpenUI<PopupBottomClass>([](PopupBottomClass* p) { p->Init(101); });
+  PopupBottomClass* panel = play.UntilShown<PopupBottomClass>();
+  ASSERT_NE(panel, nullptr);
+  ItemClassManager* slot = panel->managerBtn.Get();
+  ASSERT_NE(slot, nullptr);
+  EXPECT_TRUE(Shown(panel->noManagerRoot.Get())) << "stage 1 offers no managers";
+  EXPECT_FALSE(Shown(panel->managerRoot.Get()));
+  for (const engine::Button* b : {slot->lockBtn.Get(), slot->unlockBtn.Get(), slot->upNormalBtn.Get(),
+                                  slot->upEnableBtn.Get()})
+    EXPECT_FALSE(b->gameObject()->activeSelf()) << b->gameObject()->name() << " before the manager tutorial";
+
+  play.root().UserData().Tutorial.Add(9);
+  panel->Init(101);
+  std::shared_ptr<ManagerData> manager = play.root().ManagerSystem().GetManagerData(101);
+  ASSERT_TRUE(manager);
+  ASSERT_EQ(manager->level.Value(), 0);
+  manager->count.SetValue(0);
+  EXPECT_EQ(slot->curState, ItemClassManager::ManagerState::Lock);
+  EXPECT_TRUE(slot->lockBtn->gameObject()->activeSelf());
+  EXPECT_EQ(slot->reddot->targetSubIdx, -1) << "no red dot while locked";
+  manager->count.SetValue(1);
+  EXPECT_EQ(slot->curState, ItemClassManager::ManagerState::UnLock);
+  EXPECT_TRUE(slot->unlockBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(slot->lockBtn->gameObject()->activeSelf());
+  EXPECT_EQ(slot->reddot->targetSubIdx, 101);
+
+  manager->count.SetValue(0);
+  manager->level.SetValue(1);
+  EXPECT_EQ(slot->curState, ItemClassManager::ManagerState::Open);
+  const Manager_UpgradeData* next = play.root().ManagerSystem().GetManagerUpTd(101, 1);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(slot->upNormalCountText->text(), "0/" + std::to_string(next->need_card()));
+  EXPECT_TRUE(slot->upNormalBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(slot->upEnableBtn->gameObject()->activeSelf());
+  manager->count.SetValue(next->need_card());
+  EXPECT_TRUE(slot->upEnableBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(slot->upNormalBtn->gameObject()->activeSelf());
+
+  manager->level.SetValue(slot->infoTd->max_level());
+  EXPECT_TRUE(slot->upNormalBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(slot->upEnableBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(slot->upNormalGradeIcon->gameObject()->activeSelf());
+  EXPECT_EQ(slot->upNormalCountText->text(),
+            LocalizeExtension::GetString(Config::Localize(), slot->infoTd->name()));
+
+  // Back at level 0 without its card the slot locks again and lets go of its red dot.
+  manager->level.SetValue(0);
+  manager->count.SetValue(0);
+  EXPECT_EQ(slot->reddot->targetSubIdx, -1);
 }
 
 // The class panel drawn offscreen over the class room, with a class at step 2 and four seats.
