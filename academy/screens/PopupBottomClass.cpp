@@ -4,6 +4,7 @@
 
 #include "academy/economy/FeedbackSystem.h"
 #include "academy/screens/ItemClassManager.h"
+#include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/PopupManagerInfo.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -35,6 +36,7 @@
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "minigames/MiniGameSystem.h"
 #include "progression/MissionSystem.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/ButtonPressed.h"
@@ -87,7 +89,8 @@ ENGINE_DEFINE_FIELDS(PopupBottomClass) {
       .Add("timeProgress", &PopupBottomClass::timeProgress)
       .Add("timeUpBtn", &PopupBottomClass::timeUpBtn)
       .Add("timeUpBtnText", &PopupBottomClass::timeUpBtnText)
-      .Add("timeUpDisableBtn", &PopupBottomClass::timeUpDisableBtn);
+      .Add("timeUpDisableBtn", &PopupBottomClass::timeUpDisableBtn)
+      .Add("skillArr", &PopupBottomClass::skillArr);
 }
 
 namespace {
@@ -167,6 +170,7 @@ void PopupBottomClass::Init(int idx) {
     manager->Init(infoTd->manager_index());
   }
   SetLeftRight();
+  InitSkills();
   InitTracks();
   if (root->TutorialSystem().IsActive(kManagerTutorial)) {
     KrUtility::SetActiveCheck(managerRoot, true);
@@ -197,6 +201,47 @@ void PopupBottomClass::SetLeftRight() {
   if (right) rightIdx = right->idx;
   KrUtility::SetActiveCheck(leftBtn, left && left->isOpen.Value());
   KrUtility::SetActiveCheck(rightBtn, right && right->isOpen.Value());
+}
+
+// Slot i shows row i of the class's skills; a template with more slots than the class has skills hides the rest.
+void PopupBottomClass::InitSkills() {
+  specialList.clear();
+  activeSkillIdx = 0;
+  const Tables* tables = Tables::Instance();
+  if (const Class_Special* special = tables ? tables->GetTable<Class_Special>() : nullptr)
+    for (const auto& row : special->DataList())
+      if (row && row->class_index() == classIdx) specialList.push_back(row.get());
+  const int level = userData && !userData->levelProp.empty() && userData->levelProp[Config::ClassLevelIndexStep]
+                        ? userData->levelProp[Config::ClassLevelIndexStep]->Value()
+                        : 0;
+  for (size_t i = 0; i < skillArr.size(); ++i) {
+    ItemClassSkill* slot = skillArr[i].Get();
+    if (!slot) continue;
+    const bool has = i < specialList.size();
+    KrUtility::SetActiveCheck(slot->gameObject(), has);
+    if (!has) {
+      slot->onClick = nullptr;
+      continue;
+    }
+    const Class_SpecialData* row = specialList[i];
+    const bool open = level >= row->class_level();
+    slot->Set(open, row->class_level(), row->icon());
+    if (open) activeSkillIdx = static_cast<int>(i) + 1;
+    // The skill information popup comes with the skills' screens.
+    slot->onClick = nullptr;
+  }
+}
+
+void PopupBottomClass::ShowNewSkill(bool on) {
+  const int k = activeSkillIdx;
+  if (k < 0 || k >= static_cast<int>(specialList.size())) return;
+  if (k < static_cast<int>(skillArr.size()))
+    if (ItemClassSkill* slot = skillArr[static_cast<size_t>(k)].Get()) {
+      slot->Set(on, specialList[static_cast<size_t>(k)]->class_level(), specialList[static_cast<size_t>(k)]->icon());
+      slot->PlayUnlock();
+    }
+  if (GameRoot* root = GameRoot::GetInstance())
+    root->MiniGameSystem().UpdateMission(MiniGameSystem::MiniGameMissionType::GetClassStep, engine::BigInteger(1));
 }
 
 void PopupBottomClass::OnClickLeft() { MoveTo(leftIdx); }

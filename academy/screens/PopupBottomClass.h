@@ -24,6 +24,8 @@ class ButtonPressed;
 class ChildObjectPicker;
 class ClassData;
 class ItemClassManager;
+class ItemClassSkill;
+class Class_SpecialData;
 class Class_InfoData;
 class Class_Seat;
 class Class_StepData;
@@ -32,7 +34,8 @@ class PlayParticles;
 
 // The class room's bottom panel: the class's number and name, the way to the neighbouring class rooms of the
 // stage, its manager slot, and its three upgrade tracks: the step (the class level, with a promotion level before
-// each new step that asks for fame), the seats and the lesson time. The skills and symbol come later.
+// each new step that asks for fame), the seats and the lesson time, and its skill slots. The skill popups, the
+// symbol and the success rate come later.
 class PopupBottomClass : public PopupBottomBase {
   ENGINE_TYPE(PopupBottomClass, PopupBottomBase)
   ENGINE_FIELDS(PopupBottomClass)
@@ -93,6 +96,8 @@ class PopupBottomClass : public PopupBottomBase {
   engine::Ref<ButtonPressed> timeUpBtn;
   engine::Ref<engine::Text> timeUpBtnText;
   engine::Ref<engine::Button> timeUpDisableBtn;
+  // The skill slots; the ones past the class's skill rows are hidden.
+  std::vector<engine::Ref<ItemClassSkill>> skillArr;
 
   // The class shown; -1 before Init.
   int classIdx = -1;
@@ -117,6 +122,9 @@ class PopupBottomClass : public PopupBottomBase {
   int maxSeat = -1;
   int needSeatManagerLv = -1;
   int maxTimeLv = -1;
+  // The class's skill rows in table order, and how many of them are unlocked (the next one to unlock).
+  std::vector<const Class_SpecialData*> specialList;
+  int activeSkillIdx = 0;
   // The current step level is a promotion level (L % 10 == 9).
   bool isPromote = false;
 
@@ -134,6 +142,10 @@ class PopupBottomClass : public PopupBottomBase {
   void OnClickSeatManager();
 
   void OnHideBefore() override;
+
+  // Unlocks the display of skill activeSkillIdx. (Its announcement popups come with the skills' screens; for
+  // now the slot unlocks at once.)
+  void ShowNewSkill(bool on);
 
   // The tracks.
   void OnChangeStep(bool fromInit);
@@ -170,6 +182,7 @@ class PopupBottomClass : public PopupBottomBase {
   void SetLeftRight();
   void MoveTo(int idx);
   void InitTracks();
+  void InitSkills();
   int Level(int which) const;
   int ManagerLevel() const;
   void SetStepButtons(bool hasFame, int need);

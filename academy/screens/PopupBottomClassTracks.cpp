@@ -188,8 +188,17 @@ void PopupBottomClass::OnChangeStep(bool fromInit) {
     CheckButtonState(level, infoTd->max_level(), stepUpBtn.Get(), stepUpDisableBtn, stepPrice, money, -1, -1);
   else
     CheckButtonState(level, infoTd->max_level(), stepPromoteBtn.Get(), stepPromoteDisableBtn, stepPrice, money);
-  // The class's skills come with their slots; a new step that costs success recomputes it.
-  if (!newStepFail) return;
+  // At most one skill unlocks per refresh; a hold stops there.
+  const bool skillDue = activeSkillIdx < static_cast<int>(specialList.size()) &&
+                        level >= specialList[static_cast<size_t>(activeSkillIdx)]->class_level();
+  if (skillDue) {
+    Cancel(stepUpBtn);
+    ShowNewSkill(true);
+    ++activeSkillIdx;
+  } else if (!newStepFail) {
+    return;
+  }
+  // A new skill or a step that costs success: the class's rate is computed again.
   economy.CalculateSuccessPercent(classIdx, -1);
 }
 

@@ -14,6 +14,7 @@
 #include "academy/economy/StageSupportManager.h"
 #include "academy/economy/ManagerSystem.h"
 #include "academy/screens/ItemClassManager.h"
+#include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/PopupBottomClass.h"
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/world/InGameAcademy.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "minigames/MiniGameSystem.h"
 #include "play/PlayDriver.h"
 #include "player/ClassData.h"
 #include "player/ManagerData.h"
@@ -340,6 +342,45 @@ TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
   manager->level.SetValue(0);
   manager->count.SetValue(0);
   EXPECT_EQ(slot->reddot->targetSubIdx, -1);
+}
+
+// The skill slots: one per skill row of the class (the template's extra slot hidden), locked with their level;
+// the step that reaches a skill's level unlocks it at once, counts for the daily minigame and stops a hold.
+TEST(ClassPanelPlay, ASkillUnlocksOnTheStepThatReachesItsLevelAndStopsTheHold) {
+  PlayDriver play("kr_class_panel_skills");
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4},
+                          .money = BigInteger(100000000),
+                          .fame = 1000,
+                          .more = [](GameRoot& root) {
+                            root.UserData().mainData->StageData->GetClassData(101)->levelProp[Config::ClassLevelIndexStep]
+                                ->SetValue(12);
+                          }}));
+  play.ui().OpenUI<PopupBottomClass>([](PopupBottomClass* p) { p->Init(101); });
+  PopupBottomClass* panel = play.UntilShown<PopupBottomClass>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->specialList.size(), 2u);
+  ASSERT_EQ(panel->skillArr.size(), 3u);
+  EXPECT_TRUE(Shown(panel->skillArr[0].Get()));
+  EXPECT_TRUE(Shown(panel->skillArr[1].Get()));
+  EXPECT_FALSE(Shown(panel->skillArr[2].Get())) << "class 101 has two skills";
+  EXPECT_EQ(panel->activeSkillIdx, 0);
+  ItemClassSkill* first = panel->skillArr[0].Get();
+  EXPECT_TRUE(Shown(first->lockObj.Get()));
+  EXPECT_EQ(first->unlockLevelText->text(), "Lv.15");
+
+  // A hold from 12: 13, 14, then 15 unlocks the first skill and ends the hold there.
+  const size_t minigame = play.root().MiniGameSystem().reports.size();
+  ASSERT_TRUE(play.Hold(panel->stepUpBtn.Get(), 6));
+  std::shared_ptr<ClassData> record = play.Stage().GetClassData(101);
+  EXPECT_EQ(record->levelProp[Config::ClassLevelIndexStep]->Value(), 15);
+  EXPECT_EQ(panel->activeSkillIdx, 1);
+  EXPECT_FALSE(Shown(first->lockObj.Get()));
+  EXPECT_TRUE(Shown(first->unlockObj.Get()));
+  EXPECT_TRUE(Shown(panel->skillArr[1]->lockObj.Get()));
+  int classSteps = 0;
+  for (size_t i = minigame; i < play.root().MiniGameSystem().reports.size(); ++i)
+    classSteps += play.root().MiniGameSystem().reports[i].missionType == MiniGameSystem::MiniGameMissionType::GetClassStep;
+  EXPECT_EQ(classSteps, 1);
 }
 
 // The class panel drawn offscreen over the class room, with a class at step 2 and four seats.
