@@ -5,7 +5,9 @@
 #include "academy/economy/FeedbackSystem.h"
 #include "academy/screens/ItemClassManager.h"
 #include "academy/screens/ItemClassSkill.h"
+#include "academy/screens/PopupInfoClass.h"
 #include "academy/screens/PopupManagerInfo.h"
+#include "academy/screens/UISuccessRate.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
@@ -52,6 +54,9 @@ ENGINE_DEFINE_FIELDS(PopupBottomClass) {
       .Add("noManagerRoot", &PopupBottomClass::noManagerRoot)
       .Add("indexText", &PopupBottomClass::indexText)
       .Add("managerBtn", &PopupBottomClass::managerBtn)
+      .Add("infoBtn", &PopupBottomClass::infoBtn)
+      .Add("successRate", &PopupBottomClass::successRate)
+      .Add("successHelpBtn", &PopupBottomClass::successHelpBtn)
       .Add("leftBtn", &PopupBottomClass::leftBtn)
       .Add("rightBtn", &PopupBottomClass::rightBtn)
       .Add("titleText", &PopupBottomClass::titleText)
@@ -110,6 +115,10 @@ void PopupBottomClass::Awake() {
     close->onClick().AddListener([self] {
       if (PopupBottomClass* popup = self.Get()) popup->Hide();
     });
+  if (engine::Button* info = infoBtn.Get())
+    info->onClick().AddListener([self] {
+      if (PopupBottomClass* popup = self.Get()) popup->OnClickInfo();
+    });
   if (engine::Button* left = leftBtn.Get())
     left->onClick().AddListener([self] {
       if (PopupBottomClass* popup = self.Get()) popup->OnClickLeft();
@@ -123,6 +132,7 @@ void PopupBottomClass::Awake() {
   const bool firstStage = root && root->UserData().mainData && root->UserData().mainData->CurStageIdx == 1;
   KrUtility::SetActiveCheck(managerRoot, !firstStage);
   KrUtility::SetActiveCheck(noManagerRoot, firstStage);
+  if (UISuccessRate* rate = successRate.Get()) rate->InitClass();
   auto stepUp = [self] {
     if (PopupBottomClass* popup = self.Get()) popup->OnClickStepUp();
   };
@@ -172,7 +182,18 @@ void PopupBottomClass::Init(int idx) {
   SetLeftRight();
   InitSkills();
   InitTracks();
+  // The class's success rate, shown unless a rise waits to be shown.
+  if (UISuccessRate* rate = successRate.Get()) rate->ChangeValue(userData->successProp.Value());
+  engine::Ref<PopupBottomClass> self(this);
+  userData->successProp
+      .Subscribe([self](const int& value) {
+        PopupBottomClass* panel = self.Get();
+        if (!panel || panel->isUpgrade) return;
+        if (UISuccessRate* rate = panel->successRate.Get()) rate->ChangeValue(value);
+      })
+      .AddTo(disposables);
   if (root->TutorialSystem().IsActive(kManagerTutorial)) {
+    KrUtility::SetActiveCheck(successHelpBtn, true);
     KrUtility::SetActiveCheck(managerRoot, true);
     KrUtility::SetActiveCheck(noManagerRoot, false);
     if (ItemClassManager* manager = managerBtn.Get()) KrUtility::SetActiveCheck(manager->gameObject(), true);
@@ -268,6 +289,13 @@ void PopupBottomClass::OnHideBefore() {
   PopupBottomBase::OnHideBefore();
   isUpgrade = false;
   prevRate = -1;
+}
+
+void PopupBottomClass::OnClickInfo() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !userData) return;
+  const int idx = userData->idx;
+  root->UISystem().OpenUI<PopupInfoClass>([idx](PopupInfoClass* popup) { popup->Init(idx); });
 }
 
 void PopupBottomClass::OnClickSeatManager() {

@@ -25,6 +25,7 @@ class ChildObjectPicker;
 class ClassData;
 class ItemClassManager;
 class ItemClassSkill;
+class UISuccessRate;
 class Class_SpecialData;
 class Class_InfoData;
 class Class_Seat;
@@ -54,6 +55,9 @@ class PopupBottomClass : public PopupBottomBase {
   engine::Ref<engine::GameObject> noManagerRoot;
   engine::Ref<engine::Text> indexText;
   engine::Ref<ItemClassManager> managerBtn;
+  engine::Ref<engine::Button> infoBtn;
+  engine::Ref<UISuccessRate> successRate;
+  engine::Ref<engine::Button> successHelpBtn;
   engine::Ref<engine::Button> leftBtn;
   engine::Ref<engine::Button> rightBtn;
   engine::Ref<engine::Text> titleText;
@@ -140,6 +144,8 @@ class PopupBottomClass : public PopupBottomBase {
   void OnClickRight();
   // The lock toast of the manager content while it is closed, else the manager's information popup.
   void OnClickSeatManager();
+  // The class information popup.
+  void OnClickInfo();
 
   void OnHideBefore() override;
 

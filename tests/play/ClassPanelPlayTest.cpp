@@ -17,6 +17,8 @@
 #include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/PopupBottomClass.h"
 #include "academy/screens/PopupHelpinfoFame.h"
+#include "academy/screens/PopupInfoClass.h"
+#include "academy/screens/UISuccessRate.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
@@ -411,10 +413,22 @@ TEST(ClassPanelPlay, TheClassPanelDrawnOverTheLowerHalfWithItsThreeTracks) {
   EXPECT_TRUE(Shown(panel->seatMaxObj.Get()));
   EXPECT_TRUE(Shown(panel->timeUpBtn.Get()));
   EXPECT_GT(panel->timeProgress->fillAmount(), 0);
-  // The panel's colour at the bottom, the world above it.
+  const int rate = play.Stage().GetClassData(101)->successProp.Value();
+  EXPECT_EQ(panel->successRate->valueText->text(), std::to_string(rate) + "%");
+  EXPECT_TRUE(Shown(panel->noManagerRoot.Get()));
+
+  // The panel's colour at the bottom.
   const engine::RenderSystem& renderer = *play.Renderer();
   const playtest::RegionShot bottom = playtest::Capture(renderer, {0, renderer.height() - 20, renderer.width(), 10});
   EXPECT_NEAR(playtest::MeanLevel(bottom), (0xF4 + 0xEC + 0xD8) / 3.0, 6);
+
+  // The information button opens the class's information popup.
+  ASSERT_TRUE(play.Tap(panel->infoBtn.Get()));
+  PopupInfoClass* info = play.UntilShown<PopupInfoClass>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->classIdx, 101);
+  info->Hide();
+  ASSERT_TRUE(play.StepUntil([&] { return !play.ui().isOpenUI<PopupInfoClass>(); }));
 }
 
 }  // namespace
