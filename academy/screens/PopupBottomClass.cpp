@@ -1,10 +1,14 @@
 #include "academy/screens/PopupBottomClass.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "academy/economy/FeedbackSystem.h"
+#include "academy/economy/StageSupportManager.h"
 #include "academy/screens/ItemClassManager.h"
 #include "academy/screens/ItemClassSkill.h"
+#include "academy/screens/ItemClassSymbol.h"
 #include "academy/screens/PopupInfoClass.h"
 #include "academy/screens/PopupManagerInfo.h"
 #include "academy/screens/UISuccessRate.h"
@@ -15,6 +19,7 @@
 #include "core/tables/ClassTables.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/LocalizeExtension.h"
+#include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/ChildObjectPicker.h"
 #include "core/ui/UISystem.h"
@@ -95,7 +100,9 @@ ENGINE_DEFINE_FIELDS(PopupBottomClass) {
       .Add("timeUpBtn", &PopupBottomClass::timeUpBtn)
       .Add("timeUpBtnText", &PopupBottomClass::timeUpBtnText)
       .Add("timeUpDisableBtn", &PopupBottomClass::timeUpDisableBtn)
-      .Add("skillArr", &PopupBottomClass::skillArr);
+      .Add("skillArr", &PopupBottomClass::skillArr)
+      .Add("symbol", &PopupBottomClass::symbol)
+      .Add("symbolActiveObj", &PopupBottomClass::symbolActiveObj);
 }
 
 namespace {
@@ -172,6 +179,30 @@ void PopupBottomClass::Init(int idx) {
     Hide();
     return;
   }
+  class_low_success_student_toast = static_cast<int>(
+      DefineExtension::FValue(root->Tables().GetTable<Define>(), "class_low_success_student_toast"));
+  studentTd = nullptr;
+  fieldPromoteIdx = -1;
+  auto prepares = [idx](const std::vector<int>& classes) {
+    return std::find(classes.begin(), classes.end(), idx) != classes.end();
+  };
+  if (const Student_Category* categories = root->Tables().GetTable<Student_Category>())
+    for (const auto& row : categories->DataList())
+      if (row && prepares(row->promote_class_index())) {
+        studentTd = row.get();
+        break;
+      }
+  if (!studentTd)
+    if (const Student_Promote* lanes = root->Tables().GetTable<Student_Promote>())
+      for (const auto& row : lanes->DataList())
+        if (row && prepares(row->promote_class_index())) {
+          fieldPromoteIdx = row->index();
+          break;
+        }
+  StageSupportManager& economy = root->StageSupportManager();
+  promotePercent = studentTd ? economy.GetStudentPromotePercent(studentTd->index())
+                   : fieldPromoteIdx != -1 ? economy.GetPromoteFieldPercent(fieldPromoteIdx)
+                                           : 0;
   if (engine::Text* text = indexText.Get()) text->SetText(std::to_string(infoTd->index() % 100));
   if (engine::Text* text = titleText.Get())
     text->SetText(LocalizeExtension::GetString(Config::Localize(), infoTd->class_name()));
@@ -181,6 +212,15 @@ void PopupBottomClass::Init(int idx) {
   }
   SetLeftRight();
   InitSkills();
+  if (ItemClassSymbol* mark = symbol.Get()) {
+    mark->Init(userData);
+    engine::Ref<PopupBottomClass> panelRef(this);
+    mark->IsActive
+        .Subscribe([panelRef](const bool& active) {
+          if (PopupBottomClass* panel = panelRef.Get()) panel->OnChangeSymbol(active);
+        })
+        .AddTo(disposables);
+  }
   InitTracks();
   // The class's success rate, shown unless a rise waits to be shown.
   if (UISuccessRate* rate = successRate.Get()) rate->ChangeValue(userData->successProp.Value());
@@ -199,13 +239,23 @@ void PopupBottomClass::Init(int idx) {
     if (ItemClassManager* manager = managerBtn.Get()) KrUtility::SetActiveCheck(manager->gameObject(), true);
   }
 
-  InGameRoomClass* room = ProjectUtility::GetClassRoom(idx);
-  if (!room || !room->userData) return;
-  const float toast = DefineExtension::FValue(root->Tables().GetTable<Define>(), "class_low_success_student_toast");
-  if (static_cast<float>(room->userData->successProp.Value()) > toast) return;
-  room->StartCheckDistance();
-  for (InGameStudent* student : room->GetRandomStudent()) root->FeedbackSystem().PlaySuccessRateDown(student, idx);
 }
+
+void PopupBottomClass::OnShowAfter() {
+  PopupBottomBase::OnShowAfter();
+  CheckSuccessFeedback();
+}
+
+void PopupBottomClass::CheckSuccessFeedback() {
+  GameRoot* root = GameRoot::GetInstance();
+  InGameRoomClass* room = ProjectUtility::GetClassRoom(classIdx);
+  if (!root || !room || !room->userData) return;
+  if (room->userData->successProp.Value() > class_low_success_student_toast) return;
+  room->StartCheckDistance();
+  for (InGameStudent* student : room->GetRandomStudent()) root->FeedbackSystem().PlaySuccessRateDown(student, classIdx);
+}
+
+void PopupBottomClass::OnChangeSymbol(bool active) { KrUtility::SetActiveCheck(symbolActiveObj, active); }
 
 // The neighbours in the stage's class list: a closed one keeps its index but hides its button.
 void PopupBottomClass::SetLeftRight() {
@@ -283,6 +333,7 @@ void PopupBottomClass::MoveTo(int idx) {
     camera->FocusPosition(focus->position(), Config::BasicZoom, false, engine::Ease::OutQuint, -1);
   }
   Init(idx);
+  CheckSuccessFeedback();
 }
 
 void PopupBottomClass::OnHideBefore() {

@@ -25,6 +25,8 @@ class ChildObjectPicker;
 class ClassData;
 class ItemClassManager;
 class ItemClassSkill;
+class ItemClassSymbol;
+class Student_CategoryData;
 class UISuccessRate;
 class Class_SpecialData;
 class Class_InfoData;
@@ -100,6 +102,8 @@ class PopupBottomClass : public PopupBottomBase {
   engine::Ref<ButtonPressed> timeUpBtn;
   engine::Ref<engine::Text> timeUpBtnText;
   engine::Ref<engine::Button> timeUpDisableBtn;
+  engine::Ref<ItemClassSymbol> symbol;
+  engine::Ref<engine::GameObject> symbolActiveObj;
   // The skill slots; the ones past the class's skill rows are hidden.
   std::vector<engine::Ref<ItemClassSkill>> skillArr;
 
@@ -126,14 +130,20 @@ class PopupBottomClass : public PopupBottomBase {
   int maxSeat = -1;
   int needSeatManagerLv = -1;
   int maxTimeLv = -1;
+  // Low-success threshold (Define "class_low_success_student_toast").
+  int class_low_success_student_toast = 85;
+  // The student category promoted through this class, or else the promotion lane that uses it (-1 none), and
+  // the promotion chance.
+  const Student_CategoryData* studentTd = nullptr;
+  int fieldPromoteIdx = -1;
+  int promotePercent = 0;
   // The class's skill rows in table order, and how many of them are unlocked (the next one to unlock).
   std::vector<const Class_SpecialData*> specialList;
   int activeSkillIdx = 0;
   // The current step level is a promotion level (L % 10 == 9).
   bool isPromote = false;
 
-  // Shows class `idx`; when its success value is low, its students near the camera start complaining and a
-  // few of them say so at once. A class the stage or the tables do not know hides the panel.
+  // Shows class `idx`. A class the stage or the tables do not know hides the panel.
   void Init(int idx);
   // Opens the information popup of the class's manager (its Class_Info row's manager_index); nothing without
   // the row.
@@ -148,6 +158,10 @@ class PopupBottomClass : public PopupBottomBase {
   void OnClickInfo();
 
   void OnHideBefore() override;
+  void OnShowAfter() override;
+  // When the class's success is low, its students near the camera start complaining and a few say so at once.
+  void CheckSuccessFeedback();
+  void OnChangeSymbol(bool active);
 
   // Unlocks the display of skill activeSkillIdx. (Its announcement popups come with the skills' screens; for
   // now the slot unlocks at once.)

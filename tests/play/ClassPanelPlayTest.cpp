@@ -15,6 +15,7 @@
 #include "academy/economy/ManagerSystem.h"
 #include "academy/screens/ItemClassManager.h"
 #include "academy/screens/ItemClassSkill.h"
+#include "academy/screens/ItemClassSymbol.h"
 #include "academy/screens/PopupBottomClass.h"
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/screens/PopupInfoClass.h"
@@ -28,6 +29,7 @@
 #include "core/tables/ClassTables.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ManagerTables.h"
+#include "core/tables/StudentTables.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -416,6 +418,10 @@ TEST(ClassPanelPlay, TheClassPanelDrawnOverTheLowerHalfWithItsThreeTracks) {
   const int rate = play.Stage().GetClassData(101)->successProp.Value();
   EXPECT_EQ(panel->successRate->valueText->text(), std::to_string(rate) + "%");
   EXPECT_TRUE(Shown(panel->noManagerRoot.Get()));
+  EXPECT_FALSE(Shown(panel->symbol.Get())) << "the symbol's slot waits for its screens";
+  // Class 101 prepares a student category for promotion: its chance is the category's.
+  ASSERT_NE(panel->studentTd, nullptr);
+  EXPECT_EQ(panel->promotePercent, play.root().StageSupportManager().GetStudentPromotePercent(panel->studentTd->index()));
 
   // The panel's colour at the bottom.
   const engine::RenderSystem& renderer = *play.Renderer();
