@@ -10,6 +10,7 @@
 #include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/ItemClassSymbol.h"
 #include "academy/screens/PopupInfoClass.h"
+#include "academy/screens/PopupInfoSkill.h"
 #include "academy/screens/PopupManagerInfo.h"
 #include "academy/screens/UISuccessRate.h"
 #include "academy/world/InGameAcademy.h"
@@ -298,8 +299,16 @@ void PopupBottomClass::InitSkills() {
     const bool open = level >= row->class_level();
     slot->Set(open, row->class_level(), row->icon());
     if (open) activeSkillIdx = static_cast<int>(i) + 1;
-    // The skill information popup comes with the skills' screens.
-    slot->onClick = nullptr;
+    // The row of this opening: a slot keeps no row of a class shown before.
+    engine::Ref<PopupBottomClass> self(this);
+    const size_t at = i;
+    slot->onClick = [self, at] {
+      PopupBottomClass* panel = self.Get();
+      GameRoot* root = GameRoot::GetInstance();
+      if (!panel || !root || at >= panel->specialList.size()) return;
+      const Class_SpecialData* skill = panel->specialList[at];
+      root->UISystem().OpenUI<PopupInfoSkill>([skill](PopupInfoSkill* popup) { popup->Init(skill); });
+    };
   }
 }
 

@@ -19,6 +19,7 @@
 #include "academy/screens/PopupBottomClass.h"
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/screens/PopupInfoClass.h"
+#include "academy/screens/PopupInfoSkill.h"
 #include "academy/screens/UISuccessRate.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -349,7 +350,8 @@ TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
 }
 
 // The skill slots: one per skill row of the class (the template's extra slot hidden), locked with their level;
-// the step that reaches a skill's level unlocks it at once, counts for the daily minigame and stops a hold.
+// the step that reaches a skill's level unlocks it at once, counts for the daily minigame and stops a hold; a
+// tap on a slot opens its skill's information.
 TEST(ClassPanelPlay, ASkillUnlocksOnTheStepThatReachesItsLevelAndStopsTheHold) {
   PlayDriver play("kr_class_panel_skills");
   ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4},
@@ -381,6 +383,11 @@ TEST(ClassPanelPlay, ASkillUnlocksOnTheStepThatReachesItsLevelAndStopsTheHold) {
   EXPECT_FALSE(Shown(first->lockObj.Get()));
   EXPECT_TRUE(Shown(first->unlockObj.Get()));
   EXPECT_TRUE(Shown(panel->skillArr[1]->lockObj.Get()));
+  // A tap on a skill slot opens that skill's information.
+  ASSERT_TRUE(play.Tap(panel->skillArr[1]->btn.Get()));
+  PopupInfoSkill* info = play.UntilShown<PopupInfoSkill>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->td, panel->specialList[1]);
   int classSteps = 0;
   for (size_t i = minigame; i < play.root().MiniGameSystem().reports.size(); ++i)
     classSteps += play.root().MiniGameSystem().reports[i].missionType == MiniGameSystem::MiniGameMissionType::GetClassStep;
