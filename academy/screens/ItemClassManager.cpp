@@ -86,8 +86,10 @@ void ItemClassManager::Init(int idx) {
     return;
   }
   if (!infoTd || !userData) {
-    engine::Log::Warning("ItemClassManager: table Manager_Info has no row for manager {}{}; the slot stays locked", idx,
-                         infoTd ? " in the player's data" : "");
+    if (!infoTd)
+      engine::Log::Warning("ItemClassManager: table Manager_Info has no row for manager {}; the slot stays locked", idx);
+    else
+      engine::Log::Warning("ItemClassManager: the player has no record of manager {}; the slot stays locked", idx);
     SetState(ManagerState::Lock);
     return;
   }

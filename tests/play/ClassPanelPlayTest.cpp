@@ -347,6 +347,20 @@ TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
   manager->level.SetValue(0);
   manager->count.SetValue(0);
   EXPECT_EQ(slot->reddot->targetSubIdx, -1);
+
+  // A manager the tables do not know: one warning naming the table and the index, and the slot locked.
+  std::vector<std::string> warnings;
+  const int listening = engine::Log::Subscribe([&](engine::LogType type, const std::string& line) {
+    if (type == engine::LogType::Warning && line.find("ItemClassManager") != std::string::npos)
+      warnings.push_back(line);
+  });
+  slot->Init(99999);
+  engine::Log::Unsubscribe(listening);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Manager_Info"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("99999"), std::string::npos) << warnings[0];
+  EXPECT_EQ(slot->curState, ItemClassManager::ManagerState::Lock);
+  EXPECT_TRUE(slot->lockBtn->gameObject()->activeSelf());
 }
 
 // The skill slots: one per skill row of the class (the template's extra slot hidden), locked with their level;
