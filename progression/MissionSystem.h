@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/config/Config.h"
 #include "engine/base/BigInteger.h"
 #include "engine/core/Object.h"
 #include "engine/reactive/ObservableValue.h"
@@ -78,6 +79,20 @@ class MissionSystem {
   std::vector<ContentMissionReport> contentReports;
 
   void Init() {}
+
+  // The HUD guide of a mission aimed at a facility, as the panels last asked for it: on with the facility and
+  // the index a panel opened with, off (facility kept, index -1) when it closed. The guide itself comes with
+  // the missions; until then the request is all there is.
+  struct FacilityGuide {
+    Config::FacilityType facility = Config::FacilityType::None;
+    bool isOn = false;
+    int index = -1;
+  };
+  FacilityGuide facilityGuide;
+  void SetMissionUIFacility(Config::FacilityType facility, bool isOn, int index) {
+    facilityGuide = {facility, isOn, index};
+  }
+
   // The missions whose progress is a time that must fall to the goal.
   static bool IsTimeMission(MissionType type) {
     switch (type) {

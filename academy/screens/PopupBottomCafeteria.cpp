@@ -11,7 +11,7 @@ ENGINE_REGISTER_COMPONENT(PopupBottomCafeteria);
 ENGINE_DEFINE_FIELDS(PopupBottomCafeteria) { fields.Add("popupCloseBtn", &PopupBottomCafeteria::popupCloseBtn); }
 
 void PopupBottomCafeteria::Awake() {
-  UIBase::Awake();
+  PopupBottomBase::Awake();
   engine::Ref<PopupBottomCafeteria> self(this);
   if (engine::Button* close = popupCloseBtn.Get())
     close->onClick().AddListener([self] {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/ui/UIBase.h"
+#include "academy/screens/PopupBottomBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
 
@@ -16,18 +16,24 @@ class CafeteriaData;
 
 // The cafeteria's bottom panel. So far it knows the cafeteria it shows and closes; its upgrades come with the
 // facility panels.
-class PopupBottomCafeteria : public UIBase {
-  ENGINE_TYPE(PopupBottomCafeteria, UIBase)
+class PopupBottomCafeteria : public PopupBottomBase {
+  ENGINE_TYPE(PopupBottomCafeteria, PopupBottomBase)
   ENGINE_FIELDS(PopupBottomCafeteria)
 
  public:
   KR_UI_PATH(PopupBottomCafeteria);
 
+  PopupBottomCafeteria() : PopupBottomBase(Config::FacilityType::Cafeteria) {}
+
   engine::Ref<engine::Button> popupCloseBtn;
   // The cafeteria shown; none before Init.
   std::shared_ptr<CafeteriaData> userData;
 
-  void Init(std::shared_ptr<CafeteriaData> data) { userData = std::move(data); }
+  void Init(std::shared_ptr<CafeteriaData> data) {
+    userData = std::move(data);
+    MissionGuideOn(-1);
+    RunActionOnInit();
+  }
 
  protected:
   void Awake() override;

@@ -16,6 +16,7 @@
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "tutorial/TutorialEntity.h"
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/PopupReview.h"
@@ -76,7 +77,8 @@ TEST(StageSetupsPlay, AReturningPlayerInTheClassUpgradeTutorialGetsClass101BackA
           if (!tutorial.Active_ScenarioMap.empty())
             if (engine::GameObject* map = tutorial.Active_ScenarioMap.front().object.Get())
               if (TutorialMap* running = map->GetComponent<TutorialMap>();
-                  running && running->curEntity && running != skipped.Get()) {
+                  // Skipped again when its step took itself back up (a step that starts in the skip's frame).
+                  running && running->curEntity && (running != skipped.Get() || !running->curEntity->Complete)) {
                 running->OnClickSkip();
                 skipped = running;
               }
