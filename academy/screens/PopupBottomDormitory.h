@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/ui/UIBase.h"
+#include "academy/screens/PopupBottomBase.h"
 #include "core/ui/UIPathAttribute.h"
 
 namespace Kestrune {
@@ -12,11 +12,12 @@ class HouseData;
 
 // A dormitory house's bottom panel, opened by a tap on the house. So far a plain panel that holds the house's
 // record and its bed arguments; beds, times and objects to buy come with the academy screens.
-class PopupBottomDormitory : public UIBase {
-  ENGINE_TYPE(PopupBottomDormitory, UIBase)
+class PopupBottomDormitory : public PopupBottomBase {
+  ENGINE_TYPE(PopupBottomDormitory, PopupBottomBase)
 
  public:
   KR_UI_PATH(PopupBottomDormitory);
+  PopupBottomDormitory() : PopupBottomBase(Config::FacilityType::House) {}
 
   std::shared_ptr<HouseData> userData;
   bool isBunkBed = false;

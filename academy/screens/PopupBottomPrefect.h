@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/ui/UIBase.h"
+#include "academy/screens/PopupBottomBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/core/Object.h"
 
@@ -13,11 +13,12 @@ class SupervisorData;
 
 // The supervisor office's bottom panel, opened by a tap on the office. So far a plain panel that holds the
 // office, its route order and its record; the level-up and the houses' list come with the academy screens.
-class PopupBottomPrefect : public UIBase {
-  ENGINE_TYPE(PopupBottomPrefect, UIBase)
+class PopupBottomPrefect : public PopupBottomBase {
+  ENGINE_TYPE(PopupBottomPrefect, PopupBottomBase)
 
  public:
   KR_UI_PATH(PopupBottomPrefect);
+  PopupBottomPrefect() : PopupBottomBase(Config::FacilityType::None) {}
 
   engine::Ref<InGameRoomSupervisor> room;
   int order = 0;

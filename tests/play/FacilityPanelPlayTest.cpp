@@ -16,8 +16,10 @@
 #include "academy/screens/PopupBottomAdmission.h"
 #include "academy/screens/PopupBottomCafeteria.h"
 #include "academy/screens/PopupBottomClass.h"
+#include "academy/screens/PopupBottomDormitory.h"
 #include "academy/screens/PopupBottomHat.h"
 #include "academy/screens/PopupBottomLibrary.h"
+#include "academy/screens/PopupBottomPrefect.h"
 #include "academy/screens/PopupBottomStore.h"
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/world/InGameAcademy.h"
@@ -412,6 +414,38 @@ TEST(FacilityPanelPlay, EveryPanelOfTheFrameZoomsBackOnHidingAndLetsGoOfItsSubsc
   FrameOf<PopupBottomAdmission>(play, Config::FacilityType::AdmissionHat, 1, false,
                                 [](PopupBottomAdmission* p) { p->Init(1); });
   FrameOf<PopupBottomHat>(play, Config::FacilityType::AdmissionHat, 2, false, [](PopupBottomHat* p) { p->Init(2); });
+}
+
+// The dormitory and office panels, still plain, stand on the same frame: hiding zooms back and lets go of what
+// the panel subscribed.
+template <class Panel>
+void ZoomsBack(PlayDriver& play, const std::function<void(Panel*)>& init) {
+  SCOPED_TRACE(Panel::StaticTypeName());
+  PanAndZoom* pan = play.root().InGameSystem().CurInGame->IngameCamera();
+  engine::Camera* eye = play.Eye();
+  eye->SetOrthographicSize(8);
+  play.Step(2);
+  pan->FocusPosition(eye->transform()->position(), Config::BasicZoom, true, engine::Ease::OutQuint, -1);
+  play.ui().OpenUI<Panel>([&](Panel* panel) { init(panel); });
+  Panel* panel = play.UntilShown<Panel>();
+  ASSERT_NE(panel, nullptr);
+  play.StepSeconds(2);
+  int notified = 0;
+  engine::ObservableValue<int> watched{0};
+  watched.Subscribe([&](const int&) { ++notified; }).AddTo(panel->disposables);
+  panel->Hide();
+  ASSERT_TRUE(play.StepUntil([&] { return !panel->gameObject()->activeSelf(); }));
+  play.StepSeconds(2);
+  EXPECT_NEAR(eye->orthographicSize(), 8, 0.01f) << "back to the zoom from before the opening";
+  watched.SetValue(1);
+  EXPECT_EQ(notified, 1);
+}
+
+TEST(FacilityPanelPlay, TheDormitoryAndOfficePanelsZoomBackOnHiding) {
+  PlayDriver play("kr_panel_frame_plain");
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(1000)}));
+  ZoomsBack<PopupBottomDormitory>(play, [](PopupBottomDormitory* p) { p->Init(nullptr, false, 0); });
+  ZoomsBack<PopupBottomPrefect>(play, [](PopupBottomPrefect* p) { p->Init(nullptr, 0, nullptr); });
 }
 
 // The office's panel drawn offscreen over the zoomed-in office.
