@@ -9,6 +9,7 @@
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/CompositeFormatter.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -103,6 +104,8 @@ void ItemStudent::InitOpen() {
         if (ItemStudent* item = self.Get()) item->OnChangeExp(exp);
       })
       .AddTo(disposable);
+  if (StudentCollection::RewardRows(Index).empty())
+    engine::Log::Warning("ItemStudent: Student_Upgrade_Reward has no row for category {}; it counts as complete", Index);
   userData->rewardList.ObserveCountChanged()
       .Subscribe([self](int count) {
         if (ItemStudent* item = self.Get()) item->OnChangeReward(count);

@@ -18,6 +18,7 @@
 #include "academy/screens/PopupStudentInfo.h"
 #include "academy/screens/PopupStudentUpgrade.h"
 #include "academy/screens/RewardNewStudent.h"
+#include "academy/screens/StudentCollectionShared.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
@@ -41,6 +42,8 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "tutorial/TutorialRegister.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/GameNotificationSystem.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDTotal.h"
@@ -226,6 +229,70 @@ TEST_F(StudentCollectionPlay, TheNewStudentPopupFliesItsPictureOnlyWithTheCollec
     EXPECT_EQ(fly->end, target);
     ASSERT_TRUE(StepUntil([&] { return flight() == nullptr; }, 240)) << "released when it lands";
   }
+}
+
+// The edges of the collection: the bar at the top threshold, the arrows only toward found neighbours, the surplus
+// items hidden on a stage with fewer categories, and the complete mark only once everything is found and claimed.
+TEST_F(StudentCollectionPlay, TheBarAtItsTopTheArrowsTheSurplusItemsAndTheCompleteMark) {
+  const std::vector<int> stage2 = root().StudentSystem().GetStageStudentList(2);
+  for (int idx : stage2) {
+    const Student_CategoryData* row = Tables::Instance()->GetTable<Student_Category>()->GetData(idx);
+    if (row->change_location_type() != -1 && idx != 15) Found(stage(), idx, idx == 12 ? 1000 : 1);
+  }
+  ui().OpenUI<PageStudent>();
+  PageStudent* page = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStudent>()) && page->IsShowDone(); }));
+  game->host.Step(10);
+  EXPECT_FALSE(Shown(page->completeObj)) << "category 15 is not found";
+
+  // At the highest threshold the bar is full and the popup shows its mark; 13 and 14 are found, 15 is not.
+  ui().OpenUI<PopupStudentInfo>([](PopupStudentInfo* p) { p->Init(StudentCollection::CategoryRow(12)); });
+  PopupStudentInfo* popup = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (popup = ui().GetUI<PopupStudentInfo>()) && popup->IsShowDone(); }));
+  EXPECT_EQ(popup->expSliderText->text(), "1000/1000");
+  EXPECT_TRUE(Shown(popup->expSliderUpObj));
+  EXPECT_EQ(popup->right, 13);
+  EXPECT_EQ(popup->left, -1) << "11 is not listed and not found";
+  popup->OnClickRight();
+  popup->OnClickRight();
+  EXPECT_EQ(popup->Index, 14);
+  EXPECT_EQ(popup->right, -1) << "15 is not found";
+  EXPECT_FALSE(popup->rightBtn->gameObject()->activeSelf());
+  popup->Hide();
+  ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupStudentInfo>(); }));
+
+  // Everything found and claimed: the mark.
+  Found(stage(), 15, 1);
+  for (int idx : stage2)
+    if (auto record = StudentCollection::Record(idx))
+      for (const Student_Upgrade_RewardData* row : StudentCollection::RewardRows(idx)) record->rewardList.Add(row->level());
+  game->host.Step(2);
+  EXPECT_TRUE(Shown(page->completeObj));
+
+  // Stage 3 lists more categories than stage 2: back on stage 2 the items made for stage 3 stay, the surplus
+  // hidden, and no item is made again.
+  page->Refresh(3);
+  const size_t made = page->studentList.size();
+  page->Refresh(2);
+  int shown = 0;
+  for (const auto& item : page->studentList)
+    if (item && item->gameObject()->activeSelf()) ++shown;
+  EXPECT_EQ(page->studentList.size(), made);
+  EXPECT_EQ(shown, 9);
+  EXPECT_GT(made, 9u);
+
+  // Before the student tutorial, stage 1's category 4 is its target.
+  ASSERT_FALSE(root().TutorialSystem().IsClearTuto(6));
+  page->Refresh(1);
+  int targets = 0;
+  for (const auto& item : page->studentList)
+    if (item && item->gameObject()->activeSelf())
+      if (const auto* target = item->GetComponent<TutorialRegister>()) {
+        ++targets;
+        EXPECT_EQ(item->Index, 4);
+        EXPECT_EQ(target->index, PageStudent::TutorialIdentItemStudent);
+      }
+  EXPECT_EQ(targets, 1);
 }
 
 TEST(StudentRewards, TheAmountsFollowTheIncomeAndTheTrophy) {
