@@ -366,7 +366,10 @@ void PopupBottomClass::OnClickSeatManager() {
     return;
   }
   const int manager = infoTd->manager_index();
-  root->UISystem().OpenUI<PopupManagerInfo>([manager](PopupManagerInfo* popup) { popup->Init(manager); });
+  root->UISystem().OpenUI<PopupManagerInfo>([manager](PopupManagerInfo* popup) {
+    popup->Init(manager);
+    KrUtility::SetActiveCheck(popup->abilityFx.Get(), true);
+  });
 }
 
 engine::Transform* PopupBottomClass::GetManagerBtnTrans() const {
@@ -388,7 +391,10 @@ void PopupBottomClass::OnClickManager() {
   const Class_InfoData* row = classes ? classes->GetData(classIdx) : nullptr;
   if (!root || !row) return;
   const int manager = row->manager_index();
-  root->UISystem().OpenUI<PopupManagerInfo>([manager](PopupManagerInfo* popup) { popup->Init(manager); });
+  root->UISystem().OpenUI<PopupManagerInfo>([manager](PopupManagerInfo* popup) {
+    popup->Init(manager);
+    KrUtility::SetActiveCheck(popup->abilityFx.Get(), true);
+  });
 }
 
 }  // namespace Kestrune

@@ -1,5 +1,6 @@
 #include "academy/screens/PopupManagerInfo.h"
 
+#include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -7,7 +8,14 @@
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(PopupManagerInfo);
-ENGINE_DEFINE_FIELDS(PopupManagerInfo) { fields.Add("popupCloseBtn", &PopupManagerInfo::popupCloseBtn); }
+ENGINE_DEFINE_FIELDS(PopupManagerInfo) {
+  fields.Add("popupCloseBtn", &PopupManagerInfo::popupCloseBtn).Add("abilityFx", &PopupManagerInfo::abilityFx);
+}
+
+void PopupManagerInfo::Init(int idx) {
+  managerIdx = idx;
+  KrUtility::SetActiveCheck(abilityFx.Get(), false);
+}
 
 void PopupManagerInfo::Awake() {
   UIBase::Awake();

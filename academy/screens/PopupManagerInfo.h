@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 }  // namespace engine
 
 namespace Kestrune {
@@ -20,10 +21,12 @@ class PopupManagerInfo : public UIBase {
   KR_UI_PATH(PopupManagerInfo);
 
   engine::Ref<engine::Button> popupCloseBtn;
+  // The highlight on the stat slots: the class panel's seat-manager button shows it after opening the popup.
+  engine::Ref<engine::GameObject> abilityFx;
   // The manager shown; -1 before Init.
   int managerIdx = -1;
 
-  void Init(int idx) { managerIdx = idx; }
+  void Init(int idx);
 
  protected:
   void Awake() override;

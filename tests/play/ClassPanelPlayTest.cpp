@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "academy/economy/StageSupportManager.h"
 #include "academy/economy/ManagerSystem.h"
+#include "academy/economy/StageSupportManager.h"
 #include "academy/screens/ItemClassManager.h"
 #include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/ItemClassSymbol.h"
@@ -20,6 +20,7 @@
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/screens/PopupInfoClass.h"
 #include "academy/screens/PopupInfoSkill.h"
+#include "academy/screens/PopupManagerInfo.h"
 #include "academy/screens/UISuccessRate.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -31,6 +32,7 @@
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ManagerTables.h"
 #include "core/tables/StudentTables.h"
+#include "core/ui/ChildObjectPicker.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -38,6 +40,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ContentsOpenSystem.h"
 #include "minigames/MiniGameSystem.h"
 #include "play/PlayDriver.h"
 #include "player/ClassData.h"
@@ -48,7 +51,6 @@
 #include "ui/ButtonPressed.h"
 #include "ui/GameNotificationRegister.h"
 #include "ui/PlayParticles.h"
-#include "core/ui/ChildObjectPicker.h"
 
 namespace Kestrune {
 namespace {
@@ -361,6 +363,14 @@ TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
   EXPECT_NE(warnings[0].find("99999"), std::string::npos) << warnings[0];
   EXPECT_EQ(slot->curState, ItemClassManager::ManagerState::Lock);
   EXPECT_TRUE(slot->lockBtn->gameObject()->activeSelf());
+
+  // With the managers open, the seat-manager button opens the class's manager with its stats highlighted.
+  play.root().ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::Manager)->SetValue(true);
+  panel->OnClickSeatManager();
+  PopupManagerInfo* info = play.UntilShown<PopupManagerInfo>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->managerIdx, panel->infoTd->manager_index());
+  EXPECT_TRUE(info->abilityFx && info->abilityFx->activeSelf());
 }
 
 // The skill slots: one per skill row of the class (the template's extra slot hidden), locked with their level;
