@@ -34,6 +34,7 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "play/GoldenImage.h"
+#include "play/PlayDriver.h"
 #include "play/PixelRegion.h"
 #include "player/MagicStoneAbility.h"
 #include "player/UserDataSystem.h"
@@ -46,13 +47,6 @@ namespace Kestrune {
 namespace {
 
 using boottest::InMainModeAt;
-using playtest::kFont;
-
-engine::Vector2 ScreenCentre(const engine::Component* part) {
-  engine::Vector3 c[4];
-  part->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
-  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
 
 template <class C>
 bool Shown(const engine::Ref<C>& part) {
@@ -65,32 +59,21 @@ bool Shown(const engine::Ref<C>& part) {
 class MagicStonePagePlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    game = std::make_unique<boottest::GameBoot>(settings);
-    std::string error;
-    engine::RenderSettings render;
-    render.font = kFont;
-    renderer = engine::RenderSystem::Attach(render, &error);
-    ASSERT_NE(renderer, nullptr) << error;
-    ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 1); }, 900));
-    root().InGameSystem().MoveGameStage(2);
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 2); }, 900));
-    game->host.Step(30);
+    ASSERT_TRUE(play.Start({}));
+    play.root().InGameSystem().MoveGameStage(2);
+    ASSERT_TRUE(play.StepUntil([&] { return boottest::InMainModeAt(play.root(), 2); }, 900));
+    play.Step(30);
   }
-  void TearDown() override {
-    game.reset();
-    engine::RenderSystem::Detach();
-  }
-  GameRoot& root() { return *game->root(); }
-  UISystem& ui() { return root().UISystem(); }
-  UserDataSystem& user() { return root().UserData(); }
-  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return game->host.StepUntil(done, frames); }
+  GameRoot& root() { return play.root(); }
+  UISystem& ui() { return play.ui(); }
+  StageData& stage() { return play.Stage(); }
+  UserDataSystem& user() { return play.root().UserData(); }
+  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return play.StepUntil(done, frames); }
   PageMagicStoneUse* OpenPage() {
     ui().OpenUI<PageMagicStoneUse>();
     PageMagicStoneUse* page = nullptr;
     EXPECT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageMagicStoneUse>()) && page->IsShowDone(); }));
-    game->host.Step(40);
+    play.Step(40);
     return page;
   }
   ItemMagicStoneUse* Row(PageMagicStoneUse& page, int ability) {
@@ -101,10 +84,8 @@ class MagicStonePagePlay : public ::testing::Test {
   int Level(int ability) { return user().MagicStoneAbilityList.at(ability)->level.Value(); }
   std::vector<KrAnalyticsEvent> Events(const std::string& name) { return boottest::EventsNamed(name); }
 
-  boottest::TempFolder folder{"kr_magic_stone_page_play"};
-  boottest::BootSettings settings;
-  std::unique_ptr<boottest::GameBoot> game;
-  engine::RenderSystem* renderer = nullptr;
+
+  playtest::PlayDriver play{"kr_magic_stone_page_play", true};
 };
 
 TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
@@ -123,7 +104,7 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
   EXPECT_EQ(user().GetRecordCount(Config::RecordCountKeys::OpenMagicStoneHelpInfo), 1);
   ui().GetUI<PopupHelpinfoMagicStone>()->Hide();
   ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupHelpinfoMagicStone>(); }));
-  game->host.Step(10);
+  play.Step(10);
 
   // One row per ability, by sorting index.
   const auto* types = Tables::Instance()->GetTable<MagicStone_Ability_Type>();
@@ -144,8 +125,8 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
   EXPECT_FALSE(Shown(second->FxUnlock));
   ASSERT_TRUE(Shown(first->unlockBtn));
   EXPECT_EQ(first->priceText[0]->text(), "2");
-  engine::Input::InjectClick(ScreenCentre(first->unlockBtn.Get()));
-  game->host.Step(2);
+  ASSERT_TRUE(play.Tap(first->unlockBtn.Get()));
+  play.Step(2);
   EXPECT_EQ(Level(1), 1);
   EXPECT_EQ(user().MagicStone.Value(), 98);
   std::vector<KrAnalyticsEvent> chamber = Events("m_chamber");
@@ -165,12 +146,12 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
   // Held, the upgrade goes on level by level until the stones no longer cover the next one:
   // 4 + 6 + ... + 18 = 88 of the 98 stones, level 9, and 10 left against the price of 20.
   ASSERT_TRUE(Shown(first->upgradeBtn));
-  const engine::Vector2 hold = ScreenCentre(first->upgradeBtn.Get());
+  const engine::Vector2 hold = playtest::PlayDriver::ScreenCentre(first->upgradeBtn.Get());
   engine::Input::InjectPointerDown(hold);
   StepUntil([&] { return Level(1) >= 9 && !first->upgradeBtn->Interactable(); }, 900);
-  game->host.Step(60);
+  play.Step(60);
   engine::Input::InjectPointerUp(hold);
-  game->host.Step(2);
+  play.Step(2);
   EXPECT_EQ(Level(1), 9);
   EXPECT_EQ(user().MagicStone.Value(), 10);
   EXPECT_FALSE(first->upgradeBtn->Interactable());
@@ -180,8 +161,8 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
   ASSERT_TRUE(Shown(first->upgradeGemBtn));
   EXPECT_EQ(first->priceGemText[0]->text(), "200");
   KrAnalyticsProp::ClearRecord();
-  engine::Input::InjectClick(ScreenCentre(first->upgradeGemBtn.Get()));
-  game->host.Step(2);
+  ASSERT_TRUE(play.Tap(first->upgradeGemBtn.Get()));
+  play.Step(2);
   EXPECT_EQ(Level(1), 10);
   EXPECT_EQ(user().Cash.Value(), 0);
   ASSERT_EQ(Events("m_chamber").size(), 1u);
@@ -197,23 +178,23 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
   EXPECT_EQ(user().MagicStone.Value(), 10);
 
   // The trophy tab before its content: refused with the toast, by a tap and by a swipe.
-  engine::Input::InjectClick(ScreenCentre(page->tabToggleList[1].Get()));
+  ASSERT_TRUE(play.Tap(page->tabToggleList[1].Get()));
   ASSERT_TRUE(StepUntil([&] { return ui().isOpenUI<PopupToastmessageSimple>(); }));
   EXPECT_TRUE(page->tabToggleList[0]->isOn());
   EXPECT_EQ(page->scrollSnap->CurrentPage(), 0);
   page->scrollSnap->ChangePage(1);
-  game->host.Step(30);
+  play.Step(30);
   EXPECT_TRUE(page->tabToggleList[0]->isOn());
   EXPECT_EQ(page->scrollSnap->CurrentPage(), 0);
   EXPECT_TRUE(Shown(page->magicStoneValueRoot));
-  game->host.Step(200);
+  play.Step(200);
 
   // The picture of the page as the player sees it now.
-  const std::filesystem::path dump = playtest::ShotFolder(folder.path());
+  const std::filesystem::path dump = playtest::ShotFolder(play.PlayerFolder().parent_path());
   std::string error;
-  EXPECT_TRUE(renderer->SaveScreenshot(dump / "magic-stone-page.png", &error)) << error;
+  EXPECT_TRUE(play.Renderer()->SaveScreenshot(dump / "magic-stone-page.png", &error)) << error;
   const playtest::RegionShot shot =
-      playtest::Capture(*renderer, playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *renderer));
+      playtest::Capture(*play.Renderer(), playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *play.Renderer()));
   const std::string mismatch = playtest::MatchGolden(shot, "magic-stone-page", 12, 0.002, dump);
   EXPECT_TRUE(mismatch.empty()) << mismatch;
 
@@ -223,10 +204,10 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
   contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(true);
   user().Trophymat.SetValue(7);
   page = OpenPage();
-  game->host.Step(10);
+  play.Step(10);
   EXPECT_FALSE(ui().isOpenUI<PopupHelpinfoMagicStone>());
-  engine::Input::InjectClick(ScreenCentre(page->tabToggleList[1].Get()));
-  game->host.Step(30);
+  ASSERT_TRUE(play.Tap(page->tabToggleList[1].Get()));
+  play.Step(30);
   EXPECT_TRUE(page->tabToggleList[1]->isOn());
   EXPECT_EQ(page->scrollSnap->CurrentPage(), 1);
   EXPECT_TRUE(Shown(page->trophyValueRoot) && !Shown(page->magicStoneValueRoot));
@@ -234,7 +215,7 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
 
   // The file holds the levels and the balances.
   ASSERT_EQ(user().SaveFile(), SaveResult::Written);
-  std::ifstream in(settings.player / "Master.dat", std::ios::binary);
+  std::ifstream in(play.PlayerFolder() / "Master.dat", std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const Data::SaveReadResult read = Data::ReadUserData(bytes);
   ASSERT_TRUE(read);
@@ -278,15 +259,15 @@ TEST_F(MagicStonePagePlay, BeforeTheStonesOpenOnlyGemsLearn) {
   // The stone handler refuses while the stones are closed; gems learn.
   first->OnClickUpgrade();
   EXPECT_EQ(Level(1), 0);
-  engine::Input::InjectClick(ScreenCentre(first->unlockGemBtn.Get()));
-  game->host.Step(2);
+  ASSERT_TRUE(play.Tap(first->unlockGemBtn.Get()));
+  play.Step(2);
   EXPECT_EQ(Level(1), 1);
   EXPECT_EQ(user().Cash.Value(), 180);
   EXPECT_EQ(user().MagicStone.Value(), 100);
 
   // Asked for a row, the page scrolls its list to it.
   page->Focus(17, false);
-  game->host.Step(2);
+  play.Step(2);
   engine::ScrollRect* list = first->gameObject()->GetComponentInParent<engine::ScrollRect>();
   ASSERT_NE(list, nullptr);
   EXPECT_LT(list->verticalNormalizedPosition(), 0.1f) << "the last ability is at the bottom of the list";

@@ -37,6 +37,7 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "play/GoldenImage.h"
+#include "play/PlayDriver.h"
 #include "play/PixelRegion.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
@@ -49,13 +50,6 @@ namespace Kestrune {
 namespace {
 
 using boottest::InMainModeAt;
-using playtest::kFont;
-
-engine::Vector2 ScreenCentre(const engine::Component* part) {
-  engine::Vector3 c[4];
-  part->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
-  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
 
@@ -81,46 +75,31 @@ std::optional<SavedStage> ReadSaved(const std::filesystem::path& file) {
 class StagePagePlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    game = std::make_unique<boottest::GameBoot>(settings);
-    std::string error;
-    engine::RenderSettings render;
-    render.font = kFont;
-    renderer = engine::RenderSystem::Attach(render, &error);
-    ASSERT_NE(renderer, nullptr) << error;
-    ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 1); }, 900));
-    game->host.Step(30);
+    ASSERT_TRUE(play.Start({}));
   }
-  void TearDown() override {
-    game.reset();
-    engine::RenderSystem::Detach();
-  }
-  GameRoot& root() { return *game->root(); }
-  UISystem& ui() { return root().UISystem(); }
-  StageData& stage() { return *root().UserData().mainData->StageData; }
-  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return game->host.StepUntil(done, frames); }
+  GameRoot& root() { return play.root(); }
+  UISystem& ui() { return play.ui(); }
+  StageData& stage() { return play.Stage(); }
+  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return play.StepUntil(done, frames); }
 
   // Opened as the HUD's stage button does, shown, and stepped past the scroll's tween.
   PageStageUpgrade* OpenPage() {
     ui().OpenUI<PageStageUpgrade>();
     PageStageUpgrade* page = nullptr;
     EXPECT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStageUpgrade>()) && page->IsShowDone(); }));
-    game->host.Step(60);
+    play.Step(60);
     return page;
   }
   void ClosePage() {
     if (PageStageUpgrade* page = ui().GetUI<PageStageUpgrade>()) page->Hide();
     EXPECT_TRUE(StepUntil([&] { return !ui().isOpenUI<PageStageUpgrade>(); }));
-    game->host.Step(5);
+    play.Step(5);
   }
   ItemStageUpgrade& Row(PageStageUpgrade& page, size_t i) { return *page.itemStageUpgradeList.at(i).Get(); }
   std::string Label(const engine::Ref<engine::Text>& t) { return t ? t->text() : "<none>"; }
 
-  boottest::TempFolder folder{"kr_stage_page_play"};
-  boottest::BootSettings settings;
-  std::unique_ptr<boottest::GameBoot> game;
-  engine::RenderSystem* renderer = nullptr;
+
+  playtest::PlayDriver play{"kr_stage_page_play", true};
 };
 
 TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
@@ -143,17 +122,17 @@ TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
   EXPECT_EQ(Label(next.nameText[0]).rfind("Stage 2: ", 0), 0u) << Label(next.nameText[0]);
 
   // Short of fame: the tap explains fame instead; its close button closes it.
-  engine::Input::InjectClick(ScreenCentre(next.btn.Get()));
+  ASSERT_TRUE(play.Tap(next.btn.Get()));
   PopupHelpinfoFame* help = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (help = ui().GetUI<PopupHelpinfoFame>()) && help->IsShowDone(); }));
-  game->host.Step(40);
+  play.Step(40);
   EXPECT_EQ(root().UserData().mainData->CurStageIdx, 1);
-  engine::Input::InjectClick(ScreenCentre(help->closeBtn.Get()));
+  ASSERT_TRUE(play.Tap(help->closeBtn.Get()));
   ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupHelpinfoFame>(); }));
 
   // A tap on the current stage does nothing.
-  engine::Input::InjectClick(ScreenCentre(now.btn.Get()));
-  game->host.Step(10);
+  ASSERT_TRUE(play.Tap(now.btn.Get()));
+  play.Step(10);
   EXPECT_FALSE(ui().isOpenUI<PopupHelpinfoFame>());
   EXPECT_EQ(root().UserData().mainData->CurStageIdx, 1);
 
@@ -169,11 +148,11 @@ TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
   EXPECT_NEAR(page->scroll->verticalNormalizedPosition(), 1.0f / 3.0f, 1e-3);
 
   // The picture of the page as the player sees it before the tap.
-  const std::filesystem::path dump = playtest::ShotFolder(folder.path());
+  const std::filesystem::path dump = playtest::ShotFolder(play.PlayerFolder().parent_path());
   std::string error;
-  EXPECT_TRUE(renderer->SaveScreenshot(dump / "stage-page.png", &error)) << error;
+  EXPECT_TRUE(play.Renderer()->SaveScreenshot(dump / "stage-page.png", &error)) << error;
   const playtest::RegionShot shot =
-      playtest::Capture(*renderer, playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *renderer));
+      playtest::Capture(*play.Renderer(), playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *play.Renderer()));
   const std::string mismatch = playtest::MatchGolden(shot, "stage-page", 12, 0.002, dump);
   EXPECT_TRUE(mismatch.empty()) << mismatch;
 
@@ -191,12 +170,16 @@ TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
     firstSave = SaveSeen{user.mainData->StageData->StageIdx, user.mainData->CurStageIdx,
                          user.mainData->StageData->FamePoint.Value()};
   });
-  engine::Input::InjectClick(ScreenCentre(ready.btn.Get()));
+  // Pressed by hand rather than through the driver's tap, so that the file is read after every frame from the
+  // tap's own on.
+  const engine::Vector2 at = playtest::PlayDriver::ScreenCentre(ready.btn.Get());
+  ASSERT_TRUE(playtest::PlayDriver::Hits(at, ready.btn.Get()));
+  engine::Input::InjectClick(at);
   int frames = 0;
-  const std::filesystem::path file = settings.player / "Master.dat";
+  const std::filesystem::path file = play.PlayerFolder() / "Master.dat";
   bool movedOn = false;
   for (; frames < 600 && !movedOn; ++frames) {
-    game->host.Step();
+    play.Step();
     const std::optional<SavedStage> saved = ReadSaved(file);
     ASSERT_TRUE(saved) << "frame " << frames << ": Master.dat is missing or does not verify";
     if (saved->recordStageIdx) {
@@ -226,7 +209,7 @@ TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
   EXPECT_EQ(boottest::EventsNamed("m_stage_clear_1").size(), 1u);
 
   // On stage 2: stage 1 cleared, stage 2 now with the new stage's fame, stage 3 locked by its own need.
-  game->host.Step(30);
+  play.Step(30);
   page = OpenPage();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(Shown(Row(*page, 0).clearObj) && !Shown(Row(*page, 0).nowObj));
@@ -239,22 +222,23 @@ TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
 enum class CloseBy { Button, Dim, BackKey };
 
 template <class T>
-void OpenAndClose(UISystem& ui, boottest::GameBoot& game, CloseBy how) {
+void OpenAndClose(playtest::PlayDriver& play, CloseBy how) {
+  UISystem& ui = play.ui();
   SCOPED_TRACE(T::StaticTypeName());
   ui.OpenUI<T>();
   T* popup = nullptr;
-  ASSERT_TRUE(game.host.StepUntil([&] { return (popup = ui.GetUI<T>()) && popup->IsShowDone(); }, 240));
-  game.host.Step(40);  // past the touch lock of its close buttons
+  ASSERT_TRUE(play.StepUntil([&] { return (popup = ui.GetUI<T>()) && popup->IsShowDone(); }, 240));
+  play.Step(40);  // past the touch lock of its close buttons
   ASSERT_NE(popup->closeBtn.Get(), nullptr);
   ASSERT_NE(popup->closeDimBtn.Get(), nullptr);
   switch (how) {
-    case CloseBy::Button: engine::Input::InjectClick(ScreenCentre(popup->closeBtn.Get())); break;
+    case CloseBy::Button: ASSERT_TRUE(play.Tap(popup->closeBtn.Get())); break;
     // A corner of the dim, away from the panel.
     case CloseBy::Dim: engine::Input::InjectClick({20, 20}); break;
     case CloseBy::BackKey: engine::Input::InjectBackKey(); break;
   }
-  EXPECT_TRUE(game.host.StepUntil([&] { return !ui.isOpenUI<T>(); }, 240));
-  game.host.Step(5);
+  EXPECT_TRUE(play.StepUntil([&] { return !ui.isOpenUI<T>(); }, 240));
+  play.Step(5);
 }
 
 TEST_F(StagePagePlay, TheHelpPopupsOpenByTypeAndCloseEachWay) {
@@ -262,15 +246,15 @@ TEST_F(StagePagePlay, TheHelpPopupsOpenByTypeAndCloseEachWay) {
   const int id = engine::Log::Subscribe([&](engine::LogType t, const std::string&) {
     if (t == engine::LogType::Error) ++errors;
   });
-  OpenAndClose<PopupHelpinfoExam>(ui(), *game, CloseBy::Button);
-  OpenAndClose<PopupHelpinfoFame>(ui(), *game, CloseBy::Dim);
-  OpenAndClose<PopupHelpinfoMagicStone>(ui(), *game, CloseBy::BackKey);
-  OpenAndClose<PopupHelpinfoSucessPercent>(ui(), *game, CloseBy::Button);
-  OpenAndClose<PopupHelpinfoClassSuccessRate>(ui(), *game, CloseBy::Dim);
-  OpenAndClose<PopupHelpinfoHowToExam>(ui(), *game, CloseBy::BackKey);
-  OpenAndClose<PopupHelpinfoLegendaryManager>(ui(), *game, CloseBy::Button);
-  OpenAndClose<PopupHelpinfoStudentSpecial>(ui(), *game, CloseBy::Dim);
-  OpenAndClose<PopupHelpinfoSucessPercentManager>(ui(), *game, CloseBy::BackKey);
+  OpenAndClose<PopupHelpinfoExam>(play, CloseBy::Button);
+  OpenAndClose<PopupHelpinfoFame>(play, CloseBy::Dim);
+  OpenAndClose<PopupHelpinfoMagicStone>(play, CloseBy::BackKey);
+  OpenAndClose<PopupHelpinfoSucessPercent>(play, CloseBy::Button);
+  OpenAndClose<PopupHelpinfoClassSuccessRate>(play, CloseBy::Dim);
+  OpenAndClose<PopupHelpinfoHowToExam>(play, CloseBy::BackKey);
+  OpenAndClose<PopupHelpinfoLegendaryManager>(play, CloseBy::Button);
+  OpenAndClose<PopupHelpinfoStudentSpecial>(play, CloseBy::Dim);
+  OpenAndClose<PopupHelpinfoSucessPercentManager>(play, CloseBy::BackKey);
   engine::Log::Unsubscribe(id);
   EXPECT_EQ(errors, 0) << "every template loads whole";
 }
@@ -290,7 +274,7 @@ TEST_F(StagePagePlay, APageWithoutARowToCloneShowsNothing) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("UI/Page/PageStageUpgrade"), std::string::npos) << warnings[0];
   engine::Destroy(object);
-  game->host.Step();
+  play.Step();
 }
 
 }  // namespace

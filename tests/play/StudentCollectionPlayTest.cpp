@@ -36,6 +36,7 @@
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
 #include "play/GoldenImage.h"
+#include "play/PlayDriver.h"
 #include "play/PixelRegion.h"
 #include "player/StageData.h"
 #include "player/StudentLevelData.h"
@@ -52,13 +53,6 @@ namespace Kestrune {
 namespace {
 
 using boottest::InMainModeAt;
-using playtest::kFont;
-
-engine::Vector2 ScreenCentre(const engine::Component* part) {
-  engine::Vector3 c[4];
-  part->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
-  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
 
@@ -73,37 +67,23 @@ std::shared_ptr<StudentLevelData> Found(StageData& stage, int idx, int exp) {
 class StudentCollectionPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    game = std::make_unique<boottest::GameBoot>(settings);
-    std::string error;
-    engine::RenderSettings render;
-    render.font = kFont;
-    renderer = engine::RenderSystem::Attach(render, &error);
-    ASSERT_NE(renderer, nullptr) << error;
-    ASSERT_TRUE(game->Boot()) << (game->root() ? game->root()->StartUpError() : "no root");
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 1); }, 900));
-    root().InGameSystem().MoveGameStage(2);
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*game->root(), 2); }, 900));
-    game->host.Step(30);
+    ASSERT_TRUE(play.Start({}));
+    play.root().InGameSystem().MoveGameStage(2);
+    ASSERT_TRUE(play.StepUntil([&] { return boottest::InMainModeAt(play.root(), 2); }, 900));
+    play.Step(30);
   }
-  void TearDown() override {
-    game.reset();
-    engine::RenderSystem::Detach();
-  }
-  GameRoot& root() { return *game->root(); }
-  UISystem& ui() { return root().UISystem(); }
-  StageData& stage() { return *root().UserData().mainData->StageData; }
-  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return game->host.StepUntil(done, frames); }
+  GameRoot& root() { return play.root(); }
+  UISystem& ui() { return play.ui(); }
+  StageData& stage() { return play.Stage(); }
+  bool StepUntil(const std::function<bool()>& done, int frames = 240) { return play.StepUntil(done, frames); }
   ItemStudent* Item(PageStudent& page, int category) {
     for (const auto& item : page.studentList)
       if (item && item->gameObject()->activeSelf() && item->Index == category) return item.Get();
     return nullptr;
   }
 
-  boottest::TempFolder folder{"kr_student_collection_play"};
-  boottest::BootSettings settings;
-  std::unique_ptr<boottest::GameBoot> game;
-  engine::RenderSystem* renderer = nullptr;
+
+  playtest::PlayDriver play{"kr_student_collection_play", true};
 };
 
 TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce) {
@@ -115,7 +95,7 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
   ui().OpenUI<PageStudent>();
   PageStudent* page = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStudent>()) && page->IsShowDone(); }));
-  game->host.Step(40);
+  play.Step(40);
   EXPECT_FALSE(dot->on.Value()) << "opening the page clears the new-student dot";
 
   // The stage's nine listed categories (11 is not listed), 12 found with its bar toward the 200 threshold.
@@ -133,10 +113,10 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
   EXPECT_FALSE(Shown(page->completeObj));
 
   // Its popup: the level-10 reward is money, 500 × the academy's income / 100.
-  engine::Input::InjectClick(ScreenCentre(twelve->btn.Get()));
+  ASSERT_TRUE(play.Tap(twelve->btn.Get()));
   PopupStudentInfo* popup = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (popup = ui().GetUI<PopupStudentInfo>()) && popup->IsShowDone(); }));
-  game->host.Step(40);
+  play.Step(40);
   EXPECT_EQ(popup->Index, 12);
   EXPECT_EQ(popup->expSliderText->text(), "60/200");
   EXPECT_FALSE(Shown(popup->expSliderUpObj));
@@ -148,8 +128,8 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
   EXPECT_EQ(third->getBtnText->text(), "Not yet");
   const engine::BigInteger expected = engine::BigInteger(500) * ProjectUtility::GetAcademyReward() / engine::BigInteger(100);
   const engine::BigInteger before = stage().Money.Value();
-  engine::Input::InjectClick(ScreenCentre(first->getBtn.Get()));
-  game->host.Step(2);
+  ASSERT_TRUE(play.Tap(first->getBtn.Get()));
+  play.Step(2);
   EXPECT_EQ(stage().Money.Value(), before + expected);
   EXPECT_TRUE(found->rewardList.Contains(10));
   EXPECT_TRUE(Shown(first->rewardDoneObj));
@@ -162,22 +142,22 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
 
   // Category 13 found while the page shows: its item turns found at once.
   Found(stage(), 13, 5);
-  game->host.Step(2);
+  play.Step(2);
   EXPECT_TRUE(Shown(thirteen->openObj) && !Shown(thirteen->lockObj));
   EXPECT_EQ(thirteen->expSliderText->text(), "5/10");
-  game->host.Step(240);  // past the money's flight
+  play.Step(240);  // past the money's flight
 
-  const std::filesystem::path dump = playtest::ShotFolder(folder.path());
+  const std::filesystem::path dump = playtest::ShotFolder(play.PlayerFolder().parent_path());
   std::string error;
-  EXPECT_TRUE(renderer->SaveScreenshot(dump / "student-collection.png", &error)) << error;
+  EXPECT_TRUE(play.Renderer()->SaveScreenshot(dump / "student-collection.png", &error)) << error;
   const playtest::RegionShot shot =
-      playtest::Capture(*renderer, playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *renderer));
+      playtest::Capture(*play.Renderer(), playtest::RegionOf(page->GetComponent<engine::RectTransform>(), *play.Renderer()));
   const std::string mismatch = playtest::MatchGolden(shot, "student-collection", 12, 0.002, dump);
   EXPECT_TRUE(mismatch.empty()) << mismatch;
 
   // The claimed level is in the file with the category's record.
   ASSERT_EQ(root().UserData().SaveFile(), SaveResult::Written);
-  std::ifstream in(settings.player / "Master.dat", std::ios::binary);
+  std::ifstream in(play.PlayerFolder() / "Master.dat", std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const Data::SaveReadResult read = Data::ReadUserData(bytes);
   ASSERT_TRUE(read && read.root->stagedatalist() && read.root->stagedatalist()->studentleveldata());
@@ -209,15 +189,15 @@ TEST_F(StudentCollectionPlay, TheNewStudentPopupFliesItsPictureOnlyWithTheCollec
     root().StudentSystem().AddStudentExp(category, 1, false);
     PopupStudentUpgrade* popup = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (popup = screens.GetUI<PopupStudentUpgrade>()) && popup->IsShowDone(); }, 300));
-    game->host.Step(40);
+    play.Step(40);
     if (open) {
       EXPECT_EQ(popup->afterList[0]->sprite()->name(), "Icon_Avatar_Student_00_13");
       EXPECT_EQ(popup->beforeList[0]->sprite()->name(),
                 "Icon_Avatar_Student_00_" + std::to_string(row->before_student()));
     }
-    engine::Input::InjectClick(ScreenCentre(popup->closeBtn.Get()));
+    ASSERT_TRUE(play.Tap(popup->closeBtn.Get()));
     ASSERT_TRUE(StepUntil([&] { return !screens.isOpenUI<PopupStudentUpgrade>(); }));
-    game->host.Step(10);
+    play.Step(10);
     if (!open) {
       EXPECT_EQ(flight(), nullptr) << "nothing flies before the collection opens";
       continue;
@@ -242,7 +222,7 @@ TEST_F(StudentCollectionPlay, TheBarAtItsTopTheArrowsTheSurplusItemsAndTheComple
   ui().OpenUI<PageStudent>();
   PageStudent* page = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStudent>()) && page->IsShowDone(); }));
-  game->host.Step(10);
+  play.Step(10);
   EXPECT_FALSE(Shown(page->completeObj)) << "category 15 is not found";
 
   // At the highest threshold the bar is full and the popup shows its mark; 13 and 14 are found, 15 is not.
@@ -266,7 +246,7 @@ TEST_F(StudentCollectionPlay, TheBarAtItsTopTheArrowsTheSurplusItemsAndTheComple
   for (int idx : stage2)
     if (auto record = StudentCollection::Record(idx))
       for (const Student_Upgrade_RewardData* row : StudentCollection::RewardRows(idx)) record->rewardList.Add(row->level());
-  game->host.Step(2);
+  play.Step(2);
   EXPECT_TRUE(Shown(page->completeObj));
 
   // Stage 3 lists more categories than stage 2: back on stage 2 the items made for stage 3 stay, the surplus
