@@ -33,6 +33,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/GameBootSupport.h"
+#include "RoomFixture.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "player/ClassData.h"
@@ -46,45 +47,26 @@
 namespace Kestrune {
 namespace {
 
+using roomtest::Near;
+
 using boottest::BootSettings;
 using boottest::GameBoot;
 using boottest::InMainModeAt;
 using engine::BigInteger;
 
-bool Near(engine::Vector3 a, engine::Vector3 b, float d = 0.01f) {
-  const float dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy < d * d;
-}
-
-class DormitoryHouse : public ::testing::Test {
+class DormitoryHouse : public roomtest::RoomFixture {
  protected:
+  DormitoryHouse() : RoomFixture("kr_dormitory_house") {}
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    PrepareData();
-    game = std::make_unique<GameBoot>(settings);
-    ASSERT_TRUE(game->Boot());
-    root = game->root();
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*root, 1); }, 600));
-    TutorialSystem::tutorialSpawnStop = true;
-    TutorialSystem::tutorialNoPopup = false;
-    stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+    RoomFixture::SetUp();
+    if (HasFatalFailure()) return;
     house = stage->GetHouse(1001);
     ASSERT_NE(house, nullptr);
     data = root->UserData().mainData->StageData->GetHouseData(1001);
     ASSERT_TRUE(data);
-    camera = root->InGameSystem().GetInGame<InGameAcademy>()->IngameCamera();
-    logId = engine::Log::Subscribe([this](engine::LogType t, const std::string& m) {
-      if (t != engine::LogType::Info) problems.push_back(m);
-    });
+    WatchLog();
   }
-  void TearDown() override {
-    engine::Log::Unsubscribe(logId);
-    TutorialSystem::tutorialSpawnStop = false;
-    TutorialSystem::tutorialNoPopup = false;
-  }
-  virtual void PrepareData() {}
 
-  BigInteger Fame() const { return root->UserData().GetCurrency(Config::IdFamePoint); }
   InGameSlot* Bed(int i) const { return house->bedList[static_cast<size_t>(i)].Get(); }
   engine::GameObject* Backpack(int i) const { return house->backpackList[static_cast<size_t>(i)].Get(); }
   bool Free(int i) const { return data->vacancy[i]->Value(); }
@@ -93,21 +75,6 @@ class DormitoryHouse : public ::testing::Test {
     data->OpenHouse(root->StageSupportManager());
     for (int b = 1; b < beds; ++b) data->AddBed();
     house->Init();
-  }
-  // `n` new students, dressed and ready; recruiting is held, so they are the only new ones.
-  std::vector<InGameStudent*> Students(int n) {
-    const auto before = stage->studentPool.GetActiveList();
-    stage->CreateStudent(n);
-    std::vector<InGameStudent*> fresh;
-    game->host.StepUntil(
-        [&] {
-          fresh.clear();
-          for (InGameStudent* s : stage->studentPool.GetActiveList())
-            if (std::find(before.begin(), before.end(), s) == before.end() && s->charLoadDone) fresh.push_back(s);
-          return static_cast<int>(fresh.size()) == n;
-        },
-        300);
-    return fresh;
   }
   // A student standing on bed `i`, promised the house, `bed` its own bed or -1, with a next target or none.
   InGameStudent* AtBed(int i, int bed, bool hasNext = true) {
@@ -118,25 +85,9 @@ class DormitoryHouse : public ::testing::Test {
     if (!hasNext) s->CurTargetOrder = -1;
     return s;
   }
-  static bool In(const InGameSlot* slot, const InGameStudent* s) {
-    return std::any_of(slot->WorkingStudent.begin(), slot->WorkingStudent.end(),
-                       [s](const engine::Ref<InGameStudent>& r) { return r.Get() == s; });
-  }
-  int Logged(const std::string& part) const {
-    return static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                          [&](const std::string& m) { return m.find(part) != std::string::npos; }));
-  }
 
-  boottest::TempFolder folder{"kr_dormitory_house"};
-  BootSettings settings;
-  std::unique_ptr<GameBoot> game;
-  GameRoot* root = nullptr;
-  InGameAcademyStage* stage = nullptr;
   InGameHouse* house = nullptr;
   std::shared_ptr<HouseData> data;
-  PanAndZoom* camera = nullptr;
-  int logId = 0;
-  std::vector<std::string> problems;
 };
 
 TEST_F(DormitoryHouse, AHouseOpeningAtBedLevelThreeShowsThreeFreeBedsAndBindsTheirBackpacks) {

@@ -29,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/GameBootSupport.h"
+#include "RoomFixture.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "player/ClassData.h"
@@ -42,30 +43,20 @@
 namespace Kestrune {
 namespace {
 
+using roomtest::Near;
+
 using boottest::BootSettings;
 using boottest::GameBoot;
 using boottest::InMainModeAt;
 using engine::BigInteger;
 
-bool Near(engine::Vector3 a, engine::Vector3 b, float d = 0.01f) {
-  const float dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy < d * d;
-}
-
-class LibraryRoom : public ::testing::Test {
+class LibraryRoom : public roomtest::RoomFixture {
  protected:
+  LibraryRoom() : RoomFixture("kr_library_room") {}
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    PrepareData();
-    game = std::make_unique<GameBoot>(settings);
-    ASSERT_TRUE(game->Boot());
-    root = game->root();
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*root, 1); }, 600));
-    TutorialSystem::tutorialSpawnStop = true;
-    TutorialSystem::tutorialNoPopup = false;
-    stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
-    for (const auto& ref : stage->roomList)
-      if (auto* room = dynamic_cast<InGameRoomLibrary*>(ref.Get())) library = room;
+    RoomFixture::SetUp();
+    if (HasFatalFailure()) return;
+    library = FirstRoom<InGameRoomLibrary>();
     ASSERT_NE(library, nullptr);
     data = root->UserData().mainData->StageData->GetLibraryData(1);
     ASSERT_TRUE(data);
@@ -73,44 +64,14 @@ class LibraryRoom : public ::testing::Test {
     for (int idx : {101, 102, 103}) OpenClass(idx);
     stage->CheckMapArea();
     ASSERT_TRUE(library->gameObject()->activeInHierarchy());
-    camera = root->InGameSystem().GetInGame<InGameAcademy>()->IngameCamera();
     ASSERT_NE(camera, nullptr);
-    logId = engine::Log::Subscribe([this](engine::LogType t, const std::string& m) {
-      if (t != engine::LogType::Info) problems.push_back(m);
-    });
+    WatchLog();
   }
-  void TearDown() override {
-    engine::Log::Unsubscribe(logId);
-    TutorialSystem::tutorialSpawnStop = false;
-    TutorialSystem::tutorialNoPopup = false;
-  }
-  virtual void PrepareData() {}
 
-  BigInteger Money() const { return root->UserData().GetCurrency(Config::IdMoney); }
-  BigInteger Fame() const { return root->UserData().GetCurrency(Config::IdFamePoint); }
   InGameSlot* Seat(int i) const { return library->slotList[static_cast<size_t>(i)].Get(); }
-  void OpenClass(int idx) {
-    for (const auto& c : root->UserData().mainData->StageData->ClassDataList)
-      if (c && c->idx == idx) c->isOpen.SetValue(true);
-  }
   void OpenLibrary() {
     data->Open();
     library->Init();
-  }
-  // `n` new students, dressed and ready; recruiting is held, so they are the only new ones.
-  std::vector<InGameStudent*> Students(int n) {
-    const auto before = stage->studentPool.GetActiveList();
-    stage->CreateStudent(n);
-    std::vector<InGameStudent*> fresh;
-    game->host.StepUntil(
-        [&] {
-          fresh.clear();
-          for (InGameStudent* s : stage->studentPool.GetActiveList())
-            if (std::find(before.begin(), before.end(), s) == before.end() && s->charLoadDone) fresh.push_back(s);
-          return static_cast<int>(fresh.size()) == n;
-        },
-        300);
-    return fresh;
   }
   // A student put in seat `i` where it stands, `done` seconds into its work.
   InGameStudent* SeatStudent(int i, float done) {
@@ -120,25 +81,9 @@ class LibraryRoom : public ::testing::Test {
     EXPECT_TRUE(game->host.StepUntil([&] { return Seat(i)->IsSlotRunning; }, 120));
     return s;
   }
-  static bool In(const InGameSlot* slot, const InGameStudent* s) {
-    return std::any_of(slot->WorkingStudent.begin(), slot->WorkingStudent.end(),
-                       [s](const engine::Ref<InGameStudent>& r) { return r.Get() == s; });
-  }
-  int Logged(const std::string& part) const {
-    return static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                          [&](const std::string& m) { return m.find(part) != std::string::npos; }));
-  }
 
-  boottest::TempFolder folder{"kr_library_room"};
-  BootSettings settings;
-  std::unique_ptr<GameBoot> game;
-  GameRoot* root = nullptr;
-  InGameAcademyStage* stage = nullptr;
   InGameRoomLibrary* library = nullptr;
   std::shared_ptr<LibraryData> data;
-  PanAndZoom* camera = nullptr;
-  int logId = 0;
-  std::vector<std::string> problems;
 };
 
 TEST_F(LibraryRoom, AClosedLibraryOpensOnceFromItsBubbleWithTheCameraAndFameAfterTheHide) {

@@ -34,6 +34,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/GameBootSupport.h"
+#include "RoomFixture.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "player/HouseData.h"
@@ -45,45 +46,25 @@
 namespace Kestrune {
 namespace {
 
+using roomtest::Near;
+
 using boottest::BootSettings;
 using boottest::GameBoot;
 using boottest::InMainModeAt;
 using engine::BigInteger;
 
-bool Near(engine::Vector3 a, engine::Vector3 b, float d = 0.01f) {
-  const float dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy < d * d;
-}
-
-class SupervisorRoom : public ::testing::Test {
+class SupervisorRoom : public roomtest::RoomFixture {
  protected:
+  SupervisorRoom() : RoomFixture("kr_supervisor_room") {}
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    PrepareData();
-    game = std::make_unique<GameBoot>(settings);
-    ASSERT_TRUE(game->Boot());
-    root = game->root();
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*root, 1); }, 600));
-    TutorialSystem::tutorialSpawnStop = true;
-    TutorialSystem::tutorialNoPopup = false;
-    stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
-    for (const auto& ref : stage->roomList)
-      if (auto* room = dynamic_cast<InGameRoomSupervisor*>(ref.Get())) office = room;
+    RoomFixture::SetUp();
+    if (HasFatalFailure()) return;
+    office = FirstRoom<InGameRoomSupervisor>();
     ASSERT_NE(office, nullptr);
     ASSERT_EQ(office->HouseList().size(), 3u);
-    camera = root->InGameSystem().GetInGame<InGameAcademy>()->IngameCamera();
-    logId = engine::Log::Subscribe([this](engine::LogType t, const std::string& m) {
-      if (t != engine::LogType::Info) problems.push_back(m);
-    });
+    WatchLog();
   }
-  void TearDown() override {
-    engine::Log::Unsubscribe(logId);
-    TutorialSystem::tutorialSpawnStop = false;
-    TutorialSystem::tutorialNoPopup = false;
-  }
-  virtual void PrepareData() {}
 
-  BigInteger Money() const { return root->UserData().GetCurrency(Config::IdMoney); }
   InGameHouse* House(int i) const { return office->HouseList()[static_cast<size_t>(i)].Get(); }
   std::shared_ptr<HouseData> Record(int i) const {
     return root->UserData().mainData->StageData->GetHouseData(House(i)->Index);
@@ -100,21 +81,6 @@ class SupervisorRoom : public ::testing::Test {
     office->Init();
     office->StudentLoadDone();
   }
-  // `n` new students, dressed and ready; recruiting is held, so they are the only new ones.
-  std::vector<InGameStudent*> Students(int n) {
-    const auto before = stage->studentPool.GetActiveList();
-    stage->CreateStudent(n);
-    std::vector<InGameStudent*> fresh;
-    game->host.StepUntil(
-        [&] {
-          fresh.clear();
-          for (InGameStudent* s : stage->studentPool.GetActiveList())
-            if (std::find(before.begin(), before.end(), s) == before.end() && s->charLoadDone) fresh.push_back(s);
-          return static_cast<int>(fresh.size()) == n;
-        },
-        300);
-    return fresh;
-  }
   // A student put at the desk where it stands, `done` seconds into its work.
   InGameStudent* DeskStudent(float done) {
     InGameStudent* s = Students(1).at(0);
@@ -123,28 +89,12 @@ class SupervisorRoom : public ::testing::Test {
     EXPECT_TRUE(game->host.StepUntil([&] { return Desk()->IsSlotRunning; }, 120));
     return s;
   }
-  static bool In(const InGameSlot* slot, const InGameStudent* s) {
-    return std::any_of(slot->WorkingStudent.begin(), slot->WorkingStudent.end(),
-                       [s](const engine::Ref<InGameStudent>& r) { return r.Get() == s; });
-  }
   bool BubbleShown() const {
     const InGameBubbleNoBed* bubble = office->bubbleUi.Get();
     return bubble && !bubble->isHide && bubble->gameObject()->activeSelf();
   }
-  int Logged(const std::string& part) const {
-    return static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                          [&](const std::string& m) { return m.find(part) != std::string::npos; }));
-  }
 
-  boottest::TempFolder folder{"kr_supervisor_room"};
-  BootSettings settings;
-  std::unique_ptr<GameBoot> game;
-  GameRoot* root = nullptr;
-  InGameAcademyStage* stage = nullptr;
   InGameRoomSupervisor* office = nullptr;
-  PanAndZoom* camera = nullptr;
-  int logId = 0;
-  std::vector<std::string> problems;
 };
 
 TEST_F(SupervisorRoom, TheOfficeOpensWithItsFirstHouseAndFollowsItsLevel) {
