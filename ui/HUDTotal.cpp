@@ -44,6 +44,11 @@ ENGINE_DEFINE_FIELDS(HUDTotal) {
       .Add("miniGameBtn", &HUDTotal::miniGameBtn)
       .Add("piggyBtn", &HUDTotal::piggyBtn)
       .Add("stageBtn", &HUDTotal::stageBtn)
+      .Add("seasonalTeasingBtn", &HUDTotal::seasonalTeasingBtn)
+      .Add("miniGameTeasingBtn", &HUDTotal::miniGameTeasingBtn)
+      .Add("magicTreeBtn", &HUDTotal::magicTreeBtn)
+      .Add("sleepNaviBtn", &HUDTotal::sleepNaviBtn)
+      .Add("sleepNaviCountText", &HUDTotal::sleepNaviCountText)
       .Add("attPackageRoot", &HUDTotal::attPackageRoot)
       .Add("attPackageBtn", &HUDTotal::attPackageBtn)
       .Add("noAdsRoot", &HUDTotal::noAdsRoot)
@@ -84,6 +89,7 @@ void HUDTotal::Awake() {
   SetTouchBlock(false);
   CheckPackageBtn();
   CheckStageBtn();
+  BindFeatureButtons();
 }
 
 void HUDTotal::CheckStageBtn() {

@@ -60,6 +60,14 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   engine::Ref<engine::Button> miniGameBtn;
   engine::Ref<HudPiggyBankButton> piggyBtn;
   engine::Ref<engine::Button> stageBtn;
+  // The teasers of the seasonal event and the minigame, shown while their content is not open yet.
+  engine::Ref<engine::Button> seasonalTeasingBtn;
+  engine::Ref<engine::Button> miniGameTeasingBtn;
+  // Shown while the magic tree has a reward ready; a tap looks at the tree.
+  engine::Ref<engine::Button> magicTreeBtn;
+  // Shown while students sleep, with their count; a tap looks at the last one.
+  engine::Ref<engine::Button> sleepNaviBtn;
+  engine::Ref<engine::Text> sleepNaviCountText;
   // The package buttons: five dedicated slots (a root holding its button) and the list buttons.
   engine::Ref<engine::GameObject> attPackageRoot;
   engine::Ref<engine::Button> attPackageBtn;
@@ -102,6 +110,21 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   HudPiggyBankButton* GetPiggyBtn() const { return piggyBtn.Get(); }
   // The stage button is shown once moving stage is open; until then it waits for the opening.
   void CheckStageBtn();
+
+  // ---- Feature buttons (HUDTotalFeatures.cpp)
+
+  // The group of subscriptions waiting for a content's opening: cleared, or made when missing.
+  void ClearContentsOpen(ContentsOpenIndex index);
+  engine::SubscriptionGroup& GetContentOpenDispose(ContentsOpenIndex index);
+  // Shown while the seasonal event is closed and its teaser open; waits for the teaser while both are closed.
+  void CheckSeasonalTeasingBtn();
+  // Shown while the minigame is closed and its teaser open; waits for the teaser while both are closed.
+  void CheckMiniGameTeasingBtn();
+  void OnClickSeasonalTeasing();
+  void OnClickMiniGameTeasing();
+  void OnClickMagicTree();
+  void OnClickNaviBtn();
+  void OnChangeSleepCount();
   // Shows the mission toast with a row under `parent` (the default parent when null); a null row closes it.
   // Nothing until the toast has been made.
   void OpenMissionUI(const Mission_DataData* row, engine::Transform* parent);
@@ -134,6 +157,8 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
  private:
   void LoadMissionToast();
   void BindPackageButtons();
+  // The teasers, the magic-tree and the sleep buttons: clicks and subscriptions, then their first checks.
+  void BindFeatureButtons();
   // Shows `root` with `button` exactly when `show`; a hidden root hides its button with it.
   static void ShowSlot(const engine::Ref<engine::GameObject>& root, const engine::Ref<engine::Button>& button,
                        bool show);
