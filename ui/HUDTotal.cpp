@@ -11,6 +11,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ShopTables.h"
@@ -49,6 +51,21 @@ ENGINE_DEFINE_FIELDS(HUDTotal) {
       .Add("magicTreeBtn", &HUDTotal::magicTreeBtn)
       .Add("sleepNaviBtn", &HUDTotal::sleepNaviBtn)
       .Add("sleepNaviCountText", &HUDTotal::sleepNaviCountText)
+      .Add("suddenEventBtn", &HUDTotal::suddenEventBtn)
+      .Add("rallyBeforeObj", &HUDTotal::rallyBeforeObj)
+      .Add("rallyBeforeTimeSlider", &HUDTotal::rallyBeforeTimeSlider)
+      .Add("rallyWhileObj", &HUDTotal::rallyWhileObj)
+      .Add("rallyWhileTimeSlider", &HUDTotal::rallyWhileTimeSlider)
+      .Add("rallyAfterObj", &HUDTotal::rallyAfterObj)
+      .Add("supportTimeSlider", &HUDTotal::supportTimeSlider)
+      .Add("supportIcon", &HUDTotal::supportIcon)
+      .Add("supportObj", &HUDTotal::supportObj)
+      .Add("shuttleTimeSlider", &HUDTotal::shuttleTimeSlider)
+      .Add("shuttleObj", &HUDTotal::shuttleObj)
+      .Add("shuttleRedDotObj", &HUDTotal::shuttleRedDotObj)
+      .Add("freecashBtn", &HUDTotal::freecashBtn)
+      .Add("offerWallMiniBtn", &HUDTotal::offerWallMiniBtn)
+      .Add("offerWallBtn", &HUDTotal::offerWallBtn)
       .Add("attPackageRoot", &HUDTotal::attPackageRoot)
       .Add("attPackageBtn", &HUDTotal::attPackageBtn)
       .Add("noAdsRoot", &HUDTotal::noAdsRoot)
@@ -115,6 +132,7 @@ void HUDTotal::OnDestroy() {
   if (Kestrune::HUDMaterial* bar = HUDMaterial.Get()) bar->Unbinding();
   if (UISystem* ui = Screens()) ui->RemoveLocalizeRefresh(this);
   Clear();
+  freecashLinkDispose_.Clear();
   // A toast that never moved under the page would outlive it.
   if (ToastMessageMission* toast = missionUi.Get(); toast && !toast->transform()->IsChildOf(transform()))
     engine::AssetStore::ReleaseOrDestroy(toast->gameObject());

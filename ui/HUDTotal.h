@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/ui/ILocalizeRefresh.h"
@@ -15,6 +16,9 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
+class Slider;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
@@ -68,6 +72,25 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   // Shown while students sleep, with their count; a tap looks at the last one.
   engine::Ref<engine::Button> sleepNaviBtn;
   engine::Ref<engine::Text> sleepNaviCountText;
+  // The sudden event's button: one look per kind (the rally before, while and after it runs, the support, the
+  // shuttle with its dot) and the time bar of the look shown.
+  engine::Ref<engine::Button> suddenEventBtn;
+  engine::Ref<engine::GameObject> rallyBeforeObj;
+  engine::Ref<engine::Slider> rallyBeforeTimeSlider;
+  engine::Ref<engine::GameObject> rallyWhileObj;
+  engine::Ref<engine::Slider> rallyWhileTimeSlider;
+  engine::Ref<engine::GameObject> rallyAfterObj;
+  engine::Ref<engine::Slider> supportTimeSlider;
+  engine::Ref<engine::Image> supportIcon;
+  engine::Ref<engine::GameObject> supportObj;
+  engine::Ref<engine::Slider> shuttleTimeSlider;
+  engine::Ref<engine::GameObject> shuttleObj;
+  engine::Ref<engine::GameObject> shuttleRedDotObj;
+  // The offerwall link's reward, shown while it can be received.
+  engine::Ref<engine::Button> freecashBtn;
+  // The offerwall buttons: never shown.
+  engine::Ref<engine::Button> offerWallMiniBtn;
+  engine::Ref<engine::Button> offerWallBtn;
   // The package buttons: five dedicated slots (a root holding its button) and the list buttons.
   engine::Ref<engine::GameObject> attPackageRoot;
   engine::Ref<engine::Button> attPackageBtn;
@@ -125,6 +148,16 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   void OnClickMagicTree();
   void OnClickNaviBtn();
   void OnChangeSleepCount();
+  // The sudden event's look by its kind and state, and the bar of that look following the time left.
+  void OnChangeSuddenEventActive(bool active);
+  void OnClickSuddenEvent();
+  // The support look's icon: the managers' own once their content is open.
+  void CheckSupportIcon();
+  // Shown while its content is open and the link reward can be received; waits for the content while closed.
+  void CheckFreecashBtn();
+  bool IsVisibleFreecash() const;
+  // Whatever the offerwall content says, both offerwall buttons stay hidden.
+  void CheckOfferWallBtn();
   // Shows the mission toast with a row under `parent` (the default parent when null); a null row closes it.
   // Nothing until the toast has been made.
   void OpenMissionUI(const Mission_DataData* row, engine::Transform* parent);
@@ -164,6 +197,10 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
                        bool show);
   HudPackageListBtn* FirstListButtonHolding(int package) const;
 
+  // Each frame's last answer of the offerwall link re-checks its button at that frame's end; for the page's life.
+  engine::SubscriptionGroup freecashLinkDispose_;
+  // The support icon's sprite, kept while shown.
+  std::shared_ptr<engine::Sprite> supportSprite_;
   engine::SubscriptionGroup disposables;
   engine::SubscriptionGroup suddenEvtDispose;
   engine::SubscriptionGroup magicTreeDispose;

@@ -1,26 +1,35 @@
-// The HUD's feature buttons: the teasers of contents still closed, the magic tree's and the sleeping students'.
+// The HUD's feature buttons: the teasers of contents still closed, the sudden event's, the magic tree's and the
+// sleeping students'.
 
 #include <string>
 
 #include "academy/economy/MagicTreeSystem.h"
 #include "academy/economy/SleepSystem.h"
+#include "academy/economy/SuddenEventSystem.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "core/effects/EffectSystem.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
+#include "engine/base/Log.h"
+#include "engine/reactive/FrameTimers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
 #include "game/GameSystems.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
+#include "game/ProjectUtility.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "services/FreecashSystem.h"
 #include "ui/FingerEffect.h"
 #include "ui/HUDTotal.h"
 #include "ui/PopupToastmessageSimple.h"
@@ -80,10 +89,27 @@ void HUDTotal::BindFeatureButtons() {
   OnClick(miniGameTeasingBtn, self, &HUDTotal::OnClickMiniGameTeasing);
   OnClick(magicTreeBtn, self, &HUDTotal::OnClickMagicTree);
   OnClick(sleepNaviBtn, self, &HUDTotal::OnClickNaviBtn);
-  CheckSeasonalTeasingBtn();
-  CheckMiniGameTeasingBtn();
+  OnClick(suddenEventBtn, self, &HUDTotal::OnClickSuddenEvent);
   GameRoot* root = GameRoot::GetInstance();
+  if (root)
+    root->SuddenEventSystem()
+        .IsActive.AsObservable()
+        .Subscribe([self](const bool& active) {
+          if (HUDTotal* hud = self.Get()) hud->OnChangeSuddenEventActive(active);
+        })
+        .AddTo(disposables);
+  CheckSupportIcon();
+  CheckOfferWallBtn();
+  CheckMiniGameTeasingBtn();
+  CheckSeasonalTeasingBtn();
+  CheckFreecashBtn();
   if (!root) return;
+  freecashLinkDispose_.Clear();
+  engine::FrameTimers::ThrottleFrame(root->FreecashSystem().OnRecvIsLinkedResObservable())
+      .Subscribe([self](const bool&) {
+        if (HUDTotal* hud = self.Get()) hud->CheckFreecashBtn();
+      })
+      .AddTo(freecashLinkDispose_);
   root->SleepSystem()
       .sleepSlotList.ObserveCountChanged()
       .Subscribe([self](const int&) {
@@ -156,6 +182,120 @@ void HUDTotal::OnClickMagicTree() {
         if (finger) finger->IsWorldSpace(true);
       },
       tree);
+}
+
+// ---- Sudden events
+
+void HUDTotal::OnClickSuddenEvent() {
+  if (GameRoot* root = GameRoot::GetInstance()) root->SuddenEventSystem().OpenPopup();
+}
+
+void HUDTotal::OnChangeSuddenEventActive(bool active) {
+  KrUtility::SetActiveCheck(suddenEventBtn, active);
+  suddenEvtDispose.Clear();
+  GameRoot* root = GameRoot::GetInstance();
+  if (!active || !root) return;
+  SuddenEventSystem& events = root->SuddenEventSystem();
+  engine::Ref<HUDTotal> self(this);
+  // The look is built again when the state it was built for changes.
+  auto rebuildWhenChanged = [&](engine::ObservableValue<bool>& state) {
+    const bool taken = state.Value();
+    state.AsObservable()
+        .Subscribe([self, taken](const bool& now) {
+          HUDTotal* hud = self.Get();
+          GameRoot* r = GameRoot::GetInstance();
+          if (hud && r && now != taken) hud->OnChangeSuddenEventActive(r->SuddenEventSystem().IsActive.Value());
+        })
+        .AddTo(suddenEvtDispose);
+  };
+  engine::Slider* slider = nullptr;
+  auto rally = [&](bool before, bool during, bool after) {
+    KrUtility::SetActiveCheck(rallyBeforeObj, before);
+    KrUtility::SetActiveCheck(rallyWhileObj, during);
+    KrUtility::SetActiveCheck(rallyAfterObj, after);
+  };
+  if (events.IsSupportEvent()) {
+    rally(false, false, false);
+    KrUtility::SetActiveCheck(supportObj, true);
+    KrUtility::SetActiveCheck(shuttleObj, false);
+    slider = supportTimeSlider.Get();
+  } else if (events.IsShuttleEvent()) {
+    rally(false, false, false);
+    KrUtility::SetActiveCheck(supportObj, false);
+    KrUtility::SetActiveCheck(shuttleObj, true);
+    KrUtility::SetActiveCheck(shuttleRedDotObj,
+                              root->UserData().GetRecordCount(Config::RecordCountKeys::FreeShuttleCount) == 0);
+    slider = shuttleTimeSlider.Get();
+  } else if (events.IsRallyEvent()) {
+    const bool rewardTime = events.GetRewardTime.Value();
+    const bool accepted = events.IsAccept.Value();
+    rebuildWhenChanged(events.GetRewardTime);
+    rally(!accepted && !rewardTime, accepted && !rewardTime, rewardTime);
+    KrUtility::SetActiveCheck(shuttleObj, false);
+    KrUtility::SetActiveCheck(supportObj, false);
+    if (!rewardTime) {
+      if (!accepted) rebuildWhenChanged(events.IsAccept);
+      slider = accepted ? rallyWhileTimeSlider.Get() : rallyBeforeTimeSlider.Get();
+    }
+  }
+  if (!slider) return;
+  engine::Ref<engine::Slider> bar(slider);
+  events.RemainPercent.AsObservable()
+      .Subscribe([bar](const float& percent) {
+        if (engine::Slider* s = bar.Get()) s->SetValue(percent);
+      })
+      .AddTo(suddenEvtDispose);
+}
+
+void HUDTotal::CheckSupportIcon() {
+  ClearContentsOpen(ContentsOpenIndex::Manager);
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  const bool open = IsOpen(ContentsOpenIndex::Manager);
+  if (engine::Image* icon = supportIcon.Get()) {
+    const char* key = open ? "HUD_Event_Image_Support_02" : "HUD_Event_Image_Support_01";
+    Config* config = Config::Instance();
+    if (auto sprite = config ? config->GetAtlasImg("hud", key) : nullptr) {
+      icon->SetSprite(sprite.get());
+      supportSprite_ = sprite;
+    } else {
+      engine::Log::Warning("HUDTotal: the support icon \"{}\" is not in the atlas \"hud\"; the icon stays", key);
+    }
+  }
+  if (open || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->GetOpenProperty(ContentsOpenIndex::Manager)
+      ->AsObservable()
+      .Subscribe([self](const bool& now) {
+        if (HUDTotal* hud = self.Get(); hud && now) hud->CheckSupportIcon();
+      })
+      .AddTo(GetContentOpenDispose(ContentsOpenIndex::Manager));
+}
+
+// ---- The offerwall
+
+bool HUDTotal::IsVisibleFreecash() const { return ProjectUtility::IsReceivableFreecashReward(); }
+
+void HUDTotal::CheckFreecashBtn() {
+  // Cleared first, as every other check does: a check run while the content stays closed waits once, not once
+  // more per run.
+  ClearContentsOpen(ContentsOpenIndex::FreeCash);
+  const bool open = IsOpen(ContentsOpenIndex::FreeCash);
+  KrUtility::SetActiveCheck(freecashBtn, open && IsVisibleFreecash());
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (open || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->Subscribe(
+      ContentsOpenIndex::FreeCash,
+      [self] {
+        if (HUDTotal* hud = self.Get()) hud->CheckFreecashBtn();
+      },
+      &GetContentOpenDispose(ContentsOpenIndex::FreeCash));
+}
+
+void HUDTotal::CheckOfferWallBtn() {
+  // Whether the offerwall content is open or not, its buttons are not offered on the HUD.
+  KrUtility::SetActiveCheck(offerWallMiniBtn, false);
+  KrUtility::SetActiveCheck(offerWallBtn, false);
 }
 
 // ---- Sleeping students

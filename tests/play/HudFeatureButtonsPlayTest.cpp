@@ -1,16 +1,20 @@
 // The HUD's feature buttons on the shipped stage 1: the minigame and seasonal teasers show once their content
 // opens and a tap shows the toast naming the academy that unlocks them; the magic tree's button shows while
 // the tree is ready and a tap looks at the tree; the sleeping students' button follows their count and a tap
-// looks at the last one.
+// looks at the last one; the sudden event's button shows the look of its kind and state with its time bar; the
+// offerwall link's button waits once for its content and follows the link's answers frame by frame.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "academy/economy/MagicTreeSystem.h"
 #include "academy/economy/SleepSystem.h"
+#include "academy/economy/SuddenEventSystem.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
@@ -20,7 +24,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "game/ContentsOpenSystem.h"
@@ -28,11 +34,16 @@
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
+#include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
 #include "play/PixelRegion.h"
 #include "player/MagicTreeData.h"
+#include "player/StageData.h"
+#include "player/SuddenEventData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "services/FreecashSystem.h"
+#include "services/PluginSystem.h"
 #include "ui/HUDTotal.h"
 #include "ui/PopupToastmessageSimple.h"
 
@@ -151,6 +162,97 @@ TEST_F(HudFeatureButtons, TheTreesButtonShowsWhileItIsReadyAndTheSleepButtonFoll
   EXPECT_NEAR(Camera()->ZoomSize(), zoom, 0.05) << "at the current zoom";
   sleep.sleepSlotList.Clear();
   EXPECT_FALSE(hud->sleepNaviBtn->gameObject()->activeSelf());
+}
+
+TEST_F(HudFeatureButtons, TheSuddenEventButtonShowsTheLookOfItsKindAndStateWithItsBarFollowingTheTimeLeft) {
+  SuddenEventSystem& events = root().SuddenEventSystem();
+  SuddenEventData& data = *root().UserData().mainData->StageData->SuddenEventData;
+  ASSERT_FALSE(events.IsActive.Value());
+  EXPECT_FALSE(hud->suddenEventBtn->gameObject()->activeSelf());
+  auto shown = [](const engine::Ref<engine::GameObject>& obj) { return obj->activeSelf(); };
+  auto looks = [&] {
+    return std::vector<bool>{shown(hud->rallyBeforeObj), shown(hud->rallyWhileObj), shown(hud->rallyAfterObj),
+                             shown(hud->supportObj), shown(hud->shuttleObj)};
+  };
+  // An event of `kind` starts (or starts again in another state).
+  auto start = [&](int kind) {
+    events.IsActive.SetValue(false);
+    data.index = kind;
+    events.IsActive.SetValue(true);
+  };
+
+  // The support: its look and bar, the icon of a player without managers yet.
+  start(SuddenEventSystem::SuddenEventTypeReward);
+  ASSERT_TRUE(hud->suddenEventBtn->gameObject()->activeSelf());
+  EXPECT_EQ(looks(), (std::vector<bool>{false, false, false, true, false}));
+  events.RemainPercent.SetValue(0.75f);
+  EXPECT_FLOAT_EQ(hud->supportTimeSlider->value(), 0.75f);
+  Config* config = Config::Instance();
+  ASSERT_FALSE(root().ContentsOpenSystem().IsOpen(ContentsOpenIndex::Manager));
+  EXPECT_EQ(hud->supportIcon->sprite(), config->GetAtlasImg("hud", "HUD_Event_Image_Support_01").get());
+  root().ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::Manager)->SetValue(true);
+  EXPECT_EQ(hud->supportIcon->sprite(), config->GetAtlasImg("hud", "HUD_Event_Image_Support_02").get());
+
+  // The shuttle: its dot only while no free shuttle was taken.
+  start(SuddenEventSystem::SuddenEventTypeShuttle);
+  EXPECT_EQ(looks(), (std::vector<bool>{false, false, false, false, true}));
+  EXPECT_TRUE(shown(hud->shuttleRedDotObj));
+  root().UserData().AddRecordCount(Config::RecordCountKeys::FreeShuttleCount, 1);
+  start(SuddenEventSystem::SuddenEventTypeShuttle);
+  EXPECT_FALSE(shown(hud->shuttleRedDotObj));
+  events.RemainPercent.SetValue(0.5f);
+  EXPECT_FLOAT_EQ(hud->shuttleTimeSlider->value(), 0.5f);
+
+  // The rally: before, then accepted (the "while" bar), then in its reward time (the "after" look, no bar).
+  events.IsAccept.SetValue(false);
+  events.GetRewardTime.SetValue(false);
+  start(SuddenEventSystem::SuddenEventTypeFame);
+  EXPECT_EQ(looks(), (std::vector<bool>{true, false, false, false, false}));
+  events.RemainPercent.SetValue(0.9f);
+  EXPECT_FLOAT_EQ(hud->rallyBeforeTimeSlider->value(), 0.9f);
+  events.IsAccept.SetValue(true);
+  EXPECT_EQ(looks(), (std::vector<bool>{false, true, false, false, false}));
+  events.RemainPercent.SetValue(0.4f);
+  EXPECT_FLOAT_EQ(hud->rallyWhileTimeSlider->value(), 0.4f);
+  EXPECT_FLOAT_EQ(hud->rallyBeforeTimeSlider->value(), 0.9f) << "the bar of the look left behind stands";
+  events.GetRewardTime.SetValue(true);
+  EXPECT_EQ(looks(), (std::vector<bool>{false, false, true, false, false}));
+  events.RemainPercent.SetValue(0.1f);
+  EXPECT_FLOAT_EQ(hud->rallyWhileTimeSlider->value(), 0.4f) << "no bar in the reward time";
+
+  events.IsActive.SetValue(false);
+  EXPECT_FALSE(hud->suddenEventBtn->gameObject()->activeSelf());
+}
+
+TEST_F(HudFeatureButtons, TheFreecashButtonWaitsOnceWhileClosedAndEachFramesLinkAnswersReCheckItAtItsEnd) {
+  ContentsOpenSystem& contents = root().ContentsOpenSystem();
+  ASSERT_FALSE(contents.IsOpen(ContentsOpenIndex::FreeCash));
+  EXPECT_FALSE(hud->freecashBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(hud->offerWallBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(hud->offerWallMiniBtn->gameObject()->activeSelf());
+  for (int i = 0; i < 3; ++i) hud->CheckFreecashBtn();
+  EXPECT_EQ(hud->GetContentOpenDispose(ContentsOpenIndex::FreeCash).Count(), 1u) << "one wait, however many checks";
+
+  // A player the link reward is for: the button shows when the content opens.
+  ::setenv("KR_AD_COUNTRY_CODE", "KR", 1);
+  struct Unset {
+    ~Unset() { ::unsetenv("KR_AD_COUNTRY_CODE"); }
+  } unset;
+  root().FreecashSystem().allowCountryCodes.push_back(PluginSystem::CountryCode());
+  root().UserData().UserSegmentID = "segment-7";
+  contents.GetOpenProperty(ContentsOpenIndex::FreeCash)->SetValue(true);
+  ASSERT_TRUE(ProjectUtility::IsReceivableFreecashReward());
+  EXPECT_TRUE(hud->freecashBtn->gameObject()->activeSelf());
+
+  // Linked meanwhile: the link's answers re-check the button at the end of the frame they came in.
+  root().UserData().SetRecordValue(Config::RecordKeys::FreecashLinked, 1);
+  root().FreecashSystem().OnRecvIsLinkedRes.OnNext(true);
+  root().FreecashSystem().OnRecvIsLinkedRes.OnNext(true);
+  EXPECT_TRUE(hud->freecashBtn->gameObject()->activeSelf()) << "not before the frame's end";
+  game->host.Step();
+  EXPECT_FALSE(hud->freecashBtn->gameObject()->activeSelf());
+  hud->CheckOfferWallBtn();
+  EXPECT_FALSE(hud->offerWallBtn->gameObject()->activeSelf()) << "the offerwall buttons never show";
 }
 
 }  // namespace
