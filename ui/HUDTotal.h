@@ -64,6 +64,12 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   engine::Ref<engine::Button> miniGameBtn;
   engine::Ref<HudPiggyBankButton> piggyBtn;
   engine::Ref<engine::Button> stageBtn;
+  // The current minigame: its time, the player's tickets and their icons.
+  engine::Ref<engine::GameObject> miniGameRoot;
+  engine::Ref<engine::Text> miniGameTimeText;
+  engine::Ref<engine::Text> miniGameTicketText;
+  engine::Ref<engine::Image> miniGameIcon;
+  engine::Ref<engine::Image> miniGameTicketIcon;
   // The teasers of the seasonal event and the minigame, shown while their content is not open yet.
   engine::Ref<engine::Button> seasonalTeasingBtn;
   engine::Ref<engine::Button> miniGameTeasingBtn;
@@ -139,6 +145,10 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   // The group of subscriptions waiting for a content's opening: cleared, or made when missing.
   void ClearContentsOpen(ContentsOpenIndex index);
   engine::SubscriptionGroup& GetContentOpenDispose(ContentsOpenIndex index);
+  // The minigame button while the minigame is open and one is chosen, following its time, the tickets and its
+  // completion; no waiting for the opening (the minigame's opening popup asks again).
+  void CheckMiniGameBtn();
+  void OnClickMiniGame();
   // Shown while the seasonal event is closed and its teaser open; waits for the teaser while both are closed.
   void CheckSeasonalTeasingBtn();
   // Shown while the minigame is closed and its teaser open; waits for the teaser while both are closed.
@@ -199,8 +209,10 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
 
   // Each frame's last answer of the offerwall link re-checks its button at that frame's end; for the page's life.
   engine::SubscriptionGroup freecashLinkDispose_;
-  // The support icon's sprite, kept while shown.
+  // The sprites shown, kept while shown.
   std::shared_ptr<engine::Sprite> supportSprite_;
+  std::shared_ptr<engine::Sprite> miniGameSprite_;
+  std::shared_ptr<engine::Sprite> miniGameTicketSprite_;
   engine::SubscriptionGroup disposables;
   engine::SubscriptionGroup suddenEvtDispose;
   engine::SubscriptionGroup magicTreeDispose;

@@ -1,5 +1,5 @@
-// The HUD's feature buttons: the teasers of contents still closed, the sudden event's, the magic tree's and the
-// sleeping students'.
+// The HUD's feature buttons: the minigame's, the teasers of contents still closed, the sudden event's, the offerwall
+// link's, the magic tree's and the sleeping students'.
 
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "academy/economy/SleepSystem.h"
 #include "academy/economy/SuddenEventSystem.h"
 #include "academy/world/PanAndZoom.h"
+#include "core/tables/MinigameTables.h"
 #include "core/config/Config.h"
 #include "core/effects/EffectSystem.h"
 #include "core/ui/UISystem.h"
@@ -27,6 +28,8 @@
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "game/ProjectUtility.h"
+#include "minigames/MiniGameSystem.h"
+#include "player/MiniGameData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "services/FreecashSystem.h"
@@ -90,6 +93,7 @@ void HUDTotal::BindFeatureButtons() {
   OnClick(magicTreeBtn, self, &HUDTotal::OnClickMagicTree);
   OnClick(sleepNaviBtn, self, &HUDTotal::OnClickNaviBtn);
   OnClick(suddenEventBtn, self, &HUDTotal::OnClickSuddenEvent);
+  OnClick(miniGameBtn, self, &HUDTotal::OnClickMiniGame);
   GameRoot* root = GameRoot::GetInstance();
   if (root)
     root->SuddenEventSystem()
@@ -100,7 +104,7 @@ void HUDTotal::BindFeatureButtons() {
         .AddTo(disposables);
   CheckSupportIcon();
   CheckOfferWallBtn();
-  CheckMiniGameTeasingBtn();
+  CheckMiniGameBtn();
   CheckSeasonalTeasingBtn();
   CheckFreecashBtn();
   if (!root) return;
@@ -124,6 +128,65 @@ void HUDTotal::BindFeatureButtons() {
         if (HUDTotal* hud = self.Get()) KrUtility::SetActiveCheck(hud->magicTreeBtn, on);
       })
       .AddTo(magicTreeDispose);
+}
+
+// ---- The minigame
+
+namespace {
+
+// The sprite `key` of `atlas` on `image`; a sprite the atlas lacks leaves the image as it is, with a warning.
+void ShowSprite(engine::Image* image, const char* atlas, const std::string& key, std::shared_ptr<engine::Sprite>& keep) {
+  if (!image) return;
+  Config* config = Config::Instance();
+  auto sprite = config ? config->GetAtlasImg(atlas, key) : nullptr;
+  if (!sprite) {
+    engine::Log::Warning("HUDTotal: the sprite \"{}\" is not in the atlas \"{}\"; the image stays", key, atlas);
+    return;
+  }
+  image->SetSprite(sprite.get());
+  keep = std::move(sprite);
+}
+
+}  // namespace
+
+void HUDTotal::CheckMiniGameBtn() {
+  CheckMiniGameTeasingBtn();
+  ClearContentsOpen(ContentsOpenIndex::MiniGameOpen);
+  GameRoot* root = GameRoot::GetInstance();
+  MiniGameSystem* minigames = root ? &root->MiniGameSystem() : nullptr;
+  const Minigame_InfoData* row = minigames ? minigames->curTd : nullptr;
+  if (!IsOpen(ContentsOpenIndex::MiniGameOpen) || !row) {
+    KrUtility::SetActiveCheck(miniGameRoot, false);
+    return;
+  }
+  KrUtility::SetActiveCheck(miniGameRoot, true);
+  miniGameDispose.Clear();
+  engine::Ref<HUDTotal> self(this);
+  minigames->remainTimeProp.AsObservable()
+      .Subscribe([self](const int& seconds) {
+        if (HUDTotal* hud = self.Get())
+          if (engine::Text* text = hud->miniGameTimeText.Get())
+            text->SetText(ProjectUtility::GetTimeStringFormattingShort(seconds, true, true));
+      })
+      .AddTo(miniGameDispose);
+  if (const auto& data = root->UserData().Minigamedata)
+    data->Ticket.AsObservable()
+        .Subscribe([self](const int& tickets) {
+          if (HUDTotal* hud = self.Get())
+            if (engine::Text* text = hud->miniGameTicketText.Get()) text->SetText(std::to_string(tickets));
+        })
+        .AddTo(miniGameDispose);
+  minigames->isComplete.AsObservable()
+      .Subscribe([self](const bool& complete) {
+        if (HUDTotal* hud = self.Get()) KrUtility::SetActiveCheck(hud->miniGameRoot, !complete);
+      })
+      .AddTo(miniGameDispose);
+  ShowSprite(miniGameIcon.Get(), "hud", row->hud_icon(), miniGameSprite_);
+  ShowSprite(miniGameTicketIcon.Get(), "common", row->currency_icon(), miniGameTicketSprite_);
+}
+
+void HUDTotal::OnClickMiniGame() {
+  if (GameRoot* root = GameRoot::GetInstance()) root->MiniGameSystem().OpenCurMiniGamePage();
 }
 
 // ---- Teasers

@@ -1,4 +1,5 @@
-// The HUD's feature buttons on the shipped stage 1: the minigame and seasonal teasers show once their content
+// The HUD's feature buttons on the shipped stage 1: the minigame's button follows its time, tickets and end; the
+// minigame and seasonal teasers show once their content
 // opens and a tap shows the toast naming the academy that unlocks them; the magic tree's button shows while
 // the tree is ready and a tap looks at the tree; the sleeping students' button follows their count and a tap
 // looks at the last one; the sudden event's button shows the look of its kind and state with its time bar; the
@@ -18,7 +19,9 @@
 #include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
+#include "core/tables/MinigameTables.h"
 #include "core/ui/UISystem.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -36,7 +39,9 @@
 #include "game/InGameSystem.h"
 #include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
+#include "minigames/MiniGameSystem.h"
 #include "play/PixelRegion.h"
+#include "player/MiniGameData.h"
 #include "player/MagicTreeData.h"
 #include "player/StageData.h"
 #include "player/SuddenEventData.h"
@@ -253,6 +258,54 @@ TEST_F(HudFeatureButtons, TheFreecashButtonWaitsOnceWhileClosedAndEachFramesLink
   EXPECT_FALSE(hud->freecashBtn->gameObject()->activeSelf());
   hud->CheckOfferWallBtn();
   EXPECT_FALSE(hud->offerWallBtn->gameObject()->activeSelf()) << "the offerwall buttons never show";
+}
+
+TEST_F(HudFeatureButtons, TheMinigameButtonFollowsItsTimeTheTicketsAndItsEndAndAMissingIconLeavesTheImage) {
+  MiniGameSystem& minigames = root().MiniGameSystem();
+  ContentsOpenSystem& contents = root().ContentsOpenSystem();
+  const Minigame_Info* table = root().Tables().GetTable<Minigame_Info>();
+  ASSERT_TRUE(table && !table->DataList().empty());
+  EXPECT_FALSE(hud->miniGameRoot->activeSelf());
+  // Open but no minigame chosen: hidden, and no waiting.
+  contents.GetOpenProperty(ContentsOpenIndex::MiniGameOpen)->SetValue(true);
+  hud->CheckMiniGameBtn();
+  EXPECT_FALSE(hud->miniGameRoot->activeSelf());
+
+  minigames.curTd = table->DataList().front().get();
+  minigames.remainTimeProp.SetValue(599);
+  root().UserData().Minigamedata->Ticket.SetValue(3);
+  hud->CheckMiniGameBtn();
+  ASSERT_TRUE(hud->miniGameRoot->activeSelf());
+  EXPECT_EQ(hud->miniGameTimeText->text(), "9m 59s");
+  EXPECT_EQ(hud->miniGameTicketText->text(), "3");
+  Config* config = Config::Instance();
+  EXPECT_EQ(hud->miniGameIcon->sprite(), config->GetAtlasImg("hud", minigames.curTd->hud_icon()).get());
+  minigames.remainTimeProp.SetValue(61);
+  root().UserData().Minigamedata->Ticket.SetValue(12);
+  EXPECT_EQ(hud->miniGameTimeText->text(), ProjectUtility::GetTimeStringFormattingShort(61, true, true));
+  EXPECT_EQ(hud->miniGameTicketText->text(), "12");
+  minigames.isComplete.SetValue(true);
+  EXPECT_FALSE(hud->miniGameRoot->activeSelf()) << "played to its end";
+  minigames.isComplete.SetValue(false);
+  EXPECT_TRUE(hud->miniGameRoot->activeSelf());
+
+  // A row naming a sprite the atlas lacks: the icon stays, and the warning names it.
+  Minigame_InfoData odd = *minigames.curTd;
+  odd.set_hud_icon("HUD_Minigame_Missing");
+  minigames.curTd = &odd;
+  std::vector<std::string> warnings;
+  const int logId = engine::Log::Subscribe([&](engine::LogType type, const std::string& text) {
+    if (type == engine::LogType::Warning) warnings.push_back(text);
+  });
+  const engine::Sprite* before = hud->miniGameIcon->sprite();
+  hud->CheckMiniGameBtn();
+  engine::Log::Unsubscribe(logId);
+  EXPECT_EQ(hud->miniGameIcon->sprite(), before);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("HUD_Minigame_Missing"), std::string::npos) << warnings[0];
+  minigames.curTd = nullptr;
+  hud->CheckMiniGameBtn();
+  EXPECT_FALSE(hud->miniGameRoot->activeSelf());
 }
 
 }  // namespace
