@@ -1,5 +1,6 @@
 #include "minigames/MiniGameSystem.h"
 
+#include "core/tables/MinigameTables.h"
 #include "engine/base/Log.h"
 
 namespace Kestrune {
@@ -13,6 +14,10 @@ Minigame_Daily_Mission_Data* MiniGameSystem::GetABTable() const {
 void MiniGameSystem::OpenShopPopup(const std::string& location, const std::function<void()>& onClose) {
   engine::Log::Info("MiniGameSystem: no ticket shop to open yet (location \"{}\")", location);
   if (onClose) onClose();
+}
+
+void MiniGameSystem::OpenCurMiniGamePage() {
+  engine::Log::Info("MiniGameSystem: no minigame page to open yet (minigame {})", curTd ? curTd->prefab() : "none");
 }
 
 }  // namespace Kestrune

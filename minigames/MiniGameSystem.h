@@ -42,6 +42,10 @@ class MiniGameSystem {
 
   // The Minigame_Info row of the current minigame; null until the minigames choose one.
   const Minigame_InfoData* curTd = nullptr;
+  // The current minigame has been played to its end; its HUD button hides then.
+  engine::ObservableValue<bool> isComplete{false};
+  // Opens the current minigame's page; the pages come with the minigames, so for now it says so.
+  void OpenCurMiniGamePage();
 
   // AB_Minigame_Daily_Mission_Data for group 1 of abtest_mini, else Minigame_Daily_Mission_Data; chosen anew on
   // every call.

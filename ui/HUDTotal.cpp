@@ -11,6 +11,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ShopTables.h"
@@ -44,6 +46,31 @@ ENGINE_DEFINE_FIELDS(HUDTotal) {
       .Add("miniGameBtn", &HUDTotal::miniGameBtn)
       .Add("piggyBtn", &HUDTotal::piggyBtn)
       .Add("stageBtn", &HUDTotal::stageBtn)
+      .Add("miniGameRoot", &HUDTotal::miniGameRoot)
+      .Add("miniGameTimeText", &HUDTotal::miniGameTimeText)
+      .Add("miniGameTicketText", &HUDTotal::miniGameTicketText)
+      .Add("miniGameIcon", &HUDTotal::miniGameIcon)
+      .Add("miniGameTicketIcon", &HUDTotal::miniGameTicketIcon)
+      .Add("seasonalTeasingBtn", &HUDTotal::seasonalTeasingBtn)
+      .Add("miniGameTeasingBtn", &HUDTotal::miniGameTeasingBtn)
+      .Add("magicTreeBtn", &HUDTotal::magicTreeBtn)
+      .Add("sleepNaviBtn", &HUDTotal::sleepNaviBtn)
+      .Add("sleepNaviCountText", &HUDTotal::sleepNaviCountText)
+      .Add("suddenEventBtn", &HUDTotal::suddenEventBtn)
+      .Add("rallyBeforeObj", &HUDTotal::rallyBeforeObj)
+      .Add("rallyBeforeTimeSlider", &HUDTotal::rallyBeforeTimeSlider)
+      .Add("rallyWhileObj", &HUDTotal::rallyWhileObj)
+      .Add("rallyWhileTimeSlider", &HUDTotal::rallyWhileTimeSlider)
+      .Add("rallyAfterObj", &HUDTotal::rallyAfterObj)
+      .Add("supportTimeSlider", &HUDTotal::supportTimeSlider)
+      .Add("supportIcon", &HUDTotal::supportIcon)
+      .Add("supportObj", &HUDTotal::supportObj)
+      .Add("shuttleTimeSlider", &HUDTotal::shuttleTimeSlider)
+      .Add("shuttleObj", &HUDTotal::shuttleObj)
+      .Add("shuttleRedDotObj", &HUDTotal::shuttleRedDotObj)
+      .Add("freecashBtn", &HUDTotal::freecashBtn)
+      .Add("offerWallMiniBtn", &HUDTotal::offerWallMiniBtn)
+      .Add("offerWallBtn", &HUDTotal::offerWallBtn)
       .Add("attPackageRoot", &HUDTotal::attPackageRoot)
       .Add("attPackageBtn", &HUDTotal::attPackageBtn)
       .Add("noAdsRoot", &HUDTotal::noAdsRoot)
@@ -84,6 +111,7 @@ void HUDTotal::Awake() {
   SetTouchBlock(false);
   CheckPackageBtn();
   CheckStageBtn();
+  BindFeatureButtons();
 }
 
 void HUDTotal::CheckStageBtn() {
@@ -109,6 +137,7 @@ void HUDTotal::OnDestroy() {
   if (Kestrune::HUDMaterial* bar = HUDMaterial.Get()) bar->Unbinding();
   if (UISystem* ui = Screens()) ui->RemoveLocalizeRefresh(this);
   Clear();
+  freecashLinkDispose_.Clear();
   // A toast that never moved under the page would outlive it.
   if (ToastMessageMission* toast = missionUi.Get(); toast && !toast->transform()->IsChildOf(transform()))
     engine::AssetStore::ReleaseOrDestroy(toast->gameObject());

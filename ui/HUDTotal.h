@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/ui/ILocalizeRefresh.h"
@@ -15,6 +16,9 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
+class Slider;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
@@ -60,6 +64,39 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   engine::Ref<engine::Button> miniGameBtn;
   engine::Ref<HudPiggyBankButton> piggyBtn;
   engine::Ref<engine::Button> stageBtn;
+  // The current minigame: its time, the player's tickets and their icons.
+  engine::Ref<engine::GameObject> miniGameRoot;
+  engine::Ref<engine::Text> miniGameTimeText;
+  engine::Ref<engine::Text> miniGameTicketText;
+  engine::Ref<engine::Image> miniGameIcon;
+  engine::Ref<engine::Image> miniGameTicketIcon;
+  // The teasers of the seasonal event and the minigame, shown while their content is not open yet.
+  engine::Ref<engine::Button> seasonalTeasingBtn;
+  engine::Ref<engine::Button> miniGameTeasingBtn;
+  // Shown while the magic tree has a reward ready; a tap looks at the tree.
+  engine::Ref<engine::Button> magicTreeBtn;
+  // Shown while students sleep, with their count; a tap looks at the last one.
+  engine::Ref<engine::Button> sleepNaviBtn;
+  engine::Ref<engine::Text> sleepNaviCountText;
+  // The sudden event's button: one look per kind (the rally before, while and after it runs, the support, the
+  // shuttle with its dot) and the time bar of the look shown.
+  engine::Ref<engine::Button> suddenEventBtn;
+  engine::Ref<engine::GameObject> rallyBeforeObj;
+  engine::Ref<engine::Slider> rallyBeforeTimeSlider;
+  engine::Ref<engine::GameObject> rallyWhileObj;
+  engine::Ref<engine::Slider> rallyWhileTimeSlider;
+  engine::Ref<engine::GameObject> rallyAfterObj;
+  engine::Ref<engine::Slider> supportTimeSlider;
+  engine::Ref<engine::Image> supportIcon;
+  engine::Ref<engine::GameObject> supportObj;
+  engine::Ref<engine::Slider> shuttleTimeSlider;
+  engine::Ref<engine::GameObject> shuttleObj;
+  engine::Ref<engine::GameObject> shuttleRedDotObj;
+  // The offerwall link's reward, shown while it can be received.
+  engine::Ref<engine::Button> freecashBtn;
+  // The offerwall buttons: never shown.
+  engine::Ref<engine::Button> offerWallMiniBtn;
+  engine::Ref<engine::Button> offerWallBtn;
   // The package buttons: five dedicated slots (a root holding its button) and the list buttons.
   engine::Ref<engine::GameObject> attPackageRoot;
   engine::Ref<engine::Button> attPackageBtn;
@@ -102,6 +139,35 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   HudPiggyBankButton* GetPiggyBtn() const { return piggyBtn.Get(); }
   // The stage button is shown once moving stage is open; until then it waits for the opening.
   void CheckStageBtn();
+
+  // ---- Feature buttons (HUDTotalFeatures.cpp)
+
+  // The group of subscriptions waiting for a content's opening: cleared, or made when missing.
+  void ClearContentsOpen(ContentsOpenIndex index);
+  engine::SubscriptionGroup& GetContentOpenDispose(ContentsOpenIndex index);
+  // The minigame button while the minigame is open and one is chosen, following its time, the tickets and its
+  // completion; no waiting for the opening (the minigame's opening popup asks again).
+  void CheckMiniGameBtn();
+  void OnClickMiniGame();
+  // Shown while the seasonal event is closed and its teaser open; waits for the teaser while both are closed.
+  void CheckSeasonalTeasingBtn();
+  // Shown while the minigame is closed and its teaser open; waits for the teaser while both are closed.
+  void CheckMiniGameTeasingBtn();
+  void OnClickSeasonalTeasing();
+  void OnClickMiniGameTeasing();
+  void OnClickMagicTree();
+  void OnClickNaviBtn();
+  void OnChangeSleepCount();
+  // The sudden event's look by its kind and state, and the bar of that look following the time left.
+  void OnChangeSuddenEventActive(bool active);
+  void OnClickSuddenEvent();
+  // The support look's icon: the managers' own once their content is open.
+  void CheckSupportIcon();
+  // Shown while its content is open and the link reward can be received; waits for the content while closed.
+  void CheckFreecashBtn();
+  bool IsVisibleFreecash() const;
+  // Whatever the offerwall content says, both offerwall buttons stay hidden.
+  void CheckOfferWallBtn();
   // Shows the mission toast with a row under `parent` (the default parent when null); a null row closes it.
   // Nothing until the toast has been made.
   void OpenMissionUI(const Mission_DataData* row, engine::Transform* parent);
@@ -134,11 +200,19 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
  private:
   void LoadMissionToast();
   void BindPackageButtons();
+  // The teasers, the magic-tree and the sleep buttons: clicks and subscriptions, then their first checks.
+  void BindFeatureButtons();
   // Shows `root` with `button` exactly when `show`; a hidden root hides its button with it.
   static void ShowSlot(const engine::Ref<engine::GameObject>& root, const engine::Ref<engine::Button>& button,
                        bool show);
   HudPackageListBtn* FirstListButtonHolding(int package) const;
 
+  // Each frame's last answer of the offerwall link re-checks its button at that frame's end; for the page's life.
+  engine::SubscriptionGroup freecashLinkDispose_;
+  // The sprites shown, kept while shown.
+  std::shared_ptr<engine::Sprite> supportSprite_;
+  std::shared_ptr<engine::Sprite> miniGameSprite_;
+  std::shared_ptr<engine::Sprite> miniGameTicketSprite_;
   engine::SubscriptionGroup disposables;
   engine::SubscriptionGroup suddenEvtDispose;
   engine::SubscriptionGroup magicTreeDispose;

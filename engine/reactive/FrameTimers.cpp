@@ -113,7 +113,59 @@ Subscription Start(Kind kind, double seconds, FrameTime time, Observable<int64_t
   });
 }
 
+// The end-of-frame actions of one engine, run in its end-of-frame phase; the hook owns it.
+class FrameEnd {
+ public:
+  struct Entry {
+    std::function<void()> action;
+    bool alive = true;
+  };
+  Engine* engine = nullptr;
+  std::vector<std::shared_ptr<Entry>> entries;
+  std::vector<std::shared_ptr<Entry>> running;
+
+  void Run() {
+    // Actions asked for by these go to the next frame's end.
+    running.swap(entries);
+    for (auto& e : running)
+      if (e->alive) {
+        e->alive = false;
+        e->action();
+      }
+    running.clear();
+  }
+};
+
+std::weak_ptr<FrameEnd>& CurrentFrameEnd() {
+  static std::weak_ptr<FrameEnd> frameEnd;
+  return frameEnd;
+}
+
 }  // namespace
+
+Subscription FrameTimers::AtEndOfFrame(std::function<void()> action) {
+  Engine* engine = Engine::Current();
+  if (!engine) {
+    if (action) action();
+    return {};
+  }
+  auto f = CurrentFrameEnd().lock();
+  if (!f || f->engine != engine) {
+    f = std::make_shared<FrameEnd>();
+    f->engine = engine;
+    engine->AddPhaseHook(Phase::EndOfFrame, [f] { f->Run(); });
+    CurrentFrameEnd() = f;
+  }
+  auto e = std::make_shared<FrameEnd::Entry>();
+  e->action = std::move(action);
+  f->entries.push_back(e);
+  return Subscription([we = std::weak_ptr<FrameEnd::Entry>(e)] {
+    if (auto entry = we.lock()) {
+      entry->alive = false;
+      entry->action = nullptr;
+    }
+  });
+}
 
 Observable<int64_t> FrameTimers::Timer(double seconds, FrameTime time) {
   return Observable<int64_t>([seconds, time](Observable<int64_t>::Next next, Observable<int64_t>::Completed done) {

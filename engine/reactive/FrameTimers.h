@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "engine/reactive/Observable.h"
 
@@ -22,8 +25,61 @@ class FrameTimers {
   // Once, in the next frame, then completion.
   static Observable<Unit> NextFrame();
 
+  // Runs `action` once at the end of the current frame (the engine's end-of-frame phase); one asked for while a
+  // frame's end is being run waits for the next frame's end. With no engine running it runs at once, there
+  // being no frame to wait for.
+  static Subscription AtEndOfFrame(std::function<void()> action);
+
+  // The last value of each frame, passed on at that frame's end: any number of values within one frame reach
+  // the subscriber once. A completion passes the value still waiting, then completes; an error is passed on at
+  // once and drops it.
+  template <class T>
+  static Observable<T> ThrottleFrame(const Observable<T>& source);
+
   // Timers waiting in the running engine (for tests and diagnostics).
   static size_t ActiveCount();
 };
+
+template <class T>
+Observable<T> FrameTimers::ThrottleFrame(const Observable<T>& source) {
+  using Source = Observable<T>;
+  return Source([source](typename Source::Next next, typename Source::Completed completed,
+                         typename Source::Error error) {
+    struct State {
+      std::optional<T> last;
+      Subscription pending;
+    };
+    auto state = std::make_shared<State>();
+    auto flush = [weak = std::weak_ptr<State>(state), next] {
+      auto s = weak.lock();
+      if (!s || !s->last) return;
+      T value = std::move(*s->last);
+      s->last.reset();
+      next(value);
+    };
+    Subscription upstream = source.Subscribe(
+        [state, flush](const T& v) {
+          const bool waiting = state->last.has_value();
+          state->last = v;
+          if (!waiting) state->pending = AtEndOfFrame(flush);
+        },
+        [state, flush, completed] {
+          state->pending.Dispose();
+          flush();
+          if (completed) completed();
+        },
+        [state, error](const std::string& e) {
+          state->pending.Dispose();
+          state->last.reset();
+          if (error) error(e);
+          else detail::LogUnhandledError("ThrottleFrame", e);
+        });
+    return Subscription([state, up = std::make_shared<Subscription>(std::move(upstream))] {
+      up->Dispose();
+      state->pending.Dispose();
+      state->last.reset();
+    });
+  });
+}
 
 }  // namespace engine

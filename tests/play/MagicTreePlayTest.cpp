@@ -1,14 +1,19 @@
 // The magic tree of the shipped stage 1 as a new player meets it: its cool-down label counts down, a tap before
 // the tree is ready shows the waiting toast, once it is ready the box shows and a tap opens the tree's popup; the
-// start-of-stage popups follow 1.5 s after the tree reports ready, also when the box's template is missing.
+// start-of-stage popups follow 1.5 s after the tree reports ready, also when the box's template is missing. Its
+// economy: the first cool-down runs out, a take restarts the normal one cut by the magic stones, the legendary
+// manager harvests a ready tree by itself, and a cool-down passes while the game is closed.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "academy/economy/MagicStoneSystem.h"
 #include "academy/economy/MagicTreeSystem.h"
+#include "academy/economy/ManagerSystem.h"
 #include "academy/screens/PopupMagicTree.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -17,6 +22,8 @@
 #include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/ui/UISystem.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/DeviceClock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -26,7 +33,10 @@
 #include "game/InGameSystem.h"
 #include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
+#include "player/LegendManagerAbilityData.h"
+#include "player/MagicStoneAbility.h"
 #include "player/MagicTreeData.h"
+#include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "ui/ClickCallback.h"
@@ -138,6 +148,94 @@ TEST(MagicTreePlay, WithoutTheBoxsTemplateTheTreeStillReportsReadyAndTheStageSta
   engine::Log::Unsubscribe(logId);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("UI/InGame/InGameMagicTreeBox"), std::string::npos) << warnings[0];
+}
+
+TEST(MagicTreePlay, TheFirstCoolDownRunsOutATakeRestartsItTheManagerHarvestsAndClosedTimeCounts) {
+  // The device's clock moves only when told, so that time can pass while the game is closed.
+  auto clock = std::make_shared<engine::ManualDeviceClock>(engine::DateTime(2026, 5, 4, 1, 0, 0, 0, engine::DateTimeKind::Utc));
+  engine::DeviceClock::Set(clock);
+  struct Restore {
+    ~Restore() { engine::DeviceClock::Set(nullptr); }
+  } restore;
+  boottest::TempFolder folder{"kr_magic_tree_economy"};
+  BootSettings settings;
+  settings.player = folder.path() / "player";
+  {
+    GameBoot game(settings);
+    ASSERT_TRUE(game.Boot());
+    GameRoot& root = *game.root();
+    ASSERT_TRUE(game.host.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
+    MagicTreeSystem& system = root.MagicTreeSystem();
+    MagicTreeData& data = *root.UserData().mainData->MagicTreeData;
+
+    // A first launch counts down from 300 s, in whole seconds of the clock.
+    const int start = system.RemainTime.Value();
+    EXPECT_LE(start, 300);
+    EXPECT_GT(start, 280);
+    EXPECT_FALSE(system.IsOn.Value());
+    game.host.StepSeconds(2.2);
+    EXPECT_LE(system.RemainTime.Value(), start - 2);
+    root.editorTime += system.RemainTime.Value();
+    game.host.StepSeconds(1.2);
+    EXPECT_LE(system.RemainTime.Value(), 0);
+    EXPECT_TRUE(system.IsOn.Value()) << "ready at 0";
+    for (const auto& reward : data.rewardList) {
+      EXPECT_EQ(reward.type, Config::TypeCurrency);
+      EXPECT_GT(reward.value, engine::BigInteger(0));
+    }
+
+    // A take as the tree's popup does: one reward, and the normal cool-down less ability 14.
+    auto stone = root.MagicStoneSystem().Ability().at(static_cast<int>(AbilityType::Main_Time_MagicTree));
+    stone->level.SetValue(2);
+    const int cut = root.MagicStoneSystem().GetValueAbility(AbilityType::Main_Time_MagicTree, false);
+    ASSERT_GT(cut, 0);
+    root.UserData().SetReward(data.rewardList[0].type, data.rewardList[0].idx, data.rewardList[0].value, true);
+    system.ResetMagicTreeCool();
+    EXPECT_FLOAT_EQ(system.coolTime, 1800.0f - 1800.0f * static_cast<float>(cut) / 100.0f);
+    EXPECT_EQ(system.RemainTime.Value(), static_cast<int>(system.coolTime));
+    EXPECT_FALSE(system.IsOn.Value());
+
+    // Legendary manager 910 at level 1 with the switch on: a ready tree is harvested by itself.
+    ManagerSystem& managers = root.ManagerSystem();
+    ASSERT_EQ(managers.GetLegendManagerData(LegendManagerStat::MagicTreeAuto)->idx, 910);
+    root.UserData().SetReward(Config::TypeManager, 910, engine::BigInteger(1), true);
+    root.UserData().SetReward(Config::TypeManager, 910, engine::BigInteger(-1), true);
+    managers.LevelUp(910);
+    ASSERT_EQ(managers.GetManagerData(910)->level.Value(), 1);
+    auto ability = managers.GetLegendManagerAbilityData(LegendManagerStat::MagicTreeAuto);
+    ASSERT_TRUE(ability);
+    ability->isAuto.SetValue(true);
+    const int uses = ability->count.Value();
+    ASSERT_GT(uses, 0);
+    for (auto& reward : data.rewardList) reward = Config::RewardInfo(Config::TypeCurrency, Config::IdMoney, engine::BigInteger(800));
+    engine::ObservableValue<engine::BigInteger>& money = root.UserData().mainData->StageData->Money;
+    const engine::BigInteger before = money.Value();
+    const engine::BigInteger income = ProjectUtility::GetAcademyReward();
+    ASSERT_GT(income, engine::BigInteger(0));
+    const engine::BigInteger paid = system.AutoRewardValue(data.rewardList[0]);
+    data.refreshTime = TimeSystem::GetCurTime();
+    system.UpdateOneSeconds();
+    EXPECT_EQ(money.Value() - before, paid);
+    EXPECT_GE(paid, income * engine::BigInteger(8)) << "800 % of the academy's income";
+    EXPECT_EQ(ability->count.Value(), uses - 1) << "one use spent";
+    EXPECT_FALSE(system.IsOn.Value()) << "growing again";
+    EXPECT_GT(system.RemainTime.Value(), 0);
+
+    // Growing when the game closes, then closed for longer than the cool-down.
+    ability->isAuto.SetValue(false);
+    ASSERT_GT(system.RemainTime.Value(), 60);
+    ASSERT_EQ(root.UserData().SaveFile(), SaveResult::Written);
+  }
+  clock->Advance(engine::TimeSpan::FromHours(2));
+  GameBoot again(settings);
+  ASSERT_TRUE(again.Boot());
+  EXPECT_TRUE(again.root()->MagicTreeSystem().IsOn.Value()) << "ready at once";
+  // The welcome-back popups may stand over the stage; the tree is in place beneath them.
+  InGameMagicTree* tree = nullptr;
+  ASSERT_TRUE(again.host.StepUntil(
+      [&] { return (tree = TreeOf(*again.root())) && tree->boxObj.Get() && again.root()->MagicTreeSystem().ingameLoadDone.Value(); },
+      600));
+  EXPECT_TRUE(tree->boxObj->activeSelf()) << "the box waits on the tree";
 }
 
 }  // namespace

@@ -1,0 +1,381 @@
+// The HUD's feature buttons: the minigame's, the teasers of contents still closed, the sudden event's, the offerwall
+// link's, the magic tree's and the sleeping students'.
+
+#include <string>
+
+#include "academy/economy/MagicTreeSystem.h"
+#include "academy/economy/SleepSystem.h"
+#include "academy/economy/SuddenEventSystem.h"
+#include "academy/world/PanAndZoom.h"
+#include "core/tables/MinigameTables.h"
+#include "core/config/Config.h"
+#include "core/effects/EffectSystem.h"
+#include "core/ui/UISystem.h"
+#include "core/util/KrUtility.h"
+#include "engine/base/Log.h"
+#include "engine/reactive/FrameTimers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ContentsOpenSystem.h"
+#include "game/GameRoot.h"
+#include "game/GameSystems.h"
+#include "game/InGameMode.h"
+#include "game/InGameSystem.h"
+#include "game/ProjectUtility.h"
+#include "minigames/MiniGameSystem.h"
+#include "player/MiniGameData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "services/FreecashSystem.h"
+#include "ui/FingerEffect.h"
+#include "ui/HUDTotal.h"
+#include "ui/PopupToastmessageSimple.h"
+
+namespace Kestrune {
+
+namespace {
+
+bool IsOpen(ContentsOpenIndex key) {
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  return contents && contents->IsOpen(key);
+}
+
+int CurStage() {
+  GameRoot* root = GameRoot::GetInstance();
+  return root && root->UserData().mainData ? root->UserData().mainData->CurStageIdx : 0;
+}
+
+void Toast(const std::string& key) {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  root->UISystem().OpenUI<PopupToastmessageSimple>([key](PopupToastmessageSimple* toast) {
+    if (toast) toast->ShowKey(key);
+  });
+}
+
+PanAndZoom* ModeCamera() {
+  GameRoot* root = GameRoot::GetInstance();
+  InGameMode* mode = root ? root->InGameSystem().CurInGame.Get() : nullptr;
+  return mode ? mode->IngameCamera() : nullptr;
+}
+
+void OnClick(const engine::Ref<engine::Button>& button, engine::Ref<HUDTotal> self, void (HUDTotal::*action)()) {
+  if (engine::Button* b = button.Get())
+    b->onClick().AddListener([self, action] {
+      if (HUDTotal* hud = self.Get()) (hud->*action)();
+    });
+}
+
+}  // namespace
+
+// ---- Gates
+
+void HUDTotal::ClearContentsOpen(ContentsOpenIndex index) {
+  if (auto it = contentsOpenDisposeDict.find(index); it != contentsOpenDisposeDict.end()) it->second.Clear();
+}
+
+engine::SubscriptionGroup& HUDTotal::GetContentOpenDispose(ContentsOpenIndex index) {
+  return contentsOpenDisposeDict[index];
+}
+
+// ---- Set-up
+
+void HUDTotal::BindFeatureButtons() {
+  engine::Ref<HUDTotal> self(this);
+  OnClick(seasonalTeasingBtn, self, &HUDTotal::OnClickSeasonalTeasing);
+  OnClick(miniGameTeasingBtn, self, &HUDTotal::OnClickMiniGameTeasing);
+  OnClick(magicTreeBtn, self, &HUDTotal::OnClickMagicTree);
+  OnClick(sleepNaviBtn, self, &HUDTotal::OnClickNaviBtn);
+  OnClick(suddenEventBtn, self, &HUDTotal::OnClickSuddenEvent);
+  OnClick(miniGameBtn, self, &HUDTotal::OnClickMiniGame);
+  GameRoot* root = GameRoot::GetInstance();
+  if (root)
+    root->SuddenEventSystem()
+        .IsActive.AsObservable()
+        .Subscribe([self](const bool& active) {
+          if (HUDTotal* hud = self.Get()) hud->OnChangeSuddenEventActive(active);
+        })
+        .AddTo(disposables);
+  CheckSupportIcon();
+  CheckOfferWallBtn();
+  CheckMiniGameBtn();
+  CheckSeasonalTeasingBtn();
+  CheckFreecashBtn();
+  if (!root) return;
+  freecashLinkDispose_.Clear();
+  engine::FrameTimers::ThrottleFrame(root->FreecashSystem().OnRecvIsLinkedResObservable())
+      .Subscribe([self](const bool&) {
+        if (HUDTotal* hud = self.Get()) hud->CheckFreecashBtn();
+      })
+      .AddTo(freecashLinkDispose_);
+  root->SleepSystem()
+      .sleepSlotList.ObserveCountChanged()
+      .Subscribe([self](const int&) {
+        if (HUDTotal* hud = self.Get()) hud->OnChangeSleepCount();
+      })
+      .AddTo(disposables);
+  OnChangeSleepCount();
+  magicTreeDispose.Clear();
+  root->MagicTreeSystem()
+      .IsOn.AsObservable()
+      .Subscribe([self](const bool& on) {
+        if (HUDTotal* hud = self.Get()) KrUtility::SetActiveCheck(hud->magicTreeBtn, on);
+      })
+      .AddTo(magicTreeDispose);
+}
+
+// ---- The minigame
+
+namespace {
+
+// The sprite `key` of `atlas` on `image`; a sprite the atlas lacks leaves the image as it is, with a warning.
+void ShowSprite(engine::Image* image, const char* atlas, const std::string& key, std::shared_ptr<engine::Sprite>& keep) {
+  if (!image) return;
+  Config* config = Config::Instance();
+  auto sprite = config ? config->GetAtlasImg(atlas, key) : nullptr;
+  if (!sprite) {
+    engine::Log::Warning("HUDTotal: the sprite \"{}\" is not in the atlas \"{}\"; the image stays", key, atlas);
+    return;
+  }
+  image->SetSprite(sprite.get());
+  keep = std::move(sprite);
+}
+
+}  // namespace
+
+void HUDTotal::CheckMiniGameBtn() {
+  CheckMiniGameTeasingBtn();
+  ClearContentsOpen(ContentsOpenIndex::MiniGameOpen);
+  GameRoot* root = GameRoot::GetInstance();
+  MiniGameSystem* minigames = root ? &root->MiniGameSystem() : nullptr;
+  const Minigame_InfoData* row = minigames ? minigames->curTd : nullptr;
+  if (!IsOpen(ContentsOpenIndex::MiniGameOpen) || !row) {
+    KrUtility::SetActiveCheck(miniGameRoot, false);
+    return;
+  }
+  KrUtility::SetActiveCheck(miniGameRoot, true);
+  miniGameDispose.Clear();
+  engine::Ref<HUDTotal> self(this);
+  minigames->remainTimeProp.AsObservable()
+      .Subscribe([self](const int& seconds) {
+        if (HUDTotal* hud = self.Get())
+          if (engine::Text* text = hud->miniGameTimeText.Get())
+            text->SetText(ProjectUtility::GetTimeStringFormattingShort(seconds, true, true));
+      })
+      .AddTo(miniGameDispose);
+  if (const auto& data = root->UserData().Minigamedata)
+    data->Ticket.AsObservable()
+        .Subscribe([self](const int& tickets) {
+          if (HUDTotal* hud = self.Get())
+            if (engine::Text* text = hud->miniGameTicketText.Get()) text->SetText(std::to_string(tickets));
+        })
+        .AddTo(miniGameDispose);
+  minigames->isComplete.AsObservable()
+      .Subscribe([self](const bool& complete) {
+        if (HUDTotal* hud = self.Get()) KrUtility::SetActiveCheck(hud->miniGameRoot, !complete);
+      })
+      .AddTo(miniGameDispose);
+  ShowSprite(miniGameIcon.Get(), "hud", row->hud_icon(), miniGameSprite_);
+  ShowSprite(miniGameTicketIcon.Get(), "common", row->currency_icon(), miniGameTicketSprite_);
+}
+
+void HUDTotal::OnClickMiniGame() {
+  if (GameRoot* root = GameRoot::GetInstance()) root->MiniGameSystem().OpenCurMiniGamePage();
+}
+
+// ---- Teasers
+
+void HUDTotal::CheckSeasonalTeasingBtn() {
+  ClearContentsOpen(ContentsOpenIndex::SeasonalTeasing);
+  const bool seasonal = IsOpen(ContentsOpenIndex::Seasonal);
+  const bool teasing = IsOpen(ContentsOpenIndex::SeasonalTeasing);
+  KrUtility::SetActiveCheck(seasonalTeasingBtn, !seasonal && teasing);
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (seasonal || teasing || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->Subscribe(
+      ContentsOpenIndex::SeasonalTeasing,
+      [self] {
+        if (HUDTotal* hud = self.Get()) hud->CheckSeasonalTeasingBtn();
+      },
+      &GetContentOpenDispose(ContentsOpenIndex::SeasonalTeasing));
+}
+
+void HUDTotal::CheckMiniGameTeasingBtn() {
+  ClearContentsOpen(ContentsOpenIndex::MiniGameTeasing);
+  const bool minigame = IsOpen(ContentsOpenIndex::MiniGameOpen);
+  const bool teasing = IsOpen(ContentsOpenIndex::MiniGameTeasing);
+  KrUtility::SetActiveCheck(miniGameTeasingBtn, !minigame && teasing);
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (minigame || teasing || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->Subscribe(
+      ContentsOpenIndex::MiniGameTeasing,
+      [self] {
+        if (HUDTotal* hud = self.Get()) hud->CheckMiniGameTeasingBtn();
+      },
+      &GetContentOpenDispose(ContentsOpenIndex::MiniGameTeasing));
+}
+
+void HUDTotal::OnClickSeasonalTeasing() {
+  Toast(CurStage() < 3 ? "str_stage3_unlock_toast" : "str_seasonal_lock_require_toast");
+}
+
+void HUDTotal::OnClickMiniGameTeasing() {
+  Toast(CurStage() == 1 ? "str_stage2_unlock_toast" : "str_minigame_lock_require_toast");
+}
+
+// ---- The magic tree
+
+void HUDTotal::OnClickMagicTree() {
+  GameRoot* root = GameRoot::GetInstance();
+  engine::Transform* tree = root ? root->MagicTreeSystem().IngameTreeTrans.Get() : nullptr;
+  if (!tree) return;
+  if (PanAndZoom* camera = ModeCamera())
+    camera->FocusPosition(tree->position(), Config::BasicZoom, true, engine::Ease::OutQuint, -1);
+  root->EffectSystem().MultiPlay<FingerEffect>(
+      tree->position(),
+      [](FingerEffect* finger) {
+        if (finger) finger->IsWorldSpace(true);
+      },
+      tree);
+}
+
+// ---- Sudden events
+
+void HUDTotal::OnClickSuddenEvent() {
+  if (GameRoot* root = GameRoot::GetInstance()) root->SuddenEventSystem().OpenPopup();
+}
+
+void HUDTotal::OnChangeSuddenEventActive(bool active) {
+  KrUtility::SetActiveCheck(suddenEventBtn, active);
+  suddenEvtDispose.Clear();
+  GameRoot* root = GameRoot::GetInstance();
+  if (!active || !root) return;
+  SuddenEventSystem& events = root->SuddenEventSystem();
+  engine::Ref<HUDTotal> self(this);
+  // The look is built again when the state it was built for changes.
+  auto rebuildWhenChanged = [&](engine::ObservableValue<bool>& state) {
+    const bool taken = state.Value();
+    state.AsObservable()
+        .Subscribe([self, taken](const bool& now) {
+          HUDTotal* hud = self.Get();
+          GameRoot* r = GameRoot::GetInstance();
+          if (hud && r && now != taken) hud->OnChangeSuddenEventActive(r->SuddenEventSystem().IsActive.Value());
+        })
+        .AddTo(suddenEvtDispose);
+  };
+  engine::Slider* slider = nullptr;
+  auto rally = [&](bool before, bool during, bool after) {
+    KrUtility::SetActiveCheck(rallyBeforeObj, before);
+    KrUtility::SetActiveCheck(rallyWhileObj, during);
+    KrUtility::SetActiveCheck(rallyAfterObj, after);
+  };
+  if (events.IsSupportEvent()) {
+    rally(false, false, false);
+    KrUtility::SetActiveCheck(supportObj, true);
+    KrUtility::SetActiveCheck(shuttleObj, false);
+    slider = supportTimeSlider.Get();
+  } else if (events.IsShuttleEvent()) {
+    rally(false, false, false);
+    KrUtility::SetActiveCheck(supportObj, false);
+    KrUtility::SetActiveCheck(shuttleObj, true);
+    KrUtility::SetActiveCheck(shuttleRedDotObj,
+                              root->UserData().GetRecordCount(Config::RecordCountKeys::FreeShuttleCount) == 0);
+    slider = shuttleTimeSlider.Get();
+  } else if (events.IsRallyEvent()) {
+    const bool rewardTime = events.GetRewardTime.Value();
+    const bool accepted = events.IsAccept.Value();
+    rebuildWhenChanged(events.GetRewardTime);
+    rally(!accepted && !rewardTime, accepted && !rewardTime, rewardTime);
+    KrUtility::SetActiveCheck(shuttleObj, false);
+    KrUtility::SetActiveCheck(supportObj, false);
+    if (!rewardTime) {
+      if (!accepted) rebuildWhenChanged(events.IsAccept);
+      slider = accepted ? rallyWhileTimeSlider.Get() : rallyBeforeTimeSlider.Get();
+    }
+  }
+  if (!slider) return;
+  engine::Ref<engine::Slider> bar(slider);
+  events.RemainPercent.AsObservable()
+      .Subscribe([bar](const float& percent) {
+        if (engine::Slider* s = bar.Get()) s->SetValue(percent);
+      })
+      .AddTo(suddenEvtDispose);
+}
+
+void HUDTotal::CheckSupportIcon() {
+  ClearContentsOpen(ContentsOpenIndex::Manager);
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  const bool open = IsOpen(ContentsOpenIndex::Manager);
+  if (engine::Image* icon = supportIcon.Get()) {
+    const char* key = open ? "HUD_Event_Image_Support_02" : "HUD_Event_Image_Support_01";
+    Config* config = Config::Instance();
+    if (auto sprite = config ? config->GetAtlasImg("hud", key) : nullptr) {
+      icon->SetSprite(sprite.get());
+      supportSprite_ = sprite;
+    } else {
+      engine::Log::Warning("HUDTotal: the support icon \"{}\" is not in the atlas \"hud\"; the icon stays", key);
+    }
+  }
+  if (open || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->GetOpenProperty(ContentsOpenIndex::Manager)
+      ->AsObservable()
+      .Subscribe([self](const bool& now) {
+        if (HUDTotal* hud = self.Get(); hud && now) hud->CheckSupportIcon();
+      })
+      .AddTo(GetContentOpenDispose(ContentsOpenIndex::Manager));
+}
+
+// ---- The offerwall
+
+bool HUDTotal::IsVisibleFreecash() const { return ProjectUtility::IsReceivableFreecashReward(); }
+
+void HUDTotal::CheckFreecashBtn() {
+  // Cleared first, as every other check does: a check run while the content stays closed waits once, not once
+  // more per run.
+  ClearContentsOpen(ContentsOpenIndex::FreeCash);
+  const bool open = IsOpen(ContentsOpenIndex::FreeCash);
+  KrUtility::SetActiveCheck(freecashBtn, open && IsVisibleFreecash());
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (open || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->Subscribe(
+      ContentsOpenIndex::FreeCash,
+      [self] {
+        if (HUDTotal* hud = self.Get()) hud->CheckFreecashBtn();
+      },
+      &GetContentOpenDispose(ContentsOpenIndex::FreeCash));
+}
+
+void HUDTotal::CheckOfferWallBtn() {
+  // Whether the offerwall content is open or not, its buttons are not offered on the HUD.
+  KrUtility::SetActiveCheck(offerWallMiniBtn, false);
+  KrUtility::SetActiveCheck(offerWallBtn, false);
+}
+
+// ---- Sleeping students
+
+void HUDTotal::OnChangeSleepCount() {
+  GameRoot* root = GameRoot::GetInstance();
+  const int count = root ? static_cast<int>(root->SleepSystem().sleepSlotList.Count()) : 0;
+  KrUtility::SetActiveCheck(sleepNaviBtn, count > 0);
+  if (engine::Text* text = sleepNaviCountText.Get()) text->SetText(std::to_string(count));
+}
+
+void HUDTotal::OnClickNaviBtn() {
+  GameRoot* root = GameRoot::GetInstance();
+  engine::RectTransform* last = root ? root->SleepSystem().GetLastSleepRt() : nullptr;
+  PanAndZoom* camera = ModeCamera();
+  if (!last || !camera) return;
+  camera->FocusPosition(last->position(), camera->ZoomSize(), true, engine::Ease::OutQuint, -1);
+}
+
+}  // namespace Kestrune
