@@ -33,6 +33,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/GameBootSupport.h"
+#include "RoomFixture.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "player/ClassData.h"
@@ -55,19 +56,14 @@ using boottest::InMainModeAt;
 
 constexpr int kGrade = 10;  // the one grade room 1 promotes into
 
-class PromoteRoom : public ::testing::Test {
+class PromoteRoom : public roomtest::RoomFixture {
  protected:
+  PromoteRoom() : RoomFixture("kr_promote_room") {}
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    PrepareData();
-    game = std::make_unique<GameBoot>(settings);
-    ASSERT_TRUE(game->Boot());
-    root = game->root();
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*root, 1); }, 600));
-    TutorialSystem::tutorialSpawnStop = true;
-    TutorialSystem::tutorialStop = TutorialSystem::tutorialNoPopup = false;
+    RoomFixture::SetUp();
+    if (HasFatalFailure()) return;
+    TutorialSystem::tutorialStop = false;
     root->TutorialSystem().TutoClear(InGameRoomPromote::TutoKey);
-    stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
     room = stage->GetPromoteRoom(1);
     ASSERT_NE(room, nullptr);
     data = root->UserData().mainData->StageData->GetPromoteData(1);
@@ -79,23 +75,15 @@ class PromoteRoom : public ::testing::Test {
       rolls.pop_front();
       return r;
     };
-    logId = engine::Log::Subscribe([this](engine::LogType t, const std::string& m) {
-      if (t != engine::LogType::Info) problems.push_back(m);
-    });
+    WatchLog();
   }
   void TearDown() override {
-    engine::Log::Unsubscribe(logId);
+    RoomFixture::TearDown();
     InGameRoomPromote::draw = nullptr;
-    TutorialSystem::tutorialSpawnStop = false;
-    TutorialSystem::tutorialStop = TutorialSystem::tutorialNoPopup = false;
+    TutorialSystem::tutorialStop = false;
     if (root) root->StageSupportManager().cheatPromoteSuccess = 0;
   }
-  virtual void PrepareData() {}
 
-  void OpenClass(int idx) {
-    for (const auto& c : root->UserData().mainData->StageData->ClassDataList)
-      if (c && c->idx == idx) c->isOpen.SetValue(true);
-  }
   // Classes 101 to 103 open (the last opens the room and its grade's chance); the exam takes `seconds`.
   void OpenRoom(float seconds = 2) {
     for (int idx : {101, 102, 103}) OpenClass(idx);
@@ -106,17 +94,7 @@ class PromoteRoom : public ::testing::Test {
   InGameSlot* Slot() const { return room->slotList[0].Get(); }
   // `n` new students, dressed and ready, standing at the room's transfer point.
   std::vector<InGameStudent*> Students(int n) {
-    const auto before = stage->studentPool.GetActiveList();
-    stage->CreateStudent(n);
-    std::vector<InGameStudent*> fresh;
-    game->host.StepUntil(
-        [&] {
-          fresh.clear();
-          for (InGameStudent* s : stage->studentPool.GetActiveList())
-            if (std::find(before.begin(), before.end(), s) == before.end() && s->charLoadDone) fresh.push_back(s);
-          return static_cast<int>(fresh.size()) == n;
-        },
-        300);
+    std::vector<InGameStudent*> fresh = RoomFixture::Students(n);
     for (InGameStudent* s : fresh) {
       s->transform()->SetPosition(room->TransferTrans->position());
       s->Grade = 4;
@@ -151,21 +129,10 @@ class PromoteRoom : public ::testing::Test {
     const auto* record = root->UserData().mainData->StageData->StudentDataDict.TryGetValue(grade);
     return record && *record ? (*record)->exp.Value() : 0;
   }
-  int Logged(const std::string& part) const {
-    return static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                          [&](const std::string& m) { return m.find(part) != std::string::npos; }));
-  }
 
-  boottest::TempFolder folder{"kr_promote_room"};
-  BootSettings settings;
-  std::unique_ptr<GameBoot> game;
-  GameRoot* root = nullptr;
-  InGameAcademyStage* stage = nullptr;
   InGameRoomPromote* room = nullptr;
   std::shared_ptr<PromoteData> data;
   std::deque<int> rolls;
-  int logId = 0;
-  std::vector<std::string> problems;
 };
 
 TEST_F(PromoteRoom, ItOpensWithItsClassWithTheEffectAndSetsUpItsGradesSlotAndLevels) {

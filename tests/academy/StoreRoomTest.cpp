@@ -25,6 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/GameBootSupport.h"
+#include "RoomFixture.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "player/ClassData.h"
@@ -43,19 +44,13 @@ using boottest::InMainModeAt;
 using engine::BigInteger;
 using Save = InGameStudent::SaveState;
 
-class StoreRoom : public ::testing::Test {
+class StoreRoom : public roomtest::RoomFixture {
  protected:
+  StoreRoom() : RoomFixture("kr_store_room") {}
   void SetUp() override {
-    settings.player = folder.path() / "player";
-    PrepareData();
-    game = std::make_unique<GameBoot>(settings);
-    ASSERT_TRUE(game->Boot());
-    root = game->root();
-    ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*root, 1); }, 600));
-    TutorialSystem::tutorialSpawnStop = true;
-    stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
-    for (const auto& ref : stage->roomList)
-      if (auto* room = dynamic_cast<InGameRoomStore*>(ref.Get())) store = room;
+    RoomFixture::SetUp();
+    if (HasFatalFailure()) return;
+    store = FirstRoom<InGameRoomStore>();
     ASSERT_NE(store, nullptr);
     data = root->UserData().mainData->StageData->GetStoreData(1);
     ASSERT_TRUE(data);
@@ -71,29 +66,13 @@ class StoreRoom : public ::testing::Test {
     ASSERT_TRUE(game->host.StepUntil(
         [&] { return store->bubbleBtn && (!store->uiPool.poolQueue.empty() || !withBars); }, 120));
   }
-  virtual void PrepareData() {}
   void TearDown() override {
-    TutorialSystem::tutorialSpawnStop = false;
+    RoomFixture::TearDown();
     TutorialSystem::tutorialStop = false;
     InGameRoomStore::draw = nullptr;
   }
 
-  BigInteger Money() const { return root->UserData().GetCurrency(Config::IdMoney); }
   InGameSlot* Counter() const { return store->slotList[0].Get(); }
-  std::vector<InGameStudent*> Students(int n) {
-    const auto before = stage->studentPool.GetActiveList();
-    stage->CreateStudent(n);
-    std::vector<InGameStudent*> fresh;
-    game->host.StepUntil(
-        [&] {
-          fresh.clear();
-          for (InGameStudent* s : stage->studentPool.GetActiveList())
-            if (std::find(before.begin(), before.end(), s) == before.end() && s->charLoadDone) fresh.push_back(s);
-          return static_cast<int>(fresh.size()) == n;
-        },
-        300);
-    return fresh;
-  }
   // A student standing at the store's door, as its route brings it there.
   InGameStudent* AtDoor() {
     InGameStudent* s = Students(1).at(0);
@@ -101,16 +80,7 @@ class StoreRoom : public ::testing::Test {
     s->targetRoom = store;
     return s;
   }
-  static bool In(const InGameSlot* slot, const InGameStudent* s) {
-    return std::any_of(slot->WorkingStudent.begin(), slot->WorkingStudent.end(),
-                       [s](const engine::Ref<InGameStudent>& r) { return r.Get() == s; });
-  }
 
-  boottest::TempFolder folder{"kr_store_room"};
-  BootSettings settings;
-  std::unique_ptr<GameBoot> game;
-  GameRoot* root = nullptr;
-  InGameAcademyStage* stage = nullptr;
   InGameRoomStore* store = nullptr;
   std::shared_ptr<StoreData> data;
   bool withBars = true;
