@@ -161,6 +161,8 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   // The sudden event's look by its kind and state, and the bar of that look following the time left.
   void OnChangeSuddenEventActive(bool active);
   void OnClickSuddenEvent();
+  // Opens the stage page.
+  void OnClickStage();
   // The support look's icon: the managers' own once their content is open.
   void CheckSupportIcon();
   // Shown while its content is open and the link reward can be received; waits for the content while closed.

@@ -6,6 +6,7 @@
 #include "academy/economy/MagicTreeSystem.h"
 #include "academy/economy/SleepSystem.h"
 #include "academy/economy/SuddenEventSystem.h"
+#include "academy/screens/PageStageUpgrade.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/tables/MinigameTables.h"
 #include "core/config/Config.h"
@@ -94,6 +95,7 @@ void HUDTotal::BindFeatureButtons() {
   OnClick(sleepNaviBtn, self, &HUDTotal::OnClickNaviBtn);
   OnClick(suddenEventBtn, self, &HUDTotal::OnClickSuddenEvent);
   OnClick(miniGameBtn, self, &HUDTotal::OnClickMiniGame);
+  OnClick(stageBtn, self, &HUDTotal::OnClickStage);
   GameRoot* root = GameRoot::GetInstance();
   if (root)
     root->SuddenEventSystem()
@@ -248,6 +250,10 @@ void HUDTotal::OnClickMagicTree() {
 }
 
 // ---- Sudden events
+
+void HUDTotal::OnClickStage() {
+  if (GameRoot* root = GameRoot::GetInstance()) root->UISystem().OpenUI<PageStageUpgrade>();
+}
 
 void HUDTotal::OnClickSuddenEvent() {
   if (GameRoot* root = GameRoot::GetInstance()) root->SuddenEventSystem().OpenPopup();

@@ -34,17 +34,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ContentsOpenSystem.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "play/GoldenImage.h"
-#include "play/PlayDriver.h"
 #include "play/PixelRegion.h"
+#include "play/PlayDriver.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "progression/PassSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "services/KrAnalyticsProp.h"
+#include "ui/HUDTotal.h"
 
 namespace Kestrune {
 namespace {
@@ -82,9 +84,15 @@ class StagePagePlay : public ::testing::Test {
   StageData& stage() { return play.Stage(); }
   bool StepUntil(const std::function<bool()>& done, int frames = 240) { return play.StepUntil(done, frames); }
 
-  // Opened as the HUD's stage button does, shown, and stepped past the scroll's tween.
+  // Opened by a tap on the HUD's stage button, shown, and stepped past the scroll's tween.
   PageStageUpgrade* OpenPage() {
-    ui().OpenUI<PageStageUpgrade>();
+    HUDTotal* hud = ui().GetUI<HUDTotal>();
+    EXPECT_NE(hud, nullptr);
+    if (!hud) return nullptr;
+    root().ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::MoveStage)->SetValue(true);
+    hud->CheckStageBtn();
+    play.Step(2);
+    EXPECT_TRUE(play.Tap(hud->stageBtn.Get()));
     PageStageUpgrade* page = nullptr;
     EXPECT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStageUpgrade>()) && page->IsShowDone(); }));
     play.Step(60);
