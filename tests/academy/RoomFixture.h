@@ -51,6 +51,15 @@ class RoomFixture : public ::testing::Test {
     camera = root->InGameSystem().GetInGame<Kestrune::InGameAcademy>()->IngameCamera();
   }
   void TearDown() override {
+    // A model still loading when the game goes would outlive it; let the loads of the test's students land.
+    if (game && engine::IsAlive(stage ? stage->gameObject() : nullptr))
+      game->host.StepUntil(
+          [&] {
+            for (const Kestrune::InGameStudent* s : stage->studentPool.GetActiveList())
+              if (s->IsPreloading) return false;
+            return true;
+          },
+          120);
     if (logId) engine::Log::Unsubscribe(logId);
     Kestrune::TutorialSystem::tutorialSpawnStop = false;
     Kestrune::TutorialSystem::tutorialNoPopup = false;
