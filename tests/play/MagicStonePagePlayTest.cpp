@@ -34,13 +34,16 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "play/GoldenImage.h"
-#include "play/PlayDriver.h"
 #include "play/PixelRegion.h"
+#include "play/PlayDriver.h"
 #include "player/MagicStoneAbility.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "services/KrAnalyticsProp.h"
 #include "ui/ButtonPressed.h"
+#include "ui/HUDBottom.h"
+#include "ui/HUDTotal.h"
+#include "ui/HudBottomButton.h"
 #include "ui/PopupToastmessageSimple.h"
 
 namespace Kestrune {
@@ -69,8 +72,15 @@ class MagicStonePagePlay : public ::testing::Test {
   StageData& stage() { return play.Stage(); }
   UserDataSystem& user() { return play.root().UserData(); }
   bool StepUntil(const std::function<bool()>& done, int frames = 240) { return play.StepUntil(done, frames); }
+  // Opened by a tap on the bottom menu's magic stone button, as the player opens it.
   PageMagicStoneUse* OpenPage() {
-    ui().OpenUI<PageMagicStoneUse>();
+    HUDTotal* hud = ui().GetUI<HUDTotal>();
+    HUDBottom* bottom = hud ? hud->GetHudBottom() : nullptr;
+    EXPECT_NE(bottom, nullptr);
+    if (!bottom) return nullptr;
+    root().ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::MagicStone)->SetValue(true);
+    play.Step(2);
+    EXPECT_TRUE(play.Tap(bottom->MagicStoneBtn.Get()));
     PageMagicStoneUse* page = nullptr;
     EXPECT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageMagicStoneUse>()) && page->IsShowDone(); }));
     play.Step(40);

@@ -36,8 +36,8 @@
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
 #include "play/GoldenImage.h"
-#include "play/PlayDriver.h"
 #include "play/PixelRegion.h"
+#include "play/PlayDriver.h"
 #include "player/StageData.h"
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
@@ -48,6 +48,7 @@
 #include "ui/GameNotificationSystem.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDTotal.h"
+#include "ui/HudBottomButton.h"
 
 namespace Kestrune {
 namespace {
@@ -76,6 +77,15 @@ class StudentCollectionPlay : public ::testing::Test {
   UISystem& ui() { return play.ui(); }
   StageData& stage() { return play.Stage(); }
   bool StepUntil(const std::function<bool()>& done, int frames = 240) { return play.StepUntil(done, frames); }
+  // A tap on the bottom menu's collection button, as the player opens the page.
+  void OpenCollection() {
+    HUDTotal* hud = ui().GetUI<HUDTotal>();
+    HUDBottom* bottom = hud ? hud->GetHudBottom() : nullptr;
+    ASSERT_NE(bottom, nullptr);
+    root().ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::Student)->SetValue(true);
+    play.Step(2);
+    EXPECT_TRUE(play.Tap(bottom->CollectionBtn.Get()));
+  }
   ItemStudent* Item(PageStudent& page, int category) {
     for (const auto& item : page.studentList)
       if (item && item->gameObject()->activeSelf() && item->Index == category) return item.Get();
@@ -92,7 +102,7 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
   ASSERT_NE(dot, nullptr);
   dot->on.SetValue(true);
 
-  ui().OpenUI<PageStudent>();
+  OpenCollection();
   PageStudent* page = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStudent>()) && page->IsShowDone(); }));
   play.Step(40);
@@ -219,7 +229,7 @@ TEST_F(StudentCollectionPlay, TheBarAtItsTopTheArrowsTheSurplusItemsAndTheComple
     const Student_CategoryData* row = Tables::Instance()->GetTable<Student_Category>()->GetData(idx);
     if (row->change_location_type() != -1 && idx != 15) Found(stage(), idx, idx == 12 ? 1000 : 1);
   }
-  ui().OpenUI<PageStudent>();
+  OpenCollection();
   PageStudent* page = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStudent>()) && page->IsShowDone(); }));
   play.Step(10);
