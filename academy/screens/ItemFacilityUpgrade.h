@@ -3,13 +3,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/util/KrUtility.h"
 #include "engine/assets/FieldsDecl.h"
+#include "engine/base/Log.h"
 #include "engine/base/BigInteger.h"
 #include "engine/core/Object.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 class Button;
@@ -79,6 +83,13 @@ class ItemFacilityUpgrade : public engine::Behaviour {
   void Init(const Admissions_OfficeData* row, int index, int roomOrder, std::function<void()> changeLevel);
   void Init(const Sorting_HatData* row, int index, int roomOrder, std::function<void()> changeLevel);
 
+  // Shows the rows of `stage` in `table` on the panel's items, one row an item in slot order, and hides the items
+  // left over; rows out of slot order or past the items are told once, naming the table, stage and template.
+  template <class Table>
+  static void InitRows(const std::vector<engine::Ref<ItemFacilityUpgrade>>& items, const Table* table, int stage,
+                       int roomOrder, const std::function<void()>& changeLevel, const char* panel,
+                       const char* tableName, std::string_view templateKey);
+
   void Subscribe();
   void UnSubscribe() { disposables.Clear(); }
 
@@ -125,5 +136,29 @@ class ItemFacilityUpgrade : public engine::Behaviour {
   void SetAddInteractable(bool value);
   void ShowHurdle(int hurdle);
 };
+
+template <class Table>
+void ItemFacilityUpgrade::InitRows(const std::vector<engine::Ref<ItemFacilityUpgrade>>& items, const Table* table,
+                                   int stage, int roomOrder, const std::function<void()>& changeLevel,
+                                   const char* panel, const char* tableName, std::string_view templateKey) {
+  std::vector<decltype(table->DataList().front().get())> rows;
+  if (table)
+    for (const auto& row : table->DataList())
+      if (row && row->stage() == stage) rows.push_back(row.get());
+  bool ordered = true;
+  for (size_t i = 0; i < rows.size(); ++i) ordered = ordered && rows[i]->index() == static_cast<int>(i) + 1;
+  if (!ordered || rows.size() > items.size())
+    engine::Log::Warning("{}: table {} has {} rows for stage {}{}, template {} has {} row items; rows past the items "
+                         "are not shown",
+                         panel, tableName, rows.size(), stage, ordered ? "" : " out of slot order", templateKey,
+                         items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    ItemFacilityUpgrade* item = items[i].Get();
+    if (!item) continue;
+    const bool shown = i < rows.size();
+    KrUtility::SetActiveCheck(item->gameObject(), shown);
+    if (shown) item->Init(rows[i], static_cast<int>(i), roomOrder, changeLevel);
+  }
+}
 
 }  // namespace Kestrune

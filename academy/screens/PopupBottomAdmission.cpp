@@ -46,28 +46,12 @@ void PopupBottomAdmission::Init(int roomOrder) {
   MissionGuideOn(1);
 
   const int stageIdx = stage ? stage->StageIdx : 0;
-  std::vector<const Admissions_OfficeData*> rows;
-  if (const Admissions_Office* table = root->StageSupportManager().admissionOffice())
-    for (const auto& row : table->DataList())
-      if (row && row->stage() == stageIdx) rows.push_back(row.get());
-  bool ordered = true;
-  for (size_t i = 0; i < rows.size(); ++i) ordered = ordered && rows[i]->index() == static_cast<int>(i) + 1;
-  if (!ordered || rows.size() > itemList.size())
-    engine::Log::Warning("PopupBottomAdmission: table Admissions_Office has {} rows for stage {}{}, template {} has {} "
-                         "row items; rows past the items are not shown",
-                         rows.size(), stageIdx, ordered ? "" : " out of slot order", UIPath.Path(), itemList.size());
-
   engine::Ref<PopupBottomAdmission> self(this);
   auto refresh = [self] {
     if (PopupBottomAdmission* panel = self.Get()) panel->RefreshSlotValue();
   };
-  for (size_t i = 0; i < itemList.size(); ++i) {
-    ItemFacilityUpgrade* item = itemList[i].Get();
-    if (!item) continue;
-    const bool shown = i < rows.size();
-    KrUtility::SetActiveCheck(item->gameObject(), shown);
-    if (shown) item->Init(rows[i], static_cast<int>(i), roomOrder, refresh);
-  }
+  ItemFacilityUpgrade::InitRows(itemList, root->StageSupportManager().admissionOffice(), stageIdx, roomOrder, refresh,
+                                "PopupBottomAdmission", "Admissions_Office", UIPath.Path());
   RefreshSlotValue();
 }
 

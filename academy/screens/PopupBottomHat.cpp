@@ -39,28 +39,12 @@ void PopupBottomHat::Init(int roomOrder) {
   MissionGuideOn(2);
 
   const int stageIdx = stage ? stage->StageIdx : 0;
-  std::vector<const Sorting_HatData*> rows;
-  if (const Sorting_Hat* table = root->StageSupportManager().sortingHat())
-    for (const auto& row : table->DataList())
-      if (row && row->stage() == stageIdx) rows.push_back(row.get());
-  bool ordered = true;
-  for (size_t i = 0; i < rows.size(); ++i) ordered = ordered && rows[i]->index() == static_cast<int>(i) + 1;
-  if (!ordered || rows.size() > itemList.size())
-    engine::Log::Warning("PopupBottomHat: table Sorting_Hat has {} rows for stage {}{}, template {} has {} "
-                         "row items; rows past the items are not shown",
-                         rows.size(), stageIdx, ordered ? "" : " out of slot order", UIPath.Path(), itemList.size());
-
   engine::Ref<PopupBottomHat> self(this);
   auto refresh = [self] {
     if (PopupBottomHat* panel = self.Get()) panel->RefreshSlotValue();
   };
-  for (size_t i = 0; i < itemList.size(); ++i) {
-    ItemFacilityUpgrade* item = itemList[i].Get();
-    if (!item) continue;
-    const bool shown = i < rows.size();
-    KrUtility::SetActiveCheck(item->gameObject(), shown);
-    if (shown) item->Init(rows[i], static_cast<int>(i), roomOrder, refresh);
-  }
+  ItemFacilityUpgrade::InitRows(itemList, root->StageSupportManager().sortingHat(), stageIdx, roomOrder, refresh,
+                                "PopupBottomHat", "Sorting_Hat", UIPath.Path());
   RefreshSlotValue();
 }
 
