@@ -151,9 +151,13 @@ void InGameRoomPromote::InitClose() {
 
 void InGameRoomPromote::OnClassOpened() {
   InitOpen();
+  PlayOpenEffect(*this);
+}
+
+void InGameRoomPromote::PlayOpenEffect(const InGameRoomBase& room) {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
-  const engine::Transform* at = FocusTrans ? FocusTrans.Get() : transform();
+  const engine::Transform* at = room.FocusTrans ? room.FocusTrans.Get() : room.transform();
   root->EffectSystem().MultiPlay<OpenEffect>(at->position(), [](OpenEffect* effect) {
     if (effect) effect->SetAutoRemove(true, OpenEffectSeconds);
   });

@@ -86,6 +86,8 @@ class InGameRoomPromote : public InGameRoomFacility {
   static int Draw(int min, int maxExclusive);
   // The record of the class an open-bubble row waits for; none when the row waits for anything else.
   static std::shared_ptr<ClassData> OpeningClass(const Room_Open_BubbleData* td);
+  // The opening effect of a promotion room at `room`'s focus point (its own place without one).
+  static void PlayOpenEffect(const InGameRoomBase& room);
 
  protected:
   Config::FacilityType FacilityType() const override { return Config::FacilityType::Promote; }

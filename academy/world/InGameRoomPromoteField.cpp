@@ -12,7 +12,6 @@
 #include "academy/world/InGameRoomPromote.h"
 #include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
-#include "core/effects/EffectSystem.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
@@ -29,7 +28,6 @@
 #include "progression/MissionSystem.h"
 #include "progression/OneTimeEventSystem.h"
 #include "progression/PiggyBankSystem.h"
-#include "ui/OpenEffect.h"
 
 namespace Kestrune {
 
@@ -406,12 +404,7 @@ void InGameRoomPromoteField::InitClose() {
 
 void InGameRoomPromoteField::OnClassOpened() {
   InitOpen();
-  GameRoot* root = GameRoot::GetInstance();
-  if (!root) return;
-  const engine::Transform* at = FocusTrans ? FocusTrans.Get() : transform();
-  root->EffectSystem().MultiPlay<OpenEffect>(at->position(), [](OpenEffect* effect) {
-    if (effect) effect->SetAutoRemove(true, OpenEffectSeconds);
-  });
+  InGameRoomPromote::PlayOpenEffect(*this);
 }
 
 void InGameRoomPromoteField::InitOpen() {

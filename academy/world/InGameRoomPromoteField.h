@@ -105,8 +105,6 @@ class InGameRoomPromoteField : public InGameRoomBase {
   ENGINE_FIELDS(InGameRoomPromoteField)
 
  public:
-  static constexpr float OpenEffectSeconds = 1.5f;
-
   // The page layout shown on a tap; below 0 none.
   int UiIndex = -1;
   engine::Ref<engine::GameObject> openObject;
