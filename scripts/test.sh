@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
+# Line tables (-g1) are all the sanitizers' reports need; full debug info made the test programs over a gigabyte
+# each and their links several GB of memory.
 # With KR_RELEASE_CHECK=1 it then also builds a Release tree with the tests (build/release) and runs them there,
 # the check that the optimised build types stay buildable.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 build="$root/build/test"
-jobs=${KR_JOBS:-$(nproc)}
+# A sanitized compile of a large test file peaks near 1.5 GB, and the links of the test programs run beside the
+# compiles: run no more compiles at once than memory holds, however many cores there are.
+mem_gb=$(awk '/^MemTotal:/ {print int($2 / 1048576)}' /proc/meminfo)
+mem_jobs=$(( mem_gb * 2 / 3 ))
+(( mem_jobs >= 1 )) || mem_jobs=1
+cores=$(nproc)
+jobs=${KR_JOBS:-$(( cores < mem_jobs ? cores : mem_jobs ))}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON -DKR_BUILD_TESTS=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 "$@")
 
