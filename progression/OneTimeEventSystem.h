@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/DateTime.h"
+#include "engine/reactive/ObservableValue.h"
 #include "player/OneTimeEventSaveData.h"
 
 namespace Kestrune {
@@ -28,8 +29,9 @@ class OneTimeEventSystem {
   // The row and the record of the one-time event in progress, set and cleared together; null when none runs.
   const Onetime_EventData* CurEvent = nullptr;
   std::shared_ptr<OneTimeEventSaveData> CurUserData;
-  // When the running event ends.
+  // When the running event ends, and the whole seconds left to it, which the event's tick counts.
   engine::DateTime endDate;
+  engine::ObservableValue<int> RemindTimeProp{0};
   // Every step reward was taken, as found at the last Init.
   bool isAllRewarded = false;
   // The reward rows by level, and the highest level.

@@ -16,6 +16,10 @@
 
 namespace Kestrune {
 
+bool SeasonalSystem::HasLastReward() const {
+  return userData_.seasonalData && userData_.seasonalData->lastThemeIdx != -1;
+}
+
 bool SeasonalSystem::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/base/BigInteger.h"
+#include "engine/reactive/ObservableValue.h"
 
 namespace Kestrune {
 
@@ -29,6 +30,11 @@ class SeasonalSystem {
   bool InitEnter = false;
   // A seasonal level-up presentation is playing; the root's quiet-screen queue waits for it.
   bool IsPlayingLevelUpAni = false;
+  // Whole seconds to the running event's end, which the event's tick counts; the HUD's seasonal time follows it.
+  engine::ObservableValue<int> remainTimeProp{0};
+
+  // A finished theme's reward is still to be taken: the player's last theme is set.
+  bool HasLastReward() const;
 
   // The one-second tick: the event's remaining time (also run in the main mode), then the seasonal mode's own
   // step. Both come with the event; until then there is nothing to count.

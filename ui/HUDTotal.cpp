@@ -42,9 +42,17 @@ ENGINE_DEFINE_FIELDS(HUDTotal) {
       .Add("RightRoot", &HUDTotal::RightRoot)
       .Add("missionToastParent", &HUDTotal::missionToastParent)
       .Add("oneTimeEventBtn", &HUDTotal::oneTimeEventBtn)
+      .Add("oneTimeIconImg", &HUDTotal::oneTimeIconImg)
+      .Add("oneTimePointText", &HUDTotal::oneTimePointText)
+      .Add("oneTimeText", &HUDTotal::oneTimeText)
+      .Add("seasonalRoot", &HUDTotal::seasonalRoot)
       .Add("seasonalBtn", &HUDTotal::seasonalBtn)
+      .Add("seasonalIconImg", &HUDTotal::seasonalIconImg)
+      .Add("seasonalTimeRoot", &HUDTotal::seasonalTimeRoot)
+      .Add("seasonalTimeText", &HUDTotal::seasonalTimeText)
       .Add("miniGameBtn", &HUDTotal::miniGameBtn)
       .Add("piggyBtn", &HUDTotal::piggyBtn)
+      .Add("passBtn", &HUDTotal::passBtn)
       .Add("stageBtn", &HUDTotal::stageBtn)
       .Add("miniGameRoot", &HUDTotal::miniGameRoot)
       .Add("miniGameTimeText", &HUDTotal::miniGameTimeText)
@@ -103,15 +111,16 @@ void HUDTotal::Awake() {
   Clear();
   KrUtility::SetActiveCheck(segmentText, false);
   if (UISystem* ui = Screens()) ui->AddLocalizeRefresh(this);
-  // The feature buttons are bound here, in their order, as they come.
+  BindFeatureClicks();
   BindPackageButtons();
-  LoadMissionToast();
-  if (Kestrune::HUDMaterial* bar = HUDMaterial.Get()) bar->Binding();
-  RefreshText();
-  SetTouchBlock(false);
-  CheckPackageBtn();
-  CheckStageBtn();
   BindFeatureButtons();
+  if (Kestrune::HUDMaterial* bar = HUDMaterial.Get()) bar->Binding();
+  SubscribeFeatureValues();
+  RunContentChecks();
+  WatchFreecashLink();
+  RefreshTextPackage();
+  RefreshTextSeasonal();
+  SetTouchBlock(false);
 }
 
 void HUDTotal::CheckStageBtn() {
@@ -184,7 +193,7 @@ bool HUDTotal::IsScreenTopOn() const {
 
 void HUDTotal::RefreshText() {
   RefreshTextPackage();
-  // The seasonal buttons' texts come with those buttons.
+  RefreshTextSeasonal();
 }
 
 void HUDTotal::SetTouchBlock(bool value) { KrUtility::SetActiveCheck(touchBlock, value); }

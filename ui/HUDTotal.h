@@ -59,10 +59,20 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   std::vector<engine::Ref<engine::GameObject>> LeftRoot;
   std::vector<engine::Ref<engine::GameObject>> RightRoot;
   engine::Ref<engine::Transform> missionToastParent;
+  // The one-time event: its manager's icon, the unspent points and the time left.
   engine::Ref<engine::Button> oneTimeEventBtn;
+  engine::Ref<engine::Image> oneTimeIconImg;
+  engine::Ref<engine::Text> oneTimePointText;
+  engine::Ref<engine::Text> oneTimeText;
+  // The seasonal event: the theme's icon and, while it runs, its time left.
+  engine::Ref<engine::GameObject> seasonalRoot;
   engine::Ref<engine::Button> seasonalBtn;
+  engine::Ref<engine::Image> seasonalIconImg;
+  engine::Ref<engine::GameObject> seasonalTimeRoot;
+  engine::Ref<engine::Text> seasonalTimeText;
   engine::Ref<engine::Button> miniGameBtn;
   engine::Ref<HudPiggyBankButton> piggyBtn;
+  engine::Ref<engine::Button> passBtn;
   engine::Ref<engine::Button> stageBtn;
   // The current minigame: its time, the player's tickets and their icons.
   engine::Ref<engine::GameObject> miniGameRoot;
@@ -145,6 +155,22 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   // The group of subscriptions waiting for a content's opening: cleared, or made when missing.
   void ClearContentsOpen(ContentsOpenIndex index);
   engine::SubscriptionGroup& GetContentOpenDispose(ContentsOpenIndex index);
+  // Both show the bottom menu exactly when their content is open, so the one run last decides; at creation the
+  // mission check runs last. The shop check also refreshes the shop's badges and the package buttons, and at
+  // the shop's opening plays its button's unlock.
+  void CheckShopBtn();
+  void CheckMissionActive();
+  void CheckPiggyBankBtn();
+  void CheckPassBtn();
+  void OnClickPass();
+  // The running theme's button with its time, or the finished theme's without one while its last reward waits;
+  // hidden without a theme (the seasonal system asks again when one starts). Waits while the content is closed.
+  void CheckSeasonalBtn();
+  void RefreshTextSeasonal();
+  void OnClickSeasonal();
+  // Shown while a one-time event runs with a reward left; the event and its pages ask again.
+  void CheckOneTimeBtn();
+  void OnClickOneTimeEvent();
   // The minigame button while the minigame is open and one is chosen, following its time, the tickets and its
   // completion; no waiting for the opening (the minigame's opening popup asks again).
   void CheckMiniGameBtn();
@@ -168,6 +194,7 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   // Shown while its content is open and the link reward can be received; waits for the content while closed.
   void CheckFreecashBtn();
   bool IsVisibleFreecash() const;
+  void OnClickFreecash();
   // Whatever the offerwall content says, both offerwall buttons stay hidden.
   void CheckOfferWallBtn();
   // Shows the mission toast with a row under `parent` (the default parent when null); a null row closes it.
@@ -202,8 +229,17 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
  private:
   void LoadMissionToast();
   void BindPackageButtons();
-  // The teasers, the magic-tree and the sleep buttons: clicks and subscriptions, then their first checks.
+  // The creation's steps for the feature buttons, in its order: the first clicks; after the package buttons the
+  // sudden event, the mission toast and the other clicks; the sleep and magic-tree subscriptions; the content
+  // checks; the offerwall link's answers.
+  void BindFeatureClicks();
   void BindFeatureButtons();
+  void SubscribeFeatureValues();
+  void RunContentChecks();
+  void WatchFreecashLink();
+  void ShowBottomMenu(bool show);
+  // While `index` is closed, waits for its opening to run `check` again.
+  void WaitOpening(ContentsOpenIndex index, bool open, void (HUDTotal::*check)());
   // Shows `root` with `button` exactly when `show`; a hidden root hides its button with it.
   static void ShowSlot(const engine::Ref<engine::GameObject>& root, const engine::Ref<engine::Button>& button,
                        bool show);
@@ -215,6 +251,8 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   std::shared_ptr<engine::Sprite> supportSprite_;
   std::shared_ptr<engine::Sprite> miniGameSprite_;
   std::shared_ptr<engine::Sprite> miniGameTicketSprite_;
+  std::shared_ptr<engine::Sprite> seasonalSprite_;
+  std::shared_ptr<engine::Sprite> oneTimeSprite_;
   engine::SubscriptionGroup disposables;
   engine::SubscriptionGroup suddenEvtDispose;
   engine::SubscriptionGroup magicTreeDispose;

@@ -1,5 +1,6 @@
-// The HUD's feature buttons: the minigame's, the teasers of contents still closed, the sudden event's, the offerwall
-// link's, the magic tree's and the sleeping students'.
+// The HUD's feature buttons: the bottom menu's gates, the piggy bank's, the pass's, the seasonal event's, the
+// one-time event's, the minigame's, the teasers of contents still closed, the sudden event's, the offerwall link's,
+// the magic tree's and the sleeping students', and the creation's steps that bind them.
 
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "academy/economy/SleepSystem.h"
 #include "academy/economy/SuddenEventSystem.h"
 #include "academy/screens/PageStageUpgrade.h"
+#include "core/tables/SeasonalTables.h"
+#include "core/tables/Tables.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/tables/MinigameTables.h"
 #include "core/config/Config.h"
@@ -31,10 +34,24 @@
 #include "game/ProjectUtility.h"
 #include "minigames/MiniGameSystem.h"
 #include "player/MiniGameData.h"
+#include "player/OneTimeEventSaveData.h"
+#include "player/UserDataSeasonal.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "progression/OneTimeEventSystem.h"
+#include "progression/PageMagicPass.h"
+#include "progression/PageOnetimeEvent.h"
+#include "seasonal/PopupSeasonalEnd.h"
+#include "seasonal/PopupSeasonalEnter.h"
+#include "seasonal/SeasonalSystem.h"
 #include "services/FreecashSystem.h"
+#include "services/PopupFreecash.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/FingerEffect.h"
+#include "ui/GameNotificationSystem.h"
+#include "ui/HUDBottom.h"
+#include "ui/HudBottomButton.h"
+#include "ui/HudPiggyBankButton.h"
 #include "ui/HUDTotal.h"
 #include "ui/PopupToastmessageSimple.h"
 
@@ -73,6 +90,24 @@ void OnClick(const engine::Ref<engine::Button>& button, engine::Ref<HUDTotal> se
     });
 }
 
+// The sprite `key` of `atlas` on `image`; a sprite the atlas lacks leaves the image as it is, with a warning.
+void ShowSprite(engine::Image* image, const char* atlas, const std::string& key, std::shared_ptr<engine::Sprite>& keep) {
+  if (!image) return;
+  Config* config = Config::Instance();
+  auto sprite = config ? config->GetAtlasImg(atlas, key) : nullptr;
+  if (!sprite) {
+    engine::Log::Warning("HUDTotal: the sprite \"{}\" is not in the atlas \"{}\"; the image stays", key, atlas);
+    return;
+  }
+  image->SetSprite(sprite.get());
+  keep = std::move(sprite);
+}
+
+UISystem* Screens() {
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? &root->UISystem() : nullptr;
+}
+
 }  // namespace
 
 // ---- Gates
@@ -87,35 +122,37 @@ engine::SubscriptionGroup& HUDTotal::GetContentOpenDispose(ContentsOpenIndex ind
 
 // ---- Set-up
 
+void HUDTotal::BindFeatureClicks() {
+  engine::Ref<HUDTotal> self(this);
+  OnClick(sleepNaviBtn, self, &HUDTotal::OnClickNaviBtn);
+  OnClick(magicTreeBtn, self, &HUDTotal::OnClickMagicTree);
+  OnClick(stageBtn, self, &HUDTotal::OnClickStage);
+  OnClick(freecashBtn, self, &HUDTotal::OnClickFreecash);
+}
+
 void HUDTotal::BindFeatureButtons() {
   engine::Ref<HUDTotal> self(this);
-  OnClick(seasonalTeasingBtn, self, &HUDTotal::OnClickSeasonalTeasing);
-  OnClick(miniGameTeasingBtn, self, &HUDTotal::OnClickMiniGameTeasing);
-  OnClick(magicTreeBtn, self, &HUDTotal::OnClickMagicTree);
-  OnClick(sleepNaviBtn, self, &HUDTotal::OnClickNaviBtn);
   OnClick(suddenEventBtn, self, &HUDTotal::OnClickSuddenEvent);
-  OnClick(miniGameBtn, self, &HUDTotal::OnClickMiniGame);
-  OnClick(stageBtn, self, &HUDTotal::OnClickStage);
-  GameRoot* root = GameRoot::GetInstance();
-  if (root)
+  if (GameRoot* root = GameRoot::GetInstance())
     root->SuddenEventSystem()
         .IsActive.AsObservable()
         .Subscribe([self](const bool& active) {
           if (HUDTotal* hud = self.Get()) hud->OnChangeSuddenEventActive(active);
         })
         .AddTo(disposables);
-  CheckSupportIcon();
-  CheckOfferWallBtn();
-  CheckMiniGameBtn();
-  CheckSeasonalTeasingBtn();
-  CheckFreecashBtn();
+  LoadMissionToast();
+  OnClick(oneTimeEventBtn, self, &HUDTotal::OnClickOneTimeEvent);
+  OnClick(passBtn, self, &HUDTotal::OnClickPass);
+  OnClick(seasonalBtn, self, &HUDTotal::OnClickSeasonal);
+  OnClick(seasonalTeasingBtn, self, &HUDTotal::OnClickSeasonalTeasing);
+  OnClick(miniGameBtn, self, &HUDTotal::OnClickMiniGame);
+  OnClick(miniGameTeasingBtn, self, &HUDTotal::OnClickMiniGameTeasing);
+}
+
+void HUDTotal::SubscribeFeatureValues() {
+  GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
-  freecashLinkDispose_.Clear();
-  engine::FrameTimers::ThrottleFrame(root->FreecashSystem().OnRecvIsLinkedResObservable())
-      .Subscribe([self](const bool&) {
-        if (HUDTotal* hud = self.Get()) hud->CheckFreecashBtn();
-      })
-      .AddTo(freecashLinkDispose_);
+  engine::Ref<HUDTotal> self(this);
   root->SleepSystem()
       .sleepSlotList.ObserveCountChanged()
       .Subscribe([self](const int&) {
@@ -132,24 +169,220 @@ void HUDTotal::BindFeatureButtons() {
       .AddTo(magicTreeDispose);
 }
 
-// ---- The minigame
-
-namespace {
-
-// The sprite `key` of `atlas` on `image`; a sprite the atlas lacks leaves the image as it is, with a warning.
-void ShowSprite(engine::Image* image, const char* atlas, const std::string& key, std::shared_ptr<engine::Sprite>& keep) {
-  if (!image) return;
-  Config* config = Config::Instance();
-  auto sprite = config ? config->GetAtlasImg(atlas, key) : nullptr;
-  if (!sprite) {
-    engine::Log::Warning("HUDTotal: the sprite \"{}\" is not in the atlas \"{}\"; the image stays", key, atlas);
-    return;
-  }
-  image->SetSprite(sprite.get());
-  keep = std::move(sprite);
+void HUDTotal::RunContentChecks() {
+  CheckShopBtn();
+  CheckMissionActive();
+  CheckPackageBtn();
+  CheckPiggyBankBtn();
+  CheckSupportIcon();
+  CheckOneTimeBtn();
+  CheckSeasonalBtn();
+  CheckPassBtn();
+  CheckStageBtn();
+  CheckOfferWallBtn();
+  CheckMiniGameBtn();
+  CheckMiniGameTeasingBtn();
+  CheckSeasonalTeasingBtn();
+  CheckFreecashBtn();
 }
 
-}  // namespace
+void HUDTotal::WatchFreecashLink() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  engine::Ref<HUDTotal> self(this);
+  freecashLinkDispose_.Clear();
+  engine::FrameTimers::ThrottleFrame(root->FreecashSystem().OnRecvIsLinkedResObservable())
+      .Subscribe([self](const bool&) {
+        if (HUDTotal* hud = self.Get()) hud->CheckFreecashBtn();
+      })
+      .AddTo(freecashLinkDispose_);
+}
+
+// ---- The bottom menu's gates
+
+void HUDTotal::ShowBottomMenu(bool show) {
+  if (Kestrune::HUDBottom* bottom = HUDBottom.Get()) bottom->gameObject()->SetActive(show);
+}
+
+void HUDTotal::CheckShopBtn() {
+  ClearContentsOpen(ContentsOpenIndex::Shop);
+  const bool open = IsOpen(ContentsOpenIndex::Shop);
+  GameRoot* root = GameRoot::GetInstance();
+  if (open && root) {
+    GameNotificationSystem& badges = root->GameNotification();
+    badges.UpdateNotification(GameNotificationSystem::NotificationCategory::EnableFreeBox, -1);
+    badges.UpdateNotification(GameNotificationSystem::NotificationCategory::EnableAdsGem, -1);
+    badges.UpdateNotification(GameNotificationSystem::NotificationCategory::EnableFreeGem, -1);
+  }
+  CheckPackageBtn();
+  ShowBottomMenu(open);
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (open || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->Subscribe(
+      ContentsOpenIndex::Shop,
+      [self] {
+        HUDTotal* hud = self.Get();
+        GameRoot* r = GameRoot::GetInstance();
+        if (!hud || !r) return;
+        hud->CheckShopBtn();
+        r->WaitEndFrameCallback(
+            [self] {
+              HUDTotal* h = self.Get();
+              Kestrune::HUDBottom* bottom = h ? h->HUDBottom.Get() : nullptr;
+              if (HudBottomButton* shop = bottom ? bottom->ShopBtn.Get() : nullptr) shop->PlayUnlock();
+            },
+            1);
+      },
+      &GetContentOpenDispose(ContentsOpenIndex::Shop));
+}
+
+void HUDTotal::CheckMissionActive() {
+  ClearContentsOpen(ContentsOpenIndex::Mission);
+  const bool open = IsOpen(ContentsOpenIndex::Mission);
+  ShowBottomMenu(open);
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (open || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->Subscribe(
+      ContentsOpenIndex::Mission,
+      [self] {
+        if (HUDTotal* hud = self.Get()) hud->CheckMissionActive();
+      },
+      &GetContentOpenDispose(ContentsOpenIndex::Mission));
+}
+
+// ---- Piggy bank and pass
+
+void HUDTotal::CheckPiggyBankBtn() {
+  ClearContentsOpen(ContentsOpenIndex::PiggyBank);
+  const bool open = IsOpen(ContentsOpenIndex::PiggyBank);
+  if (HudPiggyBankButton* piggy = piggyBtn.Get()) {
+    piggy->gameObject()->SetActive(open);
+    piggy->Clear();
+    if (open) piggy->Subscribe();
+  }
+  WaitOpening(ContentsOpenIndex::PiggyBank, open, &HUDTotal::CheckPiggyBankBtn);
+}
+
+void HUDTotal::CheckPassBtn() {
+  ClearContentsOpen(ContentsOpenIndex::MagicPass);
+  const bool open = IsOpen(ContentsOpenIndex::MagicPass);
+  KrUtility::SetActiveCheck(passBtn, open);
+  WaitOpening(ContentsOpenIndex::MagicPass, open, &HUDTotal::CheckPassBtn);
+}
+
+void HUDTotal::OnClickPass() {
+  if (UISystem* ui = Screens()) ui->OpenUI<PageMagicPass>();
+}
+
+void HUDTotal::WaitOpening(ContentsOpenIndex index, bool open, void (HUDTotal::*check)()) {
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (open || !contents) return;
+  engine::Ref<HUDTotal> self(this);
+  contents->Subscribe(
+      index,
+      [self, check] {
+        if (HUDTotal* hud = self.Get()) (hud->*check)();
+      },
+      &GetContentOpenDispose(index));
+}
+
+// ---- The seasonal event
+
+void HUDTotal::CheckSeasonalBtn() {
+  CheckSeasonalTeasingBtn();
+  ClearContentsOpen(ContentsOpenIndex::Seasonal);
+  if (!IsOpen(ContentsOpenIndex::Seasonal)) {
+    WaitOpening(ContentsOpenIndex::Seasonal, false, &HUDTotal::CheckSeasonalBtn);
+    KrUtility::SetActiveCheck(seasonalRoot, false);
+    return;
+  }
+  GameRoot* root = GameRoot::GetInstance();
+  SeasonalSystem* seasonal = root ? &root->SeasonalSystem() : nullptr;
+  if (!seasonal || !seasonal->ThemeTd) {
+    KrUtility::SetActiveCheck(seasonalRoot, false);
+    return;
+  }
+  KrUtility::SetActiveCheck(seasonalRoot, true);
+  const Seasonal_ThemeData* theme = seasonal->ThemeTd;
+  if (seasonal->HasLastReward()) {
+    const int last = root->UserData().seasonalData ? root->UserData().seasonalData->lastThemeIdx : -1;
+    const auto* table = root->Tables().GetTable<Seasonal_Theme>();
+    theme = table ? table->GetData(last) : nullptr;
+    if (!theme) engine::Log::Warning("HUDTotal: Seasonal_Theme has no row {} for the last reward", last);
+    KrUtility::SetActiveCheck(seasonalTimeRoot, false);
+  } else {
+    seasonalTimeDispose.Clear();
+    engine::Ref<HUDTotal> self(this);
+    seasonal->remainTimeProp.AsObservable()
+        .Subscribe([self](const int&) {
+          if (HUDTotal* hud = self.Get()) hud->RefreshTextSeasonal();
+        })
+        .AddTo(seasonalTimeDispose);
+    KrUtility::SetActiveCheck(seasonalTimeRoot, true);
+  }
+  if (theme) ShowSprite(seasonalIconImg.Get(), "hud", theme->hud(), seasonalSprite_);
+}
+
+void HUDTotal::RefreshTextSeasonal() {
+  engine::Text* text = seasonalTimeText.Get();
+  GameRoot* root = GameRoot::GetInstance();
+  if (!text || !root) return;
+  text->SetText(ProjectUtility::GetTimeStringFormattingShort(root->SeasonalSystem().remainTimeProp.Value(), true, true));
+}
+
+void HUDTotal::OnClickSeasonal() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !IsOpen(ContentsOpenIndex::Seasonal)) return;
+  if (root->SeasonalSystem().HasLastReward()) {
+    root->UISystem().OpenUI<PopupSeasonalEnd>();
+  } else if (!root->UserData().HasSeasonalStage() || root->TutorialSystem().IsActive(16)) {
+    root->UISystem().OpenUI<PopupSeasonalEnter>();
+  } else {
+    root->ChangeScene(GameType::Seasonal, {});
+  }
+}
+
+// ---- The one-time event
+
+void HUDTotal::CheckOneTimeBtn() {
+  oneTimeEventDispose.Clear();
+  GameRoot* root = GameRoot::GetInstance();
+  OneTimeEventSystem* events = root ? &root->OneTimeEventSystem() : nullptr;
+  const std::shared_ptr<OneTimeEventSaveData> data = events ? events->CurUserData : nullptr;
+  const bool show = data && !events->IsAllRewarded();
+  KrUtility::SetActiveCheck(oneTimeEventBtn, show);
+  if (!show) return;
+  const int manager = data->ManagerIndex != 0 ? data->ManagerIndex : 101;
+  if (engine::Image* icon = oneTimeIconImg.Get()) {
+    if (auto sprite = ProjectUtility::GetRewardIconImg(Config::RewardType::Manager, manager)) {
+      icon->SetSprite(sprite.get());
+      oneTimeSprite_ = std::move(sprite);
+    }
+  }
+  engine::Ref<HUDTotal> self(this);
+  data->SavePoint.AsObservable()
+      .Subscribe([self](const int& points) {
+        if (HUDTotal* hud = self.Get())
+          if (engine::Text* text = hud->oneTimePointText.Get()) text->SetText(std::to_string(points));
+      })
+      .AddTo(oneTimeEventDispose);
+  events->RemindTimeProp.AsObservable()
+      .Subscribe([self](const int& seconds) {
+        if (HUDTotal* hud = self.Get())
+          if (engine::Text* text = hud->oneTimeText.Get())
+            text->SetText(ProjectUtility::GetTimeStringFormattingTwoDigit(seconds));
+      })
+      .AddTo(oneTimeEventDispose);
+}
+
+void HUDTotal::OnClickOneTimeEvent() {
+  if (UISystem* ui = Screens()) ui->OpenUI<PageOnetimeEvent>();
+}
+
+// ---- The minigame
+
 
 void HUDTotal::CheckMiniGameBtn() {
   CheckMiniGameTeasingBtn();
@@ -343,6 +576,13 @@ void HUDTotal::CheckSupportIcon() {
 // ---- The offerwall
 
 bool HUDTotal::IsVisibleFreecash() const { return ProjectUtility::IsReceivableFreecashReward(); }
+
+void HUDTotal::OnClickFreecash() {
+  if (UISystem* ui = Screens())
+    ui->OpenUI<PopupFreecash>([](PopupFreecash* popup) {
+      if (popup) popup->Init("hud");
+    });
+}
 
 void HUDTotal::CheckFreecashBtn() {
   // Cleared first, as every other check does: a check run while the content stays closed waits once, not once

@@ -134,8 +134,11 @@ TEST_F(HUDTotalTest, FlyTargetsByCurrency) {
     EXPECT_EQ(hud->GetHUDWorldPos(id), info->IconTrans->position()) << id;
     EXPECT_NE(hud->GetHUDWorldPos(id), zero) << id;
   }
-  // The seasonal HUD answers the seasonal currencies; the rest have no target here.
-  for (int id : {4, 7, 8, 9, 10, 99, 0, 42}) EXPECT_EQ(hud->GetHUDWorldPos(id), zero) << id;
+  // One-time points fly to the event's button; the seasonal HUD answers the seasonal currencies; the rest have no
+  // target here.
+  ASSERT_NE(hud->oneTimeEventBtn.Get(), nullptr);
+  EXPECT_EQ(hud->GetHUDWorldPos(99), hud->oneTimeEventBtn->transform()->position());
+  for (int id : {4, 7, 8, 9, 10, 0, 42}) EXPECT_EQ(hud->GetHUDWorldPos(id), zero) << id;
   EXPECT_EQ(bar->GetGoodsInfo(Config::IdMagicStone), nullptr);
 
   // Magic stones and potions fly to the shop page while it is shown, else to the bottom menu.
