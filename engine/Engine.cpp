@@ -210,14 +210,15 @@ void Engine::Remove(CallList& list, int& slot) {
 
 void Engine::Compact(CallList& list, int Behaviour::*slot) {
   if (list.holes <= 64 || list.holes * 2 <= list.items.size()) return;
-  std::vector<Behaviour*> compact;
-  compact.reserve(list.items.size() - list.holes);
+  // In place: the list keeps its storage, so behaviours enabled and disabled every few frames (the animator
+  // throttle's) never make the steady frame allocate.
+  size_t kept = 0;
   for (Behaviour* b : list.items)
     if (b) {
-      b->*slot = static_cast<int>(compact.size());
-      compact.push_back(b);
+      b->*slot = static_cast<int>(kept);
+      list.items[kept++] = b;
     }
-  list.items.swap(compact);
+  list.items.resize(kept);
   list.holes = 0;
 }
 

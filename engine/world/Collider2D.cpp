@@ -169,41 +169,39 @@ Bounds PolygonCollider2D::bounds() const {
 
 // --- World shapes and overlaps ---
 
-ColliderShape2D BoxCollider2D::WorldShape() const {
-  ColliderShape2D out;
+void BoxCollider2D::FillWorldShape(ColliderShape2D& out) const {
+  out.circle = false;
+  out.paths.resize(1);
+  std::vector<Vector2>& corners = out.paths[0];
+  corners.clear();
   Transform* t = transform();
   Vector2 h = size_ * 0.5f, o = offset();
-  std::vector<Vector2> corners;
   for (Vector2 c : {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}}) {
     Vector3 w = t ? t->TransformPoint({o.x + c.x, o.y + c.y, 0}) : Vector3{o.x + c.x, o.y + c.y, 0};
     corners.push_back({w.x, w.y});
   }
-  out.paths.push_back(std::move(corners));
-  return out;
 }
 
-ColliderShape2D CircleCollider2D::WorldShape() const {
-  ColliderShape2D out;
+void CircleCollider2D::FillWorldShape(ColliderShape2D& out) const {
   out.circle = true;
+  out.paths.clear();
   out.center = worldCenter();
   out.radius = worldRadius();
-  return out;
 }
 
-ColliderShape2D PolygonCollider2D::WorldShape() const {
-  ColliderShape2D out;
+void PolygonCollider2D::FillWorldShape(ColliderShape2D& out) const {
+  out.circle = false;
+  out.paths.resize(paths_.size());
   Transform* t = transform();
   Vector2 o = offset();
-  for (const auto& path : paths_) {
-    std::vector<Vector2> w;
-    w.reserve(path.size());
-    for (Vector2 p : path) {
+  for (size_t i = 0; i < paths_.size(); ++i) {
+    std::vector<Vector2>& w = out.paths[i];
+    w.clear();
+    for (Vector2 p : paths_[i]) {
       Vector3 q = t ? t->TransformPoint({p.x + o.x, p.y + o.y, 0}) : Vector3{p.x + o.x, p.y + o.y, 0};
       w.push_back({q.x, q.y});
     }
-    out.paths.push_back(std::move(w));
   }
-  return out;
 }
 
 namespace {
@@ -329,6 +327,7 @@ struct TriggerState {
   // Kept between steps, so that a steady frame allocates nothing.
   std::vector<Live> live;
   std::vector<Contact> now, left, came;
+  ColliderShape2D triggerShape, otherShape;
 
   void Step() {
     live.clear();
@@ -344,14 +343,14 @@ struct TriggerState {
       for (const Live& lt : live) {
         Collider2D* t = lt.collider;
         if (!t->isTrigger()) continue;
-        ColliderShape2D ts;
         bool shaped = false;
         for (const Live& lc : live) {
           Collider2D* c = lc.collider;
           if (c == t || (c->isTrigger() && c->joinOrder() < t->joinOrder())) continue;  // trigger pairs once
           if (!BoxesMeet(lt.broad, lc.broad)) continue;
-          if (!shaped) ts = t->WorldShape(), shaped = true;
-          if (!Collider2D::Overlap(ts, c->WorldShape())) continue;
+          if (!shaped) t->FillWorldShape(triggerShape), shaped = true;
+          c->FillWorldShape(otherShape);
+          if (!Collider2D::Overlap(triggerShape, otherShape)) continue;
           bool tFirst = t->joinOrder() < c->joinOrder();
           now.push_back(tFirst ? Contact{Ref<Collider2D>(t), Ref<Collider2D>(c), t->joinOrder(), c->joinOrder()}
                                : Contact{Ref<Collider2D>(c), Ref<Collider2D>(t), c->joinOrder(), t->joinOrder()});

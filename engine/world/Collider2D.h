@@ -56,7 +56,13 @@ class Collider2D : public Component {
   bool OverlapPoint(Vector2 world) const;
   // A box around the shape in the world.
   virtual Bounds bounds() const = 0;
-  virtual ColliderShape2D WorldShape() const = 0;
+  ColliderShape2D WorldShape() const {
+    ColliderShape2D shape;
+    FillWorldShape(shape);
+    return shape;
+  }
+  // The same into `out`, reusing its storage: the trigger step keeps its shapes between frames.
+  virtual void FillWorldShape(ColliderShape2D& out) const = 0;
   // Whether the two shapes overlap (touching counts).
   static bool Overlap(const ColliderShape2D& a, const ColliderShape2D& b);
 
@@ -86,7 +92,7 @@ class BoxCollider2D : public Collider2D {
   Vector2 size() const { return size_; }
   void SetSize(Vector2 size) { size_ = size; }
   Bounds bounds() const override;
-  ColliderShape2D WorldShape() const override;
+  void FillWorldShape(ColliderShape2D& out) const override;
 
  protected:
   bool ContainsLocal(Vector2 local) const override;
@@ -104,7 +110,7 @@ class CircleCollider2D : public Collider2D {
   float radius() const { return radius_; }
   void SetRadius(float r) { radius_ = r; }
   Bounds bounds() const override;
-  ColliderShape2D WorldShape() const override;
+  void FillWorldShape(ColliderShape2D& out) const override;
 
  protected:
   bool ContainsLocal(Vector2 local) const override;
@@ -131,7 +137,7 @@ class PolygonCollider2D : public Collider2D {
   const std::vector<Vector2>& points() const { return GetPath(0); }
   void SetPoints(std::vector<Vector2> points) { SetPath(0, std::move(points)); }
   Bounds bounds() const override;
-  ColliderShape2D WorldShape() const override;
+  void FillWorldShape(ColliderShape2D& out) const override;
 
  protected:
   bool ContainsLocal(Vector2 local) const override;

@@ -229,3 +229,38 @@ TEST_F(LifecycleTest, InstanceIdsAreUnique) {
 }
 
 }  // namespace
+
+// Disabled behaviours leave holes in the engine's call lists, which it closes once they outnumber the rest: the
+// behaviours left keep their order and still leave and rejoin the lists correctly afterwards.
+TEST_F(LifecycleTest, ClosingTheCallListsHolesKeepsTheUpdateOrder) {
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 200; ++i) probes.push_back(AddProbeInactive(GameObject::Create("p"), std::to_string(i)));
+  host.Step();
+  // Three of every four go quiet: 150 holes against 50 left, so the lists are closed up at the frame's end.
+  for (int i = 0; i < 200; ++i)
+    if (i % 4 != 0) probes[static_cast<size_t>(i)]->SetEnabled(false);
+  host.Step();
+  events.clear();
+  host.Step();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; i += 4) expected.push_back(std::to_string(i) + ".Update");
+  for (int i = 0; i < 200; i += 4) expected.push_back(std::to_string(i) + ".LateUpdate");
+  EXPECT_EQ(events, expected);
+
+  // After the closing: one leaves from the middle and one comes back, which runs last.
+  probes[100]->SetEnabled(false);
+  probes[1]->SetEnabled(true);
+  events.clear();
+  host.Step();
+  expected.clear();
+  for (int i = 0; i < 200; i += 4)
+    if (i != 100) expected.push_back(std::to_string(i) + ".Update");
+  expected.push_back("1.Update");
+  for (int i = 0; i < 200; i += 4)
+    if (i != 100) expected.push_back(std::to_string(i) + ".LateUpdate");
+  expected.push_back("1.LateUpdate");
+  std::vector<std::string> updates;
+  for (const std::string& e : events)
+    if (e.ends_with(".Update") || e.ends_with(".LateUpdate")) updates.push_back(e);
+  EXPECT_EQ(updates, expected);
+}
