@@ -145,7 +145,8 @@ void Engine::Step() {
   // Update: first the Start of every behaviour enabled since the last update phase.
   inUpdate_ = true;
   {
-    std::vector<Ref<Behaviour>> starting;
+    // The queue and its scratch trade storage each frame, so neither is given up and enabling allocates nothing.
+    std::vector<Ref<Behaviour>>& starting = startScratch_;
     starting.swap(startQueue_);
     for (auto& ref : starting) {
       Behaviour* b = ref.Get();
@@ -153,6 +154,7 @@ void Engine::Step() {
       b->started_ = true;
       b->Start();
     }
+    starting.clear();
     size_t n = updateList_.items.size();
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = updateList_.items[i];

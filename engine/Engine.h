@@ -115,6 +115,7 @@ class Engine {
   CallList updateList_;
   CallList lateUpdateList_;
   std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Behaviour>> startScratch_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::unique_ptr<GameObject>> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
