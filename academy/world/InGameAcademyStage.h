@@ -23,6 +23,16 @@ class Transform;
 
 namespace Kestrune {
 
+class Admissions_Office;
+class Cafeteria_Info;
+class Cafeteria_Table;
+class Cafeteria_Upgrade;
+class Class_Info;
+class Class_Seat;
+class Class_Step;
+class House_Bed;
+class House_Supervisor;
+class House_Upgrade;
 class InGameArea;
 class InGameAstar;
 class InGameHouse;
@@ -35,8 +45,18 @@ class InGameRoomCafeteria;
 class InGameRoomClass;
 class InGameRoomPromote;
 class InGameRoomSupervisor;
+class Legendary_Manager_Info;
+class Library_Info;
+class Library_Seat;
+class Library_Upgrade;
 class Map_AreaData;
+class Sorting_Hat;
+class StageWiringReport;
+class Store_Info;
+class Store_Upgrade;
 class Student_Order_LogicData;
+class Student_Promote;
+class Symbol_Info;
 
 // A gathering point outside the houses; usable once the map area `areaIdx` is open.
 struct FirePlaceInfo {
@@ -205,6 +225,39 @@ class InGameAcademyStage : public engine::Behaviour {
   static InGameRoomBase* GetRoomByWaitCount(const std::vector<engine::Ref<InGameRoomBase>>& rooms);
   // Of the open rooms, the one whose transfer point is nearest to pos (the first on a tie).
   static InGameRoomBase* GetRoomByDistance(const std::vector<engine::Ref<InGameRoomBase>>& rooms, engine::Vector3 pos);
+
+  // ---- Template wiring
+  // Authoring aids for stage `stageIdx`, run on an instantiated template; the game never calls them. They fill
+  // the template's references and lists from its children (hierarchy order) and hand every room its design rows,
+  // noting in the optional report each field they fill or change, each room left without its row and what they
+  // find missing. Given a missing table they do nothing.
+
+  // References and lists: the rooms, the path finder, gate, recruit point, manage desk, student root, map areas
+  // and the bus by its objects' names. Stops at the first missing mandatory piece; true when it got through.
+  bool AutoSetting(int stageIdx, StageWiringReport* report = nullptr);
+  void AutoSetting(int stageIdx, const Legendary_Manager_Info* table, StageWiringReport* report = nullptr);
+  void AutoSetting(int stageIdx, const Admissions_Office* table, StageWiringReport* report = nullptr);
+  void AutoSetting(int stageIdx, const Sorting_Hat* table, StageWiringReport* report = nullptr);
+  // The class rooms by Index, paired with the stage's Class_Info rows in table order; nothing when the counts
+  // differ.
+  void AutoSetting(int stageIdx, const Class_Info* infoTable, const Class_Seat* seatTable,
+                   const Class_Step* stepTable, const Symbol_Info* symbolTable, StageWiringReport* report = nullptr);
+  // The promotion rooms by Index with the stage's single rows, then the field with its lanes' rows.
+  void AutoSetting(int stageIdx, const Student_Promote* table, StageWiringReport* report = nullptr);
+  // The supervisors with their houses in house_index order, then every house's beds. A missing office or house
+  // stops it.
+  void AutoSetting(int stageIdx, const House_Supervisor* svTable, const House_Upgrade* upTable,
+                   const House_Bed* seatTable, StageWiringReport* report = nullptr);
+  void AutoSetting(int stageIdx, const Library_Info* infoTable, const Library_Upgrade* upTable,
+                   const Library_Seat* seatTable, StageWiringReport* report = nullptr);
+  void AutoSetting(int stageIdx, const Cafeteria_Info* infoTable, const Cafeteria_Upgrade* upTable,
+                   const Cafeteria_Table* seatTable, StageWiringReport* report = nullptr);
+  // The stores by Index, paired with the stage's Store_Info rows; nothing when the counts differ.
+  void AutoSetting(int stageIdx, const Store_Info* infoTable, const Store_Upgrade* upTable,
+                   StageWiringReport* report = nullptr);
+  // Notes (and logs) every animator without an animation controller; the template is the authored file, so
+  // nothing is removed.
+  void AutoCheck(StageWiringReport* report = nullptr);
 
  protected:
   void Awake() override;

@@ -19,11 +19,14 @@ namespace Kestrune {
 
 class HouseData;
 class House_Info;
+class House_Bed;
 class House_InfoData;
+class House_Upgrade;
 class InGameOpenClassUI;
 class InGameRoomDecoControl;
 class InGameSlot;
 class InGameStudent;
+class StageWiringReport;
 
 // The decorations of one house object; Index is the object's House_Upgrade index, written when the house opens.
 struct HouseDecoList {
@@ -122,6 +125,9 @@ class InGameHouse : public engine::Behaviour {
   engine::BigInteger GetReward() const;
   // Beds the record knows of.
   int GetBedCount() const;
+  // Authoring check: one bed per House_Bed row of the house plus one, re-collected from the house's children
+  // when the list differs or has a hole. Says what it changed or found.
+  void AutoSetting(const House_Upgrade* upTable, const House_Bed* seatTable, StageWiringReport* report = nullptr);
 
  protected:
   void OnDestroy() override;

@@ -20,6 +20,7 @@ namespace Kestrune {
 
 class Admissions_Office;
 class Admissions_OfficeData;
+class StageWiringReport;
 
 // The admission office, the first room of every student. Each unlocked desk serves one student for its level's
 // time and the office pays its admission reward for each served student; as many desks and lines are in use
@@ -53,6 +54,9 @@ class InGameRoomAdmission : public InGameRoomBase {
   void OnAddSlot(int index, const FacilityData::SlotLevel& levelProp);
   // The office's row; none when the stage has no row at Index.
   const Admissions_OfficeData* Row() const;
+  // Authoring check of the template (the game never runs it): one desk per row of the stage, the desks
+  // re-collected from the room's children when the list differs or has a hole. Says what it changed.
+  void AutoSetting(int stageIdx, const Admissions_Office* table, StageWiringReport* report = nullptr);
 
  protected:
   void Awake() override;

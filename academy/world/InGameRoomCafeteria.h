@@ -20,11 +20,15 @@ class Transform;
 namespace Kestrune {
 
 class CafeteriaData;
+class Cafeteria_Info;
 class Cafeteria_InfoData;
+class Cafeteria_Table;
+class Cafeteria_Upgrade;
 class InGameOpenClassUI;
 class InGameRoomDecoControl;
 class InGameSlot;
 class InGameStudent;
+class StageWiringReport;
 
 // One piece of furniture of the cafeteria and the decoration groups that show its level.
 struct CafeteriaDecoList {
@@ -112,6 +116,11 @@ class InGameRoomCafeteria : public InGameRoomBase {
   void PlayCafeSound();
   engine::GameObject* GetOpenBtnObj() const;
   engine::Transform* GetUnlockTrans() const;
+  // Authoring check: the stage's row gives Index; with a full first line and a counter, the table seats are
+  // firstTableCount plus the tables' seats, re-collected from the room's children (the counter left out) when
+  // the list differs or has a hole. Says what it changed or found.
+  void AutoSetting(int stageIdx, const Cafeteria_Info* info, const Cafeteria_Upgrade* upgrade,
+                   const Cafeteria_Table* table, StageWiringReport* report = nullptr);
 
  protected:
   void Awake() override;

@@ -21,11 +21,16 @@ class GameObject;
 namespace Kestrune {
 
 class ClassData;
+class Class_Info;
 class Class_InfoData;
+class Class_Seat;
+class Class_Step;
 class InGameManager;
 class InGameManagerInfo;
 class InGameRoomDecoControl;
 class InGameSymbol;
+class StageWiringReport;
+class Symbol_Info;
 
 // A class room. Locked until the player opens it through its unlock bubble; once open, each seat takes a
 // student for the class's working time. A study is rolled for success when it starts; a success pays the
@@ -146,6 +151,12 @@ class InGameRoomClass : public InGameRoomBase {
   void SetActiveManagerInfo(bool show);
   // A roll through `draw`.
   static int Roll(int min, int maxExclusive);
+
+  // Authoring check of the template (the game never runs it): the class's Index, its manager figure (index,
+  // spots and origin from "Manager_Root"), one seat per seat row plus one, the step decorations and the
+  // symbol's index. Says what it changed or found.
+  void AutoSetting(int classIdx, const Class_Info* info, const Class_Seat* seat, const Class_Step* step,
+                   const Symbol_Info* symbolTable, StageWiringReport* report = nullptr);
 
  protected:
   void Awake() override;

@@ -12,7 +12,11 @@
 namespace Kestrune {
 
 class LibraryData;
+class Library_Info;
 class Library_InfoData;
+class Library_Seat;
+class Library_Upgrade;
+class StageWiringReport;
 
 // The decorations of one library object; Index is the object's Library_Upgrade index, written when the room
 // opens.
@@ -50,6 +54,11 @@ class InGameRoomLibrary : public InGameRoomFacility {
   void OnChangeSlotLevel(int level);
   void OnChangeTimeLevel(int level);
   void OnChangeObjLevel(int objIdx, int level) override;
+  // Authoring check: the stage's row gives Index; a first line of max_student spots, one seat per seat row plus
+  // one (re-collected from the room's children when the list differs or has a hole) and one objList entry per
+  // object row. Says what it changed or found.
+  void AutoSetting(int stageIdx, const Library_Info* info, const Library_Upgrade* upgrade, const Library_Seat* seat,
+                   StageWiringReport* report = nullptr);
 
  protected:
   Config::FacilityType FacilityType() const override { return Config::FacilityType::Library; }

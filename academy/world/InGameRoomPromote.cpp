@@ -11,6 +11,7 @@
 #include "academy/world/InGameRoomDeco.h"
 #include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
+#include "academy/world/StageWiringReport.h"
 #include "core/effects/EffectSystem.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/StudentTables.h"
@@ -424,17 +425,32 @@ bool InGameRoomPromote::IsPromoteStudent(int index) const {
                      [index](const Student_CategoryData* row) { return row && row->index() == index; });
 }
 
-bool InGameRoomPromote::AutoSetting(const Student_PromoteData& row) {
-  if (Index != row.index()) Index = row.index();
+bool InGameRoomPromote::AutoSetting(const Student_PromoteData& row, StageWiringReport* report) {
+  using Kind = StageWiringReport::Kind;
+  StageWiringReport::Set(report, this, "Index", Index, row.index());
   const bool usable = slotList.size() == 1 && slotList[0];
   if (!usable) {
-    slotList.clear();
-    for (InGameSlot* slot : gameObject()->GetComponentsInChildren<InGameSlot>(true)) slotList.emplace_back(slot);
-    if (slotList.size() != 1) return false;
+    StageWiringReport::Set(report, this, "slotList", slotList, gameObject()->GetComponentsInChildren<InGameSlot>(true));
+    if (slotList.size() != 1) {
+      StageWiringReport::Add(report, Kind::Mismatch, this, "slotList",
+                             std::to_string(slotList.size()) + " slots under the room; the exam hall has one");
+      return false;
+    }
   }
   const InGameSlot* slot = slotList[0].Get();
   const int seats = row.person_base_value() + row.person_upgrade_value() * (row.person_max_level() - 1);
-  return slot && static_cast<int>(slot->SlotProgress.size()) == seats && !waitSpotList.empty();
+  bool fits = true;
+  if (static_cast<int>(slot->SlotProgress.size()) != seats) {
+    StageWiringReport::Add(report, Kind::Mismatch, slot, "SlotProgress",
+                           std::to_string(slot->SlotProgress.size()) + " standing points; Student_Promote " +
+                               std::to_string(row.index()) + " seats " + std::to_string(seats) + " at its top level");
+    fits = false;
+  }
+  if (waitSpotList.empty()) {
+    StageWiringReport::Add(report, Kind::Mismatch, this, "waitSpotList", "the room has no wait line");
+    fits = false;
+  }
+  return fits;
 }
 
 }  // namespace Kestrune

@@ -18,6 +18,7 @@ class InGameSlot;
 class InGameStudent;
 class PromoteData;
 class Room_Open_BubbleData;
+class StageWiringReport;
 class Student_CategoryData;
 class Student_PromoteData;
 
@@ -78,8 +79,9 @@ class InGameRoomPromote : public InGameRoomFacility {
   void OnChangeTimeLevel(int level);
   void OnChangePersonLevel(int level);
   // Authoring check against a design row: Index follows the row, the slot list is rebuilt from the children when
-  // it is not exactly one slot; true when slot 0 stands the highest seat level and the first line exists.
-  bool AutoSetting(const Student_PromoteData& row);
+  // it is not exactly one slot; true when slot 0 stands the highest seat level and the first line exists. Says
+  // what it changed or found.
+  bool AutoSetting(const Student_PromoteData& row, StageWiringReport* report = nullptr);
 
   // The roll of one student: a grade, its chance, a 0-99 draw; the grade's model loads on a pass.
   static void RollExam(InGameStudent* student, int grade, int percent);

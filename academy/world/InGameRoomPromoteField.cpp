@@ -12,6 +12,7 @@
 #include "academy/world/InGameRoomPromote.h"
 #include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
+#include "academy/world/StageWiringReport.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
@@ -473,21 +474,40 @@ bool InGameRoomPromoteField::ContainsPromote(int index) const {
   return std::any_of(promoteList.begin(), promoteList.end(), [index](const PromoteInfo& l) { return l.Index == index; });
 }
 
-bool InGameRoomPromoteField::AutoSetting(int pageIdx, const std::vector<const Student_PromoteData*>& rows) {
-  UiIndex = pageIdx;
-  if (promoteList.size() != rows.size()) return false;
+bool InGameRoomPromoteField::AutoSetting(int pageIdx, const std::vector<const Student_PromoteData*>& rows,
+                                         StageWiringReport* report) {
+  using Kind = StageWiringReport::Kind;
+  StageWiringReport::Set(report, this, "UiIndex", UiIndex, pageIdx);
+  if (promoteList.size() != rows.size()) {
+    StageWiringReport::Add(report, Kind::NoRow, this, "promoteList",
+                           std::to_string(promoteList.size()) + " lanes for " + std::to_string(rows.size()) +
+                               " Student_Promote rows of the field; no lane is wired");
+    return false;
+  }
   bool fits = true;
   for (size_t i = 0; i < rows.size(); ++i) {
     PromoteInfo& lane = promoteList[i];
     const Student_PromoteData* row = rows[i];
     if (!row) return false;
-    lane.Index = row->index();
-    if (static_cast<int>(lane.slotList.size()) < row->person_base_value()) fits = false;
-    for (const auto& ref : lane.slotList) {
-      const InGameSlot* slot = ref.Get();
-      if (!slot || slot->SlotProgress.empty()) fits = false;
+    const std::string name = "promoteList[" + std::to_string(i) + "]";
+    StageWiringReport::Set(report, this, name + ".Index", lane.Index, row->index());
+    auto misfit = [&](const std::string& field, const std::string& what) {
+      StageWiringReport::Add(report, Kind::Mismatch, this, name + "." + field, what);
+      fits = false;
+    };
+    if (static_cast<int>(lane.slotList.size()) < row->person_base_value())
+      misfit("slotList", std::to_string(lane.slotList.size()) + " slots; Student_Promote " +
+                             std::to_string(row->index()) + " starts with " + std::to_string(row->person_base_value()));
+    for (size_t s = 0; s < lane.slotList.size(); ++s) {
+      const InGameSlot* slot = lane.slotList[s].Get();
+      if (!slot)
+        misfit("slotList", "slot " + std::to_string(s) + " is missing");
+      else if (slot->SlotProgress.empty())
+        misfit("slotList", "slot " + std::to_string(s) + " has no standing point");
     }
-    if (static_cast<int>(lane.waitLine.spotList.size()) < row->wait_max_person()) fits = false;
+    if (static_cast<int>(lane.waitLine.spotList.size()) < row->wait_max_person())
+      misfit("waitLine", std::to_string(lane.waitLine.spotList.size()) + " spots; Student_Promote " +
+                             std::to_string(row->index()) + " lines up " + std::to_string(row->wait_max_person()));
   }
   return fits;
 }

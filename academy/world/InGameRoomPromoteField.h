@@ -23,6 +23,7 @@ class InGameSlot;
 class InGameStudent;
 class PromoteData;
 class Room_Open_BubbleData;
+class StageWiringReport;
 class Student_CategoryData;
 class Student_PromoteData;
 
@@ -138,7 +139,8 @@ class InGameRoomPromoteField : public InGameRoomBase {
   bool ContainsPromote(int index) const;
   // Authoring check: the page index, then lane i takes row i's index when the counts agree; true when they do
   // and each lane's slots and standing points hold its first seat level.
-  bool AutoSetting(int pageIdx, const std::vector<const Student_PromoteData*>& rows);
+  bool AutoSetting(int pageIdx, const std::vector<const Student_PromoteData*>& rows,
+                   StageWiringReport* report = nullptr);
   // The lane whose row is `index`; none.
   PromoteInfo* GetLane(int index);
 

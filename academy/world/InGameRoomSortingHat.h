@@ -17,6 +17,7 @@ namespace Kestrune {
 class InGameRoomDecoControl;
 class Sorting_Hat;
 class Sorting_HatData;
+class StageWiringReport;
 
 // The sorting hat, where a newly admitted student is raised from the stage's first grade to the next. Each bought
 // slot has its own level and its own wait line; the grading happens when the slot's hat animation reaches its
@@ -52,6 +53,9 @@ class InGameRoomSortingHat : public InGameRoomBase {
   virtual void OnAddSlot(int index, const FacilityData::SlotLevel& levelProp);
   // Slot idx's hat animation reached its event: the slot's students are graded now.
   void OnSlotAnim(int idx);
+  // Authoring check: one slot per row of the stage (re-collected from the room's children when the list
+  // differs or has a hole) and one wait line of max_student spots per row. Says what it changed or found.
+  void AutoSetting(int stageIdx, const Sorting_Hat* table, StageWiringReport* report = nullptr);
 
  protected:
   // The grading and the base completion, without the tutorial's count.

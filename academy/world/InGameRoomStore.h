@@ -19,8 +19,11 @@ namespace Kestrune {
 
 class InGameBubbleBtn;
 class InGameRoomWorkTimeUI;
+class StageWiringReport;
 class StoreData;
+class Store_Info;
 class Store_InfoData;
+class Store_Upgrade;
 
 // The decorations of one store object, where a browsing student stands to look at it and the way it faces
 // there; Index is the object's Store_Upgrade index, written when the room opens.
@@ -114,6 +117,11 @@ class InGameRoomStore : public InGameRoomFacility {
   int GetRandomShoppingItem(engine::Vector3& point) const;
   // A restored browsing student: it browses again from where it stands, from its saved progress.
   bool SetLoadStore(InGameStudent* student);
+  // Authoring check: Index, a first line of max_student spots, exactly one counter (re-collected from the
+  // room's children when the list differs or has a hole) and one objList entry per object row. Says what it
+  // changed or found.
+  void AutoSetting(int storeIdx, const Store_Info* info, const Store_Upgrade* upgrade,
+                   StageWiringReport* report = nullptr);
   // Uniform draws in [min, max) for the picks and pauses; tests set it.
   static inline std::function<float(float min, float max)> draw;
 

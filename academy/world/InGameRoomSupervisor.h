@@ -12,9 +12,11 @@
 
 namespace Kestrune {
 
+class House_Supervisor;
 class House_SupervisorData;
 class InGameBubbleNoBed;
 class InGameHouse;
+class StageWiringReport;
 class SupervisorData;
 
 // A supervisor's office, which owns a group of dormitory houses. It serves one student at a time at its desk and
@@ -71,6 +73,11 @@ class InGameRoomSupervisor : public InGameRoomFacility {
   InGameHouse* FindNextHouse() const;
   // The house of the group with that Index; none.
   InGameHouse* FindHouse(int houseIdx) const;
+  // Authoring check: Index, the row of that index and stage, one desk (collected from the room's children when
+  // the list is empty) with its standing points, and a first line of max_student spots. Says what it changed
+  // or found.
+  void AutoSetting(int stageIdx, int supervisorIdx, const House_Supervisor* svTable,
+                   StageWiringReport* report = nullptr);
 
  protected:
   void OnDestroy() override;
