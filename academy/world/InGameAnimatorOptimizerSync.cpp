@@ -45,7 +45,8 @@ void InGameAnimatorOptimizerSync::OnDestroy() {
 
 void InGameAnimatorOptimizerSync::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!other) return;
-  for (InGameAnimatorOptimizer* o : other->gameObject()->GetComponentsInChildren<InGameAnimatorOptimizer>()) {
+  other->gameObject()->GetComponentsInChildren(found_);
+  for (InGameAnimatorOptimizer* o : found_) {
     if (o == optimizer.Get()) continue;
     o->SetEnabled(false);
     if (std::any_of(syncAnimators.begin(), syncAnimators.end(), [o](const auto& r) { return r.Get() == o; }))
@@ -61,8 +62,8 @@ void InGameAnimatorOptimizerSync::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void InGameAnimatorOptimizerSync::OnTriggerExit2D(engine::Collider2D* other) {
   if (!other) return;
-  for (InGameAnimatorOptimizer* o : other->gameObject()->GetComponentsInChildren<InGameAnimatorOptimizer>(true))
-    Release(o);
+  other->gameObject()->GetComponentsInChildren(found_, true);
+  for (InGameAnimatorOptimizer* o : found_) Release(o);
 }
 
 void InGameAnimatorOptimizerSync::Release(InGameAnimatorOptimizer* synced) {

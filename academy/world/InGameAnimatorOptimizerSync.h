@@ -44,6 +44,8 @@ class InGameAnimatorOptimizerSync : public engine::Behaviour, public engine::Tri
 
   // By index of syncAnimators: the watch on the optimizer's parent.
   std::vector<engine::Subscription> watches_;
+  // The optimizers under a collider coming in or going out, kept so that a contact allocates nothing.
+  std::vector<InGameAnimatorOptimizer*> found_;
   engine::SubscriptionGroup streams_;
 };
 

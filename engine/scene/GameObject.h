@@ -68,6 +68,9 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into `out` (cleared first), for callers that keep their list from call to call.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   // Self first, then each parent up to the root.
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
@@ -148,11 +151,17 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
+  GetComponentsInChildren(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
   VisitChildren<T>(includeInactive, [&](T* t) {
     out.push_back(t);
     return false;
   });
-  return out;
 }
 
 template <class T>
