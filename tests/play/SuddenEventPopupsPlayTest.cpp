@@ -177,7 +177,7 @@ TEST_F(SuddenEventPopups, ARallyIsAcceptedFromTheHudAndItsResultPaysOnceWhenItsT
 
   // Start: the fee goes, the rally runs with its range and rewards stored, the popup shows its time left.
   const BigInteger before = Stage().Money.Value();
-  offer->OnClickStart();
+  ASSERT_TRUE(Tap(offer->startBtn.Get()));
   EXPECT_EQ(Stage().Money.Value(), before - fee);
   EXPECT_TRUE(Record().isAccept);
   EXPECT_EQ(Record().targetFameMin, min);
