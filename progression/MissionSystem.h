@@ -93,6 +93,10 @@ class MissionSystem {
     facilityGuide = {facility, isOn, index};
   }
 
+  // Whether the current mission of a slot, not yet cleared, concerns promotion room or lane `index`: a promotion
+  // into a grade that room leads to, or an upgrade of the room; `data` is its row (null when there is none).
+  bool IsActivePromoteMission(int index, const Mission_DataData*& data) const;
+
   // The missions whose progress is a time that must fall to the goal.
   static bool IsTimeMission(MissionType type) {
     switch (type) {

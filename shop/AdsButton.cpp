@@ -6,6 +6,8 @@
 #include "engine/assets/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/GameRoot.h"
+#include "shop/ShopSystem.h"
 
 namespace Kestrune {
 
@@ -47,6 +49,13 @@ void AdsButton::SetAdsText(const std::string& text) {
 void AdsButton::Interactable(bool value) {
   if (engine::Button* button = adsBtn.Get()) button->SetInteractable(value);
   if (engine::Button* button = noAdsBtn.Get()) button->SetInteractable(value);
+}
+
+void AdsButton::SetNoAds(bool on) {
+  GameRoot* root = GameRoot::GetInstance();
+  const bool noAds = on || forceNoAds || (root && root->ShopSystem().IsNoAds());
+  KrUtility::SetActiveCheck(noAdsBtn, noAds);
+  KrUtility::SetActiveCheck(adsBtn, !noAds);
 }
 
 void AdsButton::OnClickAds() {

@@ -44,6 +44,9 @@ class AdsButton : public engine::Behaviour {
   // The same label on both faces.
   void SetAdsText(const std::string& text);
   void Interactable(bool value);
+  // The no-ads face (its tap runs the reward action at once) with `on`, with forceNoAds or while the player owns
+  // the no-ads state; else the advert face.
+  void SetNoAds(bool on);
   // A tap on the advert face: the advert counts as watched.
   void OnClickAds();
   // A tap on the no-ads face.

@@ -362,12 +362,11 @@ TEST_F(PromoteField, ATapFocusesAndOpensThePageOfItsLanesOnlyWhileOpen) {
   EXPECT_TRUE(camera->focusing);
   PageStudentPromoteField* page = nullptr;
   ASSERT_TRUE(game->host.StepUntil([&] { return (page = ui.GetUI<PageStudentPromoteField>()) != nullptr; }, 120));
-  EXPECT_EQ(page->pageIdx, 1);
-  ASSERT_EQ(page->lanes.size(), 2u);
-  EXPECT_EQ(page->lanes[1].index, 5);
-  EXPECT_EQ(page->lanes[1].data, Lane(1).GetData());
-  EXPECT_EQ(page->lanes[1].nextGrade, Lane(1).nextGrade);
-  EXPECT_EQ(page->lanes[1].roomName, "Promote");
+  EXPECT_EQ(page->uiIndex, 1);
+  ASSERT_EQ(page->promoteData.size(), 2u);
+  EXPECT_EQ(page->promoteData[1].Index, 5);
+  EXPECT_EQ(page->promoteData[1].GetData(), Lane(1).GetData());
+  EXPECT_EQ(page->nextGrade, Lane(1).nextGrade);
 }
 
 TEST_F(PromoteField, AFieldWithoutLanesOrWithAnUnknownLaneRefusesEveryoneAndSaysWhich) {

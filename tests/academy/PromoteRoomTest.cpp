@@ -368,7 +368,7 @@ TEST_F(PromoteRoom, ATapShowsTheLockedToastUntilTheExamTutorialHasBegunElseTheCa
   EXPECT_TRUE(camera->focusing);
   PageStudentPromote* page = nullptr;
   ASSERT_TRUE(game->host.StepUntil([&] { return (page = ui.GetUI<PageStudentPromote>()) != nullptr; }, 120));
-  EXPECT_EQ(page->roomIdx, 1);
+  EXPECT_EQ(page->idx, 1);
   EXPECT_EQ(page->promoteData, data);
   EXPECT_EQ(page->nextGrade, room->nextGrade);
   room->OnClickHelpInfo();
