@@ -15,7 +15,10 @@
 #include "academy/economy/ManagerSystem.h"
 #include "academy/screens/ItemManagerAbilitySlot.h"
 #include "academy/screens/PopupBottomClass.h"
+#include "academy/screens/ItemManagerLegendaryAbility.h"
 #include "academy/screens/PopupManagerInfo.h"
+#include "academy/screens/PopupManagerLegendaryInfo.h"
+#include "core/tables/LocalizeExtension.h"
 #include "core/tables/ManagerTables.h"
 #include "core/ui/UISystem.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +31,12 @@
 #include "shop/ItemShopManagerPackage.h"
 #include "shop/PopupLackCurrency.h"
 #include "shop/ShopSystem.h"
+#include "game/ProjectUtility.h"
+#include "game/TimeSystem.h"
+#include "player/LegendManagerAbilityData.h"
+#include "ui/SwitchController.h"
+#include "ui/ValueTextComponent.h"
+#include "engine/ui/Toggle.h"
 
 namespace Kestrune {
 namespace {
@@ -380,6 +389,137 @@ TEST_F(ManagerInfoLegendGradeTest, ShortOfCardsOnlyThePotionsAreBoughtAndTheUpgr
   EXPECT_EQ(Manager(101).count.Value(), 0);
   EXPECT_EQ(Manager(101).level.Value(), 1);
   EXPECT_TRUE(profEvents.empty());
+}
+
+// The legendary managers: the gem claim with its countdown, the daily automatic uses with their switch, the
+// lock faces and the paging over the hired ones.
+class LegendaryInfoPopupTest : public ManagerInfoPopupTest {
+ protected:
+  ManagerData& Legend(LegendManagerStat stat) { return *root->ManagerSystem().GetLegendManagerData(stat); }
+  PopupManagerLegendaryInfo* OpenLegend(int idx) {
+    root->UISystem().OpenUI<PopupManagerLegendaryInfo>([idx](PopupManagerLegendaryInfo* p) { p->Init(idx); });
+    return UntilOpen<PopupManagerLegendaryInfo>();
+  }
+  const Legendary_Manager_UpgradeData& LegendRow(int idx, int level) {
+    return *root->ManagerSystem().GetLegendManagerUpTd(idx, level);
+  }
+};
+
+TEST_F(LegendaryInfoPopupTest, TheGemClaimUnlocksWithItsCardsPaysOneClaimAndCountsDownToReady) {
+  ManagerData& gem = Legend(LegendManagerStat::Gem);
+  gem.level.SetValue(0);
+  gem.count.SetValue(0);
+  PopupManagerLegendaryInfo* popup = OpenLegend(908);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Shown(popup->unLockBtn.Get())) << "not before its cards";
+  EXPECT_FALSE(Shown(popup->upBtn.Get()));
+  EXPECT_TRUE(Shown(popup->autoAbilityObj.Get()));
+  EXPECT_TRUE(Shown(popup->getGemBtn.Get()));
+  EXPECT_FALSE(popup->getGemBtn->interactable());
+  EXPECT_FALSE(Shown(popup->autoToggle.Get()));
+  EXPECT_EQ(popup->timeText->text(), ProjectUtility::GetTimeStringFormattingShort(LegendRow(908, 1).stat_value(), true, true));
+  EXPECT_EQ(popup->managerIcon->material(), Config::Instance()->ImgGrayMat.Get());
+  // Level 0 has no gem value yet: the lock face with the ability's name.
+  EXPECT_TRUE(popup->legendAbility->isClose);
+  EXPECT_TRUE(Shown(popup->legendAbility->lockObj.Get()));
+
+  gem.count.SetValue(LegendRow(908, 0).need_card());
+  EXPECT_TRUE(Shown(popup->unLockBtn.Get()));
+  Press(popup->unLockBtn);
+  EXPECT_EQ(gem.level.Value(), 1);
+  EXPECT_EQ(gem.count.Value(), 0);
+  EXPECT_EQ(popup->managerIcon->material(), nullptr);
+  EXPECT_FALSE(popup->legendAbility->isClose);
+  EXPECT_TRUE(Shown(popup->legendAbility->autoValueRoot.Get()));
+  EXPECT_TRUE(popup->getGemBtn->interactable()) << "a new record's claim is due";
+  EXPECT_EQ(popup->timeText->text(), LocalizeExtension::GetString(Config::Localize(), "str_get_able"));
+  EXPECT_TRUE(queued.empty()) << "no presentation for a legendary manager";
+
+  SetGems(100);
+  const int claim = LegendRow(908, 1).stat_value_2();
+  Press(popup->getGemBtn);
+  game->host.Step(2);
+  EXPECT_EQ(Gems(), 100 + claim);
+  EXPECT_FALSE(popup->getGemBtn->interactable());
+  EXPECT_NE(popup->timeText->text(), LocalizeExtension::GetString(Config::Localize(), "str_get_able"));
+  // Pressed again before it is due: nothing more.
+  popup->OnClickGetGem();
+  EXPECT_EQ(Gems(), 100 + claim);
+
+  // Two and a half seconds left: the line counts each second and then reads ready.
+  root->ManagerSystem().GetLegendManagerAbilityData(LegendManagerStat::Gem)->resetTime =
+      TimeSystem::GetCurTime().AddSeconds(2.5);
+  popup->SetAutoAbilityInfo();
+  const std::string first = popup->timeText->text();
+  EXPECT_EQ(first, ProjectUtility::GetTimeStringFormattingShort(3, true, true));
+  game->host.StepSeconds(1.1);
+  EXPECT_EQ(popup->timeText->text(), ProjectUtility::GetTimeStringFormattingShort(2, true, true));
+  EXPECT_FALSE(popup->getGemBtn->interactable());
+  game->host.StepSeconds(2.0);
+  EXPECT_EQ(popup->timeText->text(), LocalizeExtension::GetString(Config::Localize(), "str_get_able"));
+  EXPECT_TRUE(popup->getGemBtn->interactable());
+}
+
+TEST_F(LegendaryInfoPopupTest, TheAutomaticUsesShowTheirSwitchOnceHiredAndALevelUpAddsUses) {
+  ManagerData& tree = Legend(LegendManagerStat::MagicTreeAuto);
+  tree.level.SetValue(0);
+  tree.count.SetValue(LegendRow(910, 0).need_card());
+  PopupManagerLegendaryInfo* popup = OpenLegend(910);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Shown(popup->autoToggle.Get()));
+  EXPECT_FALSE(Shown(popup->getGemBtn.Get()));
+  Press(popup->unLockBtn);
+  ASSERT_EQ(tree.level.Value(), 1);
+  EXPECT_TRUE(Shown(popup->autoToggle.Get()));
+  std::shared_ptr<LegendManagerAbilityData> ability =
+      root->ManagerSystem().GetLegendManagerAbilityData(LegendManagerStat::MagicTreeAuto);
+  ASSERT_NE(ability, nullptr);
+  const bool wasAuto = ability->isAuto.Value();
+  Press(popup->autoToggleBtn);
+  EXPECT_EQ(ability->isAuto.Value(), !wasAuto);
+  EXPECT_EQ(popup->autoToggle->switchToggle->isOn(), !wasAuto);
+  ability->count.SetValue(1);
+  EXPECT_EQ(popup->valueText->text(), LocalizeExtension::GetFormat(Config::Localize(), "str_num", 1));
+  // From 1 to 2 the daily uses grow by the difference of the two levels.
+  tree.count.SetValue(LegendRow(910, 1).need_card());
+  Press(popup->upBtn);
+  EXPECT_EQ(tree.level.Value(), 2);
+  EXPECT_EQ(ability->count.Value(), 1 + LegendRow(910, 2).stat_value() - LegendRow(910, 1).stat_value());
+  EXPECT_EQ(popup->valueText->text(),
+            LocalizeExtension::GetFormat(Config::Localize(), "str_num", ability->count.Value()));
+  ASSERT_EQ(profEvents.size(), 2u);
+  EXPECT_EQ(Param(profEvents[1], "prof"), 910);
+  EXPECT_EQ(Param(profEvents[1], "prof_lv"), 2);
+}
+
+TEST_F(LegendaryInfoPopupTest, PagingSkipsTheUnhiredAndAShortfallOfLegendaryCardsOffersOnlyTheEvent) {
+  for (int stat = 1; stat <= 10; ++stat) {
+    Legend(static_cast<LegendManagerStat>(stat)).level.SetValue(0);
+    Legend(static_cast<LegendManagerStat>(stat)).count.SetValue(0);
+  }
+  Legend(LegendManagerStat::ClassSuccess).level.SetValue(1);
+  PopupManagerLegendaryInfo* popup = OpenLegend(903);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Shown(popup->leftBtn.Get()));
+  EXPECT_FALSE(Shown(popup->rightBtn.Get())) << "the only one hired";
+  EXPECT_EQ(popup->legendAbility->singleValueComp->curValue->text(), "5%");
+  EXPECT_EQ(popup->legendAbility->singleValueComp->nextValue->text(), "10%");
+  Legend(LegendManagerStat::DiscountTime).level.SetValue(2);
+  Legend(LegendManagerStat::ClassReward).level.SetValue(1);
+  popup->SetLeftRight();
+  EXPECT_EQ(popup->left, 901);
+  EXPECT_EQ(popup->right, 906);
+  Press(popup->rightBtn);
+  EXPECT_EQ(popup->Index, 906);
+  EXPECT_EQ(popup->left, 903);
+  EXPECT_EQ(popup->right, -1);
+
+  Press(popup->upBtn);
+  EXPECT_EQ(Legend(LegendManagerStat::DiscountTime).level.Value(), 2);
+  PopupLackCurrency* lack = UntilOpen<PopupLackCurrency>();
+  ASSERT_NE(lack, nullptr);
+  EXPECT_TRUE(Shown(lack->goEventBtn.Get()));
+  EXPECT_FALSE(Shown(lack->buyBtn.Get()));
 }
 
 }  // namespace
