@@ -11,7 +11,11 @@
 #include "academy/economy/ManagerSystem.h"
 #include "academy/screens/ItemManagerInfo.h"
 #include "academy/screens/ItemManagerLegendaryInfo.h"
+#include "academy/screens/ItemManagerLegendaryAbility.h"
+#include "academy/screens/ItemSelectManager.h"
 #include "academy/screens/PageManager.h"
+#include "academy/screens/PopupHowToUp.h"
+#include "academy/screens/PopupManagerSelect.h"
 #include "academy/screens/PopupManagerInfo.h"
 #include "academy/screens/PopupManagerLegendaryInfo.h"
 #include "core/tables/ClassTables.h"
@@ -26,9 +30,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/time/Time.h"
+#include "engine/scene/Transform.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/ProjectUtility.h"
 #include "player/ManagerData.h"
+#include "ui/PopupToastmessageManagerUp.h"
 
 namespace Kestrune {
 namespace {
@@ -205,6 +212,111 @@ TEST_F(ManagerPageTest, TheLegendaryCellsShowTheirAbilityAtTheirLevel) {
   game->host.StepUntil([&] { return (popup = root->UISystem().GetUI<PopupManagerLegendaryInfo>()) && popup->IsShowDone(); }, 240);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->Index, 903);
+}
+
+// The choice offers every legendary manager but the gem one; OK without a tap hands on the first, a tap moves
+// the mark and the ability shown.
+TEST_F(ManagerPageTest, TheChoiceOffersNoGemManagerAndOkWithoutATapGivesTheFirst) {
+  std::vector<int> chosen;
+  root->UISystem().OpenUI<PopupManagerSelect>(
+      [&chosen](PopupManagerSelect* p) { p->Init([&chosen](int idx) { chosen.push_back(idx); }); });
+  PopupManagerSelect* popup = nullptr;
+  game->host.StepUntil([&] { return (popup = root->UISystem().GetUI<PopupManagerSelect>()) && popup->IsShowDone(); }, 240);
+  ASSERT_NE(popup, nullptr);
+  std::vector<int> offered;
+  for (const Legendary_Manager_InfoData* row : popup->managerIndexList) offered.push_back(row->index());
+  EXPECT_EQ(offered, (std::vector<int>{901, 902, 903, 904, 905, 906, 907, 909, 910}));
+  int shownCells = 0;
+  for (const auto& cell : popup->cardList) shownCells += Shown(cell.Get()) ? 1 : 0;
+  EXPECT_EQ(shownCells, 9);
+  EXPECT_TRUE(Shown(popup->cardList[0]->selectObject.Get()));
+  EXPECT_FALSE(Shown(popup->cardList[1]->selectObject.Get()));
+
+  popup->cardList[8]->button->onClick().Invoke();
+  EXPECT_EQ(popup->selectIndex, 8);
+  EXPECT_FALSE(Shown(popup->cardList[0]->selectObject.Get()));
+  EXPECT_TRUE(Shown(popup->cardList[8]->selectObject.Get()));
+  popup->OnClickOk();
+  EXPECT_EQ(chosen, std::vector<int>{910});
+  game->host.StepUntil([&] { return !root->UISystem().isOpenUI<PopupManagerSelect>(); }, 240);
+
+  // Shown again: the first is selected again, and OK without a tap gives it.
+  root->UISystem().OpenUI<PopupManagerSelect>(
+      [&chosen](PopupManagerSelect* p) { p->Init([&chosen](int idx) { chosen.push_back(idx); }); });
+  game->host.StepUntil([&] { return (popup = root->UISystem().GetUI<PopupManagerSelect>()) && popup->IsShowDone(); }, 240);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->selectIndex, 0);
+  popup->okBtn->onClick().Invoke();
+  EXPECT_EQ(chosen, (std::vector<int>{910, 901}));
+}
+
+TEST_F(ManagerPageTest, TheGuideLeadsToItsManagerOnlyOnceItHasOne) {
+  root->UISystem().OpenUI<PopupHowToUp>();
+  PopupHowToUp* guide = nullptr;
+  game->host.StepUntil([&] { return (guide = root->UISystem().GetUI<PopupHowToUp>()) && guide->IsShowDone(); }, 240);
+  ASSERT_NE(guide, nullptr);
+  guide->managerBtn->onClick().Invoke();
+  game->host.Step(10);
+  EXPECT_FALSE(root->UISystem().isOpenUI<PopupManagerInfo>()) << "no manager set";
+  guide->Set(103);
+  guide->managerBtn->onClick().Invoke();
+  PopupManagerInfo* info = nullptr;
+  game->host.StepUntil([&] { return (info = root->UISystem().GetUI<PopupManagerInfo>()) && info->IsShowDone(); }, 240);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Index, 103);
+  EXPECT_FALSE(root->UISystem().isOpenUI<PopupHowToUp>());
+}
+
+// The level-up toast: a class line shows the old value, grows its arrow and counts to the new one; a sleep-only
+// toast names the class and closes after about 0.7 s; fewer than two records close it at once.
+TEST_F(ManagerPageTest, TheToastCountsTheChangedLinesAndClosesItself) {
+  auto open = [&](std::vector<ManagerStatInfo> list) {
+    root->UISystem().OpenUI<PopupToastmessageManagerUp>(
+        [list](PopupToastmessageManagerUp* t) { t->Show(list, "str_class_name_101", "str_class_name_101"); });
+    PopupToastmessageManagerUp* toast = nullptr;
+    game->host.StepUntil([&] { return (toast = root->UISystem().GetUI<PopupToastmessageManagerUp>()) && toast->IsShowDone(); }, 240);
+    return toast;
+  };
+  // Closed and gone: its hide has run to its end.
+  auto closed = [&] {
+    const PopupToastmessageManagerUp* t = root->UISystem().GetUI<PopupToastmessageManagerUp>();
+    return !root->UISystem().isOpenUI<PopupToastmessageManagerUp>() && (!t || !t->gameObject()->activeSelf());
+  };
+
+  PopupToastmessageManagerUp* toast = open({{10, 0, 0}, {12, 0, 0}});
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->changeClass);
+  EXPECT_FALSE(toast->changeSeat);
+  EXPECT_FALSE(toast->changeSleep);
+  EXPECT_TRUE(Shown(toast->classRoot.Get()));
+  EXPECT_FALSE(Shown(toast->seatRoot.Get()));
+  EXPECT_EQ(toast->nowClass->text(), "10");
+  EXPECT_FALSE(Shown(toast->nextClass.Get()));
+  EXPECT_FALSE(Shown(toast->arrowClass.Get()));
+  game->host.StepSeconds(0.6);
+  EXPECT_TRUE(Shown(toast->arrowClass.Get()));
+  EXPECT_LT(toast->arrowClass->transform()->localScale().x, 1.0f) << "the arrow grows";
+  game->host.StepSeconds(0.6);
+  EXPECT_TRUE(Shown(toast->nextClass.Get()));
+  EXPECT_EQ(toast->nextClass->text(), "12");
+  ASSERT_TRUE(game->host.StepUntil(closed, 120));
+
+  const double start = engine::Time::time();
+  toast = open({{4, 0, 0}, {4, 0, 1}});
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->changeSleep);
+  EXPECT_FALSE(toast->changeClass);
+  EXPECT_TRUE(Shown(toast->sleepRoot.Get()));
+  EXPECT_FALSE(Shown(toast->classRoot.Get()));
+  EXPECT_EQ(toast->nextSleep->text(), LocalizeExtension::GetString(Config::Localize(), "str_class_name_101"));
+  game->host.StepSeconds(0.5);
+  EXPECT_FALSE(closed()) << "still waiting";
+  ASSERT_TRUE(game->host.StepUntil(closed, 120));
+  EXPECT_LT(engine::Time::time() - start, 1.6) << "about 0.7 s after the show, with the show and hide";
+
+  toast = open({{4, 0, 0}});
+  game->host.StepUntil(closed, 60);
+  EXPECT_TRUE(closed()) << "one record: nothing to compare";
 }
 
 }  // namespace

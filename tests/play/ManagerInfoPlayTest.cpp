@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "academy/economy/ManagerSystem.h"
+#include "academy/economy/SuddenEventSystem.h"
 #include "academy/screens/ItemClassManager.h"
 #include "academy/screens/ItemManagerAbilitySlot.h"
 #include "academy/screens/PopupBottomClass.h"
@@ -108,10 +109,23 @@ TEST(ManagerInfoPlay, HireLevelUpAndAGemPurchaseOfTheMissingPotionsReachTheSave)
   EXPECT_EQ(root.UserData().Potion.Value(), 500 - unlock->need_potion());
   // Half a second later every popup closes, and the unlock presentation shows.
   ASSERT_TRUE(play.StepUntil([&] { return !play.ui().isOpenUI<PopupManagerInfo>() && !play.ui().isOpenUI<PopupBottomClass>(); }, 120));
-  PopupManagerUnlock* unlocked = play.UntilShown<PopupManagerUnlock>(600);
-  ASSERT_NE(unlocked, nullptr);
-  unlocked->Hide();
+  // The unlock presentation runs until the figure's appear has ended, and closes itself.
+  const PopupManagerUnlock* unlocked = nullptr;
+  ASSERT_TRUE(play.StepUntil([&] { return (unlocked = play.ui().GetUI<PopupManagerUnlock>()) && unlocked->IsShowDone(); }, 600));
+  EXPECT_EQ(unlocked->idx, kManager);
+  int shownNames = 0;
+  for (const auto& name : unlocked->nameTextArr)
+    if (name && name->gameObject()->activeSelf()) {
+      ++shownNames;
+      EXPECT_EQ(name->gameObject()->name(), "Text_Name01");
+      EXPECT_EQ(name->text(), LocalizeExtension::GetString(Config::Localize(), "str_manager_name_201"));
+    }
+  EXPECT_EQ(shownNames, 1);
+  EXPECT_TRUE(root.SuddenEventSystem().IsPlayManagerUnlock);
+  ASSERT_TRUE(play.StepUntil([&] { return !play.ui().isOpenUI<PopupManagerUnlock>(); }, 900));
+  EXPECT_FALSE(root.SuddenEventSystem().IsPlayManagerUnlock);
   ASSERT_TRUE(play.StepUntil([&] { return !managers.isRunLevelup.Value(); }, 900));
+  play.StepSeconds(1);
 
   // Reopened at level 1: the level-up to 2 queues the toast and opens the package offer in the popup.
   popup = OpenFromTheSlot(play);
