@@ -319,5 +319,21 @@ TEST_F(ManagerPageTest, TheToastCountsTheChangedLinesAndClosesItself) {
   EXPECT_TRUE(closed()) << "one record: nothing to compare";
 }
 
+// A cell whose template lost one of the fields every state writes hides itself, with one warning naming the
+// manager; the other cells go on.
+TEST_F(ManagerPageTest, ACellMissingATemplateFieldHidesWithOneWarning) {
+  PageManager* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  ItemManagerInfo* broken = Cell(page, 102);
+  ASSERT_NE(broken, nullptr);
+  broken->cardSlider = nullptr;
+  WatchLog();
+  broken->Set(root->ManagerSystem().GetManagerInfoTd(102));
+  EXPECT_FALSE(Shown(broken));
+  EXPECT_EQ(Logged("manager 102"), 1);
+  EXPECT_EQ(problems.size(), 1u);
+  EXPECT_NE(Cell(page, 103), nullptr);
+}
+
 }  // namespace
 }  // namespace Kestrune
