@@ -281,6 +281,27 @@ int ShopSystem::GetManagerPackIdx(int grade, int level) {
   return -1;
 }
 
+void ShopSystem::RemoveManagerPack(int managerIdx) {
+  removedManagerPacks.push_back(managerIdx);
+  ShopData* shop = Shop();
+  if (!shop) return;
+  for (const auto& offer : shop->ManagerPackages)
+    if (offer && offer->mIdx == managerIdx) {
+      // A copy: the element itself goes with the removal.
+      const std::shared_ptr<ManagerPackageData> found = offer;
+      shop->ManagerPackages.Remove(found);
+      break;
+    }
+}
+
+std::shared_ptr<ManagerPackageData> ShopSystem::GetManagerPackageData(int managerIdx) const {
+  const ShopData* shop = Shop();
+  if (!shop) return nullptr;
+  for (const auto& offer : shop->ManagerPackages)
+    if (offer && offer->mIdx == managerIdx) return offer;
+  return nullptr;
+}
+
 void ShopSystem::AddManagerPackage(int mIdx, int curLevel) {
   ShopData* shop = Shop();
   const ManagerSystem* managers = GameSystems::Current().ManagerSystem;

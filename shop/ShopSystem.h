@@ -12,6 +12,7 @@
 namespace Kestrune {
 
 class DailyAdsData;
+class ManagerPackageData;
 class PackageData;
 class ShopData;
 class StepPackageData;
@@ -72,10 +73,12 @@ class ShopSystem {
   // Opens the offer popup of package `pIdx` and runs `actionOnClose` when it closes. There are no package
   // popups yet: it is logged and `actionOnClose` runs at once, so whoever waits for the close goes on.
   void OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int subIdx);
-  // Withdraws the package offer of manager `managerIdx` (it reached its maximum level). The manager offers come
-  // with the shop; until then the withdrawals are only kept, in order.
-  void RemoveManagerPack(int managerIdx) { removedManagerPacks.push_back(managerIdx); }
+  // Withdraws the first package offer of manager `managerIdx` (it reached its maximum level, or the offer was
+  // bought); the withdrawals are also kept, in order.
+  void RemoveManagerPack(int managerIdx);
   std::vector<int> removedManagerPacks;
+  // The running offer of manager `managerIdx`, or null.
+  std::shared_ptr<ManagerPackageData> GetManagerPackageData(int managerIdx) const;
   // Whether the package is among the player's purchased packages; false without player data.
   bool IsBuyPackage(int packageIdx) const;
   // The player's step record of step package `idx`, or null.

@@ -351,6 +351,19 @@ void PopupBottomClass::OnHideBefore() {
   prevRate = -1;
 }
 
+void PopupBottomClass::SetShowUpgrade() {
+  if (isUpgrade) return;
+  isUpgrade = true;
+  if (prevRate < 0 && userData) prevRate = userData->successProp.Value();
+}
+
+void PopupBottomClass::ShowSuccessUpgrade() {
+  isUpgrade = false;
+  prevRate = -1;
+  // The rise's animation comes with the success-rate display; until then the new rate shows at once.
+  if (UISuccessRate* rate = successRate.Get(); rate && userData) rate->ChangeValue(userData->successProp.Value());
+}
+
 void PopupBottomClass::OnClickInfo() {
   GameRoot* root = GameRoot::GetInstance();
   if (!root || !userData) return;

@@ -156,6 +156,9 @@ class PopupBottomClass : public PopupBottomBase {
   void OnClickSeatManager();
   // The class information popup.
   void OnClickInfo();
+  // A manager upgrade raised the rate: the widget keeps the old rate until ShowSuccessUpgrade shows the rise.
+  void SetShowUpgrade();
+  void ShowSuccessUpgrade();
 
   void OnHideBefore() override;
   void OnShowAfter() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -16,9 +18,9 @@ namespace Kestrune {
 
 class InGameManager;
 
-// The popup of a newly hired manager over its figure in the room. It starts the figure's appear animation and
-// holds back the sudden events while it is shown. Its full look comes with the manager screens; so far it
-// names the manager and closes.
+// The presentation of a newly hired manager over its figure in the room: its name in its grade's colour and its
+// class. The show's animation starts the figure's appear, and the popup closes when the appear has ended; no
+// close or dim button ends it earlier. The sudden events hold their time while it shows.
 class PopupManagerUnlock : public UIBase {
   ENGINE_TYPE(PopupManagerUnlock, UIBase)
   ENGINE_FIELDS(PopupManagerUnlock)
@@ -27,24 +29,29 @@ class PopupManagerUnlock : public UIBase {
   KR_UI_PATH(PopupManagerUnlock);
   static constexpr const char* AppearSound = "ManagerAppear";
 
-  engine::Ref<engine::Button> popupCloseBtn;
-  engine::Ref<engine::Text> nameText;
-  int index = 0;
-  int grade = 0;
+  // One name text per grade, each found by its object name "Text_Name{grade:00}".
+  std::vector<engine::Ref<engine::Text>> nameTextArr;
+  engine::Ref<engine::Text> classNameText;
+  engine::Ref<engine::Image> classIcon;
+  engine::Ref<engine::Button> skipBtn;
+  int idx = -1;
+  int grade = -1;
   std::string nameKey;
   engine::Ref<InGameManager> manager;
-  // The figure's appear animation is over.
-  bool appearDone = false;
 
   void Init(int idx, int grade, const std::string& nameKey, InGameManager* manager);
-  // Starts the figure's appear animation with this popup's completion.
+  // Called by the show's animation: the figure's appear, with this popup's close at its end.
   void PlayManagerAni();
+  // The appear started without waiting for it, and the popup closed at once.
+  void HideOnCheat();
 
-  void Show() override;
-  void Hide() override;
+  void OnShowBefore() override;
+  void OnHideBefore() override;
 
  protected:
-  void Awake() override;
+  void SetTexts();
+  // Empty on purpose: the close and dim buttons are not bound.
+  void Awake() override {}
 };
 
 }  // namespace Kestrune

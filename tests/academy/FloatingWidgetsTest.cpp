@@ -413,7 +413,7 @@ TEST_F(ManagerBadge, FollowsItsRecordsAndTheOpeningOfManagersAndOpensThePopupOnl
   // A tap opens the manager's popup for this manager.
   badge->btn->onClick().Invoke();
   ASSERT_TRUE(game->host.StepUntil([&] { return root->UISystem().GetUI<PopupManagerInfo>() != nullptr; }, 60));
-  EXPECT_EQ(root->UISystem().GetUI<PopupManagerInfo>()->managerIdx, 101);
+  EXPECT_EQ(root->UISystem().GetUI<PopupManagerInfo>()->Index, 101);
 
   // Gone, it hears nothing more.
   engine::Ref<GameObject> ref(badge->gameObject());

@@ -288,7 +288,7 @@ TEST_F(ManagerFigures, TheGemManagersBubbleShowsTheGemsWhileReadyCollectsThemAnd
   // Not ready: a tap opens the manager's information.
   gem->OnClick();
   ASSERT_TRUE(game->host.StepUntil([&] { return root->UISystem().isOpenUI<PopupManagerLegendaryInfo>(); }, 120));
-  EXPECT_EQ(root->UISystem().GetUI<PopupManagerLegendaryInfo>()->index, 908);
+  EXPECT_EQ(root->UISystem().GetUI<PopupManagerLegendaryInfo>()->Index, 908);
   root->UISystem().GetUI<PopupManagerLegendaryInfo>()->Hide();
 
   // Ready: within a second the bubble shows the gems of the manager's level.

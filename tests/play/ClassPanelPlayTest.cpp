@@ -369,7 +369,7 @@ TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
   panel->OnClickSeatManager();
   PopupManagerInfo* info = play.UntilShown<PopupManagerInfo>();
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->managerIdx, panel->infoTd->manager_index());
+  EXPECT_EQ(info->Index, panel->infoTd->manager_index());
   EXPECT_TRUE(info->abilityFx && info->abilityFx->activeSelf());
 }
 

@@ -221,7 +221,7 @@ TEST(FeedbackPlay, ShortCutsCloseThePopupsAndOpenTheRoomsPanel) {
   EXPECT_TRUE(ui.isOpenUI<PopupBottomClass>());
   const Class_InfoData* row = Tables::Instance()->GetTable<Class_Info>()->GetData(101);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(ui.GetUI<PopupManagerInfo>()->managerIdx, row->manager_index());
+  EXPECT_EQ(ui.GetUI<PopupManagerInfo>()->Index, row->manager_index());
 }
 
 }  // namespace

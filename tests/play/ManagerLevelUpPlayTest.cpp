@@ -112,9 +112,9 @@ TEST(ManagerLevelUpPlay, ThreeLevelUpsBehindAPopupShowOneToastOverTheManagerAndT
   ASSERT_TRUE(game.host.StepUntil([&] { return ui.isOpenUI<PopupToastmessageManagerUp>(); }, 600));
   EXPECT_NEAR(eye->orthographicSize(), ManagerSystem::LevelUpFocusSize, 1e-3f);
   const PopupToastmessageManagerUp* toast = ui.GetUI<PopupToastmessageManagerUp>();
-  ASSERT_EQ(toast->shownList.size(), 2u);
-  EXPECT_EQ(toast->shownList[0], before);
-  EXPECT_EQ(toast->shownList[1], after);
+  ASSERT_EQ(toast->statList.size(), 2u);
+  EXPECT_EQ(toast->statList[0], before);
+  EXPECT_EQ(toast->statList[1], after);
   EXPECT_FALSE(managers.managerStatSave.contains(201));
 
   // The back key waits for the toast.
@@ -179,15 +179,13 @@ TEST(ManagerLevelUpPlay, AnUnlockFocusesTheRoomOpensItsPopupOverTheAppearAndItsC
   EXPECT_TRUE(managers.isRunLevelup.Value());
   EXPECT_NEAR(eye->orthographicSize(), ManagerSystem::UnlockFocusSize, 1e-3f);
   PopupManagerUnlock* popup = ui.GetUI<PopupManagerUnlock>();
-  EXPECT_EQ(popup->index, 101);
+  EXPECT_EQ(popup->idx, 101);
   EXPECT_EQ(popup->manager.Get(), figure);
   EXPECT_TRUE(root.SuddenEventSystem().IsPlayManagerUnlock);
-  game.host.Step();
-  EXPECT_TRUE(figure->charObj->activeSelf());
-  ASSERT_TRUE(game.host.StepUntil([&] { return popup->appearDone; }, 300));
+  // The show's animation starts the appear; the popup closes itself when the appear has ended.
+  ASSERT_TRUE(game.host.StepUntil([&] { return figure->charObj->activeSelf(); }, 120));
+  ASSERT_TRUE(game.host.StepUntil([&] { return !ui.isOpenUI<PopupManagerUnlock>(); }, 600));
   EXPECT_GE(figure->selectNodeIdx, 0) << "walking after the appear";
-
-  popup->Hide();
   game.host.Step(2);
   EXPECT_FALSE(managers.isRunLevelup.Value());
   EXPECT_FALSE(root.SuddenEventSystem().IsPlayManagerUnlock);

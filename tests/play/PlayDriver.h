@@ -69,8 +69,14 @@ class PlayDriver {
   ::testing::AssertionResult Start(const PlayerSetup& setup) {
     {
       Boot();
-      if (!game_ || !InMain(setup.stage)) return ::testing::AssertionFailure() << "first boot: " << Summary();
+      // A new player starts at stage 1; a later stage is entered before the rest is set.
+      if (!game_ || !InMain(1)) return ::testing::AssertionFailure() << "first boot: " << Summary();
       Kestrune::GameRoot& r = root();
+      if (setup.stage > 1) {
+        r.UserData().mainData->CurStageIdx = setup.stage;
+        r.InGameSystem().NextGameStage(false, true);
+        if (!InMain(setup.stage)) return ::testing::AssertionFailure() << "stage move: " << Summary();
+      }
       for (int tutorial : setup.tutorials)
         if (!r.UserData().Tutorial.Contains(tutorial)) r.UserData().Tutorial.Add(tutorial);
       Kestrune::StageData& data = Stage();
