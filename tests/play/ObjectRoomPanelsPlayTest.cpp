@@ -29,22 +29,28 @@
 #include "core/ui/ChildObjectPicker.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "minigames/MiniGameSystem.h"
+#include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
 #include "player/CafeteriaData.h"
 #include "player/LibraryData.h"
 #include "player/StageData.h"
 #include "player/StoreData.h"
 #include "player/UserDataMain.h"
+#include "progression/MissionSystem.h"
 #include "progression/PiggyBankSystem.h"
+#include "player/TrophyData.h"
 #include "progression/TrophySystem.h"
 #include "services/KrAnalyticsProp.h"
 #include "ui/ButtonPressed.h"
+#include "ui/GameNotificationRegister.h"
 
 namespace Kestrune {
 namespace {
@@ -242,6 +248,16 @@ TEST_F(ObjectRoomPanelsPlay, TheCafeteriaUnlocksTheNextObjectBuysTablesToTheLast
   ASSERT_FALSE(cafe->slotList.empty());
   EXPECT_FLOAT_EQ(cafe->slotList[0]->GetWorkingTime(), Economy().GetCafeteriaTimeLevel(1, 5));
 
+  // Closing zooms back; the entries, disabled with the panel, let go of their red dots and open effects.
+  engine::Ref<ItemStuffList> entry1(entries[1]);
+  ASSERT_EQ(entry1->reddot->targetIdx, 1) << "bound to the cafeteria";
+  ASSERT_TRUE(play.Tap(panel->popupCloseBtn.Get()));
+  ASSERT_TRUE(play.StepUntil([&] { return !entry1 || !entry1->gameObject()->activeInHierarchy(); }));
+  ASSERT_TRUE(entry1) << "disabled at the end of the hide, before any release";
+  EXPECT_FALSE(entry1->openEffect->activeSelf());
+  EXPECT_EQ(entry1->reddot->targetIdx, -1);
+  EXPECT_FALSE(play.root().MissionSystem().facilityGuide.isOn);
+
   // The deferred save holds the objects, tables, time and money.
   std::vector<uint8_t> bytes;
   const auto save = Saved(bytes);
@@ -362,6 +378,233 @@ TEST_F(ObjectRoomPanelsPlay, TheStoreBuysPayAndViewTimesLoggedWithTheLevelReache
   EXPECT_EQ(rooms->Get(0)->paylevel(), 2);
   EXPECT_EQ(rooms->Get(0)->viewlevel(), 3);
   EXPECT_EQ(save->root->stagedatalist()->money()->str(), Money().ToString());
+}
+
+// The object section's ends: the maximum swaps the level-up for the next button (none on the last object) and
+// ends the upgrades whoever calls; fame that is short opens the fame help and a rise clears the mark; later
+// stages send no purchase event; the table price takes the trophy discount.
+TEST_F(ObjectRoomPanelsPlay, TheCafeteriaObjectsStopAtTheirMaximumAndTheHurdleFollowsTheFame) {
+  PopupBottomCafeteria* panel = TapRoom<PopupBottomCafeteria>(Config::CafeteriaRoomName);
+  ASSERT_NE(panel, nullptr);
+  CafeteriaData& record = *Data().GetCafeteriaData(1);
+  ItemStuffList* entry0 = panel->objItemList[0].Get();
+  const int max = Economy().GetCafeteriaObjectMaxLevel(record.objDatas[0]->Index);
+  ASSERT_EQ(max, 10);
+
+  // Object 0 one level short of its maximum: the level-up reaches it, and the view swaps to the next button.
+  record.objDatas[0]->Level.SetValue(max - 1);
+  panel->RefreshObjectView(0);
+  EXPECT_FALSE(TextOf(panel->objPlusRewardText).empty());
+  ASSERT_TRUE(play.Tap(panel->objUpBtn.Get()));
+  EXPECT_EQ(record.objDatas[0]->Level.Value(), max);
+  EXPECT_TRUE(panel->isMaxCurObj);
+  EXPECT_FALSE(Shown(panel->objUpBtn.Get()));
+  EXPECT_FALSE(Shown(panel->objUpDisableBtn.Get()));
+  EXPECT_TRUE(Shown(panel->objNextBtn.Get()));
+  EXPECT_TRUE(Shown(entry0->doneObject));
+  EXPECT_EQ(TextOf(panel->objPlusRewardText), "") << "nothing more to gain at the maximum";
+  // The curve still prices the maximum; the handler ends there all the same.
+  const BigInteger atMax = Money();
+  panel->OnClickObjUp();
+  EXPECT_EQ(record.objDatas[0]->Level.Value(), max);
+  EXPECT_EQ(Money(), atMax);
+  ASSERT_TRUE(play.Tap(panel->objNextBtn.Get()));
+  EXPECT_EQ(panel->curObjIndex, 1);
+  EXPECT_TRUE(Shown(panel->objUnlockBtn.Get()));
+
+  // Entry 1's hurdle with too little fame: the mark says so, the fame help opens and nothing is taken; a rise
+  // of fame turns the mark into the plain hurdle.
+  const int hurdle = panel->curObjFame;
+  ASSERT_GT(hurdle, 0);
+  play.root().UserData().SetReward(Config::TypeCurrency, Config::IdFamePoint,
+                                   BigInteger(hurdle - 1 - Data().FamePoint.Value()), true);
+  panel->RefreshObjectView(1);
+  EXPECT_TRUE(Shown(panel->objNotEnoughFame));
+  EXPECT_EQ(TextOf(panel->objNotEnoughFameText), std::to_string(hurdle));
+  const BigInteger before = Money();
+  ASSERT_TRUE(play.Tap(panel->objUnlockBtn.Get()));
+  PopupHelpinfoFame* help = play.UntilShown<PopupHelpinfoFame>();
+  EXPECT_NE(help, nullptr);
+  EXPECT_EQ(Money(), before);
+  EXPECT_EQ(record.objDatas[1]->Level.Value(), 0);
+  if (help) {
+    help->Hide();
+    play.StepUntil([&] { return !play.ui().isOpenUI<PopupHelpinfoFame>(); });
+  }
+  play.root().UserData().SetReward(Config::TypeCurrency, Config::IdFamePoint, BigInteger(1), true);
+  EXPECT_FALSE(Shown(panel->objNotEnoughFame));
+  EXPECT_TRUE(Shown(panel->objNeedFame));
+
+  // On stage 2 the unlock sends no purchase event; the rest is unchanged.
+  KrAnalyticsProp::ClearRecord();
+  UserDataMain& main = *play.root().UserData().mainData;
+  main.CurStageIdx = 2;
+  panel->OnClickObjUp();
+  main.CurStageIdx = 1;
+  EXPECT_EQ(record.objDatas[1]->Level.Value(), 1);
+  EXPECT_TRUE(EventsNamed("m_supply_buy").empty());
+
+  // Every object at its maximum: the last one offers neither a level-up nor a next button.
+  for (const auto& obj : record.objDatas) obj->Level.SetValue(Economy().GetCafeteriaObjectMaxLevel(obj->Index));
+  panel->RefreshObject();
+  panel->RefreshObjectView(4);
+  EXPECT_FALSE(Shown(panel->objUpBtn.Get()));
+  EXPECT_FALSE(Shown(panel->objNextBtn.Get()));
+  EXPECT_FALSE(Shown(panel->objUnlockBtn.Get()));
+  for (const auto& ref : panel->objItemList) EXPECT_TRUE(Shown(ref->doneObject));
+
+  // The time at its maximum: the button hides and the handler does nothing.
+  record.timeLevel.SetValue(panel->timeMaxLevel);
+  EXPECT_FALSE(Shown(panel->timeUpBtn.Get()));
+  EXPECT_FALSE(Shown(panel->timeUpDisableBtn.Get()));
+  const BigInteger atTimeMax = Money();
+  panel->OnClickTimeUp();
+  EXPECT_EQ(record.timeLevel.Value(), panel->timeMaxLevel);
+  EXPECT_EQ(Money(), atTimeMax);
+
+  // A room-cost trophy takes its percentage off the table price (truncated); table level 2 opens two pictures.
+  auto trophy = std::make_shared<TrophyData>();
+  trophy->Idx = 2;
+  trophy->Level.SetValue(3);
+  play.root().UserData().Trophydatas[2] = trophy;
+  EXPECT_EQ(play.root().TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Cost_Room), 6);
+  EXPECT_EQ(play.root().TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Cost_Manager), 0)
+      << "no trophy of that type";
+  record.tablelevel.SetValue(2);
+  const int gold = Tables::Instance()->GetTable<Cafeteria_Table>()->GetData({2, 1})->upgrade_gold();
+  EXPECT_EQ(panel->tablePrice, BigInteger(gold - gold * 6 / 100));
+  for (size_t i = 0; i < panel->tableList.size(); ++i)
+    EXPECT_EQ(Shown(panel->tableList[i]->FindChild("lock")), i >= 2) << "picture " << i;
+}
+
+// Rows the design data lacks, each told once with the table, stage and index: the panels keep going with what
+// they have.
+TEST_F(ObjectRoomPanelsPlay, MissingRowsLeaveTheTextsHideTheStoreAndCountAsTheLeast) {
+  std::vector<std::string> warnings;
+  const int listening = engine::Log::Subscribe([&](engine::LogType level, const std::string& line) {
+    if (level == engine::LogType::Warning && line.find("PopupBottom") != std::string::npos) warnings.push_back(line);
+  });
+  auto has = [&](const std::string& a, const std::string& b) {
+    for (const std::string& w : warnings)
+      if (w.find(a) != std::string::npos && w.find(b) != std::string::npos) return true;
+    return false;
+  };
+
+  // A cafeteria 9 with one object of no row: no title row, no world room, no upgrade row, no maximum.
+  PopupBottomCafeteria* panel = TapRoom<PopupBottomCafeteria>(Config::CafeteriaRoomName);
+  ASSERT_NE(panel, nullptr);
+  const std::string title = TextOf(panel->titleText);
+  auto stray = std::make_shared<CafeteriaData>();
+  stray->idx = 9;
+  stray->objDatas.push_back(std::make_shared<CaferetiaObjectData>(999, 1));
+  panel->Init(stray);
+  EXPECT_EQ(TextOf(panel->titleText), title) << "left as it was";
+  EXPECT_TRUE(has("Cafeteria_Info", "cafeteria 9 on stage 1")) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(has("no world cafeteria 9", "count as 0")) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(panel->firstTableCount, 0);
+  EXPECT_TRUE(has("object 999", "no upgrade row")) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(has("object 999", "counted as 1")) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(TextOf(panel->objNameText), "");
+  EXPECT_EQ(TextOf(panel->objDescText), "");
+  EXPECT_TRUE(panel->isMaxCurObj) << "level 1 of a maximum counted as 1";
+  EXPECT_TRUE(Shown(panel->objItemList[0].Get()));
+  for (size_t i = 1; i < panel->objItemList.size(); ++i)
+    EXPECT_FALSE(Shown(panel->objItemList[i].Get())) << "entry " << i << " has no object";
+  const BigInteger money = Money();
+  panel->OnClickObjUp();
+  EXPECT_EQ(stray->objDatas[0]->Level.Value(), 1);
+  EXPECT_EQ(Money(), money);
+  panel->Hide();
+  ASSERT_TRUE(play.StepUntil([&] { return !play.ui().isOpenUI<PopupBottomCafeteria>(); }));
+
+  // A store without its Store_Info row hides its panel.
+  warnings.clear();
+  auto unknown = std::make_shared<StoreData>(7, *Tables::Instance());
+  unknown->idx = 7;
+  play.ui().OpenUI<PopupBottomStore>([&](PopupBottomStore* p) { p->Init(unknown); });
+  play.StepSeconds(1);
+  EXPECT_FALSE(play.ui().isOpenUI<PopupBottomStore>());
+  EXPECT_TRUE(has("Store_Info", "store 7 on stage 1")) << ::testing::PrintToString(warnings);
+  engine::Log::Unsubscribe(listening);
+}
+
+// Two stores read their own objects by the store's index, never the stage's: store 2 shown while on stage 1
+// shows store 2's income and no stage-1 icon.
+TEST_F(ObjectRoomPanelsPlay, AStoreReadsItsOwnObjectsAndIconsByItsIndex) {
+  PopupBottomStore* panel = TapRoom<PopupBottomStore>(Config::StoreRoomName);
+  ASSERT_NE(panel, nullptr);
+  auto second = std::make_shared<StoreData>(2, *Tables::Instance());
+  ASSERT_FALSE(second->objDatas.empty());
+  second->objDatas[0]->Level.SetValue(1);
+  UserDataMain& main = *play.root().UserData().mainData;
+  // Its Store_Info row is stage 2's; its objects are the store's whatever the stage.
+  main.CurStageIdx = 2;
+  panel->Init(second);
+  main.CurStageIdx = 1;
+  panel->objIcon->SetSprite(nullptr);
+  panel->RefreshObjectView(0);
+  const int obj = second->objDatas[0]->Index;
+  EXPECT_EQ(TextOf(panel->objCurRewardText),
+            KrUtility::CalculateMoneyToShortString(Economy().GetStoreObjectRewardLevel(2, obj, 1)));
+  EXPECT_NE(Economy().GetStoreObjectRewardLevel(2, obj, 1), Economy().GetStoreObjectRewardLevel(1, obj, 1));
+  EXPECT_NE(SpriteOf(panel->objIcon), "Icon_Store_1_1");
+  EXPECT_EQ(panel->userData->idx, 2);
+}
+
+// The cafeteria's panel drawn offscreen over the lower half: two objects bought, the third next, two locked; the
+// selected object with its priced level-up; table level 2 with two pictures open; the time bar.
+TEST(ObjectRoomPanelsShot, TheCafeteriaPanelDrawnOverTheLowerHalf) {
+  PlayDriver play("kr_cafeteria_shot", true);
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2},
+                          .money = BigInteger(10000000),
+                          .fame = 500,
+                          .more = [](GameRoot& root) {
+                            CafeteriaData& cafe = *root.UserData().mainData->StageData->GetCafeteriaData(1);
+                            cafe.Open();
+                            cafe.objDatas[1]->Level.SetValue(1);
+                            cafe.AddTable();
+                            cafe.timeLevel.SetValue(4);
+                          }}));
+  InGameAcademyStage* academy = play.root().InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  InGameRoomBase* room = academy->GetRoomByName(Config::CafeteriaRoomName, 1);
+  ASSERT_NE(room, nullptr);
+  play.TapWorld(room->transform()->position());
+  PopupBottomCafeteria* panel = play.UntilShown<PopupBottomCafeteria>();
+  ASSERT_NE(panel, nullptr);
+  play.StepSeconds(2);
+  play.Shoot("cafeteria-panel.png");
+
+  StageSupportManager& economy = play.root().StageSupportManager();
+  EXPECT_EQ(TextOf(panel->titleText), "Great Hall");
+  EXPECT_EQ(TextOf(panel->rewardText), KrUtility::CalculateMoneyToShortString(economy.GetCafeteriaTotalReward(1)));
+  std::vector<ItemStuffList*> entries;
+  for (const auto& ref : panel->objItemList) entries.push_back(ref.Get());
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_FALSE(Shown(entries[1]->lockObject));
+  EXPECT_TRUE(Shown(entries[2]->nextObject));
+  EXPECT_TRUE(Shown(entries[3]->lockObject));
+  EXPECT_TRUE(Shown(entries[4]->lockObject));
+  EXPECT_FALSE(TextOf(panel->objNameText).empty());
+  EXPECT_FALSE(TextOf(panel->objDescText).empty());
+  EXPECT_EQ(TextOf(panel->objPriceText[0]), KrUtility::CalculateMoneyToString(panel->objPrice));
+  EXPECT_EQ(TextOf(panel->tableText), "4 seats");
+  EXPECT_NE(TextOf(panel->timeText).find(" sec"), std::string::npos) << TextOf(panel->timeText);
+  EXPECT_FALSE(TextOf(panel->timePriceText).empty());
+  EXPECT_FLOAT_EQ(panel->timeProgress->fillAmount(), 4.0f / 15.0f);
+
+  // What the picture shows: the panel's colour at the bottom, the green level-up, a locked entry darker than a
+  // bought one, and table picture 1 open while picture 2 wears its lock.
+  const engine::RenderSystem& renderer = *play.Renderer();
+  auto regionOf = [&](const engine::Component* part) {
+    return playtest::Capture(renderer,
+                             playtest::RegionOf(static_cast<const engine::RectTransform*>(part->transform()), renderer));
+  };
+  const int w = renderer.width(), h = renderer.height();
+  EXPECT_NEAR(playtest::MeanLevel(playtest::Capture(renderer, {0, h - 12, w, 8})), (0xF4 + 0xEC + 0xD8) / 3.0, 6);
+  EXPECT_NEAR(playtest::MeanLevel(regionOf(panel->objUpBtn.Get())), (0x5D + 0xAE + 0x4B) / 3.0, 30);
+  EXPECT_LT(playtest::MeanLevel(regionOf(entries[4])) + 20, playtest::MeanLevel(regionOf(entries[1])));
+  EXPECT_LT(playtest::MeanLevel(regionOf(panel->tableList[2].Get())) + 5,
+            playtest::MeanLevel(regionOf(panel->tableList[1].Get())));
 }
 
 }  // namespace
