@@ -124,4 +124,35 @@ TEST(ObjectRoomPanelTemplates, EveryShippedRoomFitsItsPanelAndHasItsIcons) {
   }
 }
 
+// Every shipped house fits the dormitory panel (its objects, its bed places: none of the shipped houses has bunk
+// beds), has its icons in its stage's atlas, and every office's houses fit the office panel's rows.
+TEST(ObjectRoomPanelTemplates, EveryShippedHouseAndOfficeFitsItsPanelAndHasItsIcons) {
+  const json dormitory = PanelFields("PopupBottomDormitory");
+  const json office = PanelFields("PopupBottomPrefect");
+  ASSERT_TRUE(dormitory.contains("objItemList") && dormitory.contains("bedList") && office.contains("itemList"));
+  const std::map<int, int> objects = CountBy("House_Upgrade", "house_index");
+  const std::map<int, int> beds = CountBy("House_Bed", "house_index");
+  for (const json& office_row : Rows("House_Supervisor")) {
+    const int stage = office_row["stage"].get<int>();
+    SCOPED_TRACE("office " + std::to_string(office_row["index"].get<int>()));
+    EXPECT_LE(office_row["house_index"].size(), office["itemList"].size()) << "more houses than rows";
+    const std::set<std::string> sprites = AtlasSprites(stage);
+    for (const auto& h : office_row["house_index"]) {
+      const int house = h.get<int>();
+      SCOPED_TRACE("house " + std::to_string(house));
+      const auto o = objects.find(house);
+      ASSERT_NE(o, objects.end());
+      EXPECT_LE(static_cast<size_t>(o->second), dormitory["objItemList"].size());
+      const auto b = beds.find(house);
+      const int maxBed = (b == beds.end() ? 0 : b->second) + 1;
+      EXPECT_LE(static_cast<size_t>(maxBed), dormitory["bedList"].size()) << "more bed places than the template";
+      for (int n = 1; n <= o->second; ++n)
+        for (int lv = 1; lv <= 3; ++lv) {
+          const std::string key = "Icon_House_" + std::to_string(stage) + "_" + std::to_string(n) + "_" + std::to_string(lv);
+          EXPECT_TRUE(sprites.count(key)) << key;
+        }
+    }
+  }
+}
+
 }  // namespace
