@@ -26,11 +26,14 @@
 #include "core/ui/ChildObjectPicker.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
+#include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
 #include "player/HouseData.h"
 #include "player/StageData.h"
@@ -331,6 +334,51 @@ TEST_F(DormitoryPanelsPlay, TheOfficeLevelsUpCountsItsBedsAndLineAndItsShortcutS
   ASSERT_TRUE(offices && offices->size() >= 1);
   EXPECT_EQ(offices->Get(0)->level(), record.level.Value());
   EXPECT_EQ(save->root->stagedatalist()->money()->str(), Money().ToString());
+}
+
+// The dormitory panel drawn offscreen over the lower half: house name and income, four objects, the selected
+// object with its priced button, two beds bought and the other places locked with the bed price, the time bar,
+// and the arrow towards the open neighbour only.
+TEST(DormitoryPanelsShot, TheDormitoryPanelDrawnOverTheLowerHalf) {
+  PlayDriver play("kr_dormitory_shot", true);
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 10},
+                          .money = BigInteger(1000000),
+                          .fame = 500,
+                          .more = [](GameRoot& root) {
+                            StageData& stage = *root.UserData().mainData->StageData;
+                            stage.GetHouseData(1001)->OpenHouse(root.StageSupportManager());
+                            stage.GetHouseData(1001)->AddBed();
+                            stage.GetHouseData(1002)->OpenHouse(root.StageSupportManager());
+                          }}));
+  InGameAcademyStage* academy = play.root().InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  InGameHouse* house = academy->GetHouse(1001);
+  ASSERT_NE(house, nullptr);
+  play.TapWorld(house->transform()->position());
+  PopupBottomDormitory* panel = play.UntilShown<PopupBottomDormitory>();
+  ASSERT_NE(panel, nullptr);
+  play.StepSeconds(2);
+  play.Shoot("dormitory-panel.png");
+
+  EXPECT_FALSE(TextOf(panel->titleText).empty());
+  EXPECT_EQ(TextOf(panel->rewardText),
+            KrUtility::CalculateMoneyToShortString(play.root().StageSupportManager().GetHouseTotalReward(1001)));
+  EXPECT_EQ(TextOf(panel->bedText), "2 seats");
+  EXPECT_EQ(TextOf(panel->bedPriceText), KrUtility::CalculateMoneyToString(panel->bedPrice));
+  EXPECT_FALSE(TextOf(panel->timePriceText).empty());
+  EXPECT_FALSE(Shown(panel->leftBtn.Get()));
+  EXPECT_TRUE(Shown(panel->rightBtn.Get()));
+
+  const engine::RenderSystem& renderer = *play.Renderer();
+  auto regionOf = [&](const engine::Component* part) {
+    return playtest::Capture(renderer,
+                             playtest::RegionOf(static_cast<const engine::RectTransform*>(part->transform()), renderer));
+  };
+  const int w = renderer.width(), h = renderer.height();
+  EXPECT_NEAR(playtest::MeanLevel(playtest::Capture(renderer, {0, h - 12, w, 8})), (0xF4 + 0xEC + 0xD8) / 3.0, 6);
+  EXPECT_NEAR(playtest::MeanLevel(regionOf(panel->objUpBtn.Get())), (0x5D + 0xAE + 0x4B) / 3.0, 30);
+  EXPECT_LT(playtest::MeanLevel(regionOf(panel->bedList[2].Get())) + 5,
+            playtest::MeanLevel(regionOf(panel->bedList[1].Get())))
+      << "a locked place is darker than a bought one";
 }
 
 }  // namespace
