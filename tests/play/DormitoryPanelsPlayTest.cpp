@@ -316,6 +316,14 @@ TEST_F(DormitoryPanelsPlay, TheOfficeLevelsUpCountsItsBedsAndLineAndItsShortcutS
   EXPECT_EQ(record.level.Value(), panel->tableData->max_level());
   EXPECT_EQ(Money(), atMax);
 
+  // The only office of the stage has no neighbours; a level the curve has no time for registers nobody, shown
+  // as 0 per minute rather than 60 over a negative time.
+  EXPECT_FALSE(Shown(panel->leftBtn.Get()));
+  EXPECT_FALSE(Shown(panel->rightBtn.Get()));
+  record.level.SetValue(999);
+  EXPECT_EQ(TextOf(panel->totalTimeText), "0 students / min");
+  record.level.SetValue(panel->tableData->max_level());
+
   // The closed house's shortcut: the camera on house 1003, and the panel closes.
   ASSERT_TRUE(play.Tap(closed->shortcutBtn.Get()));
   play.StepSeconds(2);
