@@ -92,6 +92,13 @@ class MissionSystem {
   void SetMissionUIFacility(Config::FacilityType facility, bool isOn, int index) {
     facilityGuide = {facility, isOn, index};
   }
+  // The same for a mission aimed at a supervisor office (`index` the office's index; -1 when off).
+  struct SupervisorGuide {
+    bool isOn = false;
+    int index = -1;
+  };
+  SupervisorGuide supervisorGuide;
+  void SetMissionUISupervisor(bool isOn, int index) { supervisorGuide = {isOn, index}; }
 
   // Whether the current mission of a slot, not yet cleared, concerns promotion room or lane `index`: a promotion
   // into a grade that room leads to, or an upgrade of the room; `data` is its row (null when there is none).

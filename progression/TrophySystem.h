@@ -40,9 +40,9 @@ class TrophySystem {
     BoxOpen = 9,
     TrophyLevelTotal = 10,
   };
-  // The stat value of the player's trophy of that type at its level. The trophies come later, so nobody has
-  // one yet: 0.
-  int GetValueTrophy(TrophyType /*abilityType*/) const { return 0; }
+  // The stat value (a percentage) of the player's trophy of that type at its level: `trophy_stat_value` of the
+  // Trophy_Upgrade row of the trophy and its level; 0 without a trophy of that type, at level 0, or without a row.
+  int GetValueTrophy(TrophyType abilityType) const;
 
   // Counts one login for the achievement Login while the trophies are open. The achievements come with the
   // trophies, so for now there is nothing to count.

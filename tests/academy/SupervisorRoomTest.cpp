@@ -325,7 +325,7 @@ TEST_F(SupervisorRoom, ATapPlaysFocusesAndOpensThePanelWithTheOfficeUnlessTheTut
   EXPECT_TRUE(Near(camera->focusTargetPos, office->FocusTrans->position()));
   ASSERT_TRUE(game->host.StepUntil([&] { return root->UISystem().GetUI<PopupBottomPrefect>() != nullptr; }, 120));
   const PopupBottomPrefect* panel = root->UISystem().GetUI<PopupBottomPrefect>();
-  EXPECT_EQ(panel->room.Get(), office);
+  EXPECT_EQ(panel->supervisor.Get(), office);
   EXPECT_EQ(panel->order, office->Order);
   EXPECT_EQ(panel->userData, office->userData);
 }

@@ -405,11 +405,13 @@ void FrameOf(PlayDriver& play, Config::FacilityType facility, int guideIndex, bo
 TEST(FacilityPanelPlay, EveryPanelOfTheFrameZoomsBackOnHidingAndLetsGoOfItsSubscriptionsCallbackAndGuide) {
   PlayDriver play("kr_panel_frame");
   ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(1000)}));
+  StageData& stage = play.Stage();
   FrameOf<PopupBottomCafeteria>(play, Config::FacilityType::Cafeteria, -1, true,
-                                [](PopupBottomCafeteria* p) { p->Init(nullptr); });
+                                [&](PopupBottomCafeteria* p) { p->Init(stage.GetCafeteriaData(1)); });
   FrameOf<PopupBottomLibrary>(play, Config::FacilityType::Library, -1, true,
-                              [](PopupBottomLibrary* p) { p->Init(nullptr); });
-  FrameOf<PopupBottomStore>(play, Config::FacilityType::Store, -1, true, [](PopupBottomStore* p) { p->Init(nullptr); });
+                              [&](PopupBottomLibrary* p) { p->Init(stage.GetLibraryData(1)); });
+  FrameOf<PopupBottomStore>(play, Config::FacilityType::Store, 1, true,
+                            [&](PopupBottomStore* p) { p->Init(stage.GetStoreData(1)); });
   FrameOf<PopupBottomClass>(play, Config::FacilityType::Class, 101, false, [](PopupBottomClass* p) { p->Init(101); });
   FrameOf<PopupBottomAdmission>(play, Config::FacilityType::AdmissionHat, 1, false,
                                 [](PopupBottomAdmission* p) { p->Init(1); });
