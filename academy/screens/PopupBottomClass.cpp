@@ -258,7 +258,15 @@ void PopupBottomClass::OnShowAfter() {
   CheckSuccessFeedback();
 }
 
-void PopupBottomClass::OnChangeSymbol(bool active) { KrUtility::SetActiveCheck(symbolActiveObj, active); }
+// The reward texts read green while the symbol's bonus is in them.
+void PopupBottomClass::OnChangeSymbol(bool active) {
+  KrUtility::SetActiveCheck(symbolActiveObj, active);
+  const Config* config = Config::Instance();
+  if (!config) return;
+  const engine::Color colour = config->GetTextColor(active ? "TextColor_Green" : "TextColor_D2_Desc");
+  for (const engine::Ref<engine::Text>& text : revenueTexts)
+    if (engine::Text* t = text.Get()) t->SetColor(colour);
+}
 
 // The neighbours in the stage's class list: a closed one keeps its index but hides its button.
 void PopupBottomClass::SetLeftRight() {
