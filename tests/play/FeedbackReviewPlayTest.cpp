@@ -19,11 +19,14 @@
 #include "core/config/Config.h"
 #include "core/ui/ChildObjectPicker.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
 #include "player/FeedBackData.h"
 #include "ui/RecycleScrollRect.h"
@@ -209,6 +212,42 @@ TEST(FeedbackReviewPlay, TheEfficiencyPopupHasOneRowPerBand) {
     EXPECT_EQ(popup->itemList[i]->FindChild<engine::Text>("value")->text(), ranges[i]);
     EXPECT_EQ(popup->itemList[i]->FindChild<engine::Text>("add")->text(), bonuses[i]);
   }
+}
+
+}  // namespace
+}  // namespace Kestrune
+
+namespace Kestrune {
+namespace {
+
+// Drawn offscreen: the ratio bar and its percentage, the cat and the band's text, the two complaint cells and the
+// list of comments with faces and marks.
+TEST(FeedbackReviewPlay, TheReviewDrawnWithItsRatioComplaintsAndComments) {
+  PlayDriver play("kr_feedback_review_shot", true);
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4},
+                          .money = BigInteger(1000),
+                          .more = [](GameRoot& root) {
+                            Save(root, {Feed(F::FB_WaitLineBad_Class, 101), Feed(F::FB_WaitLineBad_Addmiss, 1),
+                                        Feed(F::FB_ClassGood, 101), Feed(F::FB_WaitLineBad_Addmiss, 1)});
+                          }}));
+  PopupManageReview* popup = OpenReview(play);
+  ASSERT_NE(popup, nullptr);
+  play.StepSeconds(0.3);
+  play.Shoot("feedback-review.png");
+  EXPECT_EQ(popup->ratioText->text(), "25%");
+  EXPECT_TRUE(Shown(popup->itemList[0].Get()));
+  EXPECT_TRUE(Shown(popup->itemList[1].Get()));
+  EXPECT_EQ(ShownCells(popup), 4);
+  const engine::RenderSystem& renderer = *play.Renderer();
+  // A quarter of the bar is filled: its left end green, its right end the empty track.
+  const playtest::ScreenRegion bar =
+      playtest::RegionOf(static_cast<const engine::RectTransform*>(popup->ratioSlider->transform()), renderer);
+  const playtest::RegionShot left = playtest::Capture(renderer, {bar.x + 4, bar.y + bar.height / 2, 8, 2});
+  const playtest::RegionShot right = playtest::Capture(renderer, {bar.x + bar.width - 12, bar.y + bar.height / 2, 8, 2});
+  ASSERT_FALSE(left.rgb.empty());
+  ASSERT_FALSE(right.rgb.empty());
+  EXPECT_GT(left.rgb[1], left.rgb[0]) << "green";
+  EXPECT_GT(right.rgb[0], right.rgb[2]) << "the beige track";
 }
 
 }  // namespace
