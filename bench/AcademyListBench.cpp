@@ -2,6 +2,8 @@
 // (synthetic tables over a copy of the shipped data; half of them found): the page's first opening, which makes its
 // items, and every later one, which sets again the items it kept; against a list that makes one item per category
 // into a fresh list at every opening (the old one destroyed). Counters: the items alive after ten openings.
+// The feedback review of a stage holding 1,000 synthetic feedbacks: each opening fills the recycled list, against
+// a list that makes one cell per feedback at every opening. Counters: the cells alive.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchRatio.h"
+#include "academy/screens/ItemManageFeedBackSlot.h"
 #include "academy/screens/ItemStudent.h"
+#include "academy/screens/PopupManageReview.h"
 #include "academy/screens/PageStudent.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/TableValidator.h"
@@ -24,12 +28,15 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/HeadlessHost.h"
 #include "game/GameSystems.h"
+#include "player/FeedBackData.h"
 #include "player/StageData.h"
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "ui/RecycleScrollRect.h"
 
 using namespace Kestrune;
 
@@ -174,10 +181,82 @@ void BM_FreshListOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshListOpening)->Unit(benchmark::kMicrosecond);
 
+// ---- The feedback review
+
+constexpr int kFeedbacks = 1000;
+constexpr const char* kReviewKey = "UI/Popup/PopupManageReview";
+
+// The review as the screen manager keeps it, under a phone-sized screen, with its cell template loaded.
+struct Review {
+  engine::GameObject* screen = nullptr;
+  PopupManageReview* popup = nullptr;
+  std::shared_ptr<FeedBackData> feedback = std::make_shared<FeedBackData>();
+
+  Review() {
+    Collection& c = Shared();
+    for (int i = 0; i < kFeedbacks; ++i)
+      feedback->saveFeedList.Add({i % 3 == 0 ? 7 : 1, 0, i % 3 == 0 ? 1 : 101, 1 + i % 3, i % 4});
+    screen = engine::GameObject::CreateWith<engine::RectTransform>("Screen");
+    screen->GetComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
+    auto op = engine::AssetStore::InstantiateAsync(kReviewKey, screen->transform());
+    c.host.StepUntil([&] { return op.IsDone(); }, 10);
+    if (engine::GameObject* go = op.Result()) popup = go->GetComponent<PopupManageReview>();
+    if (!popup) return;
+    c.host.StepUntil([&] { return static_cast<bool>(popup->listPrefab); }, 10);
+    popup->gameObject()->SetActive(false);
+    popup->userData = feedback;
+  }
+  ~Review() { engine::DestroyImmediate(screen); }
+
+  void Open() const {
+    popup->gameObject()->SetActive(true);
+    popup->UpdateItemList();
+    popup->gameObject()->SetActive(false);
+  }
+};
+
+void BM_ReviewOpening(benchmark::State& state) {
+  Review r;
+  if (!r.popup || !r.popup->listPrefab) return state.SkipWithError("the review did not load");
+  for (int i = 0; i < 10; ++i) r.Open();
+  const size_t afterTen = r.popup->scroll->GetSlotList().size();
+  for (auto _ : state) r.Open();
+  state.counters["cells_after_10"] = static_cast<double>(afterTen);
+  state.counters["feedbacks"] = static_cast<double>(r.popup->dataList.size());
+}
+BENCHMARK(BM_ReviewOpening)->Unit(benchmark::kMicrosecond);
+
+// The same feedbacks, one cell made for each at every opening (the old ones destroyed).
+void BM_ReviewFreshList(benchmark::State& state) {
+  Review r;
+  if (!r.popup || !r.popup->listPrefab) return state.SkipWithError("the review did not load");
+  engine::GameObject* model = r.popup->listPrefab.Get();
+  engine::Transform* parent = r.popup->scroll->content();
+  std::vector<engine::GameObject*> list;
+  size_t alive = 0;
+  int openings = 0;
+  for (auto _ : state) {
+    for (engine::GameObject* old : list) engine::DestroyImmediate(old);
+    list.clear();
+    for (const SaveFeedBackData& f : r.feedback->saveFeedList) {
+      engine::GameObject* copy = engine::Instantiate(model, parent);
+      copy->SetActive(true);
+      copy->GetComponent<ItemManageFeedBackSlot>()->Set(f);
+      list.push_back(copy);
+    }
+    if (++openings == 10) alive = list.size() + 1;  // with the template
+  }
+  benchmark::DoNotOptimize(list.data());
+  for (engine::GameObject* old : list) engine::DestroyImmediate(old);
+  state.counters["cells_after_10"] = static_cast<double>(alive);
+}
+BENCHMARK(BM_ReviewFreshList)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return benchratio::Main(argc, argv,
                           {{"BM_CollectionLaterOpening", "BM_FreshListOpening"},
-                           {"BM_CollectionFirstOpening", "BM_FreshListOpening"}});
+                           {"BM_CollectionFirstOpening", "BM_FreshListOpening"},
+                           {"BM_ReviewOpening", "BM_ReviewFreshList"}});
 }

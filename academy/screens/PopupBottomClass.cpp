@@ -9,12 +9,15 @@
 #include "academy/screens/ItemClassManager.h"
 #include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/ItemClassSymbol.h"
+#include "academy/screens/PopupGetNewSkill.h"
 #include "academy/screens/PopupInfoClass.h"
 #include "academy/screens/PopupInfoSkill.h"
 #include "academy/screens/PopupManagerInfo.h"
+#include "academy/screens/PopupToastmessageGetSkill.h"
 #include "academy/screens/UISuccessRate.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameRoomBase.h"
 #include "academy/world/InGameRoomClass.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/tables/ClassTables.h"
@@ -25,6 +28,7 @@
 #include "core/ui/ChildObjectPicker.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -56,6 +60,8 @@ ENGINE_REGISTER_COMPONENT(PopupBottomClass);
 ENGINE_DEFINE_FIELDS(PopupBottomClass) {
   fields.Add("popupCloseBtn", &PopupBottomClass::popupCloseBtn)
       .Add("toastObj", &PopupBottomClass::toastObj)
+      .Add("toastTextFront", &PopupBottomClass::toastTextFront)
+      .Add("toastTextBack", &PopupBottomClass::toastTextBack)
       .Add("managerRoot", &PopupBottomClass::managerRoot)
       .Add("noManagerRoot", &PopupBottomClass::noManagerRoot)
       .Add("indexText", &PopupBottomClass::indexText)
@@ -103,8 +109,18 @@ ENGINE_DEFINE_FIELDS(PopupBottomClass) {
       .Add("timeUpDisableBtn", &PopupBottomClass::timeUpDisableBtn)
       .Add("skillArr", &PopupBottomClass::skillArr)
       .Add("symbol", &PopupBottomClass::symbol)
-      .Add("symbolActiveObj", &PopupBottomClass::symbolActiveObj);
+      .Add("symbolActiveObj", &PopupBottomClass::symbolActiveObj)
+      .Add("successUpgradeAnim", &PopupBottomClass::successUpgradeAnim)
+      .Add("successRateObj", &PopupBottomClass::successRateObj)
+      .Add("successRateText", &PopupBottomClass::successRateText)
+      .Add("successRateSlider", &PopupBottomClass::successRateSlider)
+      .Add("successRateIcon", &PopupBottomClass::successRateIcon);
 }
+// Called by the "RateUp" animation.
+[[maybe_unused]] static const bool kRateUpRegistered = [] {
+  engine::TypeRegistry::RegisterMethod<PopupBottomClass>("ChangeSuccessRate", &PopupBottomClass::ChangeSuccessRate);
+  return true;
+}();
 
 namespace {
 
@@ -200,10 +216,7 @@ void PopupBottomClass::Init(int idx) {
           fieldPromoteIdx = row->index();
           break;
         }
-  StageSupportManager& economy = root->StageSupportManager();
-  promotePercent = studentTd ? economy.GetStudentPromotePercent(studentTd->index())
-                   : fieldPromoteIdx != -1 ? economy.GetPromoteFieldPercent(fieldPromoteIdx)
-                                           : 0;
+  promotePercent = ComputePromotePercent();
   if (engine::Text* text = indexText.Get()) text->SetText(std::to_string(infoTd->index() % 100));
   if (engine::Text* text = titleText.Get())
     text->SetText(LocalizeExtension::GetString(Config::Localize(), infoTd->class_name()));
@@ -223,14 +236,12 @@ void PopupBottomClass::Init(int idx) {
         .AddTo(disposables);
   }
   InitTracks();
-  // The class's success rate, shown unless a rise waits to be shown.
+  InitSuccessRate();
   if (UISuccessRate* rate = successRate.Get()) rate->ChangeValue(userData->successProp.Value());
   engine::Ref<PopupBottomClass> self(this);
   userData->successProp
       .Subscribe([self](const int& value) {
-        PopupBottomClass* panel = self.Get();
-        if (!panel || panel->isUpgrade) return;
-        if (UISuccessRate* rate = panel->successRate.Get()) rate->ChangeValue(value);
+        if (PopupBottomClass* panel = self.Get()) panel->OnChangeSuccessProp(value);
       })
       .AddTo(disposables);
   if (root->TutorialSystem().IsActive(kManagerTutorial)) {
@@ -247,16 +258,15 @@ void PopupBottomClass::OnShowAfter() {
   CheckSuccessFeedback();
 }
 
-void PopupBottomClass::CheckSuccessFeedback() {
-  GameRoot* root = GameRoot::GetInstance();
-  InGameRoomClass* room = ProjectUtility::GetClassRoom(classIdx);
-  if (!root || !room || !room->userData) return;
-  if (room->userData->successProp.Value() > class_low_success_student_toast) return;
-  room->StartCheckDistance();
-  for (InGameStudent* student : room->GetRandomStudent()) root->FeedbackSystem().PlaySuccessRateDown(student, classIdx);
+// The reward texts read green while the symbol's bonus is in them.
+void PopupBottomClass::OnChangeSymbol(bool active) {
+  KrUtility::SetActiveCheck(symbolActiveObj, active);
+  const Config* config = Config::Instance();
+  if (!config) return;
+  const engine::Color colour = config->GetTextColor(active ? "TextColor_Green" : "TextColor_D2_Desc");
+  for (const engine::Ref<engine::Text>& text : revenueTexts)
+    if (engine::Text* t = text.Get()) t->SetColor(colour);
 }
-
-void PopupBottomClass::OnChangeSymbol(bool active) { KrUtility::SetActiveCheck(symbolActiveObj, active); }
 
 // The neighbours in the stage's class list: a closed one keeps its index but hides its button.
 void PopupBottomClass::SetLeftRight() {
@@ -283,6 +293,10 @@ void PopupBottomClass::InitSkills() {
   if (const Class_Special* special = tables ? tables->GetTable<Class_Special>() : nullptr)
     for (const auto& row : special->DataList())
       if (row && row->class_index() == classIdx) specialList.push_back(row.get());
+  if (specialList.size() > skillArr.size())
+    engine::Log::Warning("PopupBottomClass: table Class_Special has {} rows for class {}, more than the {} skill slots; "
+                         "the first {} are shown",
+                         specialList.size(), classIdx, skillArr.size(), skillArr.size());
   const int level = userData && !userData->levelProp.empty() && userData->levelProp[Config::ClassLevelIndexStep]
                         ? userData->levelProp[Config::ClassLevelIndexStep]->Value()
                         : 0;
@@ -312,16 +326,98 @@ void PopupBottomClass::InitSkills() {
   }
 }
 
+int PopupBottomClass::ComputePromotePercent() const {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return 0;
+  StageSupportManager& economy = root->StageSupportManager();
+  if (studentTd) return economy.GetStudentPromotePercent(studentTd->index());
+  if (fieldPromoteIdx != -1) return economy.GetPromoteFieldPercent(fieldPromoteIdx);
+  return 0;
+}
+
+void PopupBottomClass::UnlockSkillSlot(int k, bool on) {
+  if (k < 0 || k >= static_cast<int>(specialList.size()) || k >= static_cast<int>(skillArr.size())) return;
+  if (ItemClassSkill* slot = skillArr[static_cast<size_t>(k)].Get()) {
+    const Class_SpecialData* row = specialList[static_cast<size_t>(k)];
+    slot->Set(on, row->class_level(), row->icon());
+    slot->PlayUnlock();
+  }
+}
+
+namespace {
+void CountClassStep() {
+  if (GameRoot* root = GameRoot::GetInstance())
+    root->MiniGameSystem().UpdateMission(MiniGameSystem::MiniGameMissionType::GetClassStep, engine::BigInteger(1));
+}
+}  // namespace
+
 void PopupBottomClass::ShowNewSkill(bool on) {
   const int k = activeSkillIdx;
   if (k < 0 || k >= static_cast<int>(specialList.size())) return;
-  if (k < static_cast<int>(skillArr.size()))
-    if (ItemClassSkill* slot = skillArr[static_cast<size_t>(k)].Get()) {
-      slot->Set(on, specialList[static_cast<size_t>(k)]->class_level(), specialList[static_cast<size_t>(k)]->icon());
-      slot->PlayUnlock();
-    }
-  if (GameRoot* root = GameRoot::GetInstance())
-    root->MiniGameSystem().UpdateMission(MiniGameSystem::MiniGameMissionType::GetClassStep, engine::BigInteger(1));
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !IsPromoteActive()) {
+    // Nobody is promoted through the class yet: nothing to announce.
+    UnlockSkillSlot(k, on);
+    CountClassStep();
+    return;
+  }
+  const Class_SpecialData* row = specialList[static_cast<size_t>(k)];
+  engine::Ref<PopupBottomClass> self(this);
+  const int shownClass = classIdx;
+  root->UISystem().OpenUI<PopupGetNewSkill>([self, row, k, on, shownClass](PopupGetNewSkill* popup) {
+    popup->Init(row);
+    // The slot's unlock look and the count wait for the player to close the announcement.
+    popup->OnUIHideAfter.Add([self, row, k, on, shownClass] {
+      CountClassStep();
+      PopupBottomClass* panel = self.Get();
+      if (!panel || panel->classIdx != shownClass) return;
+      panel->UnlockSkillSlot(k, on);
+      const int oldPromote = panel->promotePercent;
+      panel->promotePercent = panel->ComputePromotePercent();
+      const int newPromote = panel->promotePercent;
+      // A chance already at 100 has nowhere to rise.
+      if (oldPromote > 99) return;
+      if (GameRoot* r = GameRoot::GetInstance())
+        r->WaitTimeAndCallback(0.6f, [row, oldPromote, newPromote] {
+          if (GameRoot* later = GameRoot::GetInstance())
+            later->UISystem().OpenUI<PopupToastmessageGetSkill>(
+                [row, oldPromote, newPromote](PopupToastmessageGetSkill* toast) {
+                  toast->Init(oldPromote, newPromote, row);
+                });
+        });
+    });
+  });
+}
+
+bool PopupBottomClass::IsPromoteActive() const {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !root->TutorialSystem().IsClearTuto(TutorialSystem::Tuto_PromoteNew)) return false;
+  const InGameAcademy* academy = root->InGameSystem().GetInGame<InGameAcademy>();
+  const InGameAcademyStage* stage = academy ? academy->stage.Get() : nullptr;
+  if (!stage) return false;
+  const int promoteIdx = studentTd ? studentTd->change_location() : fieldPromoteIdx;
+  const InGameRoomBase* room = promoteIdx >= 0 ? stage->GetPromoteAndField(promoteIdx) : nullptr;
+  return room && room->IsOpenRoom();
+}
+
+void PopupBottomClass::ShowSkillAttention() {
+  const int level = Level(Config::ClassLevelIndexStep);
+  for (size_t i = 0; i < specialList.size(); ++i) {
+    if (specialList[i]->class_level() <= level) continue;
+    if (i < skillArr.size())
+      if (ItemClassSkill* slot = skillArr[i].Get()) slot->PlayAttentionAni();
+    return;
+  }
+}
+
+engine::Transform* PopupBottomClass::GetSkillIconTrans() const {
+  const int level = Level(Config::ClassLevelIndexStep);
+  for (size_t i = 0; i < specialList.size(); ++i) {
+    if (specialList[i]->class_level() <= level) continue;
+    const ItemClassSkill* slot = i < skillArr.size() ? skillArr[i].Get() : nullptr;
+    return slot ? slot->transform() : nullptr;
+  }
+  return nullptr;
 }
 
 void PopupBottomClass::OnClickLeft() { MoveTo(leftIdx); }
@@ -347,21 +443,7 @@ void PopupBottomClass::MoveTo(int idx) {
 
 void PopupBottomClass::OnHideBefore() {
   PopupBottomBase::OnHideBefore();
-  isUpgrade = false;
-  prevRate = -1;
-}
-
-void PopupBottomClass::SetShowUpgrade() {
-  if (isUpgrade) return;
-  isUpgrade = true;
-  if (prevRate < 0 && userData) prevRate = userData->successProp.Value();
-}
-
-void PopupBottomClass::ShowSuccessUpgrade() {
-  isUpgrade = false;
-  prevRate = -1;
-  // The rise's animation comes with the success-rate display; until then the new rate shows at once.
-  if (UISuccessRate* rate = successRate.Get(); rate && userData) rate->ChangeValue(userData->successProp.Value());
+  ResetRise();
 }
 
 void PopupBottomClass::OnClickInfo() {
@@ -393,8 +475,7 @@ engine::Transform* PopupBottomClass::GetManagerBtnTrans() const {
 void PopupBottomClass::OnPanelOff() {
   KrUtility::SetActiveCheck(toastObj, false);
   if (ItemClassManager* manager = managerBtn.Get()) manager->Clear();
-  isUpgrade = false;
-  prevRate = -1;
+  ResetRise();
 }
 
 void PopupBottomClass::OnClickManager() {

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "engine/base/BigInteger.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
+class Animator;
 class Button;
 class GameObject;
 class Image;
@@ -36,9 +39,10 @@ class ManagerData;
 class PlayParticles;
 
 // The class room's bottom panel: the class's number and name, the way to the neighbouring class rooms of the
-// stage, its manager slot, and its three upgrade tracks: the step (the class level, with a promotion level before
-// each new step that asks for fame), the seats and the lesson time, and its skill slots. The skill popups, the
-// symbol and the success rate come later.
+// stage, its manager slot, its three upgrade tracks (the step, the class level with a promotion level before
+// each new step that asks for fame; the seats; the lesson time), its skill slots with their announcements, and
+// its success rate: the coloured rate, the count of recent successful lessons, the low-success toast naming the
+// manager level that would lift it, the students' complaints, and the rolling rise after a manager upgrade.
 class PopupBottomClass : public PopupBottomBase {
   ENGINE_TYPE(PopupBottomClass, PopupBottomBase)
   ENGINE_FIELDS(PopupBottomClass)
@@ -50,8 +54,10 @@ class PopupBottomClass : public PopupBottomBase {
 
   // Template fields.
   engine::Ref<engine::Button> popupCloseBtn;
-  // The low-success toast.
+  // The low-success toast: the manager level that would lift the rate, and the rate it would reach.
   engine::Ref<engine::GameObject> toastObj;
+  engine::Ref<engine::Text> toastTextFront;
+  engine::Ref<engine::Text> toastTextBack;
   // The manager area, and what stands in its place while managers are not offered (stage 1).
   engine::Ref<engine::GameObject> managerRoot;
   engine::Ref<engine::GameObject> noManagerRoot;
@@ -106,6 +112,13 @@ class PopupBottomClass : public PopupBottomBase {
   engine::Ref<engine::GameObject> symbolActiveObj;
   // The skill slots; the ones past the class's skill rows are hidden.
   std::vector<engine::Ref<ItemClassSkill>> skillArr;
+  // The rise display's animator (its "RateUp" state calls ChangeSuccessRate), and the count of the room's
+  // recent successful lessons: its objects, "n/m", bar and icon.
+  engine::Ref<engine::Animator> successUpgradeAnim;
+  std::vector<engine::Ref<engine::GameObject>> successRateObj;
+  engine::Ref<engine::Text> successRateText;
+  engine::Ref<engine::Slider> successRateSlider;
+  engine::Ref<engine::Image> successRateIcon;
 
   // The class shown; -1 before Init.
   int classIdx = -1;
@@ -130,7 +143,8 @@ class PopupBottomClass : public PopupBottomBase {
   int maxSeat = -1;
   int needSeatManagerLv = -1;
   int maxTimeLv = -1;
-  // Low-success threshold (Define "class_low_success_student_toast").
+  // Low-success threshold (Define "class_low_success_student_toast"): a rate below it shows the toast, one at
+  // or below it makes students complain.
   int class_low_success_student_toast = 85;
   // The student category promoted through this class, or else the promotion lane that uses it (-1 none), and
   // the promotion chance.
@@ -156,19 +170,43 @@ class PopupBottomClass : public PopupBottomBase {
   void OnClickSeatManager();
   // The class information popup.
   void OnClickInfo();
-  // A manager upgrade raised the rate: the widget keeps the old rate until ShowSuccessUpgrade shows the rise.
-  void SetShowUpgrade();
-  void ShowSuccessUpgrade();
-
   void OnHideBefore() override;
   void OnShowAfter() override;
-  // When the class's success is low, its students near the camera start complaining and a few say so at once.
-  void CheckSuccessFeedback();
   void OnChangeSymbol(bool active);
 
-  // Unlocks the display of skill activeSkillIdx. (Its announcement popups come with the skills' screens; for
-  // now the slot unlocks at once.)
+  // ---- Success rate
+  // Every value of the class's success rate: the widget (unless a rise waits to be shown), the manager
+  // tutorial on stage 2's first rate below 100, and the toast.
+  void OnChangeSuccessProp(int value);
+  // The count of the room's recent successful lessons, shown and followed only while managers are open.
+  void InitSuccessRate();
+  void SetSuccessRate(int count, int max);
+  // The toast below the threshold: the first manager level whose stat lifts the rate to it (or the last level,
+  // with what that reaches); none without a manager record or row, or at the manager's last level.
+  void ShowSuccessToast();
+  // At or below the threshold: PlayStudentFeedback.
+  void CheckSuccessFeedback();
+  // The room's camera check starts again and three or four studying students complain at once.
+  void PlayStudentFeedback();
+  // Waits a bubble's time, then calls back.
+  engine::Routine WaitStudentFeedback(std::function<void()> callback);
+  // The rise after a manager upgrade: held back while the manager popup is open (SetShowUpgrade), shown from
+  // the old rate when it closes (ShowSuccessUpgrade), rolled to the new one by the "RateUp" animation
+  // (ChangeSuccessRate).
+  void SetShowUpgrade();
+  void ShowSuccessUpgrade();
+  void ChangeSuccessRate();
+
+  // ---- Skills
+  // Unlocks the display of skill activeSkillIdx: with the students' promotion room in use, after the new-skill
+  // popup closes (and the chance toast when there was room to rise); otherwise at once.
   void ShowNewSkill(bool on);
+  // Tutorial 10 is cleared and the promotion room the class's students go to stands open.
+  bool IsPromoteActive() const;
+  // The next locked skill's slot plays its attention animation.
+  void ShowSkillAttention();
+  // The first slot whose skill is still locked; none when all are unlocked.
+  engine::Transform* GetSkillIconTrans() const;
 
   // The tracks.
   void OnChangeStep(bool fromInit);
@@ -202,6 +240,11 @@ class PopupBottomClass : public PopupBottomBase {
   void OnPanelOff() override;
 
  private:
+  // The promotion chance of the class's students, as Init computes it.
+  int ComputePromotePercent() const;
+  void UnlockSkillSlot(int k, bool on);
+  // Back to no rise pending (hiding, disabling, destroying).
+  void ResetRise();
   void SetLeftRight();
   void MoveTo(int idx);
   void InitTracks();
@@ -209,6 +252,9 @@ class PopupBottomClass : public PopupBottomBase {
   int Level(int which) const;
   int ManagerLevel() const;
   void SetStepButtons(bool hasFame, int need);
+
+  // The rolling rise, killed when the panel goes.
+  engine::Sequence riseTween_;
 };
 
 }  // namespace Kestrune

@@ -200,6 +200,7 @@ void PopupBottomClass::OnChangeStep(bool fromInit) {
   }
   // A new skill or a step that costs success: the class's rate is computed again.
   economy.CalculateSuccessPercent(classIdx, -1);
+  if (userData->successProp.Value() <= class_low_success_student_toast) PlayStudentFeedback();
 }
 
 void PopupBottomClass::OnChangeFame(int) {

@@ -5,6 +5,7 @@
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/CompositeFormatter.h"
+#include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -21,14 +22,23 @@ ENGINE_DEFINE_FIELDS(UISuccessRate) {
 void UISuccessRate::InitClass() {
   colorCut = {StageSupportManager::class_success_color_01, StageSupportManager::class_success_color_02,
               StageSupportManager::class_success_color_03};
+  hasCuts_ = true;
 }
 
 void UISuccessRate::InitPromote() {
   colorCut = {StageSupportManager::exam_success_color_01, StageSupportManager::exam_success_color_02,
               StageSupportManager::exam_success_color_03};
+  hasCuts_ = true;
 }
 
 void UISuccessRate::ChangeValue(int value) {
+  if (!hasCuts_) {
+    engine::Log::Warning(
+        "UISuccessRate: '{}' shows a rate before its cuts were set; it uses table Define, keys "
+        "class_success_color_01 to class_success_color_03",
+        gameObject()->name());
+    InitClass();
+  }
   curTier = value >= colorCut[0] ? 0 : value <= colorCut[2] ? 2 : 1;
   if (engine::Text* text = valueText.Get()) {
     if (const Config* config = Config::Instance())

@@ -33,11 +33,15 @@ class UISuccessRate : public engine::Behaviour {
   void InitClass();
   void InitPromote();
   // Tier 0 at or above the first cut, 2 at or below the third, else 1; the text shows "{0}%" in its colour.
+  // A widget its owner never gave cuts takes the class cuts, and says so once.
   void ChangeValue(int value);
   int GetCurTier() const { return curTier; }
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
+
+ private:
+  bool hasCuts_ = false;
 };
 
 }  // namespace Kestrune

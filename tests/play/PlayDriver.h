@@ -1,7 +1,7 @@
 #pragma once
 
-// A player at the academy screens, for play tests: a player fixture (the shipped data booted, stage progress,
-// tutorials, money, fame and room levels set, saved, and booted again from that save), screen points of world
+// A player at the academy screens, for play tests: a player fixture (the shipped data booted, moved to its
+// stage, tutorials, money, fame and room levels set, saved, and booted again from that save), screen points of world
 // objects and of UI parts, taps and holds injected through engine::Input (each first checking that the event
 // system's raycast at that point reaches the intended button), stepping until a screen has shown, screenshots
 // of the offscreen renderer into a folder the test prints, and "Master.dat" read back.
@@ -69,16 +69,16 @@ class PlayDriver {
   ::testing::AssertionResult Start(const PlayerSetup& setup) {
     {
       Boot();
-      // A new player starts at stage 1; a later stage is entered before the rest is set.
       if (!game_ || !InMain(1)) return ::testing::AssertionFailure() << "first boot: " << Summary();
       Kestrune::GameRoot& r = root();
-      if (setup.stage > 1) {
-        r.UserData().mainData->CurStageIdx = setup.stage;
-        r.InGameSystem().NextGameStage(false, true);
-        if (!InMain(setup.stage)) return ::testing::AssertionFailure() << "stage move: " << Summary();
-      }
       for (int tutorial : setup.tutorials)
         if (!r.UserData().Tutorial.Contains(tutorial)) r.UserData().Tutorial.Add(tutorial);
+      // A later stage is reached as the game moves there, with the tutorials above already behind the player.
+      if (setup.stage != 1) {
+        r.UserData().mainData->CurStageIdx = setup.stage;
+        r.InGameSystem().NextGameStage(false, true);
+        if (!InMain(setup.stage)) return ::testing::AssertionFailure() << "moving to the stage: " << Summary();
+      }
       Kestrune::StageData& data = Stage();
       r.UserData().SetReward(Kestrune::Config::TypeCurrency, Kestrune::Config::IdMoney, setup.money - data.Money.Value(),
                              true);
