@@ -63,6 +63,10 @@ void InGameRoomClassTutorial::OnWorkingStart(InGameSlot* slot) {
 
 void InGameRoomClassTutorial::OnSlotWorkingDone(int idx) {
   CompleteStudies(idx);
+  if (auto hook = std::move(onWorkingDone)) {
+    onWorkingDone = nullptr;
+    hook();
+  }
   if (!tutorialTimeSet) return;
   --tutoCount;
   if (tutoCount <= 0) SetTutorialWorkingTime(false);
