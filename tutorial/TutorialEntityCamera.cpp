@@ -275,7 +275,8 @@ void TutorialEntityFollowAdmission::StartEntity() {
 void TutorialEntityWaitSleepFocus::StartEntity() {
   PanAndZoom* camera = ModeCamera();
   if (!camera) return CompleteUnfinishable("no camera");
-  camera->OnFocusEnd.clear();
+  // Added, not set: the move under way is usually a tapped room's, whose own continuation (opening it, its
+  // panel) must still run.
   camera->OnFocusEnd.push_back(DoneHook());
   TutorialEntity::StartEntity();
 }

@@ -119,7 +119,8 @@ class TutorialEntityFollowClassUp : public TutorialEntityFollowBase {
   void StartEntity() override;
 };
 
-// Completes when the camera's current or next focus move ends; something else starts the move.
+// Completes when the camera's current or next focus move ends (after what the move's starter added to it);
+// something else starts the move.
 class TutorialEntityWaitSleepFocus : public TutorialEntity {
   ENGINE_TYPE(TutorialEntityWaitSleepFocus, TutorialEntity)
 
