@@ -22,6 +22,7 @@
 #include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
 #include "academy/world/PanAndZoom.h"
+#include "core/ui/UIBase.h"
 #include "core/ui/UISystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -230,11 +231,15 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   ASSERT_NE(mission->GetTargetObject(), nullptr);
   int missionClicks = 0;
   mission->GetTargetObject()->GetComponent<engine::Button>()->onClick().AddListener([&] { ++missionClicks; });
+  // The missions show and the tutorial closes them within a frame: their opening is caught as it happens.
+  bool missionsOpened = ui.GetUI<PopupMission>([&](UIBase*) { missionsOpened = true; }) != nullptr;
   TapTarget(game, mission);
   EXPECT_EQ(missionClicks, 1);
-  EXPECT_TRUE(game.StepUntil([&] { return ui.isOpenUI<PopupMission>(); }, 120)) << "the missions did not open";
+  EXPECT_TRUE(game.StepUntil([&] { return missionsOpened; }, 120)) << "the missions did not open";
 
-  // The chain ends in free play.
+  // The tutorial closes the missions itself, and the chain ends in free play.
+  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(3); }, 300));
+  EXPECT_FALSE(ui.isOpenUI<PopupMission>()) << "the missions stayed open";
   ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
   EXPECT_FALSE(tutorial.IsActive(-1));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
@@ -408,6 +413,7 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   // Tutorial 2: the first lesson on the tutorial time, the end 1.7 s after it.
   auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
   ASSERT_NE(openClass, nullptr);
+  EXPECT_TRUE(TutorialSystem::tutorialSpawnStop) << "arrivals go on while class 101 is taught";
   TapTarget(game, openClass);
   InGameSlot* lesson = nullptr;
   ASSERT_TRUE(game.StepUntil(
@@ -425,6 +431,9 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   EXPECT_NEAR(lessonEnd - lessonStart, kTutorialTime * 60, 2) << "the first lesson did not take the tutorial time";
   ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(2); }, 300));
   EXPECT_NEAR(game.host.framesStepped() - lessonEnd, 102, 3) << "the follow did not end 1.7 s after the lesson";
+  EXPECT_EQ(stage->studentPool.GetActiveList().size(), 3u) << "a student arrived during the class tutorial";
+  EXPECT_FALSE(TutorialSystem::tutorialSpawnStop);
+  EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
   EXPECT_FALSE(camera->follow);
   EXPECT_FALSE(TutorialSystem::tutorialStop);
 
