@@ -39,6 +39,7 @@
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "academy/screens/PageStageUpgrade.h"
 #include "progression/PopupMission.h"
 #include "savedata/SaveBuffer.h"
 #include "tutorial/TutorialEntity.h"
@@ -474,6 +475,28 @@ TEST_F(TutorialPlay, AKillAfterTheTutorialStudentsWereMadeBringsThreeFreshOnes) 
     EXPECT_NEAR(at.x, spot.x, 0.1);
     EXPECT_NEAR(at.y, spot.y, 0.1);
   }
+}
+
+// The last class of stage 1 opened through its record brings tutorial 11 at a quiet moment: the stage button is
+// tapped and the stage page opens; the key is saved.
+TEST_F(TutorialPlay, OpeningTheLastClassBringsTheStageTutorialToTheStagePage) {
+  settings.tutorials = false;
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1) && root.InGameSystem().InitPopupDone; }, 900));
+  const auto record = root.UserData().mainData->StageData->GetClassData(108);
+  ASSERT_NE(record, nullptr);
+  record->isOpen.SetValue(true);
+  auto* touch = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchStage", 600));
+  ASSERT_NE(touch, nullptr);
+  ASSERT_NE(touch->GetTargetObject(), nullptr) << "the stage button is not registered";
+  TapTarget(game, touch);
+  ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(11); }, 300));
+  const auto* page = root.UISystem().GetUI<PageStageUpgrade>();
+  EXPECT_TRUE(page && page->gameObject()->activeInHierarchy()) << "the stage page is not open";
+  const std::vector<int> saved = SavedTutorials(settings.player / "Master.dat");
+  EXPECT_NE(std::find(saved.begin(), saved.end(), 11), saved.end());
 }
 
 }  // namespace
