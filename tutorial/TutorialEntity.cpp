@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/PanAndZoom.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
@@ -72,6 +75,18 @@ engine::Camera* TutorialEntity::MainCamera() {
   InGameSystem* inGame = GameSystems::Current().InGameSystem;
   InGameMode* mode = inGame ? inGame->CurInGame.Get() : nullptr;
   return mode ? mode->MainCamera() : nullptr;
+}
+
+PanAndZoom* TutorialEntity::ModeCamera() {
+  InGameSystem* inGame = GameSystems::Current().InGameSystem;
+  InGameMode* mode = inGame ? inGame->CurInGame.Get() : nullptr;
+  return mode ? mode->IngameCamera() : nullptr;
+}
+
+InGameAcademyStage* TutorialEntity::AcademyStage() {
+  InGameSystem* inGame = GameSystems::Current().InGameSystem;
+  InGameAcademy* academy = inGame ? inGame->GetInGame<InGameAcademy>() : nullptr;
+  return academy ? academy->stage.Get() : nullptr;
 }
 
 // ---- 1: the target

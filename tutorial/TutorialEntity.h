@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/FieldsDecl.h"
@@ -17,6 +19,9 @@ class RectTransform;
 }  // namespace engine
 
 namespace Kestrune {
+
+class InGameAcademyStage;
+class PanAndZoom;
 
 // The base of every tutorial step. The map switches the step's object on and calls StartEntity once; the step
 // calls Done when it has finished, and the map moves on once Complete is true. Steps share the procedures
@@ -66,6 +71,10 @@ class TutorialEntity : public engine::Behaviour {
   static void PassTapOn(engine::GameObject* target);
   // The current mode's main camera; none outside a mode.
   static engine::Camera* MainCamera();
+  // The current mode's camera controller; none outside a mode.
+  static PanAndZoom* ModeCamera();
+  // The academy mode's stage; none without one.
+  static InGameAcademyStage* AcademyStage();
 
   // The tutorial this step belongs to, as its template is named.
   std::string TemplateName() const;
@@ -75,6 +84,19 @@ class TutorialEntity : public engine::Behaviour {
 
   // A step that can never finish completes at once, saying why.
   void CompleteUnfinishable(const std::string& cause);
+  // Wraps what a step hands to the world or the camera: it does nothing once the step has finished or gone
+  // (a skip destroys the map with its steps).
+  template <class F>
+  std::function<void()> Hook(F f) {
+    engine::Ref<TutorialEntity> self(this);
+    return [self, f = std::move(f)]() mutable {
+      TutorialEntity* step = self.Get();
+      if (step && !step->Complete) f();
+    };
+  }
+  std::function<void()> DoneHook() {
+    return Hook([this] { Done(); });
+  }
 
   // The click area of a tap step and its wait. SetupClickArea hides the mask, resolves the target and fits
   // the marker and mask; false when the step had to complete instead (unregistered target, no click area).

@@ -285,7 +285,10 @@ void InGameAcademyStage::SetReturn(InGameStudent* student) {
   student->onReturn = [self, ref] {
     InGameAcademyStage* st = self.Get();
     InGameStudent* s = ref.Get();
-    if (st && s) st->studentPool.Return(s);
+    if (!st || !s) return;
+    // A pooled student may come back as anyone: it is no tutorial student any more.
+    std::erase_if(st->tutorialStudent, [s](const engine::Ref<InGameStudent>& t) { return !t || t.Get() == s; });
+    st->studentPool.Return(s);
   };
 }
 

@@ -193,6 +193,8 @@ class InGameRoomClassTutorial : public InGameRoomClass {
   // Tutorial timing is on, and the lessons it still covers.
   bool tutorialTimeSet = false;
   int tutoCount = 0;
+  // Runs once, when a seat next finishes its lesson.
+  std::function<void()> onWorkingDone;
 
   void Init() override;
   void InitClose() override;

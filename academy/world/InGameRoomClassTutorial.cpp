@@ -23,10 +23,14 @@ void InGameRoomClassTutorial::Init() {
   if (tutorial && !tutorial->IsClearTuto(TutorialSystem::Tuto_ClassUpgrade) && !tutorial->IsActive(TutorialSystem::Tuto_ClassUpgrade))
     userData->isOpen.SetValue(false);
   ApplyRows();
-  if (userData->isOpen.Value())
+  if (userData->isOpen.Value()) {
     InitOpen();
-  else
+    // Tutorial timing asked for while the room was closed holds for its first lesson once it opens (the open
+    // sets the seats' times from the time level).
+    if (tutorialTimeSet && tutoCount > 0) SetTutorialWorkingTime(true);
+  } else {
     InitClose();
+  }
 }
 
 void InGameRoomClassTutorial::InitClose() {
@@ -63,6 +67,10 @@ void InGameRoomClassTutorial::OnWorkingStart(InGameSlot* slot) {
 
 void InGameRoomClassTutorial::OnSlotWorkingDone(int idx) {
   CompleteStudies(idx);
+  if (auto hook = std::move(onWorkingDone)) {
+    onWorkingDone = nullptr;
+    hook();
+  }
   if (!tutorialTimeSet) return;
   --tutoCount;
   if (tutoCount <= 0) SetTutorialWorkingTime(false);

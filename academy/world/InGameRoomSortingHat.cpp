@@ -240,6 +240,10 @@ void InGameRoomSortingHatTutorial::SetTutorialWorkingTime(bool on) {
 
 void InGameRoomSortingHatTutorial::OnSlotWorkingDone(int idx) {
   CompleteSorting(idx);
+  if (auto hook = std::move(onWorkingDone)) {
+    onWorkingDone = nullptr;
+    hook();
+  }
   if (!tutorialTimeSet) return;
   --tutoCount;
   if (tutoCount <= 0) SetTutorialWorkingTime(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ class InGameRoomSortingHatTutorial : public InGameRoomSortingHat {
 
   bool tutorialTimeSet = false;
   int tutoCount = 0;
+  // Runs once, when a slot next finishes its sorting.
+  std::function<void()> onWorkingDone;
 
   void OnSlotWorkingDone(int idx) override;
   void SetTutorialWorkingTime(bool on);

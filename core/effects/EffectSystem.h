@@ -44,8 +44,11 @@ class EffectSystem {
   void SetUISystem(const UISystem* ui) { ui_ = ui; }
   void SetGameRootTrans(engine::Transform* root) { gameRoot_ = root; }
 
+  // `OnFail` runs instead of `OnLoad` when the play is dropped (the instance is still loading) or no instance
+  // can be made.
   template <EffectType T>
-  void Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {}, engine::Transform* followTrans = nullptr);
+  void Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {}, engine::Transform* followTrans = nullptr,
+            std::function<void()> OnFail = {});
   // `OnFail` runs instead of `OnLoad` when no instance can be made: the type names no template, its template is
   // not in the data, or the instance lacks the effect. Callers whose effect carries a grant pay through it.
   template <EffectType T>
@@ -100,7 +103,8 @@ class EffectSystem {
 };
 
 template <EffectType T>
-void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad, engine::Transform* followTrans) {
+void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad, engine::Transform* followTrans,
+                        std::function<void()> OnFail) {
   std::type_index key = typeid(T);
   if (auto it = EffectDic.find(key); it != EffectDic.end()) {
     // An empty entry is still loading, or was destroyed from outside: the play is dropped.
@@ -108,6 +112,8 @@ void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad
       if (!e->gameObject()->activeSelf()) e->gameObject()->SetActive(true);
       e->Play(worldPos, followTrans);
       if (OnLoad) OnLoad(e);
+    } else if (OnFail) {
+      OnFail();
     }
     return;
   }
@@ -116,21 +122,26 @@ void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad
     EffectDic[key] = engine::Ref<Effect>();
     std::weak_ptr<EffectSystem*> weak = life_;
     engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
-        .Completed([weak, key, worldPos, OnLoad, follow = engine::Ref<engine::Transform>(followTrans)](
+        .Completed([weak, key, worldPos, OnLoad, OnFail, follow = engine::Ref<engine::Transform>(followTrans)](
                        const engine::InstantiateOperation& op) {
-          engine::GameObject* go = op.Result();
-          if (!go) return;
           auto life = weak.lock();
-          T* e = go->GetComponent<T>();
           EffectSystem* self = life ? *life : nullptr;
+          engine::GameObject* go = op.Result();
+          if (!go) {
+            if (self && OnFail) OnFail();
+            return;
+          }
+          T* e = go->GetComponent<T>();
           if (!self || !e) {
             engine::AssetStore::ReleaseOrDestroy(go);
+            if (self && OnFail) OnFail();
             return;
           }
           // After a Clear the entry is gone; a newer load may already have filled it.
           auto it = self->EffectDic.find(key);
           if (it != self->EffectDic.end() && it->second) {
             engine::AssetStore::ReleaseOrDestroy(go);
+            if (OnFail) OnFail();
             return;
           }
           self->EffectDic[key] = engine::Ref<Effect>(e);
@@ -138,6 +149,8 @@ void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad
           e->Play(worldPos, follow.Get());
           if (OnLoad) OnLoad(e);
         });
+  } else if (OnFail) {
+    OnFail();
   }
 }
 

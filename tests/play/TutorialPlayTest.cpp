@@ -16,8 +16,13 @@
 
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameRoomAdmission.h"
 #include "academy/world/InGameRoomClass.h"
+#include "academy/world/InGameRoomSortingHat.h"
 #include "academy/world/InGameSlot.h"
+#include "academy/world/InGameStudent.h"
+#include "academy/world/PanAndZoom.h"
+#include "core/ui/UIBase.h"
 #include "core/ui/UISystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -28,11 +33,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
+#include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "player/ClassData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "academy/screens/PageStageUpgrade.h"
 #include "progression/PopupMission.h"
 #include "savedata/SaveBuffer.h"
 #include "tutorial/TutorialEntity.h"
@@ -207,7 +214,7 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   EXPECT_FALSE(welcome->Complete);
   Tap(game, CentreOf(ok->transform()));
   EXPECT_EQ(okClicks, 1);
-  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(1); }, 60));
+  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(1); }, 60 * 90));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1}));
 
   // Tutorial 2: the first class's free bubble opens it.
@@ -225,16 +232,26 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   ASSERT_NE(mission->GetTargetObject(), nullptr);
   int missionClicks = 0;
   mission->GetTargetObject()->GetComponent<engine::Button>()->onClick().AddListener([&] { ++missionClicks; });
+  // The missions show and the tutorial closes them within a frame: their opening is caught as it happens.
+  bool missionsOpened = ui.GetUI<PopupMission>([&](UIBase*) { missionsOpened = true; }) != nullptr;
   TapTarget(game, mission);
   EXPECT_EQ(missionClicks, 1);
-  EXPECT_TRUE(game.StepUntil([&] { return ui.isOpenUI<PopupMission>(); }, 120)) << "the missions did not open";
+  EXPECT_TRUE(game.StepUntil([&] { return missionsOpened; }, 120)) << "the missions did not open";
 
-  // The chain ends in free play.
+  // The tutorial closes the missions itself, and the chain ends in free play.
+  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(3); }, 300));
+  EXPECT_FALSE(ui.isOpenUI<PopupMission>()) << "the missions stayed open";
   ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
   EXPECT_FALSE(tutorial.IsActive(-1));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
-  ui.CloseUI<PopupMission>();
-  EXPECT_TRUE(game.StepUntil([&] { return quietMoment; }, 300)) << "the no-popup queue never ran";
+  // The sorted students' new grade brought its popups behind the missions; the player closes each.
+  EXPECT_TRUE(game.StepUntil(
+      [&] {
+        if (ui.GetOpenPopupCount() > 0) ui.ClosePopupAll();
+        return quietMoment;
+      },
+      600))
+      << "the no-popup queue never ran";
 
   // The class the tutorial opened takes students.
   InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
@@ -275,7 +292,7 @@ TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
   TapTarget(game, openClass);
   EXPECT_EQ(bubbleClicks, 1);
   ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
-  ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(2); }, 300));
+  ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(2); }, 60 * 90));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
 }
 
@@ -338,6 +355,148 @@ TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
     game.host.StepSeconds(20);
     EXPECT_GT(root.UserData().mainData->StageData->Money.Value(), before) << "the academy does not play on";
   }
+}
+
+// The world part of the first two tutorials: three tutorial students stand frozen at the gate until the office is
+// tapped; they walk in at the tutorial pace, the office's and the hat's first works take the tutorial time and
+// then the level times, each student leaves the hat at grade 2, class 101's first lesson takes the tutorial time
+// and the class tutorial ends 1.7 s after it.
+TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutorialTimes) {
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  TutorialSystem& tutorial = root.TutorialSystem();
+  constexpr float kTutorialTime = 1.5f;
+
+  auto* touch = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice"));
+  ASSERT_NE(touch, nullptr);
+  InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  auto* office = dynamic_cast<InGameRoomAdmissionTutorial*>(stage->GetRoomByOrder(1, false, -1, {}));
+  auto* hat = dynamic_cast<InGameRoomSortingHatTutorial*>(stage->GetRoomByOrder(2, false, -1, {}));
+  auto* classRoom = dynamic_cast<InGameRoomClassTutorial*>(stage->GetRoomByOrder(3, false, -1, {}));
+  ASSERT_TRUE(office && hat && classRoom);
+  ASSERT_EQ(stage->tutorialStudent.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    InGameStudent* s = stage->tutorialStudent[i].Get();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->speed, 0) << "tutorial student " << i << " is not frozen";
+    const engine::Vector3 at = s->transform()->position(), spot = stage->tutorialTransList[i]->position();
+    EXPECT_NEAR(at.x, spot.x, 0.1);
+    EXPECT_NEAR(at.y, spot.y, 0.1);
+  }
+  EXPECT_EQ(stage->studentPool.GetActiveList().size(), 3u) << "students other than the tutorial's arrived";
+  PanAndZoom* camera = root.InGameSystem().CurInGame->IngameCamera();
+  const engine::Vector3 officeAt = office->GetFocusTrans()->position(), cameraAt = camera->transform()->position();
+  EXPECT_NEAR(cameraAt.x, officeAt.x, 0.05) << "the camera is not on the office before the tap";
+  EXPECT_NEAR(cameraAt.y, officeAt.y, 0.05);
+  // The desks and seats open on a first launch: the first of each.
+  EXPECT_FLOAT_EQ(office->slotList[0]->GetWorkingTime(), kTutorialTime);
+  const engine::Vector3 frozenAt = stage->tutorialStudent[0]->transform()->position();
+  game.host.Step(120);
+  EXPECT_EQ(stage->tutorialStudent[0]->transform()->position().x, frozenAt.x) << "a student walked before the tap";
+
+  TapTarget(game, touch);
+  TutorialEntity* welcome = WaitForStep(game, "Welcome");
+  ASSERT_NE(welcome, nullptr);
+  Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
+  ASSERT_NE(WaitForStep(game, "FollowAdmission", 60), nullptr);
+  EXPECT_NEAR(stage->tutorialStudent[0]->speed, 1.0, 0.01) << "not the tutorial pace";
+  EXPECT_TRUE(camera->follow);
+  EXPECT_EQ(camera->followTrans.Get(), stage->tutorialStudent[0]->transform());
+  ASSERT_NE(WaitForStep(game, "FollowCamera", 60 * 30), nullptr);
+  EXPECT_FLOAT_EQ(hat->slotList[0]->GetWorkingTime(), kTutorialTime);
+  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(1); }, 60 * 60));
+  EXPECT_FALSE(camera->follow);
+
+  EXPECT_EQ(stage->tutorialStudent[0]->Grade, 2) << "the first student did not leave the hat at grade 2";
+  EXPECT_TRUE(TutorialSystem::tutorialStop) << "the academy does not wait for the class tutorial";
+
+  // Tutorial 2: the first lesson on the tutorial time, the end 1.7 s after it.
+  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  ASSERT_NE(openClass, nullptr);
+  EXPECT_TRUE(TutorialSystem::tutorialSpawnStop) << "arrivals go on while class 101 is taught";
+  TapTarget(game, openClass);
+  InGameSlot* lesson = nullptr;
+  ASSERT_TRUE(game.StepUntil(
+      [&] {
+        for (const auto& seat : classRoom->slotList)
+          if (seat && seat->IsSlotRunning) lesson = seat.Get();
+        return lesson != nullptr;
+      },
+      60 * 60))
+      << "no lesson began";
+  // The seat's time is the level's again as soon as the lesson has begun; the lesson keeps the tutorial's.
+  const int lessonStart = game.host.framesStepped();
+  ASSERT_TRUE(game.StepUntil([&] { return !lesson->IsSlotRunning; }, 600));
+  const int lessonEnd = game.host.framesStepped();
+  EXPECT_NEAR(lessonEnd - lessonStart, kTutorialTime * 60, 2) << "the first lesson did not take the tutorial time";
+  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(2); }, 300));
+  EXPECT_NEAR(game.host.framesStepped() - lessonEnd, 102, 3) << "the follow did not end 1.7 s after the lesson";
+  EXPECT_EQ(stage->studentPool.GetActiveList().size(), 3u) << "a student arrived during the class tutorial";
+  EXPECT_FALSE(TutorialSystem::tutorialSpawnStop);
+  EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
+  EXPECT_FALSE(camera->follow);
+  EXPECT_FALSE(TutorialSystem::tutorialStop);
+
+  // Three works each on the tutorial time, then the level times; every tutorial student sorted to grade 2.
+  ASSERT_TRUE(game.StepUntil(
+      [&] {
+        for (const auto& s : stage->tutorialStudent)
+          if (!s || s->Grade < 2) return false;
+        return !office->tutorialTimeSet && !hat->tutorialTimeSet;
+      },
+      60 * 60))
+      << "the students were not all sorted, or a room kept the tutorial time";
+  EXPECT_NE(office->slotList[0]->GetWorkingTime(), kTutorialTime);
+  EXPECT_NE(hat->slotList[0]->GetWorkingTime(), kTutorialTime);
+}
+
+// A kill once the tutorial students were made: the relaunch restores none of them and makes three fresh ones.
+TEST_F(TutorialPlay, AKillAfterTheTutorialStudentsWereMadeBringsThreeFreshOnes) {
+  const std::filesystem::path killed = folder.path() / "killed";
+  {
+    GameBoot game(settings);
+    ASSERT_TRUE(game.Boot());
+    ASSERT_NE(WaitForStep(game, "TouchOffice"), nullptr);
+    game.root()->UserData().Save(false);
+    game.host.Step(5);
+    std::filesystem::copy(settings.player, killed, std::filesystem::copy_options::recursive);
+  }
+  BootSettings again = settings;
+  again.player = killed;
+  GameBoot game(again);
+  ASSERT_TRUE(game.Boot());
+  ASSERT_NE(WaitForStep(game, "TouchOffice"), nullptr);
+  InGameAcademyStage* stage = game.root()->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  EXPECT_EQ(stage->studentPool.GetActiveList().size(), 3u) << "saved students came back beside the fresh ones";
+  ASSERT_EQ(stage->tutorialStudent.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const engine::Vector3 at = stage->tutorialStudent[i]->transform()->position(), spot = stage->tutorialTransList[i]->position();
+    EXPECT_NEAR(at.x, spot.x, 0.1);
+    EXPECT_NEAR(at.y, spot.y, 0.1);
+  }
+}
+
+// The last class of stage 1 opened through its record brings tutorial 11 at a quiet moment: the stage button is
+// tapped and the stage page opens; the key is saved.
+TEST_F(TutorialPlay, OpeningTheLastClassBringsTheStageTutorialToTheStagePage) {
+  settings.tutorials = false;
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1) && root.InGameSystem().InitPopupDone; }, 900));
+  const auto record = root.UserData().mainData->StageData->GetClassData(108);
+  ASSERT_NE(record, nullptr);
+  record->isOpen.SetValue(true);
+  auto* touch = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchStage", 600));
+  ASSERT_NE(touch, nullptr);
+  ASSERT_NE(touch->GetTargetObject(), nullptr) << "the stage button is not registered";
+  TapTarget(game, touch);
+  ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(11); }, 300));
+  const auto* page = root.UISystem().GetUI<PageStageUpgrade>();
+  EXPECT_TRUE(page && page->gameObject()->activeInHierarchy()) << "the stage page is not open";
+  const std::vector<int> saved = SavedTutorials(settings.player / "Master.dat");
+  EXPECT_NE(std::find(saved.begin(), saved.end(), 11), saved.end());
 }
 
 }  // namespace

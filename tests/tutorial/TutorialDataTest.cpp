@@ -54,6 +54,8 @@ std::vector<int> TargetsOf(const TutorialEntity* step) {
     if (auto* h = dynamic_cast<const TutorialEntityPressWaitCountHighLight*>(step)) ids.push_back(h->highlightID);
   }
   if (auto* focus = dynamic_cast<const TutorialEntityFocus*>(step)) ids.push_back(focus->id);
+  if (auto* zoom = dynamic_cast<const TutorialEntityFocusZoom*>(step)) ids.push_back(zoom->id);
+  if (auto* follow = dynamic_cast<const TutorialEntityFollowBase*>(step)) ids.push_back(follow->id);
   return ids;
 }
 

@@ -74,6 +74,7 @@ class TutorialFixture : public ::testing::Test {
     fs::create_directories(data / "Tutorial");
     for (const auto& entry : fs::directory_iterator(boottest::ShippedData()))
       if (entry.path().filename() != "Tutorial") fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+    PrepareData();
     logId = engine::Log::Subscribe([this](engine::LogType type, const std::string& text) {
       if (type == engine::LogType::Warning) warnings.push_back(text);
       if (type == engine::LogType::Error) errors.push_back(text);
@@ -94,6 +95,9 @@ class TutorialFixture : public ::testing::Test {
     engine::Log::Unsubscribe(logId);
   }
 
+  // Changes the test's data folder before the game boots.
+  virtual void PrepareData() {}
+
   TutorialSystem& tutorial() { return root->TutorialSystem(); }
   UserDataSystem& user() { return root->UserData(); }
   // Serves a fixture as the template of `key`.
@@ -103,6 +107,8 @@ class TutorialFixture : public ::testing::Test {
   }
   void ServeText(const std::string& text, int key) {
     std::ofstream(data / "Tutorial" / (tutorial().LoadMapData.at(key) + ".json")) << text;
+    // A template loaded before stays cached while unused; the next load must read the new text.
+    engine::AssetStore::ReleaseUnusedAssets();
   }
   bool Step(const std::function<bool()>& until, int frames = 60) { return game->host.StepUntil(until, frames); }
   TutorialMap* Head() {
@@ -131,6 +137,46 @@ class TutorialFixture : public ::testing::Test {
     }
     return out;
   }
+  // A template of one step of `type` with `fields` (JSON members), and a hidden UI rectangle "Mask".
+  static std::string SingleStep(const std::string& type, const std::string& fields) {
+    return R"({"type": "Template", "root": {"components": [{"type": "TutorialMap", "fields": {"tutoNum": 1}}],
+      "children": [{"name": "Mask", "active": false, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                   {"name": "Step", "active": false,
+                    "components": [{"type": ")" + type + R"(", "fields": {)" + fields + R"(}}]}]}})";
+  }
+  // Serves `text` under `key` (uncleared first), requests it and returns its first step once it has started.
+  TutorialEntity* Begin(const std::string& text, int key = 1) {
+    user().Tutorial.Remove(key);
+    ServeText(text, key);
+    tutorial().StartTutorial(key, false);
+    if (!Step([&] { return Head() && Head()->curEntity; })) return nullptr;
+    return Head()->curEntity.Get();
+  }
+  // Serves `text` under `key` (uncleared first) and runs it to its end, at most `frames` frames.
+  bool RunThrough(const std::string& text, int frames = 10, int key = 1) {
+    user().Tutorial.Remove(key);
+    ServeText(text, key);
+    tutorial().StartTutorial(key, false);
+    return Step([&] { return user().Tutorial.Contains(key) && !tutorial().IsActive(-1); }, frames);
+  }
+  // Frames until `step` completes (or is gone), at most `frames`; -1 when it did not.
+  int FramesUntilDone(TutorialEntity* step, int frames) {
+    engine::Ref<TutorialEntity> alive(step);
+    for (int i = 0; i <= frames; ++i) {
+      if (!alive.Get() || alive->Complete) return i;
+      game->host.Step();
+    }
+    return -1;
+  }
+  InGameAcademyStage* Stage() { return root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get(); }
+  // The three frozen tutorial students of a first launch, at spots 0 to 2.
+  void MakeTutorialStudents() {
+    InGameAcademyStage* stage = Stage();
+    stage->tutorialStudent.clear();
+    for (int i = 0; i < 3; ++i) stage->CreateTutorialStudent(i);
+    ASSERT_TRUE(Step([&] { return stage->tutorialStudent.size() == 3; }, 120));
+  }
+
   size_t UiRootChildren() const { return root->UISystem().UIRootT()->childCount(); }
 
   boottest::TempFolder folder{"kr_tutorial"};
