@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "academy/economy/FeedbackSystem.h"
@@ -15,6 +16,7 @@
 #include "academy/screens/ItemManageReview.h"
 #include "academy/screens/PopupBottomAdmission.h"
 #include "academy/screens/PopupFeedbackEffciency.h"
+#include "academy/screens/PopupManage.h"
 #include "academy/screens/PopupManageReview.h"
 #include "core/config/Config.h"
 #include "core/ui/ChildObjectPicker.h"
@@ -139,6 +141,67 @@ TEST(FeedbackReviewPlay, TheRatioTheTwoComplaintsAndTheRecycledListWithItsFilter
   ASSERT_TRUE(play.Tap(first->btn.Get()));
   ASSERT_TRUE(play.StepUntil([&] { return play.ui().isOpenUI<PopupBottomAdmission>(); }, 240));
   EXPECT_FALSE(play.ui().isOpenUI<PopupManageReview>());
+}
+
+// The manage and review popups only read: closing them leaves the feedback as it was, and the game started again
+// from "Master.dat" shows the same ratio, complaints and list.
+TEST(FeedbackReviewPlay, ThePopupsWriteNothingAndARelaunchShowsTheSameReview) {
+  PlayDriver play("kr_feedback_relaunch");
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4},
+                          .money = BigInteger(1000),
+                          .more = [](GameRoot& root) {
+                            Save(root, {Feed(F::FB_WaitLineBad_Class, 101), Feed(F::FB_WaitLineBad_Addmiss, 1),
+                                        Feed(F::FB_WaitLineBad_Addmiss, 1)});
+                            for (int i = 0; i < 3; ++i) Save(root, {Feed(F::FB_ClassGood, 101)});
+                          }}));
+  auto saved = [&] {
+    std::vector<SaveFeedBackData> list;
+    const FeedBackData& data = *play.root().UserData().mainData->StageData->FeedBackData;
+    for (int i = 0; i < data.saveFeedList.Count(); ++i) list.push_back(data.saveFeedList[i]);
+    return list;
+  };
+  struct Seen {
+    std::string ratio;
+    std::vector<std::pair<int, int>> complaints;
+    std::vector<SaveFeedBackData> list;
+  };
+  auto look = [&]() -> Seen {
+    PopupManageReview* popup = OpenReview(play);
+    EXPECT_NE(popup, nullptr);
+    if (!popup) return {};
+    Seen seen{popup->ratioText->text(), {}, popup->dataList};
+    for (const auto& item : popup->itemList)
+      if (item) seen.complaints.emplace_back(item->data.type, item->data.targetIdx);
+    // Through the filters and back, then closed.
+    for (auto filter : {PopupManageReview::Filter::Bad, PopupManageReview::Filter::Good, PopupManageReview::Filter::All}) {
+      popup->SwitchDropDown();
+      play.StepSeconds(0.1);
+      popup->OnClickFilter(static_cast<int>(filter));
+    }
+    popup->Hide();
+    play.StepSeconds(0.6);
+    return seen;
+  };
+
+  const std::vector<SaveFeedBackData> before = saved();
+  ASSERT_EQ(before.size(), 6u);
+  play.ui().OpenUI<PopupManage>();
+  PopupManage* manage = play.UntilShown<PopupManage>();
+  ASSERT_NE(manage, nullptr);
+  manage->Hide();
+  play.StepSeconds(0.6);
+  const Seen first = look();
+  EXPECT_EQ(first.ratio, "50%");
+  EXPECT_EQ(first.complaints.size(), 2u);
+  EXPECT_EQ(first.list.size(), 6u);
+  EXPECT_EQ(saved(), before) << "the popups changed the feedback";
+
+  play.root().UserData().Save(true);
+  ASSERT_TRUE(play.Relaunch(1));
+  const Seen again = look();
+  EXPECT_EQ(again.ratio, first.ratio);
+  EXPECT_EQ(again.complaints, first.complaints);
+  EXPECT_EQ(again.list, first.list);
 }
 
 TEST(FeedbackReviewPlay, WithNothingSavedTheReviewIsPerfectAndTheListEmpty) {

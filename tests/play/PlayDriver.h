@@ -186,6 +186,15 @@ class PlayDriver {
   }
   const engine::RenderSystem* Renderer() const { return renderer_; }
 
+  // The game killed and started again from what is on disk; whether it reached the main mode at `stage`.
+  ::testing::AssertionResult Relaunch(int stage) {
+    game_.reset();
+    Boot();
+    if (!game_ || !InMain(stage)) return ::testing::AssertionFailure() << "relaunch: " << Summary();
+    game_->host.Step(30);
+    return ::testing::AssertionSuccess();
+  }
+
   // "Master.dat" as it is on disk now, verified; its bytes stay in `bytes`.
   std::optional<Kestrune::Data::SaveReadResult> ReadSave(std::vector<uint8_t>& bytes) const {
     std::ifstream in(settings_.player / "Master.dat", std::ios::binary);
