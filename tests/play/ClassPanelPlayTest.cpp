@@ -441,7 +441,7 @@ TEST(ClassPanelPlay, TheClassPanelDrawnOverTheLowerHalfWithItsThreeTracks) {
   EXPECT_EQ(panel->stepLevelText->text(), "Lv.11");
   EXPECT_EQ(panel->stepNameText->text(), "Apprentice");
   EXPECT_TRUE(Shown(panel->stepUpBtn.Get()));
-  EXPECT_EQ(panel->seatCountText->text(), "4 seats");
+  EXPECT_EQ(panel->seatCountText->text(), "×4");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Shown(panel->seatObjArr[static_cast<size_t>(i)].Get()), i < 4) << i;
   EXPECT_TRUE(Shown(panel->seatMaxObj.Get()));
   EXPECT_TRUE(Shown(panel->timeUpBtn.Get()));

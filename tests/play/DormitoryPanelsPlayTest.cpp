@@ -370,7 +370,7 @@ TEST(DormitoryPanelsShot, TheDormitoryPanelDrawnOverTheLowerHalf) {
   EXPECT_FALSE(TextOf(panel->titleText).empty());
   EXPECT_EQ(TextOf(panel->rewardText),
             KrUtility::CalculateMoneyToShortString(play.root().StageSupportManager().GetHouseTotalReward(1001)));
-  EXPECT_EQ(TextOf(panel->bedText), "2 seats");
+  EXPECT_EQ(TextOf(panel->bedText), "×2");
   EXPECT_EQ(TextOf(panel->bedPriceText), KrUtility::CalculateMoneyToString(panel->bedPrice));
   EXPECT_FALSE(TextOf(panel->timePriceText).empty());
   EXPECT_FALSE(Shown(panel->leftBtn.Get()));

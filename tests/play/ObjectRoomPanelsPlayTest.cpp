@@ -224,7 +224,7 @@ TEST_F(ObjectRoomPanelsPlay, TheCafeteriaUnlocksTheNextObjectBuysTablesToTheLast
   EXPECT_FALSE(Shown(panel->tableUpBtn.Get()));
   EXPECT_FALSE(Shown(panel->tableUpDisableBtn.Get()));
   EXPECT_EQ(TextOf(panel->tableText),
-            std::to_string(cafe->firstTableCount() + Economy().GetCafeteriaTableAddSeatLevel(1, last)) + " seats");
+            "×" + std::to_string(cafe->firstTableCount() + Economy().GetCafeteriaTableAddSeatLevel(1, last)));
   ASSERT_EQ(panel->tableList.size(), 7u);
   for (size_t i = 0; i < panel->tableList.size(); ++i)
     EXPECT_EQ(Shown(panel->tableList[i]->FindChild("lock")), static_cast<int>(i) >= last) << "picture " << i;
@@ -279,7 +279,7 @@ TEST_F(ObjectRoomPanelsPlay, TheLibraryAddsASeatTheWorldUsesAtOnceAndShowsTheLev
   ASSERT_NE(panel, nullptr);
   LibraryData& record = *Data().GetLibraryData(1);
   EXPECT_EQ(TextOf(panel->titleText), "Old Library");
-  EXPECT_EQ(TextOf(panel->seatText), "1 seats");
+  EXPECT_EQ(TextOf(panel->seatText), "×1");
   ASSERT_EQ(panel->seatList.size(), 6u);
 
   // A seat: its price spent, and the library serves one more place at once.
@@ -290,7 +290,7 @@ TEST_F(ObjectRoomPanelsPlay, TheLibraryAddsASeatTheWorldUsesAtOnceAndShowsTheLev
   ASSERT_TRUE(play.Tap(panel->seatUpBtn.Get()));
   EXPECT_EQ(record.seatlevel.Value(), 2);
   EXPECT_EQ(Money(), before - price);
-  EXPECT_EQ(TextOf(panel->seatText), "2 seats");
+  EXPECT_EQ(TextOf(panel->seatText), "×2");
   EXPECT_EQ(library->activeSlotCount, slots + 1);
   EXPECT_FALSE(Shown(panel->seatList[1]->FindChild("lock")));
   EXPECT_TRUE(Shown(panel->seatList[2]->FindChild("lock")));
@@ -587,7 +587,7 @@ TEST(ObjectRoomPanelsShot, TheCafeteriaPanelDrawnOverTheLowerHalf) {
   EXPECT_FALSE(TextOf(panel->objNameText).empty());
   EXPECT_FALSE(TextOf(panel->objDescText).empty());
   EXPECT_EQ(TextOf(panel->objPriceText[0]), KrUtility::CalculateMoneyToString(panel->objPrice));
-  EXPECT_EQ(TextOf(panel->tableText), "4 seats");
+  EXPECT_EQ(TextOf(panel->tableText), "×4");
   EXPECT_NE(TextOf(panel->timeText).find(" sec"), std::string::npos) << TextOf(panel->timeText);
   EXPECT_FALSE(TextOf(panel->timePriceText).empty());
   EXPECT_FLOAT_EQ(panel->timeProgress->fillAmount(), 4.0f / 15.0f);
