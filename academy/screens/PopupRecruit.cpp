@@ -1,6 +1,7 @@
 #include "academy/screens/PopupRecruit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "academy/economy/MarketingSystem.h"
@@ -408,8 +409,9 @@ void PopupRecruit::OnChangeRecruitValue() {
   GameRoot* root = Root();
   if (!root) return;
   const RecruitSystem& recruit = root->RecruitSystem();
-  SetText(valueText, LocalizeExtension::GetFormat(Config::Localize(), PersonMinuteKey,
-                                                  engine::FormatArg(static_cast<double>(recruit.recruitStudent))));
+  // Two decimals at most: the float's own digits (4.8 reads 4.80000019) mean nothing to a player.
+  const double perMinute = std::round(static_cast<double>(recruit.recruitStudent) * 100.0) / 100.0;
+  SetText(valueText, LocalizeExtension::GetFormat(Config::Localize(), PersonMinuteKey, perMinute));
   const int a = static_cast<int>(recruit.recruitAddValue.Value());
   SetText(effectValueText, std::string(a >= 1 ? "+" : "") + std::to_string(a) + "%");
 

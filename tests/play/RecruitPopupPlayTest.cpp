@@ -2,10 +2,11 @@
 // raises spend their price and shorten the recruit time; the first advertisement campaign starts without an ad;
 // closing brings the trio, the camera and the toast; reopened, the campaign locks the toggles; after its end a
 // money campaign costs exactly its price and cannot be started twice. The save holds level and campaign. Edge
-// rows: the top level, a used-up row counting down to the reset, a negative bonus.
+// rows: the top level, a used-up row counting down to the reset, a negative bonus, a stage without the camera's spot.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ TEST_F(RecruitPopupPlay, RaisesTheFirstAdvertCampaignTheTrioThenAPricedMoneyCamp
   EXPECT_EQ(TextOf(popup->marketingCountList[0]), "5/5");
   EXPECT_EQ(TextOf(popup->marketingCountList[1]), "3/3");
   EXPECT_EQ(TextOf(popup->personText), std::to_string(popup->tdList.back()->efficiency_value()) + "%");
+
+  const double perMinute = std::round(static_cast<double>(root().RecruitSystem().recruitStudent) * 100.0) / 100.0;
+  EXPECT_EQ(TextOf(popup->valueText), LocalizeExtension::GetFormat(Config::Localize(), "str_effciency_person_minute", perMinute));
+  EXPECT_EQ(TextOf(popup->valueText).find("0000"), std::string::npos) << TextOf(popup->valueText);
 
   // Level 1 is free: the raise spends nothing; level 2 costs its row's gold.
   EXPECT_EQ(TextOf(popup->upBtnText), L("str_free"));
@@ -281,6 +286,22 @@ TEST_F(RecruitPopupPlay, TheTopLevelAUsedUpRowAndANegativeBonus) {
   EXPECT_EQ(TextOf(popup->effectValueText), "0%");
   for (const auto& w : popup->warningObjs) EXPECT_FALSE(w->activeSelf());
   root().RecruitSystem().feedbackAddValue = {};
+
+  // A stage without tutorial spot 2: a started campaign still brings the trio and the toast, the camera stays.
+  stage().tutorialTransList.resize(2);
+  const engine::Vector3 eye = play.Eye()->transform()->position();
+  const size_t before = stage().studentPool.GetActiveList().size();
+  popup->OnChangeMarketing(static_cast<int>(popup->tdList.size()) - 1, true);
+  popup->OnClickAdsMarketingBtn();
+  ASSERT_NE(campaign().applyIndex, -1);
+  ASSERT_TRUE(play.Tap(popup->popupCloseBtn.Get()));
+  play.StepSeconds(1.0);
+  EXPECT_GE(stage().studentPool.GetActiveList().size(), before + 3);
+  EXPECT_NEAR(play.Eye()->transform()->position().x, eye.x, 0.01f);
+  EXPECT_NEAR(play.Eye()->transform()->position().y, eye.y, 0.01f);
+  auto* toast = play.ui().GetUI<PopupToastmessageSimple>();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->Line(), L("str_makreting_start_toast"));
 }
 
 // The money price follows the academy reward at enabling: 1,000 and a factor of 60 make 59,400.
