@@ -52,4 +52,19 @@ bool MissionSystem::IsActivePromoteMission(int index, const Mission_DataData*& d
   return false;
 }
 
+bool MissionSystem::IsActiveRecruitMission(const Mission_DataData*& data) const {
+  data = nullptr;
+  for (size_t slot = 0; slot < missionQueue.size(); ++slot) {
+    if (missionQueue[slot].empty() || IsClear[slot].Value()) continue;
+    const Mission_DataData* row = missionQueue[slot].front();
+    if (!row) continue;
+    const auto type = static_cast<MissionType>(row->mission_type());
+    if (type == MissionType::MarketingCount || type == MissionType::RecruitUpgrade) {
+      data = row;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace Kestrune

@@ -103,6 +103,9 @@ class MissionSystem {
   // Whether the current mission of a slot, not yet cleared, concerns promotion room or lane `index`: a promotion
   // into a grade that room leads to, or an upgrade of the room; `data` is its row (null when there is none).
   bool IsActivePromoteMission(int index, const Mission_DataData*& data) const;
+  // Whether the current mission of a slot, not yet cleared, is a recruit raise or a campaign count; `data` is
+  // its row (null when there is none).
+  bool IsActiveRecruitMission(const Mission_DataData*& data) const;
 
   // The missions whose progress is a time that must fall to the goal.
   static bool IsTimeMission(MissionType type) {
