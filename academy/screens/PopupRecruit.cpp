@@ -6,6 +6,8 @@
 
 #include "academy/economy/MarketingSystem.h"
 #include "academy/economy/RecruitSystem.h"
+#include "academy/screens/PopupFeedbackEffciency.h"
+#include "academy/screens/PopupManageReview.h"
 #include "academy/screens/PromotePageParts.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -155,7 +157,10 @@ void PopupRecruit::Awake() {
   if (ButtonPressed* up = upBtn.Get()) up->OnPressed.AddListener(on(&PopupRecruit::OnClickLvUp));
   if (engine::Button* up = upDisableBtn.Get()) up->onClick().AddListener(on(&PopupRecruit::OnClickLvUp));
   if (engine::Button* manage = manageBtn.Get()) manage->onClick().AddListener(on(&PopupRecruit::OnClickManage));
-  // The feedback efficiency popup that ratioInfo opens comes with the feedback screens.
+  if (engine::Button* info = ratioInfo.Get())
+    info->onClick().AddListener([] {
+      if (GameRoot* r = GameRoot::GetInstance()) r->UISystem().OpenUI<PopupFeedbackEffciency>();
+    });
 
   const Tables* tables = Tables::Instance();
   recruitTable = tables ? tables->GetTable<Student_Recruit>() : nullptr;
@@ -621,8 +626,8 @@ void PopupRecruit::OnClickAdsMarketingBtn() {
 }
 
 void PopupRecruit::OnClickManage() {
-  // The review popup it opens comes with the class management screens.
   Hide();
+  if (GameRoot* root = Root()) root->UISystem().OpenUI<PopupManageReview>();
 }
 
 }  // namespace Kestrune

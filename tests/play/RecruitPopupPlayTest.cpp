@@ -12,6 +12,8 @@
 
 #include "academy/economy/MarketingSystem.h"
 #include "academy/economy/RecruitSystem.h"
+#include "academy/screens/PopupFeedbackEffciency.h"
+#include "academy/screens/PopupManageReview.h"
 #include "academy/screens/PopupRecruit.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
@@ -313,6 +315,22 @@ TEST_F(RecruitPopupPlay, TheMoneyPriceIsTheFactorTimesTheRewardLessOnePercent) {
   EXPECT_EQ(popup->GetPrice(60), BigInteger(59400));
   popup->baseReward = BigInteger(7);
   EXPECT_EQ(popup->GetPrice(3), BigInteger(21)) << "21 / 100 truncates to nothing off";
+}
+
+// The feedback links: the ratio's info button opens the efficiency bands over the popup; the manage button closes
+// the popup and opens the students' review.
+TEST_F(RecruitPopupPlay, TheRatioInfoOpensTheBandsAndTheManageButtonTheReview) {
+  PopupRecruit* popup = OpenFromTheWorld();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(play.Tap(popup->ratioInfo.Get()));
+  PopupFeedbackEffciency* bands = play.UntilShown<PopupFeedbackEffciency>();
+  ASSERT_NE(bands, nullptr);
+  EXPECT_TRUE(play.ui().isOpenUI<PopupRecruit>());
+  bands->Hide();
+  play.StepSeconds(0.6);
+  ASSERT_TRUE(play.Tap(popup->manageBtn.Get()));
+  EXPECT_NE(play.UntilShown<PopupManageReview>(), nullptr);
+  EXPECT_FALSE(play.ui().isOpenUI<PopupRecruit>());
 }
 
 }  // namespace
