@@ -4,6 +4,8 @@
 // into a fresh list at every opening (the old one destroyed). Counters: the items alive after ten openings.
 // The feedback review of a stage holding 1,000 synthetic feedbacks: each opening fills the recycled list, against
 // a list that makes one cell per feedback at every opening. Counters: the cells alive.
+// The manager page of a booted game (the shipped stage 1): a second opening, which sets its kept cells again, against
+// one new cell per manager row at every opening.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,8 +20,11 @@
 #include "BenchRatio.h"
 #include "academy/screens/ItemManageFeedBackSlot.h"
 #include "academy/screens/ItemStudent.h"
+#include "academy/screens/ItemManagerInfo.h"
+#include "academy/screens/PageManager.h"
 #include "academy/screens/PopupManageReview.h"
 #include "academy/screens/PageStudent.h"
+#include "core/tables/ManagerTables.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/TableValidator.h"
 #include "core/tables/Tables.h"
@@ -30,12 +35,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/testing/HeadlessHost.h"
+#include "core/ui/UISystem.h"
+#include "game/GameRoot.h"
 #include "game/GameSystems.h"
 #include "player/FeedBackData.h"
 #include "player/StageData.h"
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "tests/game/GameBootSupport.h"
 #include "ui/RecycleScrollRect.h"
 
 using namespace Kestrune;
@@ -115,9 +123,14 @@ struct Collection {
   }
 };
 
-Collection& Shared() {
-  static Collection c;
+// One engine at a time: the manager page's cases, which boot a whole game, end the collection first.
+std::unique_ptr<Collection>& SharedSlot() {
+  static std::unique_ptr<Collection> c;
   return c;
+}
+Collection& Shared() {
+  if (!SharedSlot()) SharedSlot() = std::make_unique<Collection>();
+  return *SharedSlot();
 }
 
 void Open(PageStudent* page) {
@@ -252,11 +265,72 @@ void BM_ReviewFreshList(benchmark::State& state) {
 }
 BENCHMARK(BM_ReviewFreshList)->Unit(benchmark::kMicrosecond);
 
+// ---- The manager page
+
+// The page as a booted game's screen manager keeps it after its first showing, on stage 1 of the shipped data.
+struct Managers {
+  boottest::TempFolder folder{"kr_list_bench_managers"};
+  std::unique_ptr<boottest::GameBoot> game;
+  PageManager* page = nullptr;
+  std::vector<const Manager_InfoData*> rows;
+
+  Managers() {
+    SharedSlot().reset();
+    boottest::BootSettings settings;
+    settings.player = folder.path() / "player";
+    game = std::make_unique<boottest::GameBoot>(settings);
+    if (!game->Boot() || !game->host.StepUntil([&] { return boottest::InMainModeAt(*game->root(), 1); }, 900)) return;
+    game->root()->UISystem().OpenUI<PageManager>();
+    game->host.StepUntil([&] { return (page = game->root()->UISystem().GetUI<PageManager>()) && page->IsShowDone(); },
+                         600);
+    if (const auto* table = game->root()->Tables().GetTable<Manager_Info>())
+      for (const auto& row : table->DataList())
+        if (row->stage() == 1) rows.push_back(row.get());
+  }
+};
+
+// A second opening: the cells the page kept are set again for the stage's rows.
+void BM_ManagerPageLaterOpening(benchmark::State& state) {
+  Managers m;
+  if (!m.page || m.page->managerList.empty()) return state.SkipWithError("the manager page did not open");
+  m.page->OnShowBefore();
+  for (auto _ : state) m.page->OnShowBefore();
+  state.counters["cells"] = static_cast<double>(m.page->managerList.size());
+  state.counters["rows"] = static_cast<double>(m.rows.size());
+}
+BENCHMARK(BM_ManagerPageLaterOpening)->Unit(benchmark::kMicrosecond);
+
+// The same rows, one cell made for each from the page's first cell at every opening (the old ones destroyed).
+void BM_ManagerFreshCells(benchmark::State& state) {
+  Managers m;
+  if (!m.page || m.page->managerList.empty()) return state.SkipWithError("the manager page did not open");
+  ItemManagerInfo* model = m.page->managerList.front().Get();
+  engine::Transform* parent = model->transform()->parent();
+  std::vector<engine::GameObject*> list;
+  size_t alive = 0;
+  int openings = 0;
+  for (auto _ : state) {
+    for (engine::GameObject* old : list) engine::DestroyImmediate(old);
+    list.clear();
+    for (const Manager_InfoData* row : m.rows) {
+      engine::GameObject* copy = engine::Instantiate(model->gameObject(), parent);
+      copy->GetComponent<ItemManagerInfo>()->Set(row);
+      list.push_back(copy);
+    }
+    if (++openings == 10) alive = list.size() + m.page->managerList.size();
+  }
+  benchmark::DoNotOptimize(list.data());
+  for (engine::GameObject* old : list) engine::DestroyImmediate(old);
+  state.counters["cells_after_10"] = static_cast<double>(alive);
+}
+BENCHMARK(BM_ManagerFreshCells)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return benchratio::Main(argc, argv,
                           {{"BM_CollectionLaterOpening", "BM_FreshListOpening"},
                            {"BM_CollectionFirstOpening", "BM_FreshListOpening"},
-                           {"BM_ReviewOpening", "BM_ReviewFreshList"}});
+                           {"BM_ReviewOpening", "BM_ReviewFreshList"},
+                           {"BM_ManagerPageLaterOpening", "BM_ManagerFreshCells"}});
 }
