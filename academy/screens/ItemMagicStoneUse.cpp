@@ -3,6 +3,7 @@
 #include <string>
 
 #include "academy/economy/MagicStoneSystem.h"
+#include "academy/screens/UpgradeStep.h"
 #include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ManagerTables.h"
@@ -126,7 +127,7 @@ engine::Transform* ItemMagicStoneUse::GetUpBtnTrans() const {
 }
 
 engine::BigInteger ItemMagicStoneUse::Discounted(const engine::BigInteger& price, int percent) {
-  return price - price * engine::BigInteger(percent) / engine::BigInteger(100);
+  return UpgradeStep::Discounted(price, percent);
 }
 
 void ItemMagicStoneUse::Init(int idx) {

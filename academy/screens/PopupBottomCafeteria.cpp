@@ -224,10 +224,7 @@ void PopupBottomCafeteria::RefreshTable(int level) {
     return;
   }
   Show(tableUpBtn.Get(), tableUpDisableBtn.Get(), true);
-  GameRoot* root = GameRoot::GetInstance();
-  const int discount = root ? root->TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Cost_Room) : 0;
-  const engine::BigInteger gold(row->upgrade_gold());
-  tablePrice = gold - gold * engine::BigInteger(discount) / engine::BigInteger(100);
+  tablePrice = UpgradeStep::Discounted(engine::BigInteger(row->upgrade_gold()), UpgradeStep::RoomCostDiscount());
   SetText(tablePriceText, KrUtility::CalculateMoneyToString(tablePrice));
   tableFame = row->get_point();
   SetAffordable(tableUpBtn.Get(), tableUpDisableBtn.Get(), StageMoney() >= tablePrice);

@@ -240,10 +240,8 @@ void PopupBottomClass::OnChangeSeat() {
     }
     const Gold_MultipleData* multiple = root->StageSupportManager().goldMultipleData();
     seatPrice = ProjectUtility::Multiply(engine::BigInteger(row->upgrade_gold()), multiple ? multiple->upgrade_gold() : 1);
-    const int64_t discount =
-        int64_t{root->TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Cost_Room)} +
-        root->ManagerSystem().GetLegendManagerStat(LegendManagerStat::DiscountSeat);
-    seatPrice = seatPrice - seatPrice * engine::BigInteger(discount) / engine::BigInteger(int64_t{100});
+    seatPrice = UpgradeStep::Discounted(seatPrice, int64_t{UpgradeStep::RoomCostDiscount()} +
+                                                       root->ManagerSystem().GetLegendManagerStat(LegendManagerStat::DiscountSeat));
     SetText(seatUpBtnText, KrUtility::CalculateMoneyToString(seatPrice));
     const bool noManagers = !root->ContentsOpenSystem().IsOpen(ContentsOpenIndex::Manager) &&
                             !root->TutorialSystem().IsActive(kManagerTutorial);

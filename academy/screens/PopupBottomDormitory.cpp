@@ -286,10 +286,7 @@ void PopupBottomDormitory::RefreshBed(int level) {
     return;
   }
   Show(bedUpBtn.Get(), bedUpDisableBtn.Get(), true);
-  GameRoot* root = GameRoot::GetInstance();
-  const int discount = root ? root->TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Cost_Room) : 0;
-  const engine::BigInteger& gold = row->upgrade_gold();
-  bedPrice = gold - gold * engine::BigInteger(discount) / engine::BigInteger(100);
+  bedPrice = UpgradeStep::Discounted(engine::BigInteger(row->upgrade_gold()), UpgradeStep::RoomCostDiscount());
   SetText(bedPriceText, KrUtility::CalculateMoneyToString(bedPrice));
   bedFame = row->get_point();
   SetAffordable(bedUpBtn.Get(), bedUpDisableBtn.Get(), StageMoney() >= bedPrice);

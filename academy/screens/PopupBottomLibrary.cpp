@@ -213,10 +213,7 @@ void PopupBottomLibrary::RefreshSeat(int level) {
     return;
   }
   Show(seatUpBtn.Get(), seatUpDisableBtn.Get(), true);
-  GameRoot* root = GameRoot::GetInstance();
-  const int discount = root ? root->TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Cost_Room) : 0;
-  const engine::BigInteger gold(row->upgrade_gold());
-  tablePrice = gold - gold * engine::BigInteger(discount) / engine::BigInteger(100);
+  tablePrice = UpgradeStep::Discounted(engine::BigInteger(row->upgrade_gold()), UpgradeStep::RoomCostDiscount());
   SetText(seatPriceText, KrUtility::CalculateMoneyToString(tablePrice));
   tableFame = row->get_point();
   SetAffordable(seatUpBtn.Get(), seatUpDisableBtn.Get(), StageMoney() >= tablePrice);

@@ -7,9 +7,19 @@
 #include "game/ProjectUtility.h"
 #include "minigames/MiniGameSystem.h"
 #include "player/UserDataSystem.h"
+#include "progression/TrophySystem.h"
 #include "progression/PiggyBankSystem.h"
 
 namespace Kestrune {
+
+engine::BigInteger UpgradeStep::Discounted(const engine::BigInteger& price, int64_t percent) {
+  return price - price * engine::BigInteger(percent) / engine::BigInteger(int64_t{100});
+}
+
+int UpgradeStep::RoomCostDiscount() {
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? root->TrophySystem().GetValueTrophy(TrophySystem::TrophyType::Main_Cost_Room) : 0;
+}
 
 bool UpgradeStep::CheckMoney(const engine::BigInteger& price) {
   return ProjectUtility::CheckCost(Config::TypeCurrency, Config::IdMoney, price, true);

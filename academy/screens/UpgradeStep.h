@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The steps every upgrade button of the facility panels is made of. A handler lists its steps in its own order
 // and stops at the first check that fails, with nothing changed:
 //
@@ -26,6 +28,10 @@ struct UpgradeStep {
   static constexpr float FameEndDelay = 0.5f;
   static constexpr const char* OpenSound = "OpenObject";
 
+  // A price less `percent` % (the trophies' and legendary managers' cuts), in whole money.
+  static engine::BigInteger Discounted(const engine::BigInteger& price, int64_t percent);
+  // The room-cost trophy's cut, in percent; 0 without a game.
+  static int RoomCostDiscount();
   // Guard: a price below 0 is nothing to buy.
   static bool HasPrice(const engine::BigInteger& price) { return price >= engine::BigInteger(0); }
   // Money check: short money opens the quick buy for what is missing.
