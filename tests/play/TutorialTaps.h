@@ -1,0 +1,152 @@
+#pragma once
+
+// A player's finger on the running tutorial, for play tests: waits for a named step of the map that runs, taps a
+// tap step's target inside its click area (first checking that a tap outside does nothing), holds a press step's
+// target until it has counted its presses, and reads the cleared tutorials back from "Master.dat".
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameBootSupport.h"
+#include "game/GameRoot.h"
+#include "savedata/SaveBuffer.h"
+#include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialEntityTouch.h"
+#include "tutorial/TutorialMap.h"
+#include "tutorial/TutorialSystem.h"
+
+namespace tutorialtaps {
+
+inline engine::Vector2 CentreOf(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// A press and a release a frame apart, as a finger gives them.
+inline void Tap(boottest::GameBoot& game, engine::Vector2 at) {
+  engine::Input::InjectPointerDown(at);
+  game.host.Step(1);
+  engine::Input::InjectPointerUp(at);
+  game.host.Step(1);
+}
+
+// The middle of a part of an overlay canvas.
+inline engine::Vector2 CentreOf(const engine::Transform* t) {
+  engine::Vector3 c[4];
+  static_cast<const engine::RectTransform*>(t)->GetWorldCorners(c);
+  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The running map's current step once it is `name` and has started; null when it does not come in time.
+inline Kestrune::TutorialEntity* WaitForStep(boottest::GameBoot& game, const std::string& name, int frames = 1500) {
+  Kestrune::TutorialEntity* found = nullptr;
+  game.StepUntil(
+      [&] {
+        Kestrune::TutorialSystem& tutorial = game.root()->TutorialSystem();
+        if (tutorial.Active_ScenarioMap.empty()) return false;
+        engine::GameObject* head = tutorial.Active_ScenarioMap.front().object.Get();
+        auto* map = head ? head->GetComponent<Kestrune::TutorialMap>() : nullptr;
+        Kestrune::TutorialEntity* step = map ? map->curEntity.Get() : nullptr;
+        if (!step || step->gameObject()->name() != name || !step->gameObject()->activeInHierarchy()) return false;
+        found = step;
+        return true;
+      },
+      frames);
+  if (found) game.host.Step(1);  // the step reads the pointer from the frame after its start
+  return found;
+}
+
+// The middle of a touch step's click area, checked to lie on the screen.
+inline ::testing::AssertionResult AreaCentre(const Kestrune::TutorialEntityTouch* step, engine::Vector2& at) {
+  const engine::Rect area = step->GetClickAble();
+  if (area.width <= 0 || area.height <= 0)
+    return ::testing::AssertionFailure() << step->gameObject()->name() << " has no click area";
+  at = CentreOf(area);
+  const engine::Rect screen(0, 0, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height()));
+  if (!screen.Contains(at))
+    return ::testing::AssertionFailure() << step->gameObject()->name() << "'s target is off the screen";
+  return ::testing::AssertionSuccess();
+}
+
+// Taps a tap step's target in the middle of its click area, after a tap outside the area that must do nothing
+// (skipped when the area covers the whole screen).
+inline void TapTarget(boottest::GameBoot& game, Kestrune::TutorialEntityTouch* step) {
+  ASSERT_NE(step, nullptr);
+  engine::Ref<Kestrune::TutorialEntityTouch> alive(step);
+  engine::Vector2 inside;
+  ASSERT_TRUE(AreaCentre(step, inside));
+  const engine::Rect area = step->GetClickAble();
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  const engine::Vector2 outside{inside.x < w / 2 ? w - 4 : 4, inside.y < h / 2 ? h - 4 : 4};
+  if (!area.Contains(outside)) {
+    Tap(game, outside);
+    ASSERT_TRUE(alive.Get() && !alive->Complete) << "a tap outside the area completed " << step->gameObject()->name();
+  }
+  Tap(game, inside);
+  EXPECT_TRUE(!alive.Get() || alive->Complete) << "the tap inside did not complete " << step->gameObject()->name();
+}
+
+// Holds a press step's target from the middle of its click area until the step has counted its presses (or
+// `seconds` of game time have passed), then lifts the finger; whether the step completed.
+inline ::testing::AssertionResult HoldTarget(boottest::GameBoot& game, Kestrune::TutorialEntityTouch* step,
+                                             double seconds = 5) {
+  if (!step) return ::testing::AssertionFailure() << "no press step";
+  engine::Ref<Kestrune::TutorialEntityTouch> alive(step);
+  engine::Vector2 at;
+  if (::testing::AssertionResult on = AreaCentre(step, at); !on) return on;
+  engine::Input::InjectPointerDown(at);
+  const bool done = game.StepUntil([&] { return !alive.Get() || alive->Complete; }, static_cast<int>(seconds * 60));
+  engine::Input::InjectPointerUp(at);
+  game.host.Step(1);
+  if (!done) return ::testing::AssertionFailure() << "the hold did not complete " << step->gameObject()->name();
+  return ::testing::AssertionSuccess();
+}
+
+// The cleared tutorials "Master.dat" holds, in its order.
+inline std::vector<int> SavedTutorials(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Kestrune::Data::SaveReadResult read = Kestrune::Data::ReadUserData(bytes);
+  std::vector<int> keys;
+  if (!read || !read.root->tutorial()) return keys;
+  for (int key : *read.root->tutorial()) keys.push_back(key);
+  return keys;
+}
+
+// Tutorial 1 played through: the office tapped, the welcome read; returns once tutorial 1 is cleared.
+inline void TapThroughStart(boottest::GameBoot& game) {
+  TapTarget(game, dynamic_cast<Kestrune::TutorialEntityTouch*>(WaitForStep(game, "TouchOffice")));
+  auto* welcome = dynamic_cast<Kestrune::TutorialEntityTextHighLightBtn*>(WaitForStep(game, "Welcome"));
+  ASSERT_NE(welcome, nullptr);
+  Tap(game, CentreOf(welcome->okBtn->transform()));
+  ASSERT_TRUE(game.StepUntil([&] { return game.root()->TutorialSystem().IsClearTuto(1); }, 60 * 90));
+}
+
+// Tutorial 2's class-panel part, from the tap on class 101 to the panel's close: each step played at its
+// target, and the tutorial seen to its end.
+inline void TapThroughClassPanel(boottest::GameBoot& game) {
+  auto touch = [&](const char* name) {
+    return dynamic_cast<Kestrune::TutorialEntityTouch*>(WaitForStep(game, name, 60 * 60));
+  };
+  Kestrune::TutorialEntityTouch* room = touch("TouchClass");
+  ASSERT_NE(room, nullptr) << "tutorial 2 never asked for class 101's panel";
+  TapTarget(game, room);
+  ASSERT_TRUE(HoldTarget(game, touch("StepUp")));
+  ASSERT_TRUE(HoldTarget(game, touch("SeatUp")));
+  Kestrune::TutorialEntityTouch* dim = touch("ClosePanel");
+  ASSERT_NE(dim, nullptr);
+  TapTarget(game, dim);
+  ASSERT_TRUE(game.StepUntil([&] { return game.root()->TutorialSystem().IsClearTuto(2); }, 120))
+      << "tutorial 2 did not end once its panel had closed";
+}
+
+}  // namespace tutorialtaps
