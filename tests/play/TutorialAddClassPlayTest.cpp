@@ -77,7 +77,7 @@ TEST(TutorialAddClassPlay, TheSecondClassesPriceBringsItsTutorialWhichOpensItAnd
   ASSERT_NE(row, nullptr);
   const BigInteger price = row->class_unlock_gold();
   ASSERT_GT(price, 0);
-  // The fame class 102 asks for, which the start tutorials' lessons bring.
+  // The fame class 102 asks for, which the start tutorials leave (this player skipped them).
   root.UserData().SetReward(Config::TypeCurrency, Config::IdFamePoint,
                             BigInteger(std::max(0, row->class_unlock_point() - data.FamePoint.Value())), true);
   game.host.Step(60);

@@ -135,6 +135,10 @@ TEST(TutorialClassPanelPlay, TheFirstClassIsRaisedThroughItsPanelByTapsWhileNoSt
   EXPECT_FALSE(TutorialSystem::tutorialStop);
   EXPECT_EQ(Level(*record, Config::ClassLevelIndexStep), 3);
   EXPECT_EQ(Level(*record, Config::ClassLevelIndexSeat), 2);
+  // What the tutorial leaves is enough for the next class's tutorial: its fame, once its price is there.
+  const Class_InfoData* next = Tables::Instance()->GetTable<Class_Info>()->GetData(102);
+  ASSERT_NE(next, nullptr);
+  EXPECT_GE(root.UserData().mainData->StageData->FamePoint.Value(), next->class_unlock_point());
 
   // Saved at its end: the key and the class as the panel left it.
   std::vector<uint8_t> bytes;
