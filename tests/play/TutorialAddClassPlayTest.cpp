@@ -40,7 +40,7 @@
 #include "player/UserDataSystem.h"
 #include "progression/PopupMission.h"
 #include "savedata/SaveBuffer.h"
-#include "tutorial/TutorialEntityTouch.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
@@ -50,8 +50,8 @@ using engine::BigInteger;
 using tutorialtaps::TapTarget;
 using tutorialtaps::WaitForStep;
 
-TutorialEntityTouch* TouchStep(boottest::GameBoot& game, const char* name, int frames = 60 * 30) {
-  return dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, name, frames));
+TutorialEntityConversationClick* ToldTap(boottest::GameBoot& game, const char* name, int frames = 60 * 30) {
+  return dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, name, frames));
 }
 
 bool Shown(const engine::Ref<InGameBubbleBtn>& bubble) { return bubble && bubble->gameObject()->activeInHierarchy(); }
@@ -94,7 +94,7 @@ TEST(TutorialAddClassPlay, TheSecondClassesPriceBringsItsTutorialWhichOpensItAnd
   ui.ClosePopupAll();
 
   // The camera on class 102's bubble, whose open button the player taps: the class opens with the money.
-  TutorialEntityTouch* open = TouchStep(game, "TouchOpenClass", 600);
+  TutorialEntityConversationClick* open = ToldTap(game, "TouchOpenClass", 600);
   ASSERT_NE(open, nullptr) << "tutorial 4 did not start";
   EXPECT_TRUE(tutorial.IsActive(TutorialSystem::Tuto_AddClass));
   ASSERT_NE(open->GetTargetObject(), nullptr);
@@ -109,7 +109,7 @@ TEST(TutorialAddClassPlay, TheSecondClassesPriceBringsItsTutorialWhichOpensItAnd
   EXPECT_GE(spent, price - BigInteger(100));
 
   // The recruit figure, tapped for its popup (its bubble still hidden).
-  TutorialEntityTouch* recruit = TouchStep(game, "TouchRecruit", 60 * 20);
+  TutorialEntityConversationClick* recruit = ToldTap(game, "TouchRecruit", 60 * 20);
   ASSERT_NE(recruit, nullptr);
   EXPECT_EQ(recruit->GetTargetObject(), stage->recruit->gameObject());
   EXPECT_FALSE(Shown(stage->recruit->bubbleBtn));
@@ -124,11 +124,14 @@ TEST(TutorialAddClassPlay, TheSecondClassesPriceBringsItsTutorialWhichOpensItAnd
   EXPECT_TRUE(recruit->GetClickAble().Contains(onScreen())) << "the camera moved off the recruit figure";
   TapTarget(game, recruit);
 
-  // The popup, closed by its close button.
-  TutorialEntityTouch* close = TouchStep(game, "CloseRecruit", 120);
-  ASSERT_NE(close, nullptr) << "the recruit popup did not show";
+  // The popup, told about, then closed by its close button.
+  TutorialEntity* tell = WaitForStep(game, "TellRecruit", 120);
+  ASSERT_NE(tell, nullptr) << "the recruit popup did not show";
   auto* popup = ui.GetUI<PopupRecruit>();
   ASSERT_TRUE(popup && popup->gameObject()->activeInHierarchy());
+  tutorialtaps::TapLine(game, tell);
+  TutorialEntityConversationClick* close = ToldTap(game, "CloseRecruit", 30);
+  ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->GetTargetObject(), popup->popupCloseBtn->gameObject());
   TapTarget(game, close);
   ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(TutorialSystem::Tuto_AddClass); }, 120));

@@ -19,11 +19,13 @@
 #include "academy/world/InGameStudent.h"
 #include "core/config/Config.h"
 #include "core/tables/ClassTables.h"
+#include "core/tables/LocalizeExtension.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/base/BigInteger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
@@ -35,6 +37,8 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "tutorial/TutorialConversation.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/ButtonPressed.h"
@@ -43,11 +47,24 @@ namespace Kestrune {
 namespace {
 
 using tutorialtaps::HoldTarget;
+using tutorialtaps::TapLine;
 using tutorialtaps::TapTarget;
 using tutorialtaps::WaitForStep;
 
 TutorialEntityTouch* TouchStep(boottest::GameBoot& game, const char* name, int frames = 60 * 60) {
   return dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, name, frames));
+}
+TutorialEntityConversationClick* ToldTap(boottest::GameBoot& game, const char* name, int frames = 60 * 60) {
+  return dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, name, frames));
+}
+
+// The conversation box shows the English text of `key`.
+::testing::AssertionResult Says(const TutorialConversation* box, const std::string& key) {
+  if (!box || !box->gameObject()->activeInHierarchy()) return ::testing::AssertionFailure() << "no box shown";
+  const std::string want = LocalizeExtension::GetString(Config::Localize(), key);
+  if (want.empty() || box->scriptText->text() != want)
+    return ::testing::AssertionFailure() << "the box says \"" << box->scriptText->text() << "\", not " << key;
+  return ::testing::AssertionSuccess();
 }
 
 // Whether every student in the academy is one of the tutorial's.
@@ -74,10 +91,14 @@ TEST(TutorialClassPanelPlay, TheFirstClassIsRaisedThroughItsPanelByTapsWhileNoSt
 
   // Tutorial 1, then tutorial 2's bubble and lesson.
   ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughStart(game));
-  TapTarget(game, TouchStep(game, "TouchOpenClass", 60 * 90));
+  TutorialEntityConversationClick* openClass = ToldTap(game, "TouchOpenClass", 60 * 90);
+  ASSERT_NE(openClass, nullptr);
+  EXPECT_TRUE(Says(openClass->TutoConversation.Get(), "str_tuto_classup_01"));
+  EXPECT_TRUE(openClass->TutoConversation->imgObj->activeSelf()) << "the speaker is not shown on the first line";
+  TapTarget(game, openClass);
 
   // The panel part: the popup stop is down so the room's tap opens its panel; arrivals are still held.
-  TutorialEntityTouch* touchClass = TouchStep(game, "TouchClass");
+  TutorialEntityConversationClick* touchClass = ToldTap(game, "TouchClass");
   ASSERT_NE(touchClass, nullptr);
   InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   InGameRoomClass* room = stage->GetClassRoomByIdx(101);
@@ -95,14 +116,22 @@ TEST(TutorialClassPanelPlay, TheFirstClassIsRaisedThroughItsPanelByTapsWhileNoSt
   std::shared_ptr<ClassData> record = root.UserData().mainData->StageData->GetClassData(101);
   ASSERT_EQ(Level(*record, Config::ClassLevelIndexStep), 1);
   ASSERT_EQ(Level(*record, Config::ClassLevelIndexSeat), 1);
+  EXPECT_TRUE(Says(touchClass->TutoConversation.Get(), "str_tuto_classup_02"));
   TapTarget(game, touchClass);
 
-  // Its panel, the step raised twice at its price.
-  TutorialEntityTouch* stepUp = TouchStep(game, "StepUp", 120);
-  ASSERT_NE(stepUp, nullptr) << "the panel never showed";
+  // Its panel: the player is told about the step over its button, then raises it twice at its price.
+  TutorialEntity* tellStep = WaitForStep(game, "TellStep", 120);
+  ASSERT_NE(tellStep, nullptr) << "the panel never showed";
   auto* panel = root.UISystem().GetUI<PopupBottomClass>();
   ASSERT_TRUE(panel && panel->gameObject()->activeInHierarchy());
   EXPECT_EQ(panel->classIdx, 101);
+  auto* told = static_cast<TutorialEntityConversation*>(tellStep);
+  EXPECT_TRUE(Says(told->TutoConversation.Get(), "str_tuto_classup_03"));
+  EXPECT_EQ(told->hTarget.Get(), panel->stepUpBtn->gameObject()) << "the line does not point at the step button";
+  EXPECT_TRUE(told->highlightMask->gameObject()->activeSelf());
+  TapLine(game, tellStep);
+  TutorialEntityTouch* stepUp = TouchStep(game, "StepUp", 30);
+  ASSERT_NE(stepUp, nullptr);
   EXPECT_EQ(stepUp->GetTargetObject(), panel->stepUpBtn->gameObject());
   StageSupportManager& support = root.StageSupportManager();
   const engine::BigInteger stepPrice = support.GetClassUpPrice(101, 1) + support.GetClassUpPrice(101, 2);
@@ -113,6 +142,10 @@ TEST(TutorialClassPanelPlay, TheFirstClassIsRaisedThroughItsPanelByTapsWhileNoSt
   EXPECT_TRUE(OnlyTutorialStudents(stage));
 
   // The seats once.
+  TutorialEntity* tellSeat = WaitForStep(game, "TellSeat", 30);
+  ASSERT_NE(tellSeat, nullptr);
+  EXPECT_TRUE(Says(static_cast<TutorialEntityConversation*>(tellSeat)->TutoConversation.Get(), "str_tuto_classup_04"));
+  TapLine(game, tellSeat);
   TutorialEntityTouch* seatUp = TouchStep(game, "SeatUp", 30);
   ASSERT_NE(seatUp, nullptr);
   EXPECT_EQ(seatUp->GetTargetObject(), panel->seatUpBtn->gameObject());
@@ -121,12 +154,15 @@ TEST(TutorialClassPanelPlay, TheFirstClassIsRaisedThroughItsPanelByTapsWhileNoSt
   EXPECT_EQ(Level(*record, Config::ClassLevelIndexStep), 3) << "the seat's press reached the step";
 
   // The dim closes the panel; the tutorial ends once it has gone.
-  TutorialEntityTouch* dim = TouchStep(game, "ClosePanel", 30);
+  TutorialEntityConversationClick* dim = ToldTap(game, "ClosePanel", 30);
   ASSERT_NE(dim, nullptr);
   EXPECT_EQ(dim->GetTargetObject(), panel->closeDimBtn->gameObject());
   EXPECT_FALSE(tutorial.IsClearTuto(2));
   EXPECT_TRUE(OnlyTutorialStudents(stage));
+  EXPECT_TRUE(Says(dim->TutoConversation.Get(), "str_tuto_classup_05"));
+  const engine::Ref<TutorialConversation> box = dim->TutoConversation;
   TapTarget(game, dim);
+  EXPECT_TRUE(!box || !box->gameObject()->activeSelf()) << "the conversation box stayed after the tap";
   ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(2); }, 120)) << "tutorial 2 did not end";
   EXPECT_FALSE(panel->gameObject()->activeSelf()) << "the tutorial ended before the panel had hidden";
   EXPECT_TRUE(OnlyTutorialStudents(stage));

@@ -43,6 +43,7 @@
 #include "progression/PopupMission.h"
 #include "savedata/SaveBuffer.h"
 #include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialMap.h"
 #include "play/TutorialTaps.h"
@@ -218,11 +219,11 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1}));
 
   // Tutorial 2: the first class's free bubble opens it.
-  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  auto* openClass = dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, "TouchOpenClass"));
   ASSERT_NE(openClass, nullptr);
   EXPECT_FALSE(ClassOpen(root, 101));
   ASSERT_NE(openClass->GetTargetObject(), nullptr);
-  TapTarget(game, openClass);
+  tutorialtaps::TapTarget(game, openClass);
   ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
   ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
 
@@ -283,14 +284,14 @@ TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
   ASSERT_NE(welcome, nullptr);
   Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
 
-  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  auto* openClass = dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, "TouchOpenClass"));
   ASSERT_NE(openClass, nullptr);
   EXPECT_FALSE(ClassOpen(root, 101));
   engine::GameObject* bubble = openClass->GetTargetObject();
   ASSERT_NE(bubble, nullptr);
   int bubbleClicks = 0;
   bubble->GetComponent<engine::Button>()->onClick().AddListener([&] { ++bubbleClicks; });
-  TapTarget(game, openClass);
+  tutorialtaps::TapTarget(game, openClass);
   EXPECT_EQ(bubbleClicks, 1);
   ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
   ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
@@ -413,10 +414,10 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   EXPECT_TRUE(TutorialSystem::tutorialStop) << "the academy does not wait for the class tutorial";
 
   // Tutorial 2: the first lesson on the tutorial time, the follow's end 1.7 s after it.
-  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  auto* openClass = dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, "TouchOpenClass"));
   ASSERT_NE(openClass, nullptr);
   EXPECT_TRUE(TutorialSystem::tutorialSpawnStop) << "arrivals go on while class 101 is taught";
-  TapTarget(game, openClass);
+  tutorialtaps::TapTarget(game, openClass);
   InGameSlot* lesson = nullptr;
   ASSERT_TRUE(game.StepUntil(
       [&] {
@@ -442,7 +443,11 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   EXPECT_NEAR(game.host.framesStepped() - lessonEnd, 102, 3) << "the follow did not end 1.7 s after the lesson";
   EXPECT_FALSE(camera->follow);
   ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
-  EXPECT_EQ(stage->studentPool.GetActiveList().size(), 3u) << "a student arrived during the class tutorial";
+  // A tutorial student may have walked out by now; none other came in.
+  for (InGameStudent* s : stage->studentPool.GetActiveList())
+    EXPECT_TRUE(std::any_of(stage->tutorialStudent.begin(), stage->tutorialStudent.end(),
+                            [s](const engine::Ref<InGameStudent>& t) { return t.Get() == s; }))
+        << "a student arrived during the class tutorial";
   EXPECT_FALSE(TutorialSystem::tutorialSpawnStop);
   EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
   EXPECT_FALSE(camera->follow);

@@ -1,8 +1,9 @@
 #pragma once
 
 // A player's finger on the running tutorial, for play tests: waits for a named step of the map that runs, taps a
-// tap step's target inside its click area (first checking that a tap outside does nothing), holds a press step's
-// target until it has counted its presses, and reads the cleared tutorials back from "Master.dat".
+// tap step's target inside its click area (first checking that a tap outside does nothing; a told tap a second
+// after its line shows), reads a told line for a second and taps on, holds a press step's target until it has
+// counted its presses, and reads the cleared tutorials back from "Master.dat".
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -22,6 +24,7 @@
 #include "game/GameRoot.h"
 #include "savedata/SaveBuffer.h"
 #include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
@@ -64,8 +67,9 @@ inline Kestrune::TutorialEntity* WaitForStep(boottest::GameBoot& game, const std
   return found;
 }
 
-// The middle of a touch step's click area, checked to lie on the screen.
-inline ::testing::AssertionResult AreaCentre(const Kestrune::TutorialEntityTouch* step, engine::Vector2& at) {
+// The middle of a tap step's click area, checked to lie on the screen.
+template <class Step>
+::testing::AssertionResult AreaCentre(const Step* step, engine::Vector2& at) {
   const engine::Rect area = step->GetClickAble();
   if (area.width <= 0 || area.height <= 0)
     return ::testing::AssertionFailure() << step->gameObject()->name() << " has no click area";
@@ -78,10 +82,13 @@ inline ::testing::AssertionResult AreaCentre(const Kestrune::TutorialEntityTouch
 }
 
 // Taps a tap step's target in the middle of its click area, after a tap outside the area that must do nothing
-// (skipped when the area covers the whole screen).
-inline void TapTarget(boottest::GameBoot& game, Kestrune::TutorialEntityTouch* step) {
+// (skipped when the area covers the whole screen). A told tap is taken a second after its line shows.
+template <class Step>
+void TapTarget(boottest::GameBoot& game, Step* step) {
   ASSERT_NE(step, nullptr);
-  engine::Ref<Kestrune::TutorialEntityTouch> alive(step);
+  engine::Ref<Step> alive(step);
+  if constexpr (std::is_same_v<Step, Kestrune::TutorialEntityConversationClick>) game.host.StepSeconds(1.0);
+  ASSERT_TRUE(alive.Get()) << "the step went before its tap";
   engine::Vector2 inside;
   ASSERT_TRUE(AreaCentre(step, inside));
   const engine::Rect area = step->GetClickAble();
@@ -93,6 +100,19 @@ inline void TapTarget(boottest::GameBoot& game, Kestrune::TutorialEntityTouch* s
   }
   Tap(game, inside);
   EXPECT_TRUE(!alive.Get() || alive->Complete) << "the tap inside did not complete " << step->gameObject()->name();
+}
+
+// A told line read: a tap anywhere before its second is up moves nothing, a tap after it does.
+inline void TapLine(boottest::GameBoot& game, Kestrune::TutorialEntity* step) {
+  ASSERT_NE(step, nullptr);
+  engine::Ref<Kestrune::TutorialEntity> alive(step);
+  const engine::Vector2 anywhere{8, 8};
+  Tap(game, anywhere);
+  ASSERT_TRUE(alive.Get() && !alive->Complete) << "a tap inside the line's second moved " << step->gameObject()->name();
+  game.host.StepSeconds(1.0);
+  Tap(game, anywhere);
+  EXPECT_TRUE(game.StepUntil([&] { return !alive.Get() || alive->Complete; }, 10))
+      << "the tap after the line's second did not move " << step->gameObject()->name();
 }
 
 // Holds a press step's target from the middle of its click area until the step has counted its presses (or
@@ -122,29 +142,38 @@ inline std::vector<int> SavedTutorials(const std::filesystem::path& file) {
   return keys;
 }
 
+// The step `name` played as a player plays its kind; whether it came.
+inline ::testing::AssertionResult PlayStep(boottest::GameBoot& game, const std::string& name, int frames = 60 * 60) {
+  Kestrune::TutorialEntity* step = WaitForStep(game, name, frames);
+  if (!step) return ::testing::AssertionFailure() << "the step " << name << " never came";
+  if (auto* told = dynamic_cast<Kestrune::TutorialEntityConversationClick*>(step)) {
+    TapTarget(game, told);
+  } else if (dynamic_cast<Kestrune::TutorialEntityConversation*>(step) ||
+             dynamic_cast<Kestrune::TutorialEntityConversationTarget*>(step)) {
+    TapLine(game, step);
+  } else if (auto* ok = dynamic_cast<Kestrune::TutorialEntityTextHighLightBtn*>(step)) {
+    Tap(game, CentreOf(ok->okBtn->transform()));
+  } else if (auto* press = dynamic_cast<Kestrune::TutorialEntityPressWaitCount*>(step)) {
+    if (::testing::AssertionResult held = HoldTarget(game, press); !held) return held;
+  } else if (auto* touch = dynamic_cast<Kestrune::TutorialEntityTouch*>(step)) {
+    TapTarget(game, touch);
+  }
+  if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << "playing " << name;
+  return ::testing::AssertionSuccess();
+}
+
 // Tutorial 1 played through: the office tapped, the welcome read; returns once tutorial 1 is cleared.
 inline void TapThroughStart(boottest::GameBoot& game) {
-  TapTarget(game, dynamic_cast<Kestrune::TutorialEntityTouch*>(WaitForStep(game, "TouchOffice")));
-  auto* welcome = dynamic_cast<Kestrune::TutorialEntityTextHighLightBtn*>(WaitForStep(game, "Welcome"));
-  ASSERT_NE(welcome, nullptr);
-  Tap(game, CentreOf(welcome->okBtn->transform()));
+  ASSERT_TRUE(PlayStep(game, "TouchOffice", 1500));
+  ASSERT_TRUE(PlayStep(game, "Welcome"));
   ASSERT_TRUE(game.StepUntil([&] { return game.root()->TutorialSystem().IsClearTuto(1); }, 60 * 90));
 }
 
 // Tutorial 2's class-panel part, from the tap on class 101 to the panel's close: each step played at its
-// target, and the tutorial seen to its end.
+// target, each line read, and the tutorial seen to its end.
 inline void TapThroughClassPanel(boottest::GameBoot& game) {
-  auto touch = [&](const char* name) {
-    return dynamic_cast<Kestrune::TutorialEntityTouch*>(WaitForStep(game, name, 60 * 60));
-  };
-  Kestrune::TutorialEntityTouch* room = touch("TouchClass");
-  ASSERT_NE(room, nullptr) << "tutorial 2 never asked for class 101's panel";
-  TapTarget(game, room);
-  ASSERT_TRUE(HoldTarget(game, touch("StepUp")));
-  ASSERT_TRUE(HoldTarget(game, touch("SeatUp")));
-  Kestrune::TutorialEntityTouch* dim = touch("ClosePanel");
-  ASSERT_NE(dim, nullptr);
-  TapTarget(game, dim);
+  for (const char* name : {"TouchClass", "TellStep", "StepUp", "TellSeat", "SeatUp", "ClosePanel"})
+    ASSERT_TRUE(PlayStep(game, name));
   ASSERT_TRUE(game.StepUntil([&] { return game.root()->TutorialSystem().IsClearTuto(2); }, 120))
       << "tutorial 2 did not end once its panel had closed";
 }
