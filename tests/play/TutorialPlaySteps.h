@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading and playing the running tutorial from a play test: the step the director's first map is on, and a tap
-// on a tap step's target the way a finger gives it.
+// Reading and playing the running tutorial from a play test: the step the director's first map is on, a tap on
+// a tap step's target the way a finger gives it, and a told line's lines each read for a second and tapped on.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "play/PlayDriver.h"
+#include "tutorial/TutorialConversation.h"
 #include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
@@ -51,15 +54,23 @@ inline void Press(PlayDriver& play, engine::Vector2 at) {
   play.Step();
 }
 
-// Taps a tap step's target in the middle of its click area, after checking that the area is on the screen and
-// that a tap outside it leaves the step waiting.
+// Taps a tap step's target (a plain one or a told one) in the middle of its click area, after checking that the
+// area is on the screen and that a tap outside it leaves the step waiting.
 inline ::testing::AssertionResult TapStepTarget(PlayDriver& play, Kestrune::TutorialEntity* step) {
-  auto* touch = dynamic_cast<Kestrune::TutorialEntityTouch*>(step);
-  if (!touch) return ::testing::AssertionFailure() << "not a tap step";
-  const std::string name = touch->gameObject()->name();
-  if (!touch->GetTargetObject()) return ::testing::AssertionFailure() << name << " has no target";
-  engine::Ref<Kestrune::TutorialEntityTouch> alive(touch);
-  const engine::Rect area = touch->GetClickAble();
+  engine::Rect area;
+  engine::GameObject* target = nullptr;
+  if (auto* touch = dynamic_cast<Kestrune::TutorialEntityTouch*>(step)) {
+    area = touch->GetClickAble();
+    target = touch->GetTargetObject();
+  } else if (auto* told = dynamic_cast<Kestrune::TutorialEntityConversationClick*>(step)) {
+    area = told->GetClickAble();
+    target = told->GetTargetObject();
+  } else {
+    return ::testing::AssertionFailure() << "not a tap step";
+  }
+  const std::string name = step->gameObject()->name();
+  if (!target) return ::testing::AssertionFailure() << name << " has no target";
+  engine::Ref<Kestrune::TutorialEntity> alive(step);
   const engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
                                static_cast<float>(engine::Screen::height())};
   const engine::Vector2 inside{area.x + area.width / 2, area.y + area.height / 2};
@@ -71,6 +82,32 @@ inline ::testing::AssertionResult TapStepTarget(PlayDriver& play, Kestrune::Tuto
   if (!alive.Get() || alive->Complete) return ::testing::AssertionFailure() << "a tap outside completed " << name;
   Press(play, inside);
   if (alive.Get() && !alive->Complete) return ::testing::AssertionFailure() << "the tap inside left " << name << " waiting";
+  return ::testing::AssertionSuccess();
+}
+
+// The text the conversation box shows, or empty while it is hidden.
+inline std::string BoxText(Kestrune::TutorialConversation* box) {
+  if (!box || !box->gameObject()->activeInHierarchy() || !box->scriptText) return {};
+  return box->scriptText->text();
+}
+
+// Plays the told line `name` once it comes: each of its `lines` is read for a second of game time and tapped on
+// (away from the skip button); checks that each shows a text of its own and that the step ends with the last.
+inline ::testing::AssertionResult ReadLines(PlayDriver& play, const std::string& name, int lines) {
+  auto* told = dynamic_cast<Kestrune::TutorialEntityConversation*>(UntilStep(play, name));
+  if (!told) return ::testing::AssertionFailure() << "no told line " << name << "; on " << CurrentStepName(play.root());
+  engine::Ref<Kestrune::TutorialEntity> alive(told);
+  Kestrune::TutorialConversation* box = told->TutoConversation.Get();
+  std::string last;
+  for (int i = 0; i < lines; ++i) {
+    const std::string text = BoxText(box);
+    if (text.empty() || text == last || text.rfind("str_tuto_", 0) == 0)
+      return ::testing::AssertionFailure() << name << "'s line " << i + 1 << " shows \"" << text << "\"";
+    last = text;
+    play.StepSeconds(1.0);
+    Press(play, {engine::Screen::width() / 2.0f, engine::Screen::height() * 0.2f});
+  }
+  if (alive.Get() && !alive->Complete) return ::testing::AssertionFailure() << name << " waits after its last line";
   return ::testing::AssertionSuccess();
 }
 

@@ -31,7 +31,7 @@
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
-#include "tutorial/TutorialEntityTouch.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialRegister.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -96,6 +96,8 @@ TEST_F(TutorialPromotePlay, TheFirstExamHoldsTheAcademyThroughItsTutorialPlayedB
   std::map<const InGameStudent*, engine::Vector3> standing;
   for (InGameStudent* s : stage->studentPool.GetActiveList()) standing[s] = s->transform()->position();
   PanAndZoom* camera = root.InGameSystem().CurInGame->IngameCamera();
+  ASSERT_TRUE(playtest::ReadLines(play, "SayStudent", 1));
+  ASSERT_TRUE(playtest::ReadLines(play, "SayHall", 1));
 
   // The camera ends on the hall, and the hall's tap opens its page (the popup stop is down by then).
   auto* touchHall = UntilStep(play, "TouchPromote");
@@ -106,21 +108,26 @@ TEST_F(TutorialPromotePlay, TheFirstExamHoldsTheAcademyThroughItsTutorialPlayedB
   EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
   ASSERT_TRUE(playtest::TapStepTarget(play, touchHall));
 
-  // The page shows with the exam-time upgrade framed; the player closes it.
-  auto* close = dynamic_cast<TutorialEntityClickWaitHighlight*>(UntilStep(play, "ClosePromotePage"));
-  ASSERT_NE(close, nullptr) << CurrentStepName(root);
+  // The page shows with the exam-time upgrade framed while its line is told; the player closes the page.
+  auto* timeUpLine = dynamic_cast<TutorialEntityConversation*>(UntilStep(play, "SayTimeUp"));
+  ASSERT_NE(timeUpLine, nullptr) << CurrentStepName(root);
   auto* page = play.ui().GetUI<PageStudentPromote>();
   ASSERT_TRUE(page && page->gameObject()->activeInHierarchy());
   TutorialRegister* timeUp = tutorial.GetRegister(18);
   ASSERT_NE(timeUp, nullptr) << "the exam-time upgrade is not registered";
-  ASSERT_TRUE(close->highlightMask && close->highlightMask->gameObject()->activeInHierarchy());
-  EXPECT_TRUE(Covers(close->highlightMask.Get(), timeUp->transform())) << "the frame is not on the exam-time upgrade";
+  engine::RectTransform* frame = timeUpLine->highlightMask.Get();
+  ASSERT_TRUE(frame && frame->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(Covers(frame, timeUp->transform())) << "the frame is not on the exam-time upgrade";
+  ASSERT_TRUE(playtest::ReadLines(play, "SayTimeUp", 1));
+  EXPECT_FALSE(frame->gameObject()->activeInHierarchy()) << "the frame outlives its line";
+  auto* close = dynamic_cast<TutorialEntityConversationClick*>(UntilStep(play, "ClosePromotePage"));
+  ASSERT_NE(close, nullptr) << CurrentStepName(root);
   EXPECT_EQ(close->GetTargetObject(), page->popupCloseBtn->gameObject());
   ASSERT_TRUE(playtest::TapStepTarget(play, close));
   ASSERT_TRUE(play.StepUntil([&] { return !page->gameObject()->activeInHierarchy(); }, 120)) << "the page stays";
 
   // The dormitory's bubble shown, the camera on it; the academy held to the end, then let go.
-  ASSERT_TRUE(play.StepUntil([&] { return CurrentStepName(root) == "FocusHouse"; }, 600)) << CurrentStepName(root);
+  ASSERT_TRUE(play.StepUntil([&] { return CurrentStepName(root) == "SayDormitory"; }, 600)) << CurrentStepName(root);
   EXPECT_TRUE(house->IsOpenBubbleActive()) << "the dormitory's unlock bubble is not shown";
   EXPECT_TRUE(TutorialSystem::tutorialStop);
   for (InGameStudent* s : stage->studentPool.GetActiveList()) {
@@ -129,6 +136,7 @@ TEST_F(TutorialPromotePlay, TheFirstExamHoldsTheAcademyThroughItsTutorialPlayedB
     EXPECT_NEAR(s->transform()->position().x, was->second.x, 1e-4) << "a student walked during the tutorial";
     EXPECT_NEAR(s->transform()->position().y, was->second.y, 1e-4) << "a student walked during the tutorial";
   }
+  ASSERT_TRUE(playtest::ReadLines(play, "SayDormitory", 1));
   ASSERT_TRUE(play.StepUntil([&] { return tutorial.IsClearTuto(kExamTutorial); }, 600));
   const engine::Vector3 houseAt = house->GetFocusTrans()->position(), last = camera->transform()->position();
   EXPECT_NEAR(last.x, houseAt.x, 0.05);

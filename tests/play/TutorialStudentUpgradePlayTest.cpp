@@ -25,7 +25,7 @@
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
-#include "tutorial/TutorialEntityTouch.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDTotal.h"
@@ -85,22 +85,23 @@ TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollection
     root.StudentSystem().AddExpClass(kCategory);
   }
 
-  // The popup first, then the tutorial over it; after a moment it closes the popup. The player closes the popups
+  // The popup first, then the tutorial over it, which tells of it and closes it. The player closes the popups
   // of the earlier grades as they come.
   ASSERT_TRUE(play.StepUntil(
       [&] {
         if (tutorial.ActiveTutorialKey == -1 && ui.GetOpenPopupCount() > 0) ui.ClosePopupAll();
-        return CurrentStepName(root) == "SeeNewStudent";
+        return CurrentStepName(root) == "SayNewStudent";
       },
       60 * 600))
       << "no collection tutorial came";
   auto* popup = ui.GetUI<PopupStudentUpgrade>();
   ASSERT_TRUE(popup && popup->gameObject()->activeInHierarchy()) << "the tutorial came without the new-student popup";
+  ASSERT_TRUE(playtest::ReadLines(play, "SayNewStudent", 1));
 
   auto* touchCollection = UntilStep(play, "TouchCollection", 600);
   ASSERT_NE(touchCollection, nullptr) << CurrentStepName(root);
   EXPECT_EQ(ui.GetOpenPopupCount(), 0);
-  EXPECT_EQ(static_cast<TutorialEntityTouch*>(touchCollection)->GetTargetObject(), collection->gameObject());
+  EXPECT_EQ(static_cast<TutorialEntityConversationClick*>(touchCollection)->GetTargetObject(), collection->gameObject());
   ASSERT_TRUE(playtest::TapStepTarget(play, touchCollection));
 
   // The collection opens; the player taps the new category's card and its info shows.
@@ -108,7 +109,7 @@ TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollection
   ASSERT_NE(touchItem, nullptr) << CurrentStepName(root);
   auto* page = ui.GetUI<PageStudent>();
   ASSERT_TRUE(page && page->gameObject()->activeInHierarchy());
-  engine::GameObject* card = static_cast<TutorialEntityTouch*>(touchItem)->GetTargetObject();
+  engine::GameObject* card = static_cast<TutorialEntityConversationClick*>(touchItem)->GetTargetObject();
   ASSERT_NE(card, nullptr);
   ASSERT_NE(card->GetComponent<ItemStudent>(), nullptr);
   EXPECT_EQ(card->GetComponent<ItemStudent>()->Index, kCategory);
@@ -116,6 +117,15 @@ TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollection
   bool infoOpened = false;
   ASSERT_EQ(ui.GetUI<PopupStudentInfo>([&](UIBase*) { infoOpened = true; }), nullptr) << "the info opened before";
   ASSERT_TRUE(playtest::TapStepTarget(play, touchItem));
+  // Its experience and its rewards are told, each framed.
+  for (const char* line : {"SayExp", "SayRewards"}) {
+    auto* told = dynamic_cast<TutorialEntityConversation*>(UntilStep(play, line));
+    ASSERT_NE(told, nullptr) << CurrentStepName(root);
+    EXPECT_TRUE(ui.isOpenUI<PopupStudentInfo>());
+    EXPECT_NE(told->hTarget.Get(), nullptr) << line << " frames nothing";
+    EXPECT_TRUE(told->highlightMask && told->highlightMask->gameObject()->activeInHierarchy()) << line;
+    ASSERT_TRUE(playtest::ReadLines(play, line, 1));
+  }
 
   ASSERT_TRUE(play.StepUntil([&] { return tutorial.IsClearTuto(kCollectionTutorial); }, 600)) << CurrentStepName(root);
   EXPECT_TRUE(infoOpened) << "the category's info did not open";
