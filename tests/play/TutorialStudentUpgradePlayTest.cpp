@@ -54,48 +54,12 @@ void OpenClassesUpTo(GameRoot& root, int last) {
     if (c && c->idx <= last) c->isOpen.SetValue(true);
 }
 
-// Whether class 103 is open before the launch (its students bring the fourth grade) or opens during play.
-class TutorialStudentUpgradePlay : public ::testing::TestWithParam<bool> {
- protected:
-  void TearDown() override { TutorialSystem::tutorialStop = TutorialSystem::tutorialNoPopup = false; }
-
-  playtest::PlayDriver play{"kr_tutorial_student_upgrade_play"};
-};
-
-TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollectionTutorialPlayedByTaps) {
-  const bool openAtLaunch = GetParam();
-  ASSERT_TRUE(play.Start({.tutorials = {4, 10},
-                          .more = [openAtLaunch](GameRoot& r) { OpenClassesUpTo(r, openAtLaunch ? 103 : 102); }}));
+// Plays the collection tutorial from its first line to its end by taps, as the player meets it, and checks what
+// it leaves: every popup closed, the button unlocked, the key saved, the academy going on.
+void PlayThrough(playtest::PlayDriver& play, HudBottomButton* collection) {
   GameRoot& root = play.root();
   UISystem& ui = play.ui();
   TutorialSystem& tutorial = root.TutorialSystem();
-  HUDBottom* bottom = ui.GetUI<HUDTotal>()->GetHudBottom();
-  ASSERT_NE(bottom, nullptr);
-  HudBottomButton* collection = bottom->CollectionBtn.Get();
-  ASSERT_NE(collection, nullptr);
-  if (openAtLaunch) {
-    EXPECT_TRUE(collection->IsUnlock());
-  } else {
-    EXPECT_FALSE(collection->IsUnlock());
-    // Class 103 opens at a quiet moment, and its first graduate reaches the fourth grade.
-    ASSERT_TRUE(play.StepUntil([&] { return root.InGameSystem().InitPopupDone && !tutorial.IsActive(-1); }, 600));
-    play.Stage().GetClassData(103)->isOpen.SetValue(true);
-    play.Step(2);
-    EXPECT_TRUE(collection->IsUnlock()) << "the collection opened but its button stays locked";
-    root.StudentSystem().AddExpClass(kCategory);
-  }
-
-  // The popup first, then the tutorial over it, which tells of it and closes it. The player closes the popups
-  // of the earlier grades as they come.
-  ASSERT_TRUE(play.StepUntil(
-      [&] {
-        if (tutorial.ActiveTutorialKey == -1 && ui.GetOpenPopupCount() > 0) ui.ClosePopupAll();
-        return CurrentStepName(root) == "SayNewStudent";
-      },
-      60 * 600))
-      << "no collection tutorial came";
-  auto* popup = ui.GetUI<PopupStudentUpgrade>();
-  ASSERT_TRUE(popup && popup->gameObject()->activeInHierarchy()) << "the tutorial came without the new-student popup";
   ASSERT_TRUE(playtest::ReadLines(play, "SayNewStudent", 1));
 
   auto* touchCollection = UntilStep(play, "TouchCollection", 600);
@@ -150,6 +114,76 @@ TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollection
   play.StepSeconds(30);
   EXPECT_GT(play.Stage().Money.Value(), before) << "the academy does not move on";
   EXPECT_EQ(std::count(tutorial.startedTutorials.begin(), tutorial.startedTutorials.end(), kCollectionTutorial), 1);
+}
+
+// Whether class 103 is open before the launch (its students bring the fourth grade) or opens during play.
+class TutorialStudentUpgradePlay : public ::testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override { TutorialSystem::tutorialStop = TutorialSystem::tutorialNoPopup = false; }
+
+  playtest::PlayDriver play{"kr_tutorial_student_upgrade_play"};
+};
+
+TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollectionTutorialPlayedByTaps) {
+  const bool openAtLaunch = GetParam();
+  ASSERT_TRUE(play.Start({.tutorials = {4, 10},
+                          .more = [openAtLaunch](GameRoot& r) { OpenClassesUpTo(r, openAtLaunch ? 103 : 102); }}));
+  GameRoot& root = play.root();
+  UISystem& ui = play.ui();
+  TutorialSystem& tutorial = root.TutorialSystem();
+  HUDBottom* bottom = ui.GetUI<HUDTotal>()->GetHudBottom();
+  ASSERT_NE(bottom, nullptr);
+  HudBottomButton* collection = bottom->CollectionBtn.Get();
+  ASSERT_NE(collection, nullptr);
+  if (openAtLaunch) {
+    EXPECT_TRUE(collection->IsUnlock());
+  } else {
+    EXPECT_FALSE(collection->IsUnlock());
+    // Class 103 opens at a quiet moment, and its first graduate reaches the fourth grade.
+    ASSERT_TRUE(play.StepUntil([&] { return root.InGameSystem().InitPopupDone && !tutorial.IsActive(-1); }, 600));
+    play.Stage().GetClassData(103)->isOpen.SetValue(true);
+    play.Step(2);
+    EXPECT_TRUE(collection->IsUnlock()) << "the collection opened but its button stays locked";
+    root.StudentSystem().AddExpClass(kCategory);
+  }
+
+  // The popup first, then the tutorial over it, which tells of it and closes it. The player closes the popups
+  // of the earlier grades as they come.
+  ASSERT_TRUE(play.StepUntil(
+      [&] {
+        if (tutorial.ActiveTutorialKey == -1 && ui.GetOpenPopupCount() > 0) ui.ClosePopupAll();
+        return CurrentStepName(root) == "SayNewStudent";
+      },
+      60 * 600))
+      << "no collection tutorial came";
+  auto* popup = ui.GetUI<PopupStudentUpgrade>();
+  ASSERT_TRUE(popup && popup->gameObject()->activeInHierarchy()) << "the tutorial came without the new-student popup";
+  ASSERT_NO_FATAL_FAILURE(PlayThrough(play, collection));
+}
+
+// A kill during the tutorial (after the save the app makes when it goes to the background): the relaunch's
+// start-of-stage queue brings the tutorial again from its first line, with no popup under it, and it plays through.
+TEST(TutorialStudentUpgradeRelaunch, AKillMidTutorialReplaysItFromItsFirstLineAtTheLaunch) {
+  playtest::PlayDriver play{"kr_tutorial_student_upgrade_relaunch"};
+  ASSERT_TRUE(play.Start({.tutorials = {4, 10}, .more = [](GameRoot& r) { OpenClassesUpTo(r, 103); }}));
+  play.root().StudentSystem().AddExpClass(kCategory);
+  ASSERT_NE(UntilStep(play, "SayNewStudent", 600), nullptr);
+  ASSERT_TRUE(playtest::ReadLines(play, "SayNewStudent", 1));
+  ASSERT_NE(UntilStep(play, "TouchCollection", 600), nullptr);
+  play.root().UserData().Save(true);
+
+  // The launch waits in its start-of-stage queue while the tutorial runs: it is not in free play yet.
+  EXPECT_FALSE(play.Relaunch(1));
+  TutorialSystem& tutorial = play.root().TutorialSystem();
+  EXPECT_FALSE(tutorial.IsClearTuto(kCollectionTutorial));
+  ASSERT_TRUE(play.StepUntil([&] { return CurrentStepName(play.root()) == "SayNewStudent"; }, 600))
+      << "the tutorial does not run again from its first line";
+  EXPECT_FALSE(play.ui().isOpenUI<PopupStudentUpgrade>());
+  HudBottomButton* collection = play.ui().GetUI<HUDTotal>()->GetHudBottom()->CollectionBtn.Get();
+  ASSERT_NE(collection, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PlayThrough(play, collection));
+  EXPECT_TRUE(play.StepUntil([&] { return boottest::InMainModeAt(play.root(), 1); }, 600))
+      << "the launch does not go on after the tutorial";
 }
 
 INSTANTIATE_TEST_SUITE_P(Class103, TutorialStudentUpgradePlay, ::testing::Values(true, false),
