@@ -102,17 +102,23 @@ void TapTarget(boottest::GameBoot& game, Step* step) {
   EXPECT_TRUE(!alive.Get() || alive->Complete) << "the tap inside did not complete " << step->gameObject()->name();
 }
 
-// A told line read: a tap anywhere before its second is up moves nothing, a tap after it does.
+// A told step's lines read: a tap inside a line's first second moves nothing, a tap after it moves on.
 inline void TapLine(boottest::GameBoot& game, Kestrune::TutorialEntity* step) {
   ASSERT_NE(step, nullptr);
   engine::Ref<Kestrune::TutorialEntity> alive(step);
+  size_t lines = 1;
+  if (auto* talk = dynamic_cast<Kestrune::TutorialEntityConversation*>(step)) lines = talk->Conversations.size();
+  if (auto* talk = dynamic_cast<Kestrune::TutorialEntityConversationTarget*>(step)) lines = talk->Conversations.size();
   const engine::Vector2 anywhere{8, 8};
-  Tap(game, anywhere);
-  ASSERT_TRUE(alive.Get() && !alive->Complete) << "a tap inside the line's second moved " << step->gameObject()->name();
-  game.host.StepSeconds(1.0);
-  Tap(game, anywhere);
+  for (size_t i = 0; i < lines; ++i) {
+    Tap(game, anywhere);
+    ASSERT_TRUE(alive.Get() && !alive->Complete)
+        << "a tap inside line " << i + 1 << "'s second moved " << step->gameObject()->name();
+    game.host.StepSeconds(1.0);
+    Tap(game, anywhere);
+  }
   EXPECT_TRUE(game.StepUntil([&] { return !alive.Get() || alive->Complete; }, 10))
-      << "the tap after the line's second did not move " << step->gameObject()->name();
+      << "the taps after the lines did not end " << step->gameObject()->name();
 }
 
 // Holds a press step's target from the middle of its click area until the step has counted its presses (or
@@ -162,11 +168,32 @@ inline ::testing::AssertionResult PlayStep(boottest::GameBoot& game, const std::
   return ::testing::AssertionSuccess();
 }
 
-// Tutorial 1 played through: the office tapped, the welcome read; returns once tutorial 1 is cleared.
+// Tutorial `key` played through from the step that runs, each step as a player plays its kind; returns once
+// it is cleared.
+inline void PlayThrough(boottest::GameBoot& game, int key, int frames = 60 * 180) {
+  Kestrune::TutorialSystem& tutorial = game.root()->TutorialSystem();
+  for (int frame = 0; frame < frames && !tutorial.IsClearTuto(key); ++frame) {
+    Kestrune::TutorialEntity* step = nullptr;
+    if (!tutorial.Active_ScenarioMap.empty())
+      if (engine::GameObject* head = tutorial.Active_ScenarioMap.front().object.Get())
+        if (auto* map = head->GetComponent<Kestrune::TutorialMap>()) step = map->curEntity.Get();
+    const bool playable = step && (dynamic_cast<Kestrune::TutorialEntityTouch*>(step) ||
+                                   dynamic_cast<Kestrune::TutorialEntityConversationClick*>(step) ||
+                                   dynamic_cast<Kestrune::TutorialEntityConversation*>(step) ||
+                                   dynamic_cast<Kestrune::TutorialEntityConversationTarget*>(step));
+    if (playable && step->gameObject()->activeInHierarchy() && !step->Complete) {
+      ASSERT_TRUE(PlayStep(game, step->gameObject()->name(), 2));
+    } else {
+      game.host.Step(1);
+    }
+  }
+  ASSERT_TRUE(tutorial.IsClearTuto(key)) << "tutorial " << key << " was not played through";
+}
+
+// Tutorial 1 played through; returns once it is cleared.
 inline void TapThroughStart(boottest::GameBoot& game) {
-  ASSERT_TRUE(PlayStep(game, "TouchOffice", 1500));
-  ASSERT_TRUE(PlayStep(game, "Welcome"));
-  ASSERT_TRUE(game.StepUntil([&] { return game.root()->TutorialSystem().IsClearTuto(1); }, 60 * 90));
+  ASSERT_TRUE(game.StepUntil([&] { return game.root()->TutorialSystem().IsActive(1); }, 1500));
+  PlayThrough(game, 1);
 }
 
 // Tutorial 2's class-panel part, from the tap on class 101 to the panel's close: each step played at its
