@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +21,12 @@
 #include "academy/screens/PopupBottomClass.h"
 #include "academy/screens/PopupManagerInfo.h"
 #include "academy/screens/PopupSymbol.h"
+#include "academy/screens/UISuccessRate.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
 #include "core/config/Config.h"
+#include "core/tables/ManagerTables.h"
 #include "core/ui/UISystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -28,13 +34,20 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/assets/AssetStore.h"
+#include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
+#include "game/GameStart.h"
+#include "game/InGameMode.h"
+#include "game/InGameSystem.h"
+#include "engine/world/Camera.h"
 #include "play/PlayDriver.h"
 #include "player/ClassData.h"
 #include "player/ManagerData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "savedata/SaveBuffer.h"
 #include "tutorial/TutorialEntity.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialMap.h"
@@ -46,7 +59,114 @@ namespace {
 
 using engine::BigInteger;
 using playtest::PlayDriver;
-using playtest::PlayerSetup;
+
+// A player at a later stage whose start-of-stage chain holds one tutorial: the first boot clears what the player
+// has behind them before the chain asks, moves to the stage with that tutorial counted as cleared, sets the rest
+// up and saves without it; the second boot's chain then brings it. The chain waits for the tutorial, so the main
+// mode is only ready, not quiet, when the test takes over.
+class LaterStagePlayer {
+ public:
+  struct Setup {
+    int stage = 2;
+    std::vector<int> cleared;
+    int tutorial = 0;
+    BigInteger money{0};
+    std::function<void(GameRoot&)> more;
+  };
+
+  explicit LaterStagePlayer(const std::string& name) : folder_(name) {
+    settings_.player = folder_.path() / "player";
+    // The player's cleared tutorials are exactly the set-up's.
+    settings_.tutorials = true;
+  }
+
+  ::testing::AssertionResult Start(const Setup& setup) {
+    {
+      std::vector<int> first = setup.cleared;
+      first.push_back(setup.tutorial);
+      if (!Boot(first, 1)) return ::testing::AssertionFailure() << "first boot: " << Error();
+      GameRoot& r = root();
+      r.UserData().mainData->CurStageIdx = setup.stage;
+      r.InGameSystem().NextGameStage(false, true);
+      if (!game_->StepUntil([&] { return boottest::InMainModeAt(r, setup.stage); }, 900))
+        return ::testing::AssertionFailure() << "moving to the stage: " << Error();
+      StageData& data = *r.UserData().mainData->StageData;
+      r.UserData().SetReward(Config::TypeCurrency, Config::IdMoney, setup.money - data.Money.Value(), true);
+      if (setup.more) setup.more(r);
+      r.UserData().Tutorial.Remove(setup.tutorial);
+      r.UserData().Save(true);
+    }
+    game_.reset();
+    if (!Boot(setup.cleared, -1)) return ::testing::AssertionFailure() << "second boot: " << Error();
+    if (!game_->StepUntil([&] { return StageReady(setup.stage); }, 900))
+      return ::testing::AssertionFailure() << "the stage after the second boot: " << Error();
+    return ::testing::AssertionSuccess();
+  }
+
+  // The game killed and started again from what is on disk, until it is quiet at `stage`.
+  ::testing::AssertionResult Relaunch(int stage) {
+    game_.reset();
+    if (!Boot({}, stage)) return ::testing::AssertionFailure() << "relaunch: " << Error();
+    return ::testing::AssertionSuccess();
+  }
+
+  GameRoot& root() const { return *game_->root(); }
+  StageData& Stage() const { return *root().UserData().mainData->StageData; }
+  void Step(int frames = 1) { game_->host.Step(frames); }
+  void StepSeconds(double seconds) { game_->host.StepSeconds(seconds); }
+  bool StepUntil(const std::function<bool()>& done, int frames) { return game_->StepUntil(done, frames); }
+
+  engine::Vector2 ScreenOfWorld(engine::Vector3 world) const {
+    InGameMode* mode = root().InGameSystem().CurInGame.Get();
+    const engine::Vector3 p = mode->MainCamera()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+
+  // The cleared tutorials "Master.dat" holds now.
+  std::vector<int> SavedTutorials() const {
+    std::ifstream in(settings_.player / "Master.dat", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Data::SaveReadResult read = Data::ReadUserData(bytes);
+    std::vector<int> keys;
+    if (!read || !read.root->tutorial()) return keys;
+    for (int key : *read.root->tutorial()) keys.push_back(key);
+    return keys;
+  }
+
+ private:
+  // Boots; `cleared` joins the cleared tutorials as start-up completes, before the chain asks. With a stage,
+  // steps on until the main mode is quiet there.
+  bool Boot(const std::vector<int>& cleared, int stage) {
+    game_ = std::make_unique<boottest::GameBoot>(settings_);
+    engine::AssetStore::LoadSceneAsync(GameStart::SceneKey);
+    bool added = false;
+    const bool started = game_->StepUntil(
+        [&] {
+          GameRoot* r = GameRoot::GetInstance();
+          if (!GameRoot::LoadComplete) return r && !r->StartUpError().empty();
+          if (!added) {
+            added = true;
+            for (int key : cleared)
+              if (!r->UserData().Tutorial.Contains(key)) r->UserData().Tutorial.Add(key);
+          }
+          return true;
+        },
+        900);
+    if (!started || !GameRoot::LoadComplete) return false;
+    return stage < 0 || game_->StepUntil([&] { return boottest::InMainModeAt(root(), stage); }, 900);
+  }
+  bool StageReady(int stage) const {
+    const InGameSystem& inGame = root().InGameSystem();
+    const InGameAcademy* academy = inGame.GetInGame<InGameAcademy>();
+    return academy && academy->stage.Get() && inGame.ReadyInGame() && !root().IsAnyLoadingActive() &&
+           root().UserData().mainData->CurStageIdx == stage;
+  }
+  std::string Error() const { return game_ && game_->root() ? game_->root()->StartUpError() : "no game"; }
+
+  boottest::TempFolder folder_;
+  boottest::BootSettings settings_;
+  std::unique_ptr<boottest::GameBoot> game_;
+};
 
 // The step the running map is on, once it has started; null between maps.
 TutorialEntity* CurrentStep(GameRoot& root) {
@@ -60,7 +180,7 @@ TutorialEntity* CurrentStep(GameRoot& root) {
 
 // The running map's step `name` once it has started, a frame on (the step reads the pointer from then).
 template <class T = TutorialEntityTouch>
-T* WaitForStep(PlayDriver& play, const std::string& name, int frames = 60 * 30) {
+T* WaitForStep(LaterStagePlayer& play, const std::string& name, int frames = 60 * 30) {
   T* found = nullptr;
   play.StepUntil(
       [&] {
@@ -77,7 +197,7 @@ T* WaitForStep(PlayDriver& play, const std::string& name, int frames = 60 * 30) 
 engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 // A finger's tap on the middle of the step's tap area, which must lie on the screen; the step must be done after.
-void TapStep(PlayDriver& play, TutorialEntityTouch* step) {
+void TapStep(LaterStagePlayer& play, TutorialEntityTouch* step) {
   ASSERT_NE(step, nullptr);
   engine::Ref<TutorialEntityTouch> alive(step);
   const engine::Rect area = step->GetClickAble();
@@ -104,20 +224,11 @@ void TapStep(PlayDriver& play, TutorialEntityTouch* step) {
 }
 
 // Whether the world point shows near the middle of the screen: the camera has moved onto it.
-::testing::AssertionResult Looking(PlayDriver& play, engine::Vector3 world) {
+::testing::AssertionResult Looking(LaterStagePlayer& play, engine::Vector3 world) {
   const engine::Vector2 at = play.ScreenOfWorld(world);
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
   if (std::abs(at.x - w / 2) < w * 0.1f && std::abs(at.y - h / 2) < h * 0.1f) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the point shows at (" << at.x << ", " << at.y << ") of " << w << " x " << h;
-}
-
-std::vector<int> SavedTutorials(const PlayDriver& play) {
-  std::vector<uint8_t> bytes;
-  const auto read = play.ReadSave(bytes);
-  std::vector<int> keys;
-  if (!read || !read->root->tutorial()) return keys;
-  for (int key : *read->root->tutorial()) keys.push_back(key);
-  return keys;
 }
 
 bool Has(const std::vector<int>& keys, int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
@@ -138,22 +249,19 @@ bool Shown(const engine::Component* part) { return part && part->gameObject()->a
                                        << ")";
 }
 
-InGameAcademyStage* AcademyStage(PlayDriver& play) {
+InGameAcademyStage* AcademyStage(const LaterStagePlayer& play) {
   InGameAcademy* academy = play.root().InGameSystem().GetInGame<InGameAcademy>();
   return academy ? academy->stage.Get() : nullptr;
 }
 
-// Stage 1's tutorials behind the player, class 201 open at its base rate (95 %).
-PlayerSetup StageTwo() {
-  return {.stage = 2,
-          .tutorials = {1, 2, 3, 4, 6, 10, 11},
-          .money = BigInteger(100000000),
-          .more = [](GameRoot& root) { root.UserData().mainData->StageData->GetClassData(201)->isOpen.SetValue(true); }};
-}
-
 TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFirstDozingStudent) {
-  PlayDriver play("kr_tutorial_stage_two");
-  ASSERT_TRUE(play.Start(StageTwo()));
+  // Stage 1's tutorials behind the player, class 201 open at its base rate (95 %).
+  LaterStagePlayer play("kr_tutorial_stage_two");
+  ASSERT_TRUE(play.Start({.stage = 2,
+                          .cleared = {1, 2, 3, 4, 6, 10, 11},
+                          .tutorial = TutorialSystem::Tuto_SuccessPercent,
+                          .money = BigInteger(100000000),
+                          .more = [](GameRoot& root) { root.UserData().mainData->StageData->GetClassData(201)->isOpen.SetValue(true); }}));
   GameRoot& root = play.root();
   TutorialSystem& tutorial = root.TutorialSystem();
   UISystem& ui = root.UISystem();
@@ -171,8 +279,9 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   ASSERT_NE(rate->hTarget.Get(), nullptr);
   EXPECT_EQ(rate->hTarget.Get(), panel->successRate->gameObject());
   EXPECT_TRUE(Frames(rate->highlightMask.Get(), panel->successRate.Get()));
+  const engine::Ref<engine::RectTransform> frame = rate->highlightMask;
   TapStep(play, rate);
-  EXPECT_FALSE(Shown(rate->highlightMask.Get()));
+  EXPECT_FALSE(Shown(frame.Get())) << "the frame stayed";
 
   // The manager gets its first cards, and the slot's tap opens its page.
   auto* slot = WaitForStep(play, "TouchManagerSlot");
@@ -200,7 +309,7 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   play.Step(10);
   EXPECT_EQ(ui.GetOpenPopupCount(), 0);
   EXPECT_FALSE(tutorial.IsActive(-1));
-  std::vector<int> saved = SavedTutorials(play);
+  std::vector<int> saved = play.SavedTutorials();
   EXPECT_TRUE(Has(saved, TutorialSystem::Tuto_SuccessPercent));
   EXPECT_FALSE(Has(saved, TutorialSystem::Tuto_Sleep));
 
@@ -236,17 +345,17 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   EXPECT_FALSE(TutorialSystem::tutorialStop);
   EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
   EXPECT_TRUE(play.StepUntil([&] { return sleep.sleepSlotList.Count() == 0; }, 120)) << "the student slept on";
-  saved = SavedTutorials(play);
+  saved = play.SavedTutorials();
   EXPECT_TRUE(Has(saved, TutorialSystem::Tuto_SuccessPercent));
   EXPECT_TRUE(Has(saved, TutorialSystem::Tuto_Sleep));
 }
 
 TEST(TutorialLaterStagesPlay, AStageThreePlayerTakesTheFreeSymbolLevelOnceAndKeepsItAfterARestart) {
-  PlayDriver play("kr_tutorial_stage_three");
+  LaterStagePlayer play("kr_tutorial_stage_three");
   ASSERT_TRUE(play.Start({.stage = 3,
-                          .tutorials = {1, 2, 3, 4, 5, 6, 9, 10, 11},
+                          .cleared = {1, 2, 3, 4, 5, 6, 9, 10, 11},
+                          .tutorial = TutorialSystem::Tuto_Symbol,
                           .money = BigInteger(int64_t{100000000000}),
-                          .fame = 100000,
                           .more = [](GameRoot& root) {
                             root.UserData().mainData->StageData->GetClassData(301)->isOpen.SetValue(true);
                           }}));
@@ -289,7 +398,7 @@ TEST(TutorialLaterStagesPlay, AStageThreePlayerTakesTheFreeSymbolLevelOnceAndKee
   play.Step(10);
   EXPECT_EQ(ui.GetOpenPopupCount(), 0);
   EXPECT_FALSE(tutorial.IsActive(-1));
-  EXPECT_TRUE(Has(SavedTutorials(play), TutorialSystem::Tuto_Symbol));
+  EXPECT_TRUE(Has(play.SavedTutorials(), TutorialSystem::Tuto_Symbol));
 
   // Cleared for good: the next launch neither runs it nor takes the level back.
   root.UserData().Save(true);
