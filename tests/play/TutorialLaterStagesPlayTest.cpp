@@ -26,6 +26,7 @@
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
 #include "core/config/Config.h"
+#include "core/tables/LocalizeExtension.h"
 #include "core/tables/ManagerTables.h"
 #include "core/ui/UISystem.h"
 #include "engine/input/Input.h"
@@ -34,6 +35,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/assets/AssetStore.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
@@ -48,8 +50,9 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "tutorial/TutorialConversation.h"
 #include "tutorial/TutorialEntity.h"
-#include "tutorial/TutorialEntityTouch.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/HUDTotal.h"
@@ -179,7 +182,7 @@ TutorialEntity* CurrentStep(GameRoot& root) {
 }
 
 // The running map's step `name` once it has started, a frame on (the step reads the pointer from then).
-template <class T = TutorialEntityTouch>
+template <class T>
 T* WaitForStep(LaterStagePlayer& play, const std::string& name, int frames = 60 * 30) {
   T* found = nullptr;
   play.StepUntil(
@@ -197,9 +200,10 @@ T* WaitForStep(LaterStagePlayer& play, const std::string& name, int frames = 60 
 engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 // A finger's tap on the middle of the step's tap area, which must lie on the screen; the step must be done after.
-void TapStep(LaterStagePlayer& play, TutorialEntityTouch* step) {
+template <class Step>
+void TapStep(LaterStagePlayer& play, Step* step) {
   ASSERT_NE(step, nullptr);
-  engine::Ref<TutorialEntityTouch> alive(step);
+  engine::Ref<Step> alive(step);
   const engine::Rect area = step->GetClickAble();
   ASSERT_GT(area.width, 0) << step->gameObject()->name();
   ASSERT_GT(area.height, 0) << step->gameObject()->name();
@@ -214,8 +218,35 @@ void TapStep(LaterStagePlayer& play, TutorialEntityTouch* step) {
   EXPECT_TRUE(!alive.Get() || alive->Complete) << step->gameObject()->name() << ": the tap did not complete the step";
 }
 
+std::string Text(const std::string& key) { return LocalizeExtension::GetString(Config::Localize(), key); }
+
+// The step's lines as a player reads them: each in the box, tapped a second of game time after it shows; the
+// speaker shows with the first. The step is done after the last.
+void ReadLines(LaterStagePlayer& play, TutorialEntityConversation* step, const std::vector<std::string>& keys) {
+  ASSERT_NE(step, nullptr);
+  engine::Ref<TutorialEntityConversation> alive(step);
+  ASSERT_EQ(step->Conversations.size(), keys.size()) << step->gameObject()->name();
+  const engine::Vector2 anywhere{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.3f};
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(alive.Get() && !alive->Complete) << keys[i] << " did not come";
+    TutorialConversation* box = step->TutoConversation.Get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->gameObject()->activeInHierarchy()) << keys[i];
+    EXPECT_EQ(box->scriptText->text(), Text(keys[i]));
+    if (i == 0) {
+      EXPECT_TRUE(box->imgObj->activeSelf()) << keys[i] << ": the speaker does not show";
+    }
+    play.StepSeconds(1.05);
+    engine::Input::InjectPointerDown(anywhere);
+    play.Step();
+    engine::Input::InjectPointerUp(anywhere);
+    play.Step();
+  }
+  EXPECT_TRUE(!alive.Get() || alive->Complete) << step->gameObject()->name() << " went on past its lines";
+}
+
 // Whether the middle of a UI part lies in the step's tap area: the marker stands on that part.
-::testing::AssertionResult AreaOver(const TutorialEntityTouch* step, const engine::Component* part) {
+::testing::AssertionResult AreaOver(const TutorialEntityConversationClick* step, const engine::Component* part) {
   if (!part) return ::testing::AssertionFailure() << "no part";
   const engine::Vector2 c = PlayDriver::ScreenCentre(part);
   if (step->GetClickAble().Contains(c)) return ::testing::AssertionSuccess();
@@ -269,8 +300,8 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->level.Value(), 0) << "the start of the stage takes the manager back";
 
-  // The chain opens the class panel of the class below 100 % and frames its success rate; a tap goes on.
-  auto* rate = WaitForStep<TutorialEntityClickWaitHighlight>(play, "ShowSuccessRate");
+  // The chain opens the class panel of the class below 100 % and tells of its success rate, framed.
+  auto* rate = WaitForStep<TutorialEntityConversation>(play, "ShowSuccessRate");
   ASSERT_NE(rate, nullptr);
   EXPECT_TRUE(tutorial.IsActive(TutorialSystem::Tuto_SuccessPercent));
   PopupBottomClass* panel = ui.GetUI<PopupBottomClass>();
@@ -280,12 +311,13 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   EXPECT_EQ(rate->hTarget.Get(), panel->successRate->gameObject());
   EXPECT_TRUE(Frames(rate->highlightMask.Get(), panel->successRate.Get()));
   const engine::Ref<engine::RectTransform> frame = rate->highlightMask;
-  TapStep(play, rate);
-  EXPECT_FALSE(Shown(frame.Get())) << "the frame stayed";
+  ReadLines(play, rate, {"str_tuto_successpercent_01", "str_tuto_successpercent_02"});
 
   // The manager gets its first cards, and the slot's tap opens its page.
-  auto* slot = WaitForStep(play, "TouchManagerSlot");
+  auto* slot = WaitForStep<TutorialEntityConversationClick>(play, "TouchManagerSlot");
   ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(Shown(frame.Get())) << "the rate's frame stayed";
+  EXPECT_EQ(slot->TutoConversation->scriptText->text(), Text("str_tuto_successpercent_03"));
   const Manager_UpgradeData* first = root.ManagerSystem().GetManagerUpTd(201, 0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(manager->count.Value(), first->need_card());
@@ -294,7 +326,7 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   EXPECT_TRUE(AreaOver(slot, panel->managerBtn->tutoLockBtn.Get()));
   TapStep(play, slot);
 
-  auto* hire = WaitForStep(play, "TouchHire");
+  auto* hire = WaitForStep<TutorialEntityConversationClick>(play, "TouchHire");
   ASSERT_NE(hire, nullptr);
   PopupManagerInfo* info = ui.GetUI<PopupManagerInfo>();
   ASSERT_TRUE(info && info->IsShowDone());
@@ -304,33 +336,40 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   TapStep(play, hire);
   EXPECT_EQ(manager->level.Value(), 1) << "the hire took";
 
-  // The popups close, the tutorial is cleared and saved.
-  ASSERT_TRUE(play.StepUntil([&] { return tutorial.IsClearTuto(TutorialSystem::Tuto_SuccessPercent); }, 120));
-  play.Step(10);
+  // The popups close before the last line; then the tutorial is cleared and saved.
+  auto* end = WaitForStep<TutorialEntityConversation>(play, "ManagerTalk");
+  ASSERT_NE(end, nullptr);
   EXPECT_EQ(ui.GetOpenPopupCount(), 0);
+  ReadLines(play, end, {"str_tuto_successpercent_05"});
+  ASSERT_TRUE(play.StepUntil([&] { return tutorial.IsClearTuto(TutorialSystem::Tuto_SuccessPercent); }, 120));
   EXPECT_FALSE(tutorial.IsActive(-1));
   std::vector<int> saved = play.SavedTutorials();
   EXPECT_TRUE(Has(saved, TutorialSystem::Tuto_SuccessPercent));
   EXPECT_FALSE(Has(saved, TutorialSystem::Tuto_Sleep));
 
   // The first student to doze off in class brings the sleep tutorial: the nap holds while the camera moves onto
-  // the student's wake-up button.
-  auto* wake = WaitForStep(play, "TouchSleeper", 60 * 240);
-  ASSERT_NE(wake, nullptr) << "nobody dozed off";
+  // the student's wake-up button and the player is told about naps.
+  auto* sleeper = WaitForStep<TutorialEntityConversation>(play, "SleeperTalk", 60 * 240);
+  ASSERT_NE(sleeper, nullptr) << "nobody dozed off";
   EXPECT_TRUE(tutorial.IsActive(TutorialSystem::Tuto_Sleep));
   EXPECT_TRUE(TutorialSystem::tutorialSleepStop);
   SleepSystem& sleep = root.SleepSystem();
   engine::RectTransform* marker = sleep.GetLastSleepRt();
   ASSERT_NE(marker, nullptr);
-  EXPECT_EQ(wake->GetTargetObject(), marker->gameObject());
   EXPECT_TRUE(Looking(play, marker->position()));
+  ReadLines(play, sleeper, {"str_tuto_sleep_01", "str_tuto_sleep_02"});
+
+  auto* wake = WaitForStep<TutorialEntityConversationClick>(play, "TouchSleeper");
+  ASSERT_NE(wake, nullptr);
+  EXPECT_EQ(wake->GetTargetObject(), marker->gameObject());
+  EXPECT_EQ(wake->TutoConversation->scriptText->text(), Text("str_tuto_sleep_03"));
   int wakeClicks = 0;
   marker->gameObject()->GetComponent<engine::Button>()->onClick().AddListener([&] { ++wakeClicks; });
   TapStep(play, wake);
   EXPECT_EQ(wakeClicks, 1);
 
   // The HUD's button that finds the sleepers is framed; the student sleeps on until the tutorial ends.
-  auto* navi = WaitForStep<TutorialEntityClickWaitHighlight>(play, "ShowSleepBtn");
+  auto* navi = WaitForStep<TutorialEntityConversation>(play, "ShowSleepBtn");
   ASSERT_NE(navi, nullptr);
   HUDTotal* hud = ui.GetUI<HUDTotal>();
   ASSERT_NE(hud, nullptr);
@@ -338,7 +377,7 @@ TEST(TutorialLaterStagesPlay, AStageTwoPlayerHiresTheFirstManagerThenWakesTheFir
   EXPECT_EQ(navi->hTarget.Get(), hud->sleepNaviBtn->gameObject());
   EXPECT_TRUE(Frames(navi->highlightMask.Get(), hud->sleepNaviBtn.Get()));
   EXPECT_EQ(sleep.sleepSlotList.Count(), 1);
-  TapStep(play, navi);
+  ReadLines(play, navi, {"str_tuto_sleep_04"});
 
   ASSERT_TRUE(play.StepUntil([&] { return tutorial.IsClearTuto(TutorialSystem::Tuto_Sleep); }, 120));
   EXPECT_FALSE(TutorialSystem::tutorialSleepStop);
@@ -366,9 +405,10 @@ TEST(TutorialLaterStagesPlay, AStageThreePlayerTakesTheFreeSymbolLevelOnceAndKee
   ASSERT_EQ(record->symbolLevel.Value(), 0);
   const int gems = root.UserData().Cash.Value();
 
-  // The camera moves onto the first class room's symbol and its tap opens the symbol popup.
-  auto* symbol = WaitForStep(play, "TouchSymbol");
-  ASSERT_NE(symbol, nullptr);
+  // The camera moves onto the first class room's symbol, the player is told of symbols and its tap opens the
+  // symbol popup.
+  auto* talk = WaitForStep<TutorialEntityConversation>(play, "SymbolTalk");
+  ASSERT_NE(talk, nullptr);
   EXPECT_TRUE(tutorial.IsActive(TutorialSystem::Tuto_Symbol));
   InGameAcademyStage* stage = AcademyStage(play);
   ASSERT_NE(stage, nullptr);
@@ -376,13 +416,17 @@ TEST(TutorialLaterStagesPlay, AStageThreePlayerTakesTheFreeSymbolLevelOnceAndKee
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->Index, 301);
   ASSERT_NE(room->GetSymbolTrans(), nullptr);
-  EXPECT_EQ(symbol->GetTargetObject(), room->GetSymbolTrans()->gameObject());
   EXPECT_TRUE(Looking(play, room->GetSymbolTrans()->position()));
+  ReadLines(play, talk, {"str_tuto_symbol_01"});
+
+  auto* symbol = WaitForStep<TutorialEntityConversationClick>(play, "TouchSymbol");
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->GetTargetObject(), room->GetSymbolTrans()->gameObject());
   EXPECT_TRUE(symbol->GetClickAble().Contains(play.ScreenOfWorld(room->GetSymbolTrans()->position())));
   TapStep(play, symbol);
 
   // The popup offers the free first level; its tap takes it.
-  auto* free = WaitForStep(play, "TouchFreeLevel");
+  auto* free = WaitForStep<TutorialEntityConversationClick>(play, "TouchFreeLevel");
   ASSERT_NE(free, nullptr);
   PopupSymbol* popup = ui.GetUI<PopupSymbol>();
   ASSERT_TRUE(popup && popup->IsShowDone());
@@ -394,9 +438,11 @@ TEST(TutorialLaterStagesPlay, AStageThreePlayerTakesTheFreeSymbolLevelOnceAndKee
   EXPECT_EQ(record->symbolLevel.Value(), 1);
   EXPECT_EQ(root.UserData().Cash.Value(), gems) << "the first level is free";
 
-  ASSERT_TRUE(play.StepUntil([&] { return tutorial.IsClearTuto(TutorialSystem::Tuto_Symbol); }, 120));
-  play.Step(10);
+  auto* end = WaitForStep<TutorialEntityConversation>(play, "SymbolEndTalk");
+  ASSERT_NE(end, nullptr);
   EXPECT_EQ(ui.GetOpenPopupCount(), 0);
+  ReadLines(play, end, {"str_tuto_symbol_04"});
+  ASSERT_TRUE(play.StepUntil([&] { return tutorial.IsClearTuto(TutorialSystem::Tuto_Symbol); }, 120));
   EXPECT_FALSE(tutorial.IsActive(-1));
   EXPECT_TRUE(Has(play.SavedTutorials(), TutorialSystem::Tuto_Symbol));
 
