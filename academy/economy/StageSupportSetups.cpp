@@ -239,28 +239,35 @@ bool StageSupportManager::StartAddClassTutorial() {
     Refund(paid);
   }
   root->UserData().Save(false);
-  if (stage->Money.Value() >= target) return true;
+  // The tutorial has the class opened by a tap, which also asks for the class's fame: a player short of it
+  // (a start tutorial skipped before its fame came in) would be held at a tap that cannot open anything.
+  const int fame = info->class_unlock_point();
+  auto affordable = [target, fame](const StageData& s) { return s.Money.Value() >= target && s.FamePoint.Value() >= fame; };
+  if (affordable(*stage)) return true;
 
   // One watch at a time: a new stage entry replaces the old one.
   addClassDispose.Clear();
-  addClassDispose.Add(stage->Money.Subscribe([this, target](const BigInteger& money) {
+  auto check = [this, affordable] {
     GameRoot* r = Root();
-    if (!r || TutorialRuns(r->TutorialSystem()) || money < target) return;
+    std::shared_ptr<StageData> watched = Stage();
+    if (!r || !watched || TutorialRuns(r->TutorialSystem()) || !affordable(*watched)) return;
     addClassDispose.Clear();
     // The manager lives as long as the root whose queue holds the action.
     WaitNoPopupCallback(
-        [this, target](Continuation next) {
+        [this, affordable](Continuation next) {
           GameRoot* now = Root();
           if (!now || now->TutorialSystem().IsClearTuto(kTutoAddClass)) return next();
           std::shared_ptr<StageData> current = Stage();
-          if (current && current->Money.Value() >= target) return StartTutorialAction(kTutoAddClass, next);
+          if (current && affordable(*current)) return StartTutorialAction(kTutoAddClass, next);
           // Spent again before the queue came round: watch again.
           addClassDispose.Clear();
           StartAddClassTutorial();
           next();
         },
         kOrderTutorial);
-  }));
+  };
+  addClassDispose.Add(stage->Money.Subscribe([check](const BigInteger&) { check(); }));
+  addClassDispose.Add(stage->FamePoint.Subscribe([check](const int&) { check(); }));
   return false;
 }
 

@@ -93,6 +93,10 @@ class StageSetups : public ::testing::Test {
     economy.InitStageTableData(idx);
   }
   void Uncleared(int key) { user().Tutorial.Remove(key); }
+  // Class 102's fame, which the add-class tutorial's tap asks for besides its price.
+  static int AddClassFame() {
+    return curvetest::ShippedTables().GetTable<Class_Info>()->GetData(102)->class_unlock_point();
+  }
   // Runs the oldest queued action; its continuation counts into `continued`.
   void RunQueued() {
     ASSERT_FALSE(queued.empty());
@@ -205,6 +209,7 @@ TEST_F(StageSetups, AddClassClosesClass102AndResetsTheRecruitLevelWithRefundsAnd
   const BigInteger classPaid = economy.GetClassUpPrice(102, 1) + BigInteger(90);
   // 500 of its unlock price, less than a recruit-and-class refund would leave short: the refund reaches it.
   stage->Money = BigInteger(0);
+  stage->FamePoint = AddClassFame();
   EXPECT_TRUE(economy.StartAddClassTutorial());
   EXPECT_FALSE(second->isOpen.Value());
   EXPECT_EQ(second->successProp.Value(), -1);
@@ -218,16 +223,17 @@ TEST_F(StageSetups, AddClassClosesClass102AndResetsTheRecruitLevelWithRefundsAnd
   EXPECT_TRUE(economy.StartAddClassTutorial());
   stage->Money = BigInteger(499);
   EXPECT_FALSE(economy.StartAddClassTutorial());
-  EXPECT_EQ(economy.addClassDispose.Count(), 1u);
+  EXPECT_EQ(economy.addClassDispose.Count(), 2u);  // money and fame
 }
 
 TEST_F(StageSetups, TheAddClassWatchWaitsForAMoneyChangeWithNoTutorialRunningAndArmsOnlyOnce) {
   Uncleared(4);
   stage->ClassDataList.push_back(MakeClass(102, false, 1, 1, 1));
   stage->Money = BigInteger(100);
+  stage->FamePoint = AddClassFame();
   EXPECT_FALSE(economy.StartAddClassTutorial());
   EXPECT_FALSE(economy.StartAddClassTutorial());  // the next stage entry replaces the watch
-  EXPECT_EQ(economy.addClassDispose.Count(), 1u);
+  EXPECT_EQ(economy.addClassDispose.Count(), 2u);
 
   tutorial().isRunTutorial = true;
   stage->Money = BigInteger(600);
@@ -250,19 +256,37 @@ TEST_F(StageSetups, AnAddClassActionFindingTheMoneySpentWatchesAgainAndOneFindin
   Uncleared(4);
   stage->ClassDataList.push_back(MakeClass(102, false, 1, 1, 1));
   stage->Money = BigInteger(100);
+  stage->FamePoint = AddClassFame();
   economy.StartAddClassTutorial();
   stage->Money = BigInteger(800);
   stage->Money = BigInteger(10);  // spent before the queue came round
   RunQueued();
   EXPECT_TRUE(tutorial().startedTutorials.empty());
   EXPECT_EQ(continued, 1);
-  EXPECT_EQ(economy.addClassDispose.Count(), 1u);
+  EXPECT_EQ(economy.addClassDispose.Count(), 2u);
 
   stage->Money = BigInteger(900);
   user().Tutorial.Add(4);
   RunQueued();
   EXPECT_TRUE(tutorial().startedTutorials.empty());
   EXPECT_EQ(continued, 2);
+}
+
+// The tutorial opens the class by a tap, which asks for its fame too: a player with the price but short of the
+// fame (a start tutorial skipped before the seat's fame came in) is asked once the fame is there, not before.
+TEST_F(StageSetups, TheAddClassTutorialWaitsForTheClassFameAsWellAsItsPrice) {
+  Uncleared(4);
+  stage->ClassDataList.push_back(MakeClass(102, false, 1, 1, 1));
+  ASSERT_GT(AddClassFame(), 0);
+  stage->Money = BigInteger(10000);
+  stage->FamePoint = AddClassFame() - 1;
+  EXPECT_FALSE(economy.StartAddClassTutorial());
+  stage->Money = BigInteger(20000);
+  EXPECT_TRUE(queued.empty()) << "the money was there all along; the fame is not";
+  stage->FamePoint = AddClassFame();
+  ASSERT_EQ(queued.size(), 1u);
+  RunQueued();
+  EXPECT_EQ(tutorial().startedTutorials, (std::vector<int>{4}));
 }
 
 TEST_F(StageSetups, SetUpsWithoutTheirRecordOrDesignRowAnswerFalseAndChangeNothing) {
