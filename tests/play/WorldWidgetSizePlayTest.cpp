@@ -34,7 +34,7 @@ std::vector<InGameRoomClass*> ClassesShowingUnlock(GameRoot& root) {
 }
 
 TEST(WorldWidgetSizePlay, AClassUnlockButtonIsFingerSizedAndTakesTheTapAtItsCentre) {
-  PlayDriver play("kr_play_world_widget_size");
+  PlayDriver play("kr_play_world_widget_size", true);
   ASSERT_TRUE(play.Start(PlayerSetup{.stage = 1, .tutorials = {1, 2, 3, 4, 6, 10, 11}}));
   std::vector<InGameRoomClass*> rooms;
   ASSERT_TRUE(play.StepUntil([&] { return !(rooms = ClassesShowingUnlock(play.root())).empty(); }, 600))
@@ -54,6 +54,7 @@ TEST(WorldWidgetSizePlay, AClassUnlockButtonIsFingerSizedAndTakesTheTapAtItsCent
   EXPECT_GE(width, 50.f) << "the open button is " << width << " x " << height << " pixels";
   EXPECT_GE(height, 30.f) << "the open button is " << width << " x " << height << " pixels";
   EXPECT_TRUE(PlayDriver::Hits({(low.x + high.x) / 2, (low.y + high.y) / 2}, rect));
+  play.Shoot("world-unlock-bubble.png");
 }
 
 }  // namespace
