@@ -328,7 +328,7 @@ class StageSupportManager {
   // missions, 2 closes class 101 at levels 1; the money spent on what is reset is refunded. Other keys: nothing.
   void CheckRestartTutorial(int key);
   // Tutorial 4 (open class 102): closes class 102 and resets the recruit level with refunds; true when the money
-  // already reaches the class's unlock price, else a money watch starts the tutorial later.
+  // and fame already reach the class's unlock price and fame, else a watch of both starts the tutorial later.
   bool StartAddClassTutorial();
   // Tutorial 10: resets promotion room 1's time level and closes dormitory 1001, with refunds. Always false.
   bool StartPromoteTuto();
