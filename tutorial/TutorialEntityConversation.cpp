@@ -93,6 +93,35 @@ void ShowBox(TutorialConversation* box, bool show) {
   if (box) KrUtility::SetActiveCheck(box->gameObject(), show);
 }
 
+// The told steps' shared start: the box shown and the highlight placed before the lines start (with no lines
+// the step is over inside the routine's start, and a highlight placed after that would stay on).
+template <class Step>
+void StartTelling(Step& step) {
+  ShowBox(step.TutoConversation.Get(), true);
+  PlaceHighlight(step.highlightID, step.paddingValue, step.highlightMask.Get(), step.hTarget);
+}
+
+// Each line for at least a second of game time, then until the next release; then the box hidden and the step
+// done. `show` puts a line into the box.
+template <class Step, class Show>
+engine::Routine TellLines(Step* step, Show show) {
+  for (size_t i = 0; i < step->Conversations.size(); ++i) {
+    if (TutorialConversation* box = step->TutoConversation.Get()) show(*box, step->Conversations[i]);
+    co_await engine::WaitForSeconds(kLineSeconds);
+    step->isNext = false;
+    auto next = engine::WaitUntil([step] { return step->isNext; });
+    co_await next;
+  }
+  ShowBox(step->TutoConversation.Get(), false);
+  if (!step->Complete) step->Done();
+}
+
+// A release moves a shown line on once its second is over.
+template <class Step>
+void TakeRelease(Step& step) {
+  if (engine::Input::GetPrimaryUp() && !step.isNext) step.isNext = true;
+}
+
 }  // namespace
 
 // ---- Conversation
@@ -103,29 +132,17 @@ bool TutorialEntityConversation::CheckTemplate(std::string& problem) const {
 
 void TutorialEntityConversation::StartEntity() {
   TutorialEntity::StartEntity();
-  ShowBox(TutoConversation.Get(), true);
-  // The highlight goes first: with no lines the step is over inside the routine's start, and a highlight
-  // placed after that would stay on.
-  PlaceHighlight(highlightID, paddingValue, highlightMask.Get(), hTarget);
+  StartTelling(*this);
   StartCoroutine(Lines());
 }
 
 engine::Routine TutorialEntityConversation::Lines() {
-  for (size_t i = 0; i < Conversations.size(); ++i) {
-    if (TutorialConversation* box = TutoConversation.Get())
-      box->Set(Conversations[i].Script, Conversations[i].isShowImg, false);
-    co_await engine::WaitForSeconds(kLineSeconds);
-    isNext = false;
-    auto next = engine::WaitUntil([this] { return isNext; });
-    co_await next;
-  }
-  ShowBox(TutoConversation.Get(), false);
-  if (!Complete) Done();
+  return TellLines(this, [](TutorialConversation& box, const Conversation& line) {
+    box.Set(line.Script, line.isShowImg, false);
+  });
 }
 
-void TutorialEntityConversation::Update() {
-  if (engine::Input::GetPrimaryUp() && !isNext) isNext = true;
-}
+void TutorialEntityConversation::Update() { TakeRelease(*this); }
 
 // ---- ConversationTarget
 
@@ -146,27 +163,17 @@ bool TutorialEntityConversationTarget::CheckTemplate(std::string& problem) const
 
 void TutorialEntityConversationTarget::StartEntity() {
   TutorialEntity::StartEntity();
-  ShowBox(TutoConversation.Get(), true);
-  PlaceHighlight(highlightID, paddingValue, highlightMask.Get(), hTarget);
+  StartTelling(*this);
   StartCoroutine(Lines());
 }
 
 engine::Routine TutorialEntityConversationTarget::Lines() {
-  for (size_t i = 0; i < Conversations.size(); ++i) {
-    if (TutorialConversation* box = TutoConversation.Get())
-      box->SetCustom(Conversations[i].GetScript(), Conversations[i].isShowImg);
-    co_await engine::WaitForSeconds(kLineSeconds);
-    isNext = false;
-    auto next = engine::WaitUntil([this] { return isNext; });
-    co_await next;
-  }
-  ShowBox(TutoConversation.Get(), false);
-  if (!Complete) Done();
+  return TellLines(this, [](TutorialConversation& box, const Conversation& line) {
+    box.SetCustom(line.GetScript(), line.isShowImg);
+  });
 }
 
-void TutorialEntityConversationTarget::Update() {
-  if (engine::Input::GetPrimaryUp() && !isNext) isNext = true;
-}
+void TutorialEntityConversationTarget::Update() { TakeRelease(*this); }
 
 // ---- ConversationClick
 
