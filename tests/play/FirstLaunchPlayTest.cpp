@@ -1,0 +1,332 @@
+// A new player's whole first launch on the shipped data: every tutorial of stage 1 played as a player meets it,
+// the save and the step events checked after every step, into free play; a kill inside a tutorial and the skip
+// button on the way.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameStudent.h"
+#include "core/config/Config.h"
+#include "core/tables/ClassTables.h"
+#include "core/tables/Tables.h"
+#include "core/ui/UISystem.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/base/BigInteger.h"
+#include "engine/input/Input.h"
+#include "game/GameBootSupport.h"
+#include "game/GameRoot.h"
+#include "game/InGameSystem.h"
+#include "play/TutorialAutoPlayer.h"
+#include "player/ClassData.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialMap.h"
+#include "tutorial/TutorialSystem.h"
+#include "ui/PopupExit.h"
+
+namespace Kestrune {
+namespace {
+
+using boottest::BootSettings;
+using boottest::GameBoot;
+using playtest::SavedTutorials;
+using playtest::TutorialAutoPlayer;
+
+constexpr int kMinute = 60 * 60;  // frames
+
+bool Shipped(const TutorialSystem& tutorial, int key) {
+  const auto name = tutorial.LoadMapData.find(key);
+  return name != tutorial.LoadMapData.end() &&
+         engine::AssetStore::Exists(std::string(TutorialSystem::kTemplateFolder) + name->second);
+}
+
+std::shared_ptr<ClassData> Class(GameRoot& root, int idx) { return root.UserData().mainData->StageData->GetClassData(idx); }
+
+// Stage 1 played from wherever the player stands to free play: the start tutorials, then each later one as its
+// condition comes (the money for class 102, class 103 open and the first exam, the first category-4 student,
+// class 108 open), each played by the auto-player. What is already cleared is passed over.
+class StageOneRun {
+ public:
+  StageOneRun(GameBoot& game, TutorialAutoPlayer& player, std::filesystem::path folder)
+      : game_(game), player_(player), folder_(std::move(folder)) {
+    for (int key : {4, 6, 10})
+      if (!Shipped(director(), key)) player_.notShipped.insert(key);
+  }
+
+  GameRoot& root() const { return *game_.root(); }
+  TutorialSystem& director() const { return root().TutorialSystem(); }
+  bool Cleared(int key) const { return director().IsClearTuto(key); }
+
+  // The skip button is pressed at the middle step of this tutorial.
+  int skipKey = 0;
+  // The game is killed at step `killStep` of this tutorial: the player folder as it stands then is copied to
+  // `killCopy`, with the deferred save written first (the worst case: the world's changes are on disk).
+  int killKey = 0;
+  std::string killStep;
+  std::filesystem::path killCopy;
+  bool killed = false;
+
+  // Tutorial `key` played through, or interrupted as asked.
+  void Play(int key, int frames) {
+    if (key == skipKey || key == killKey) {
+      ASSERT_TRUE(player_.PlayUntil([&] { return AtInterrupt(key); }, frames))
+          << "tutorial " << key << " never reached its " << (key == skipKey ? "middle" : killStep) << " step, at "
+          << player_.Where();
+      if (key == killKey) {
+        root().UserData().Save(true);
+        std::filesystem::copy(player_folder(), killCopy, std::filesystem::copy_options::recursive);
+        killed = true;
+        return;
+      }
+      ASSERT_TRUE(player_.PressSkip());
+    }
+    ASSERT_TRUE(player_.PlayThrough(key, frames)) << "tutorial " << key << " stuck at " << player_.Where();
+  }
+
+  void StartChain() {
+    for (int key : TutorialSystem::StartTutorialArr) {
+      ASSERT_NO_FATAL_FAILURE(Play(key, 5 * kMinute));
+      if (killed) return;
+    }
+  }
+
+  // Tutorial 4 comes once the stage's money reaches class 102's unlock price.
+  void AddClass() {
+    if (Cleared(4) || !Shipped(director(), 4)) return;
+    const Class_InfoData* info = root().Tables().GetTable<Class_Info>()->GetData(102);
+    ASSERT_NE(info, nullptr);
+    const engine::BigInteger price = info->class_unlock_gold();
+    const engine::BigInteger money = root().UserData().mainData->StageData->Money.Value();
+    if (money < price) root().UserData().SetReward(Config::TypeCurrency, Config::IdMoney, price - money, true);
+    ASSERT_NO_FATAL_FAILURE(Play(4, 3 * kMinute));
+    if (!killed && skipKey != 4) {
+      EXPECT_TRUE(Class(root(), 102)->isOpen.Value()) << "tutorial 4 did not open class 102";
+    }
+  }
+
+  // Tutorial 10 comes with the first exam: class 103 opened (and the promotion room with it), then play.
+  void PromoteNew() {
+    if (Cleared(10) || !Shipped(director(), 10)) return;
+    Class(root(), 103)->isOpen.SetValue(true);
+    ASSERT_NO_FATAL_FAILURE(Play(10, 15 * kMinute));
+  }
+
+  // Tutorial 6 comes with the first student of category 4.
+  void StudentUpgrade() {
+    if (Cleared(6) || !Shipped(director(), 6)) return;
+    ASSERT_NO_FATAL_FAILURE(Play(6, 20 * kMinute));
+  }
+
+  // Tutorial 11 comes once class 108 is open.
+  void MoveStage() {
+    if (Cleared(11)) return;
+    Class(root(), 108)->isOpen.SetValue(true);
+    ASSERT_NO_FATAL_FAILURE(Play(11, 3 * kMinute));
+    // The stage page it opened is closed as a player would.
+    root().UISystem().ClosePopupAll();
+  }
+
+  void All() {
+    for (void (StageOneRun::*part)() :
+         {&StageOneRun::StartChain, &StageOneRun::AddClass, &StageOneRun::PromoteNew, &StageOneRun::StudentUpgrade,
+          &StageOneRun::MoveStage}) {
+      ASSERT_NO_FATAL_FAILURE((this->*part)());
+      if (killed) return;
+    }
+  }
+
+  // Free play: no map loaded, the chain done, students arriving, the back key honoured.
+  void ExpectFreePlay() {
+    player_.acting = false;
+    GameRoot& r = root();
+    ASSERT_TRUE(player_.PlayUntil([&] { return boottest::InMainModeAt(r, 1) && !director().IsActive(-1); }, kMinute))
+        << "still in a tutorial at " << player_.Where();
+    EXPECT_TRUE(director().Active_ScenarioMap.empty());
+    EXPECT_EQ(director().ActiveTutorialKey, -1);
+    EXPECT_FALSE(director().isRunTutorial.Value());
+    EXPECT_TRUE(r.InGameSystem().InitPopupDone);
+    EXPECT_FALSE(TutorialSystem::tutorialStop || TutorialSystem::tutorialNoPopup || TutorialSystem::tutorialSpawnStop)
+        << "a stop flag outlasted the tutorials";
+    for (int key : TutorialSystem::StartTutorialArr) EXPECT_TRUE(Cleared(key)) << key;
+    EXPECT_TRUE(Cleared(11));
+
+    // New students come in: one the pool had not made before.
+    InGameAcademyStage* stage = r.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+    ASSERT_NE(stage, nullptr);
+    std::set<const InGameStudent*> before;
+    for (const auto& s : stage->studentPool.GetActiveList()) before.insert(s);
+    bool arrived = false;
+    player_.PlayUntil(
+        [&] {
+          if (r.UISystem().GetOpenPopupCount() > 0) r.UISystem().ClosePopupAll();
+          for (const auto& s : stage->studentPool.GetActiveList())
+            if (!before.count(s)) arrived = true;
+          return arrived;
+        },
+        kMinute);
+    EXPECT_TRUE(arrived) << "no student arrives in free play";
+
+    // The back key opens the exit popup.
+    r.UISystem().ClosePopupAll();
+    player_.PlayUntil([&] { return r.UISystem().GetOpenPopupCount() == 0; }, 120);
+    engine::Input::InjectBackKey();
+    EXPECT_TRUE(player_.PlayUntil([&] { return r.UISystem().isOpenUI<PopupExit>(); }, 60)) << "the back key is ignored";
+  }
+
+ private:
+  const std::filesystem::path& player_folder() const { return folder_; }
+  // At the step where the run is interrupted: the named one for a kill, for a skip the first from the middle on
+  // that shows the skip button.
+  bool AtInterrupt(int key) const {
+    TutorialMap* map = player_.RunningMap();
+    TutorialEntity* step = player_.CurrentStep();
+    if (!map || !step || map->tutorialKey != key) return false;
+    if (key == killKey) return step->gameObject()->name() == killStep;
+    const int index = map->scenarioSize - static_cast<int>(map->scenario.size());
+    return index >= (map->scenarioSize + 1) / 2 && map->skipBtn.Get() && map->skipBtn->gameObject()->activeInHierarchy();
+  }
+
+  GameBoot& game_;
+  TutorialAutoPlayer& player_;
+  std::filesystem::path folder_;
+};
+
+class FirstLaunchPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.player = folder.path() / "player";
+    settings.tutorials = true;
+  }
+  void TearDown() override {
+    TutorialSystem::tutorialStop = TutorialSystem::tutorialNoPopup = false;
+    TutorialSystem::tutorialSleepStop = TutorialSystem::tutorialSpawnStop = false;
+  }
+
+  boottest::TempFolder folder{"kr_first_launch"};
+  BootSettings settings;
+};
+
+TEST_F(FirstLaunchPlay, ANewPlayerIsLedThroughStageOneIntoFreePlay) {
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
+  TutorialAutoPlayer player(game, settings.player);
+  StageOneRun run(game, player, settings.player);
+  ASSERT_NO_FATAL_FAILURE(run.All());
+  const int frames = player.Frames();
+  const double seconds = player.GameSeconds();
+  const int steps = player.StepsFinished();
+  std::vector<int> expected{1, 2, 3};
+  for (int key : {4, 10, 6})
+    if (Shipped(game.root()->TutorialSystem(), key)) expected.push_back(key);
+  expected.push_back(11);
+  EXPECT_EQ(player.Cleared(), expected);
+  EXPECT_EQ(SavedTutorials(settings.player), expected);
+  ASSERT_NO_FATAL_FAILURE(run.ExpectFreePlay());
+  RecordProperty("frames", frames);
+  RecordProperty("game_seconds", static_cast<int>(seconds));
+  std::printf("stage 1 tutorials: %d steps in %d frames, %.1f s of game time\n", steps, frames, seconds);
+}
+
+// A kill inside a tutorial: the next launch runs that tutorial from its first step, keeps the earlier keys, finds the
+// stage as the tutorial expects it, and plays on into free play.
+struct KillCase {
+  int key;
+  const char* step;
+  std::vector<int> clearedBefore;
+};
+
+class FirstLaunchKill : public FirstLaunchPlay, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(FirstLaunchKill, TheTutorialRunsAgainFromItsFirstStep) {
+  const KillCase& c = GetParam();
+  const std::filesystem::path killed = folder.path() / "killed";
+  engine::BigInteger moneyAtKill;
+  {
+    GameBoot game(settings);
+    ASSERT_TRUE(game.Boot());
+    if (c.key != 1 && !Shipped(game.root()->TutorialSystem(), c.key)) GTEST_SKIP() << "tutorial " << c.key << " is not shipped";
+    TutorialAutoPlayer player(game, settings.player);
+    StageOneRun run(game, player, settings.player);
+    run.killKey = c.key;
+    run.killStep = c.step;
+    run.killCopy = killed;
+    ASSERT_NO_FATAL_FAILURE(run.All());
+    ASSERT_TRUE(run.killed);
+    moneyAtKill = game.root()->UserData().mainData->StageData->Money.Value();
+  }
+  EXPECT_EQ(SavedTutorials(killed), c.clearedBefore);
+
+  BootSettings again = settings;
+  again.player = killed;
+  GameBoot game(again);
+  ASSERT_TRUE(game.Boot());
+  GameRoot& root = *game.root();
+  TutorialAutoPlayer player(game, killed);
+  for (int key : c.clearedBefore) EXPECT_TRUE(root.TutorialSystem().IsClearTuto(key)) << key;
+  EXPECT_FALSE(root.TutorialSystem().IsClearTuto(c.key));
+  // The tutorial's map comes again, from its first step.
+  ASSERT_TRUE(player.PlayUntil([&] { return !boottest::EventsNamed("m_tutorial").empty(); }, 3 * kMinute))
+      << "tutorial " << c.key << " does not run again";
+  const auto events = boottest::EventsNamed("m_tutorial");
+  EXPECT_EQ(events.front().parameters.at(0)._value, c.key);
+  EXPECT_EQ(events.front().parameters.at(1)._value, 1) << "it did not start at its first step";
+  // The stage as the tutorial starts from it: the class it opens is closed again, its price back.
+  if (c.key == 2) {
+    EXPECT_FALSE(Class(root, 101)->isOpen.Value()) << "class 101 stayed open";
+  }
+  if (c.key == 4) {
+    EXPECT_FALSE(Class(root, 102)->isOpen.Value()) << "class 102 stayed open";
+    const engine::BigInteger price = root.Tables().GetTable<Class_Info>()->GetData(102)->class_unlock_gold();
+    EXPECT_GE(root.UserData().mainData->StageData->Money.Value(), moneyAtKill + price) << "its price was not refunded";
+  }
+
+  StageOneRun run(game, player, killed);
+  ASSERT_NO_FATAL_FAILURE(run.All());
+  ASSERT_NO_FATAL_FAILURE(run.ExpectFreePlay());
+  for (int key : c.clearedBefore) EXPECT_EQ(std::count(root.TutorialSystem().startedTutorials.begin(),
+                                                       root.TutorialSystem().startedTutorials.end(), key),
+                                            0)
+      << "the cleared tutorial " << key << " was asked for again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, FirstLaunchKill,
+                         ::testing::Values(KillCase{1, "FollowAdmission", {}}, KillCase{2, "FollowClassUp", {1}}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                           return "InTutorial" + std::to_string(info.param.key);
+                         });
+
+// The skip button pressed at the middle step of one tutorial: that tutorial counts as cleared and the rest of the
+// stage plays on into free play.
+class FirstLaunchSkip : public FirstLaunchPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstLaunchSkip, SkippingAtTheMiddleStepPlaysOnIntoFreePlay) {
+  const int key = GetParam();
+  GameBoot game(settings);
+  ASSERT_TRUE(game.Boot());
+  if (!Shipped(game.root()->TutorialSystem(), key)) GTEST_SKIP() << "tutorial " << key << " is not shipped";
+  TutorialAutoPlayer player(game, settings.player);
+  StageOneRun run(game, player, settings.player);
+  run.skipKey = key;
+  ASSERT_NO_FATAL_FAILURE(run.All());
+  EXPECT_TRUE(game.root()->TutorialSystem().IsClearTuto(key));
+  ASSERT_NO_FATAL_FAILURE(run.ExpectFreePlay());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, FirstLaunchSkip, ::testing::Values(1, 2, 3, 4, 10, 6, 11),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Tutorial" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace Kestrune
