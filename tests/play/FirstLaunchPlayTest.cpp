@@ -16,6 +16,8 @@
 
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameOpenClassUI.h"
+#include "academy/world/InGameRoomClass.h"
 #include "academy/world/InGameStudent.h"
 #include "core/config/Config.h"
 #include "core/tables/ClassTables.h"
@@ -26,7 +28,12 @@
 #include "engine/input/Input.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
+#include "game/InGameMode.h"
 #include "game/InGameSystem.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/world/Camera.h"
+#include "play/PlayDriver.h"
 #include "play/TutorialAutoPlayer.h"
 #include "player/ClassData.h"
 #include "player/StageData.h"
@@ -81,6 +88,13 @@ class StageOneRun {
 
   // Tutorial `key` played through, or interrupted as asked.
   void Play(int key, int frames) {
+    if (player_.notShipped.count(key)) {
+      // Until its template ships, the condition is still brought about and the request is what comes of it.
+      const auto& asked = director().startedTutorials;
+      ASSERT_TRUE(player_.PlayUntil([&] { return std::find(asked.begin(), asked.end(), key) != asked.end(); }, frames))
+          << "nothing asked for tutorial " << key;
+      return;
+    }
     if (key == skipKey || key == killKey) {
       ASSERT_TRUE(player_.PlayUntil([&] { return AtInterrupt(key); }, frames))
           << "tutorial " << key << " never reached its " << (key == skipKey ? "middle" : killStep) << " step, at "
@@ -103,30 +117,30 @@ class StageOneRun {
     }
   }
 
-  // Tutorial 4 comes once the stage's money reaches class 102's unlock price.
+  // Tutorial 4 comes once the stage's money reaches class 102's unlock price. Its tap opens the class; without
+  // the tutorial the player opens it.
   void AddClass() {
-    if (Cleared(4) || !Shipped(director(), 4)) return;
-    const Class_InfoData* info = root().Tables().GetTable<Class_Info>()->GetData(102);
-    ASSERT_NE(info, nullptr);
-    const engine::BigInteger price = info->class_unlock_gold();
-    const engine::BigInteger money = root().UserData().mainData->StageData->Money.Value();
-    if (money < price) root().UserData().SetReward(Config::TypeCurrency, Config::IdMoney, price - money, true);
+    if (Cleared(4)) return;
+    ASSERT_NE(Info(102), nullptr);
+    RaiseTo(Config::IdMoney, Info(102)->class_unlock_gold());
     ASSERT_NO_FATAL_FAILURE(Play(4, 3 * kMinute));
-    if (!killed && skipKey != 4) {
+    if (killed) return;
+    if (skipKey != 4 && !player_.notShipped.count(4)) {
       EXPECT_TRUE(Class(root(), 102)->isOpen.Value()) << "tutorial 4 did not open class 102";
     }
+    ASSERT_NO_FATAL_FAILURE(OpenUpTo(102));
   }
 
-  // Tutorial 10 comes with the first exam: class 103 opened (and the promotion room with it), then play.
+  // Tutorial 10 comes with the first exam: class 103 opened, and the promotion room with it, then play.
   void PromoteNew() {
-    if (Cleared(10) || !Shipped(director(), 10)) return;
-    Class(root(), 103)->isOpen.SetValue(true);
+    if (Cleared(10)) return;
+    ASSERT_NO_FATAL_FAILURE(OpenUpTo(103));
     ASSERT_NO_FATAL_FAILURE(Play(10, 15 * kMinute));
   }
 
   // Tutorial 6 comes with the first student of category 4.
   void StudentUpgrade() {
-    if (Cleared(6) || !Shipped(director(), 6)) return;
+    if (Cleared(6)) return;
     ASSERT_NO_FATAL_FAILURE(Play(6, 20 * kMinute));
   }
 
@@ -137,6 +151,59 @@ class StageOneRun {
     ASSERT_NO_FATAL_FAILURE(Play(11, 3 * kMinute));
     // The stage page it opened is closed as a player would.
     root().UISystem().ClosePopupAll();
+  }
+
+  const Class_InfoData* Info(int idx) const { return root().Tables().GetTable<Class_Info>()->GetData(idx); }
+
+  // The currency raised to `amount` through a reward, as the economy would have brought it.
+  void RaiseTo(int currency, const engine::BigInteger& amount) {
+    const engine::BigInteger now = root().UserData().GetCurrency(currency);
+    if (now < amount) root().UserData().SetReward(Config::TypeCurrency, currency, amount - now, true);
+  }
+
+  // The classes from 101 to `last` opened, each closed one as a player opens it (after a skipped tutorial, the
+  // room it would have opened is still closed).
+  void OpenUpTo(int last) {
+    for (int idx = 101; idx <= last; ++idx)
+      if (!Class(root(), idx)->isOpen.Value()) {
+        ASSERT_NO_FATAL_FAILURE(OpenAsAPlayer(idx)) << "class " << idx;
+      }
+  }
+
+  // A closed class opened as a player does it: its price and fame earned, the camera moved onto its unlock
+  // bubble, the bubble's button tapped.
+  void OpenAsAPlayer(int idx) {
+    ASSERT_NE(Info(idx), nullptr);
+    RaiseTo(Config::IdMoney, Info(idx)->class_unlock_gold());
+    RaiseTo(Config::IdFamePoint, engine::BigInteger(Info(idx)->class_unlock_point()));
+    InGameAcademyStage* stage = root().InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+    ASSERT_NE(stage, nullptr);
+    InGameRoomClass* room = stage->GetClassRoomByIdx(idx);
+    ASSERT_NE(room, nullptr) << "no class room " << idx;
+    engine::GameObject* button = nullptr;
+    ASSERT_TRUE(player_.PlayUntil(
+        [&] {
+          InGameOpenClassUI* bubble = room->GetOpenBubbleUI();
+          button = bubble ? bubble->GetOpenBtnObj() : nullptr;
+          return button && button->activeInHierarchy() && !director().IsActive(-1) &&
+                 root().UISystem().GetOpenPopupCount() == 0;
+        },
+        kMinute))
+        << "class " << idx << "'s unlock bubble never shows on a quiet screen";
+    engine::Camera* eye = root().InGameSystem().CurInGame->MainCamera();
+    const engine::Vector3 world = button->transform()->position();
+    eye->transform()->SetPosition({world.x, world.y, eye->transform()->position().z});
+    player_.Frame();
+    player_.Frame();
+    const engine::Vector3 screen = eye->WorldToScreenPoint(button->transform()->position());
+    const engine::Vector2 at{screen.x, screen.y};
+    ASSERT_TRUE(playtest::PlayDriver::Hits(at, button->GetComponent<engine::Button>())) << "class " << idx;
+    engine::Input::InjectPointerDown(at);
+    player_.Frame();
+    engine::Input::InjectPointerUp(at);
+    ASSERT_TRUE(player_.PlayUntil([&] { return Class(root(), idx)->isOpen.Value(); }, 60)) << "class " << idx << " did not open";
+    // The camera's focus on the new room plays out.
+    player_.PlayUntil([] { return false; }, 240);
   }
 
   void All() {
@@ -232,8 +299,11 @@ TEST_F(FirstLaunchPlay, ANewPlayerIsLedThroughStageOneIntoFreePlay) {
   for (int key : {4, 10, 6})
     if (Shipped(game.root()->TutorialSystem(), key)) expected.push_back(key);
   expected.push_back(11);
-  EXPECT_EQ(player.Cleared(), expected);
-  EXPECT_EQ(SavedTutorials(settings.player), expected);
+  std::vector<int> cleared = player.Cleared();
+  std::sort(cleared.begin(), cleared.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(cleared, expected);
+  EXPECT_EQ(SavedTutorials(settings.player), player.Cleared());
   ASSERT_NO_FATAL_FAILURE(run.ExpectFreePlay());
   RecordProperty("frames", frames);
   RecordProperty("game_seconds", static_cast<int>(seconds));

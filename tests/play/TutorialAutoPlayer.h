@@ -4,7 +4,7 @@
 // current step: a tap step gets a finger at the centre of its click area (first checked against the raycast: the
 // tutorial's own overlay aside, the point shows the target), a press step is held until its count, the OK of a
 // guide panel is tapped, a told line is let go of a second of game time after it shows, and every other step
-// only gets frames. Meanwhile it checks what a finished step leaves behind: "m_tutorial" runs 1, 2, ... per
+// only gets frames; outside the tutorials, a popup in the way is closed with the back key. Meanwhile it checks what a finished step leaves behind: "m_tutorial" runs 1, 2, ... per
 // tutorial with the map's number, and "Master.dat" holds exactly the cleared keys from the frame a tutorial's last
 // step ends. A step that ends through the director's warning (it could not be played), a refused tutorial, or an
 // error-level line fails the test.
@@ -34,6 +34,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Collider2D.h"
+#include "core/ui/UIBase.h"
+#include "core/ui/UISystem.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
@@ -80,6 +82,8 @@ class TutorialAutoPlayer {
   std::set<int> notShipped;
   // Off: frames pass and the checks go on, but the player leaves the steps alone.
   bool acting = true;
+  // Outside the tutorials, a popup that has shown is closed with the back key, as a player gets it out of the way.
+  bool closesPopups = true;
 
   Kestrune::GameRoot& root() const { return *game_.root(); }
   Kestrune::TutorialSystem& director() const { return root().TutorialSystem(); }
@@ -243,7 +247,18 @@ class TutorialAutoPlayer {
     doing_.holding = false;
   }
 
+  void ClosePopup() {
+    Kestrune::UISystem& ui = root().UISystem();
+    const int now = game_.host.framesStepped();
+    if (director().IsActive(-1) || ui.openPopupList().empty() || now - lastBack_ < 30) return;
+    const Kestrune::UIBase* top = ui.openPopupList().back().Get();
+    if (!top || !top->IsShowDone()) return;
+    engine::Input::InjectBackKey();
+    lastBack_ = now;
+  }
+
   void Act() {
+    if (closesPopups) ClosePopup();
     Kestrune::TutorialEntity* step = CurrentStep();
     if (!step || doing_.step.Get() != step) {
       ReleaseHeld();
@@ -375,6 +390,7 @@ class TutorialAutoPlayer {
   int stepsFinished_ = 0;
   Doing doing_;
   engine::Vector2 heldAt_;
+  int lastBack_ = -1000;
 };
 
 }  // namespace playtest
