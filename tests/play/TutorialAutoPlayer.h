@@ -149,6 +149,7 @@ class TutorialAutoPlayer {
     const engine::Vector2 at = Centre(skip->transform());
     if (::testing::AssertionResult hit = TopHitIs(at, skip->transform()); !hit) return hit;
     ReleaseHeld();
+    skipped_.insert(key);
     engine::Input::InjectPointerDown(at);
     game_.host.Step(1);
     Observe();
@@ -372,6 +373,10 @@ class TutorialAutoPlayer {
     for (auto& [tutoNum, k] : known_) {
       if (k.ended || loaded.count(tutoNum)) continue;
       k.ended = true;
+      // Played through, every step sent its event; skipped, the steps up to the skipped one did.
+      if (!skipped_.count(k.key)) {
+        EXPECT_EQ(k.lastSequence, k.size) << "tutorial " << k.key << " ended early";
+      }
       if (std::find(cleared_.begin(), cleared_.end(), k.key) == cleared_.end()) cleared_.push_back(k.key);
     }
     if (!stepEnded) return;
@@ -386,6 +391,7 @@ class TutorialAutoPlayer {
   double startTime_ = 0;
   std::vector<int> cleared_;
   std::map<int, Known> known_;
+  std::set<int> skipped_;
   size_t seen_ = 0;
   int stepsFinished_ = 0;
   Doing doing_;
