@@ -43,8 +43,16 @@
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "services/KrAnalyticsProp.h"
+#include "engine/ui/Text.h"
 #include "tutorial/TutorialEntity.h"
 #include "tutorial/TutorialEntityTouch.h"
+#if __has_include("tutorial/TutorialEntityConversation.h")
+#define KR_HAS_CONVERSATION_STEPS 1
+#include "tutorial/TutorialConversation.h"
+#include "tutorial/TutorialEntityConversation.h"
+#else
+#define KR_HAS_CONVERSATION_STEPS 0
+#endif
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -176,6 +184,11 @@ class TutorialAutoPlayer {
     int frameOfTap = 0;
     bool holding = false;
     bool reported = false;
+    // A told line: its text, when it showed, the frame its finger went down, the releases given.
+    std::string line;
+    double lineAt = -1;
+    int downAt = -1;
+    int releases = 0;
   };
   // What is known of a map that ran or runs.
   struct Known {
@@ -291,19 +304,57 @@ class TutorialAutoPlayer {
       doing_.holding = true;
       return;
     }
-    if (auto* touch = dynamic_cast<Kestrune::TutorialEntityTouch*>(step)) {
-      const engine::Rect area = touch->GetClickAble();
-      if (area.width <= 0 || area.height <= 0) return Fail(doing_, "the tap step has no click area");
-      const engine::Vector2 at{area.x + area.width / 2, area.y + area.height / 2};
-      engine::GameObject* target = touch->GetTargetObject();
-      TapAt(at, now, [&](engine::Vector2 p) {
-        if (p.x < 0 || p.y < 0 || p.x >= engine::Screen::width() || p.y >= engine::Screen::height())
-          return ::testing::AssertionResult(::testing::AssertionFailure() << "the target is off the screen");
-        return target ? ShowsTarget(p, target) : ::testing::AssertionSuccess();
-      });
-      return;
-    }
+    if (auto* touch = dynamic_cast<Kestrune::TutorialEntityTouch*>(step)) return TapTarget(*touch, now);
+#if KR_HAS_CONVERSATION_STEPS
+    if (auto* click = dynamic_cast<Kestrune::TutorialEntityConversationClick*>(step)) return TapTarget(*click, now);
+    if (auto* told = dynamic_cast<Kestrune::TutorialEntityConversation*>(step))
+      return ReleaseAfterLine(told->TutoConversation.Get(), now);
+    if (auto* told = dynamic_cast<Kestrune::TutorialEntityConversationTarget*>(step))
+      return ReleaseAfterLine(told->TutoConversation.Get(), now);
+#endif
   }
+
+  // A tap at the centre of the step's click area, on the screen and over its target.
+  template <class Step>
+  void TapTarget(const Step& step, int now) {
+    const engine::Rect area = step.GetClickAble();
+    if (area.width <= 0 || area.height <= 0) return Fail(doing_, "the tap step has no click area");
+    const engine::Vector2 at{area.x + area.width / 2, area.y + area.height / 2};
+    engine::GameObject* target = step.GetTargetObject();
+    TapAt(at, now, [&](engine::Vector2 p) {
+      if (p.x < 0 || p.y < 0 || p.x >= engine::Screen::width() || p.y >= engine::Screen::height())
+        return ::testing::AssertionResult(::testing::AssertionFailure() << "the target is off the screen");
+      return target ? ShowsTarget(p, target) : ::testing::AssertionSuccess();
+    });
+  }
+
+#if KR_HAS_CONVERSATION_STEPS
+  // A told line: the finger goes down on the box once the line has shown for a second of game time and up the
+  // frame after. A line still shown a second after its release is released again, up to three times.
+  void ReleaseAfterLine(Kestrune::TutorialConversation* box, int now) {
+    engine::Text* text = box ? box->scriptText.Get() : nullptr;
+    if (!text) return Fail(doing_, "the told line has no text to show it in");
+    const double t = engine::Time::time();
+    if (doing_.line != text->text() || doing_.lineAt < 0) {
+      doing_.line = text->text();
+      doing_.lineAt = t;
+      doing_.releases = 0;
+    }
+    if (doing_.downAt >= 0) {
+      if (now - doing_.downAt == 1) engine::Input::InjectPointerUp(lineTapAt_);
+      if (t - doing_.lineAt < 1.0 * (doing_.releases + 1)) return;
+      doing_.downAt = -1;
+    }
+    if (t - doing_.lineAt < 1.0 * (doing_.releases + 1)) return;
+    if (doing_.releases >= 3) return Fail(doing_, "three releases did not move the line on");
+    lineTapAt_ = Centre(text->transform());
+    if (::testing::AssertionResult hit = TopHitIs(lineTapAt_, RunningMap()->transform()); !hit)
+      Fail(doing_, "the release would reach the game: " + std::string(hit.message()));
+    engine::Input::InjectPointerDown(lineTapAt_);
+    doing_.downAt = now;
+    ++doing_.releases;
+  }
+#endif
 
   // A finger down and up a frame apart; again after a second if the step still waits (as a player taps again).
   template <class Check>
@@ -397,6 +448,7 @@ class TutorialAutoPlayer {
   Doing doing_;
   engine::Vector2 heldAt_;
   int lastBack_ = -1000;
+  engine::Vector2 lineTapAt_;
 };
 
 }  // namespace playtest
