@@ -46,13 +46,8 @@
 #include "engine/ui/Text.h"
 #include "tutorial/TutorialEntity.h"
 #include "tutorial/TutorialEntityTouch.h"
-#if __has_include("tutorial/TutorialEntityConversation.h")
-#define KR_HAS_CONVERSATION_STEPS 1
 #include "tutorial/TutorialConversation.h"
 #include "tutorial/TutorialEntityConversation.h"
-#else
-#define KR_HAS_CONVERSATION_STEPS 0
-#endif
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -305,13 +300,11 @@ class TutorialAutoPlayer {
       return;
     }
     if (auto* touch = dynamic_cast<Kestrune::TutorialEntityTouch*>(step)) return TapTarget(*touch, now);
-#if KR_HAS_CONVERSATION_STEPS
     if (auto* click = dynamic_cast<Kestrune::TutorialEntityConversationClick*>(step)) return TapTarget(*click, now);
     if (auto* told = dynamic_cast<Kestrune::TutorialEntityConversation*>(step))
       return ReleaseAfterLine(told->TutoConversation.Get(), now);
     if (auto* told = dynamic_cast<Kestrune::TutorialEntityConversationTarget*>(step))
       return ReleaseAfterLine(told->TutoConversation.Get(), now);
-#endif
   }
 
   // A tap at the centre of the step's click area, on the screen and over its target.
@@ -328,7 +321,6 @@ class TutorialAutoPlayer {
     });
   }
 
-#if KR_HAS_CONVERSATION_STEPS
   // A told line: the finger goes down on the box once the line has shown for a second of game time and up the
   // frame after. A line still shown a second after its release is released again, up to three times.
   void ReleaseAfterLine(Kestrune::TutorialConversation* box, int now) {
@@ -354,7 +346,6 @@ class TutorialAutoPlayer {
     doing_.downAt = now;
     ++doing_.releases;
   }
-#endif
 
   // A finger down and up a frame apart; again after a second if the step still waits (as a player taps again).
   template <class Check>
