@@ -198,6 +198,13 @@ class TutorialAutoPlayer {
     static_cast<const engine::RectTransform*>(t)->GetWorldCorners(c);
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
   }
+  // "Root/Child/Leaf", to tell apart objects of one name.
+  static std::string PathOf(const engine::GameObject* go) {
+    std::string path;
+    for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+      path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
+    return path;
+  }
   static bool Under(const engine::Transform* t, const engine::Transform* top) {
     for (; t; t = t->parent())
       if (t == top) return true;
@@ -227,14 +234,16 @@ class TutorialAutoPlayer {
         first = hit.gameObject.Get();
         break;
       }
-    if (dynamic_cast<engine::RectTransform*>(target->transform())) {
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(target->transform())) {
       if (first && Under(first->transform(), target->transform())) return ::testing::AssertionSuccess();
+      const engine::Rect now = Kestrune::TutorialEntity::ScreenRectOf(rect);
       return ::testing::AssertionFailure() << "under the tutorial at (" << at.x << ", " << at.y << ") lies "
-                                           << (first ? first->name() : std::string("nothing")) << ", not "
-                                           << target->name();
+                                           << (first ? PathOf(first) : std::string("nothing")) << ", not "
+                                           << PathOf(target) << ", which stands at (" << now.x << ", " << now.y
+                                           << ") size (" << now.width << ", " << now.height << ")";
     }
     if (first)
-      return ::testing::AssertionFailure() << "the screen part " << first->name() << " covers " << target->name();
+      return ::testing::AssertionFailure() << "the screen part " << PathOf(first) << " covers " << PathOf(target);
     Kestrune::InGameMode* mode = root().InGameSystem().CurInGame.Get();
     engine::Camera* eye = mode ? mode->MainCamera() : nullptr;
     if (!eye) return ::testing::AssertionFailure() << "no camera looks at " << target->name();
