@@ -121,6 +121,8 @@ class StageOneRun {
   // the tutorial the player opens it.
   void AddClass() {
     if (Cleared(4)) return;
+    // Class 101 first, which a skipped tutorial 2 left closed: the player opens it before saving up for 102.
+    ASSERT_NO_FATAL_FAILURE(OpenUpTo(101));
     ASSERT_NE(Info(102), nullptr);
     RaiseTo(Config::IdMoney, Info(102)->class_unlock_gold());
     ASSERT_NO_FATAL_FAILURE(Play(4, 3 * kMinute));

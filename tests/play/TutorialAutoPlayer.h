@@ -177,6 +177,7 @@ class TutorialAutoPlayer {
     int framesSeen = 0;
     int tapsGiven = 0;
     int frameOfTap = 0;
+    engine::Vector2 tapAt;
     bool holding = false;
     bool reported = false;
     // A told line: its text, when it showed, the frame its finger went down, the releases given.
@@ -321,13 +322,26 @@ class TutorialAutoPlayer {
   void TapTarget(const Step& step, int now) {
     const engine::Rect area = step.GetClickAble();
     if (area.width <= 0 || area.height <= 0) return Fail(doing_, "the tap step has no click area");
-    const engine::Vector2 at{area.x + area.width / 2, area.y + area.height / 2};
     engine::GameObject* target = step.GetTargetObject();
-    TapAt(at, now, [&](engine::Vector2 p) {
+    auto check = [&](engine::Vector2 p) {
       if (p.x < 0 || p.y < 0 || p.x >= engine::Screen::width() || p.y >= engine::Screen::height())
         return ::testing::AssertionResult(::testing::AssertionFailure() << "the target is off the screen");
       return target ? ShowsTarget(p, target) : ::testing::AssertionSuccess();
-    });
+    };
+    // The centre, or else the first point of a grid over the area where the target shows (a full-screen dim
+    // behind a panel shows around the panel, not at its middle).
+    engine::Vector2 at{area.x + area.width / 2, area.y + area.height / 2};
+    const bool due = doing_.tapsGiven == 0 || now - doing_.frameOfTap >= 60;
+    if (due && !check(at))
+      for (int i = 0; i < 81; ++i) {
+        const engine::Vector2 p{area.x + area.width * (0.05f + 0.9f * static_cast<float>(i % 9) / 8),
+                                area.y + area.height * (0.05f + 0.9f * static_cast<float>(i / 9) / 8)};
+        if (check(p)) {
+          at = p;
+          break;
+        }
+      }
+    TapAt(at, now, check);
   }
 
   // A told line: the finger goes down on the box once the line has shown for a second of game time and up the
@@ -360,12 +374,13 @@ class TutorialAutoPlayer {
   template <class Check>
   void TapAt(engine::Vector2 at, int now, Check check) {
     if (doing_.tapsGiven > 0 && now - doing_.frameOfTap < 60) {
-      if (now - doing_.frameOfTap == 1) engine::Input::InjectPointerUp(at);
+      if (now - doing_.frameOfTap == 1) engine::Input::InjectPointerUp(doing_.tapAt);
       return;
     }
     if (doing_.tapsGiven >= 3) return Fail(doing_, "three taps did not move the step on");
     if (::testing::AssertionResult ok = check(at); !ok) Fail(doing_, ok.message());
     engine::Input::InjectPointerDown(at);
+    doing_.tapAt = at;
     ++doing_.tapsGiven;
     doing_.frameOfTap = now;
   }
