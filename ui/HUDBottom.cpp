@@ -53,6 +53,7 @@ struct PageCache {
 };
 
 constexpr int kCollectionTutorialTarget = 38;
+constexpr int kCollectionTutorial = 6;
 
 int Slot(Category category) { return static_cast<int>(category); }
 
@@ -177,11 +178,14 @@ void HUDBottom::Binding() {
   if (HudBottomButton* button = CollectionBtn.Get()) {
     const bool unlocked = contents.IsOpen(Index::Student) || stage > 1;
     button->Set(unlocked, action(&HUDBottom::OnClickCollection), LockToast(Index::Student));
-    if (!unlocked) {
-      // The tutorial's target is registered once for the button's life.
+    // The tutorial's target is registered once for the button's life: while it is locked, and also while the
+    // collection tutorial is still to come on stage 1 (it taps the button, open before it or not).
+    if (!unlocked || (stage == 1 && !root->TutorialSystem().IsClearTuto(kCollectionTutorial))) {
       auto* target = button->GetComponent<TutorialRegister>();
       if (!target) target = button->gameObject()->AddComponent<TutorialRegister>();
       if (target->index != kCollectionTutorialTarget) target->AddData(kCollectionTutorialTarget);
+    }
+    if (!unlocked) {
       engine::SubscriptionGroup& group = disposables[static_cast<size_t>(Slot(Category::Collection))];
       group.Clear();
       engine::Ref<HudBottomButton> ref(button);
@@ -190,8 +194,7 @@ void HUDBottom::Binding() {
           [self, ref] {
             GameRoot* r = GameRoot::GetInstance();
             if (!r) return;
-            // The button unlocks when the running tutorial ends, if it is still locked then.
-            r->TutorialSystem().OnActiveTutoEnd.push_back([self, ref] {
+            auto unlock = [self, ref] {
               HUDBottom* menu = self.Get();
               HudBottomButton* b = ref.Get();
               if (!menu || !b || b->IsUnlock()) return;
@@ -199,7 +202,12 @@ void HUDBottom::Binding() {
                 if (HUDBottom* m = self.Get()) m->OnClickCollection();
               }, LockToast(Index::Student));
               b->PlayUnlock();
-            });
+            };
+            // The button unlocks when the running tutorial ends, if it is still locked then. With none running
+            // it unlocks now: waiting for some later tutorial's end would leave the open collection locked, and
+            // the collection tutorial tapping a locked button.
+            if (r->TutorialSystem().IsActive(-1)) r->TutorialSystem().OnActiveTutoEnd.push_back(std::move(unlock));
+            else unlock();
           },
           &group);
     }

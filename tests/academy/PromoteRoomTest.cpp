@@ -44,6 +44,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/OneTimeEventSystem.h"
 #include "progression/PiggyBankSystem.h"
+#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/PopupToastmessageSimple.h"
 
@@ -310,7 +311,7 @@ TEST_F(PromoteRoom, APassWhoseModelWasAlreadyLoadingDrawsItsGradeAtTheEnd) {
   EXPECT_TRUE(game->host.StepUntil([&] { return s->charInst.Get() != nullptr; }, 300));
 }
 
-TEST_F(PromoteRoom, TheFirstExamOnStageOneStopsTheAcademyUntilItsTutorialHasBeenAskedFor) {
+TEST_F(PromoteRoom, TheFirstExamOnStageOneStopsTheAcademyUntilItsTutorialEnds) {
   OpenRoom(30);
   Seated();
   root->UserData().Tutorial.Remove(InGameRoomPromote::TutoKey);
@@ -326,12 +327,23 @@ TEST_F(PromoteRoom, TheFirstExamOnStageOneStopsTheAcademyUntilItsTutorialHasBeen
   TutorialSystem::tutorialStop = false;
   room->OnWorkingStart(Slot());
   EXPECT_TRUE(TutorialSystem::tutorialStop) << "the academy stops for the tutorial";
-  // The tutorial has no map to run: it ends at once, and the academy moves again.
+  // The tutorial runs with the academy held; skipped, it ends and the academy moves again.
   ASSERT_TRUE(game->host.StepUntil([&] { return tutorial.startedTutorials.size() > asked; }, 240));
   EXPECT_EQ(tutorial.startedTutorials.back(), InGameRoomPromote::TutoKey);
+  TutorialMap* map = nullptr;
+  ASSERT_TRUE(game->host.StepUntil(
+      [&] {
+        engine::GameObject* head =
+            tutorial.Active_ScenarioMap.empty() ? nullptr : tutorial.Active_ScenarioMap.front().object.Get();
+        return (map = head ? head->GetComponent<TutorialMap>() : nullptr) != nullptr;
+      },
+      240));
+  game->host.Step(30);
+  EXPECT_TRUE(TutorialSystem::tutorialStop) << "the academy moves during the tutorial";
+  map->OnClickSkip();
+  ASSERT_TRUE(game->host.StepUntil([&] { return tutorial.IsClearTuto(InGameRoomPromote::TutoKey); }, 60));
   EXPECT_FALSE(TutorialSystem::tutorialStop);
   EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
-  EXPECT_FALSE(tutorial.IsClearTuto(InGameRoomPromote::TutoKey));
 }
 
 TEST_F(PromoteRoom, ATapShowsTheLockedToastUntilTheExamTutorialHasBegunElseTheCameraAndThePage) {

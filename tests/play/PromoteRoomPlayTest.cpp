@@ -1,7 +1,7 @@
 // The exam hall as a returning stage-1 player meets it on the shipped data: with class 103 open, students sent to
 // the exams queue, sit the shared exam and walk on promoted (the grade's model on, its experience saved) or
-// failed; before the exam tutorial is cleared, the first exam stops the academy only until that tutorial has been
-// asked for, and the exam goes on to its end.
+// failed; before the exam tutorial is cleared, the first exam stops the academy until that tutorial ends, and the
+// exam goes on to its end.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,10 @@
 #include "academy/world/InGameRoomPromote.h"
 #include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
@@ -24,6 +27,7 @@
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
@@ -159,7 +163,7 @@ TEST_F(PromoteRoomPlay, StudentsSitTheSharedExamAndWalkOnPromotedOrFailed) {
   EXPECT_EQ(Exp(*again.root(), kGrade), expBefore + passed * 5) << "exp_base_value 5 a pass";
 }
 
-TEST_F(PromoteRoomPlay, BeforeTheExamTutorialTheFirstExamStopsTheAcademyOnlyUntilTheTutorialIsAskedFor) {
+TEST_F(PromoteRoomPlay, BeforeTheExamTutorialTheFirstExamStopsTheAcademyUntilTheTutorialEnds) {
   FirstRun(false);
   Return();
   TutorialSystem& tutorial = root->TutorialSystem();
@@ -175,15 +179,34 @@ TEST_F(PromoteRoomPlay, BeforeTheExamTutorialTheFirstExamStopsTheAcademyOnlyUnti
       },
       60 * 60));
   EXPECT_TRUE(stopped) << "the first exam stops the academy";
-  ASSERT_TRUE(game->host.StepUntil([&] { return !TutorialSystem::tutorialStop; }, 600))
-      << "the tutorial has no map to run, ends at once and lets the academy go on";
-  EXPECT_NE(std::find(tutorial.startedTutorials.begin(), tutorial.startedTutorials.end(), InGameRoomPromote::TutoKey),
-            tutorial.startedTutorials.end());
+  // The tutorial comes and holds the academy while it runs; the player skips it.
+  TutorialMap* map = nullptr;
+  ASSERT_TRUE(game->host.StepUntil(
+      [&] {
+        if (!tutorial.IsActive(InGameRoomPromote::TutoKey) || tutorial.Active_ScenarioMap.empty()) return false;
+        engine::GameObject* head = tutorial.Active_ScenarioMap.front().object.Get();
+        map = head ? head->GetComponent<TutorialMap>() : nullptr;
+        return map && map->skipBtn && map->skipBtn->gameObject()->activeInHierarchy();
+      },
+      600))
+      << "the exam tutorial did not start";
+  game->host.Step(60);
+  EXPECT_TRUE(TutorialSystem::tutorialStop) << "the academy goes on during the tutorial";
+  EXPECT_TRUE(InRoom(s));
+  engine::Vector3 c[4];
+  static_cast<engine::RectTransform*>(map->skipBtn->transform())->GetWorldCorners(c);
+  const engine::Vector2 skip{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  engine::Input::InjectPointerDown(skip);
+  game->host.Step(1);
+  engine::Input::InjectPointerUp(skip);
+  ASSERT_TRUE(game->host.StepUntil([&] { return tutorial.IsClearTuto(InGameRoomPromote::TutoKey); }, 120));
+  EXPECT_FALSE(TutorialSystem::tutorialStop);
   // The exam runs to its end and the student walks on.
   ASSERT_TRUE(game->host.StepUntil([&] { return !InRoom(s); }, 60 * 60));
   EXPECT_TRUE(s->Grade == kGrade || s->IsStudyFail || !s->gameObject()->activeInHierarchy());
   EXPECT_FALSE(TutorialSystem::tutorialStop);
-  EXPECT_FALSE(tutorial.IsClearTuto(InGameRoomPromote::TutoKey));
+  EXPECT_EQ(std::count(tutorial.startedTutorials.begin(), tutorial.startedTutorials.end(), InGameRoomPromote::TutoKey),
+            1);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "progression/PopupMission.h"
 #include "savedata/SaveBuffer.h"
 #include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
@@ -118,12 +119,24 @@ class TutorialPlay : public ::testing::Test {
     return found;
   }
 
+  // The click area and target of a tap step, whether told or not.
+  static engine::Rect ClickAreaOf(TutorialEntity* step) {
+    if (auto* touch = dynamic_cast<TutorialEntityTouch*>(step)) return touch->GetClickAble();
+    if (auto* told = dynamic_cast<TutorialEntityConversationClick*>(step)) return told->GetClickAble();
+    return {};
+  }
+  static engine::GameObject* TargetOf(TutorialEntity* step) {
+    if (auto* touch = dynamic_cast<TutorialEntityTouch*>(step)) return touch->GetTargetObject();
+    if (auto* told = dynamic_cast<TutorialEntityConversationClick*>(step)) return told->GetTargetObject();
+    return nullptr;
+  }
+
   // Taps the tap step's target at the middle of its click area, first checking that the point lies in it and
   // that a tap outside does nothing.
-  static void TapTarget(GameBoot& game, TutorialEntityTouch* step) {
+  static void TapTarget(GameBoot& game, TutorialEntity* step) {
     ASSERT_NE(step, nullptr);
-    engine::Ref<TutorialEntityTouch> alive(step);
-    const engine::Rect area = step->GetClickAble();
+    engine::Ref<TutorialEntity> alive(step);
+    const engine::Rect area = ClickAreaOf(step);
     ASSERT_GT(area.width, 0) << step->gameObject()->name();
     ASSERT_GT(area.height, 0) << step->gameObject()->name();
     const engine::Vector2 inside = CentreOf(area);
@@ -137,6 +150,26 @@ class TutorialPlay : public ::testing::Test {
     ASSERT_TRUE(alive.Get() && !alive->Complete) << "a tap outside the area completed the step";
     Tap(game, inside);
     EXPECT_TRUE(!alive.Get() || alive->Complete) << "the tap inside did not complete the step";
+  }
+
+  // Answers each line of a told step the way a reader does: one tap a second of game time after the line shows.
+  static void AnswerLines(GameBoot& game, TutorialEntity* step) {
+    ASSERT_NE(step, nullptr);
+    auto* talk = dynamic_cast<TutorialEntityConversation*>(step);
+    ASSERT_NE(talk, nullptr) << step->gameObject()->name() << " tells nothing";
+    engine::Ref<TutorialEntity> alive(step);
+    const size_t lines = talk->Conversations.size();
+    for (size_t i = 0; i < lines; ++i) {
+      ASSERT_TRUE(alive.Get() && !alive->Complete) << "over before line " << i + 1;
+      game.host.Step(60);
+      Tap(game, {4, 4});
+    }
+    EXPECT_TRUE(!alive.Get() || alive->Complete) << "the last line did not end the step";
+  }
+  static void AnswerLines(GameBoot& game, const std::string& name) {
+    TutorialEntity* step = WaitForStep(game, name);
+    ASSERT_NE(step, nullptr) << name << " does not come";
+    AnswerLines(game, step);
   }
 
   static bool ClassOpen(GameRoot& root, int idx) {
@@ -162,7 +195,8 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   UISystem& ui = root.UISystem();
 
   // Tutorial 1: its map under the UI root, the back key ignored, the no-popup queue waiting.
-  auto* office = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice"));
+  AnswerLines(game, "StartIntro");
+  auto* office = dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, "TouchOffice"));
   ASSERT_NE(office, nullptr);
   EXPECT_TRUE(tutorial.IsActive(1));
   EXPECT_TRUE(tutorial.isRunTutorial.Value());
@@ -204,29 +238,21 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   engine::RenderSystem::Detach();
 
   TapTarget(game, office);
-  TutorialEntity* welcome = WaitForStep(game, "Welcome");
-  ASSERT_NE(welcome, nullptr);
-  auto* ok = static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn.Get();
-  ASSERT_NE(ok, nullptr);
-  int okClicks = 0;
-  ok->onClick().AddListener([&] { ++okClicks; });
-  Tap(game, {4, 4});  // anywhere but the OK button
-  EXPECT_FALSE(welcome->Complete);
-  Tap(game, CentreOf(ok->transform()));
-  EXPECT_EQ(okClicks, 1);
+  AnswerLines(game, "Welcome");
   ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(1); }, 60 * 90));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1}));
 
   // Tutorial 2: the first class's free bubble opens it.
-  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  TutorialEntity* openClass = WaitForStep(game, "TouchOpenClass");
   ASSERT_NE(openClass, nullptr);
   EXPECT_FALSE(ClassOpen(root, 101));
-  ASSERT_NE(openClass->GetTargetObject(), nullptr);
+  ASSERT_NE(TargetOf(openClass), nullptr);
   TapTarget(game, openClass);
   ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
 
   // Tutorial 3: the mission button opens the missions.
-  auto* mission = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchMission"));
+  AnswerLines(game, "MissionIntro");
+  auto* mission = dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, "TouchMission"));
   ASSERT_NE(mission, nullptr);
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
   ASSERT_NE(mission->GetTargetObject(), nullptr);
@@ -238,7 +264,8 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   EXPECT_EQ(missionClicks, 1);
   EXPECT_TRUE(game.StepUntil([&] { return missionsOpened; }, 120)) << "the missions did not open";
 
-  // The tutorial closes the missions itself, and the chain ends in free play.
+  // The tutorial closes the missions itself, says its last line, and the chain ends in free play.
+  AnswerLines(game, "MissionOutro");
   ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(3); }, 300));
   EXPECT_FALSE(ui.isOpenUI<PopupMission>()) << "the missions stayed open";
   ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
@@ -272,20 +299,19 @@ TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
   GameBoot game(settings);
   ASSERT_TRUE(game.Boot());
   GameRoot& root = *game.root();
-  auto* office = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice"));
+  ASSERT_NE(WaitForStep(game, "StartIntro"), nullptr);
   InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   auto* room = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(3, false, 0, {}));
   ASSERT_NE(room, nullptr);
   if (!room->GetOpenBubbleUI()) GTEST_SKIP() << "class rooms have no unlock bubble yet";
-  TapTarget(game, office);
-  TutorialEntity* welcome = WaitForStep(game, "Welcome");
-  ASSERT_NE(welcome, nullptr);
-  Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
+  AnswerLines(game, "StartIntro");
+  TapTarget(game, WaitForStep(game, "TouchOffice"));
+  AnswerLines(game, "Welcome");
 
-  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  TutorialEntity* openClass = WaitForStep(game, "TouchOpenClass");
   ASSERT_NE(openClass, nullptr);
   EXPECT_FALSE(ClassOpen(root, 101));
-  engine::GameObject* bubble = openClass->GetTargetObject();
+  engine::GameObject* bubble = TargetOf(openClass);
   ASSERT_NE(bubble, nullptr);
   int bubbleClicks = 0;
   bubble->GetComponent<engine::Button>()->onClick().AddListener([&] { ++bubbleClicks; });
@@ -304,10 +330,9 @@ TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
   {
     GameBoot game(settings);
     ASSERT_TRUE(game.Boot());
-    TapTarget(game, dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice")));
-    TutorialEntity* welcome = WaitForStep(game, "Welcome");
-    ASSERT_NE(welcome, nullptr);
-    Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
+    AnswerLines(game, "StartIntro");
+    TapTarget(game, WaitForStep(game, "TouchOffice"));
+    AnswerLines(game, "Welcome");
     ASSERT_NE(WaitForStep(game, "TouchOpenClass"), nullptr);
     // What a kill leaves: the folder as it stands now.
     std::filesystem::copy(settings.player, killed, std::filesystem::copy_options::recursive);
@@ -368,7 +393,8 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   TutorialSystem& tutorial = root.TutorialSystem();
   constexpr float kTutorialTime = 1.5f;
 
-  auto* touch = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOffice"));
+  AnswerLines(game, "StartIntro");
+  TutorialEntity* touch = WaitForStep(game, "TouchOffice");
   ASSERT_NE(touch, nullptr);
   InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   auto* office = dynamic_cast<InGameRoomAdmissionTutorial*>(stage->GetRoomByOrder(1, false, -1, {}));
@@ -396,9 +422,7 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   EXPECT_EQ(stage->tutorialStudent[0]->transform()->position().x, frozenAt.x) << "a student walked before the tap";
 
   TapTarget(game, touch);
-  TutorialEntity* welcome = WaitForStep(game, "Welcome");
-  ASSERT_NE(welcome, nullptr);
-  Tap(game, CentreOf(static_cast<TutorialEntityTextHighLightBtn*>(welcome)->okBtn->transform()));
+  AnswerLines(game, "Welcome");
   ASSERT_NE(WaitForStep(game, "FollowAdmission", 60), nullptr);
   EXPECT_NEAR(stage->tutorialStudent[0]->speed, 1.0, 0.01) << "not the tutorial pace";
   EXPECT_TRUE(camera->follow);
@@ -412,7 +436,7 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   EXPECT_TRUE(TutorialSystem::tutorialStop) << "the academy does not wait for the class tutorial";
 
   // Tutorial 2: the first lesson on the tutorial time, the end 1.7 s after it.
-  auto* openClass = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchOpenClass"));
+  TutorialEntity* openClass = WaitForStep(game, "TouchOpenClass");
   ASSERT_NE(openClass, nullptr);
   EXPECT_TRUE(TutorialSystem::tutorialSpawnStop) << "arrivals go on while class 101 is taught";
   TapTarget(game, openClass);
@@ -457,7 +481,7 @@ TEST_F(TutorialPlay, AKillAfterTheTutorialStudentsWereMadeBringsThreeFreshOnes) 
   {
     GameBoot game(settings);
     ASSERT_TRUE(game.Boot());
-    ASSERT_NE(WaitForStep(game, "TouchOffice"), nullptr);
+    ASSERT_NE(WaitForStep(game, "StartIntro"), nullptr);
     game.root()->UserData().Save(false);
     game.host.Step(5);
     std::filesystem::copy(settings.player, killed, std::filesystem::copy_options::recursive);
@@ -466,7 +490,7 @@ TEST_F(TutorialPlay, AKillAfterTheTutorialStudentsWereMadeBringsThreeFreshOnes) 
   again.player = killed;
   GameBoot game(again);
   ASSERT_TRUE(game.Boot());
-  ASSERT_NE(WaitForStep(game, "TouchOffice"), nullptr);
+  ASSERT_NE(WaitForStep(game, "StartIntro"), nullptr);
   InGameAcademyStage* stage = game.root()->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   EXPECT_EQ(stage->studentPool.GetActiveList().size(), 3u) << "saved students came back beside the fresh ones";
   ASSERT_EQ(stage->tutorialStudent.size(), 3u);
@@ -488,9 +512,10 @@ TEST_F(TutorialPlay, OpeningTheLastClassBringsTheStageTutorialToTheStagePage) {
   const auto record = root.UserData().mainData->StageData->GetClassData(108);
   ASSERT_NE(record, nullptr);
   record->isOpen.SetValue(true);
-  auto* touch = dynamic_cast<TutorialEntityTouch*>(WaitForStep(game, "TouchStage", 600));
+  AnswerLines(game, "StageIntro");
+  TutorialEntity* touch = WaitForStep(game, "TouchStage");
   ASSERT_NE(touch, nullptr);
-  ASSERT_NE(touch->GetTargetObject(), nullptr) << "the stage button is not registered";
+  ASSERT_NE(TargetOf(touch), nullptr) << "the stage button is not registered";
   TapTarget(game, touch);
   ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(11); }, 300));
   const auto* page = root.UISystem().GetUI<PageStageUpgrade>();

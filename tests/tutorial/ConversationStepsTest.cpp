@@ -108,7 +108,7 @@ TEST_F(ConversationSteps, AStepWithoutLinesHidesTheBoxAndCompletesInsideItsStart
 }
 
 TEST_F(ConversationSteps, EachLineNeedsOneReleaseAtLeastASecondAfterItShowed) {
-  const std::vector<std::string> keys{"str_tuto_ok", "str_tuto_skip", "str_tuto_start_touch"};
+  const std::vector<std::string> keys{"str_tuto_ok", "str_tuto_skip", "str_tuto_start_01"};
   TutorialEntity* talk = Begin(WithFrame(Talk(Line(keys[0], true) + ", " + Line(keys[1], true) + ", " + Line(keys[2], true))));
   ASSERT_NE(talk, nullptr);
   engine::Ref<TutorialEntity> alive(talk);

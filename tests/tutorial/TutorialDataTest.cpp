@@ -1,11 +1,13 @@
 // The shipped tutorial templates: each one loads and passes the director's checks, targets only identifiers
-// something can resolve, and names only texts that exist.
+// something can resolve, names only texts that exist, never stops the game clock (a line's second would never
+// pass) and lowers every stop flag it raises.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "tutorial/TutorialEntityCamera.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
+#include "tutorial/TutorialEntityWait.h"
 #include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -56,7 +60,42 @@ std::vector<int> TargetsOf(const TutorialEntity* step) {
   if (auto* focus = dynamic_cast<const TutorialEntityFocus*>(step)) ids.push_back(focus->id);
   if (auto* zoom = dynamic_cast<const TutorialEntityFocusZoom*>(step)) ids.push_back(zoom->id);
   if (auto* follow = dynamic_cast<const TutorialEntityFollowBase*>(step)) ids.push_back(follow->id);
+  if (auto* talk = dynamic_cast<const TutorialEntityConversation*>(step)) ids.push_back(talk->highlightID);
+  if (auto* talk = dynamic_cast<const TutorialEntityConversationTarget*>(step)) ids.push_back(talk->highlightID);
+  if (auto* told = dynamic_cast<const TutorialEntityConversationClick*>(step)) ids.push_back(told->id);
   return ids;
+}
+
+// The text keys of a step's lines (a seasonal description line shows the theme's text, not its own).
+std::vector<std::string> LinesOf(const TutorialEntity* step) {
+  std::vector<std::string> keys;
+  if (auto* talk = dynamic_cast<const TutorialEntityConversation*>(step))
+    for (const auto& line : talk->Conversations) keys.push_back(line.Script);
+  if (auto* talk = dynamic_cast<const TutorialEntityConversationTarget*>(step))
+    for (const auto& line : talk->Conversations)
+      if (line.target != ScriptTarget::SeasonalDesc) keys.push_back(line.Script);
+  if (auto* told = dynamic_cast<const TutorialEntityConversationClick*>(step)) keys.push_back(told->Conversations.Script);
+  return keys;
+}
+
+// The stop flags a tutorial leaves raised, by the kind of step that raised them: each raise must be lowered by a
+// later step of the same kind.
+std::set<std::string> RaisedAtEnd(const std::vector<TutorialEntity*>& steps) {
+  std::set<std::string> raised;
+  for (const TutorialEntity* step : steps) {
+    auto* flag = dynamic_cast<const TutorialEntityStopBase*>(step);
+    if (!flag) continue;
+    if (flag->stop) raised.insert(flag->TypeName());
+    else raised.erase(flag->TypeName());
+  }
+  return raised;
+}
+
+bool Lowers(const std::vector<TutorialEntity*>& steps, const std::string& kind) {
+  for (const TutorialEntity* step : steps)
+    if (auto* flag = dynamic_cast<const TutorialEntityStopBase*>(step); flag && !flag->stop && kind == flag->TypeName())
+      return true;
+  return false;
 }
 
 TEST(TutorialData, EveryShippedTutorialLoadsAndNamesOnlyWhatExists) {
@@ -77,6 +116,8 @@ TEST(TutorialData, EveryShippedTutorialLoadsAndNamesOnlyWhatExists) {
 
   const fs::path folderOfTutorials = boottest::ShippedData() / "Tutorial";
   int checked = 0;
+  std::map<std::string, std::vector<std::string>> lowered;  // tutorial: the flag kinds it lowers
+  std::map<std::string, std::set<std::string>> leftRaised;
   for (const auto& entry : fs::directory_iterator(folderOfTutorials)) {
     const std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);
@@ -92,15 +133,36 @@ TEST(TutorialData, EveryShippedTutorialLoadsAndNamesOnlyWhatExists) {
       EXPECT_TRUE(tutorialNames.count(name)) << "no tutorial key loads this template";
       TutorialMap* map = nullptr;
       EXPECT_EQ(TutorialSystem::CheckMap(object, map), "");
-      for (TutorialEntity* step : object->GetComponentsInChildren<TutorialEntity>(true))
+      const std::vector<TutorialEntity*> steps = object->GetComponentsInChildren<TutorialEntity>(true);
+      for (TutorialEntity* step : steps) {
         for (int id : TargetsOf(step))
           EXPECT_TRUE(id == 0 || TutorialSystem::IsDynamicTarget(id) || resolvable.count(id))
               << "step " << step->gameObject()->name() << " targets " << id << ", which nothing registers";
+        for (const std::string& key : LinesOf(step))
+          EXPECT_NE(texts->GetData(key), nullptr) << "step " << step->gameObject()->name() << " tells " << key;
+        if (auto* speed = dynamic_cast<const TutorialEntityGameSpeed*>(step)) {
+          EXPECT_GT(speed->gameSpeedValue, 0) << "step " << step->gameObject()->name() << " stops the game clock";
+        }
+      }
+      leftRaised[name] = RaisedAtEnd(steps);
+      if (Lowers(steps, "TutorialEntityWorkingStop")) lowered[name].push_back("TutorialEntityWorkingStop");
       ++checked;
     }
     engine::AssetStore::ReleaseInstance(object);
   }
   EXPECT_GE(checked, 3);
+
+  // Tutorial 1 hands its working stop on: the academy holds still until tutorial 2, the next of the start chain,
+  // lowers it. Every other flag is lowered by the tutorial that raised it.
+  for (const auto& [name, raised] : leftRaised) {
+    SCOPED_TRACE(name);
+    std::set<std::string> left = raised;
+    if (name == tutorial.LoadMapData.at(TutorialSystem::StartTutorialArr[0]) && left.erase("TutorialEntityWorkingStop")) {
+      const std::string next = tutorial.LoadMapData.at(TutorialSystem::StartTutorialArr[1]);
+      ASSERT_TRUE(lowered.count(next)) << next << " does not lower the working stop handed to it";
+    }
+    EXPECT_TRUE(left.empty()) << "raised and never lowered: " << *left.begin();
+  }
 }
 
 }  // namespace

@@ -262,13 +262,27 @@ TEST_F(HUDBottomTest, WhatBindingRegistersIsRegisteredOnce) {
   for (const auto& entryRef : missions.missionBtnList) EXPECT_TRUE(entryRef);
   EXPECT_TRUE(missions.missionBtnList.empty());
 
-  // The collection unlocks at the end of the running tutorial, when it is still locked then.
+  // The collection unlocks when its content opens: at the end of the running tutorial, when one runs and the
+  // button is still locked then; at once when none runs.
   HudBottomButton* collection = menu->CollectionBtn.Get();
+  TutorialSystem& tutorial = root().TutorialSystem();
   ASSERT_TRUE(Locked(collection));
+  engine::GameObject* running = engine::GameObject::Create("Tutorial_Mission(Clone)");
+  tutorial.Active_ScenarioMap.push_back({engine::Ref<engine::GameObject>(running), "Tutorial_Mission"});
   Open(ContentsOpenIndex::Student);
   EXPECT_TRUE(Locked(collection));
-  root().TutorialSystem().FireActiveTutoEnd();
+  tutorial.Active_ScenarioMap.clear();
+  engine::DestroyImmediate(running);
+  tutorial.FireActiveTutoEnd();
   EXPECT_TRUE(collection->IsUnlock());
+
+  contents().GetOpenProperty(ContentsOpenIndex::Student)->SetValue(false);
+  Rebind();
+  ASSERT_TRUE(Locked(collection));
+  Open(ContentsOpenIndex::Student);
+  EXPECT_TRUE(collection->IsUnlock()) << "no tutorial runs, yet the open collection stays locked";
+  // Still the collection tutorial's target while that tutorial is to come.
+  EXPECT_EQ(tutorial.GetRegister(38), collection->GetComponent<TutorialRegister>());
 }
 
 TEST_F(HUDBottomTest, TheBoxButtonShowsTheBestBoxAndWaitsOutTheCoolDown) {
