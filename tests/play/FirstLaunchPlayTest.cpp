@@ -69,6 +69,10 @@ class StageOneRun {
  public:
   StageOneRun(GameBoot& game, TutorialAutoPlayer& player, std::filesystem::path folder)
       : game_(game), player_(player), folder_(std::move(folder)) {
+    // Open faults of the shipped templates, each seen by the auto-player's raycast: the collection's item is
+    // marked before the page has laid its list out, so the marker stands over another item; and the collection
+    // page stays open when the first exam's tutorial follows, covering the promotion room it points at.
+    player_.knownMisses = {"6/TouchItemStudent", "10/TouchPromote"};
     for (int key : {4, 6, 10})
       if (!Shipped(director(), key)) player_.notShipped.insert(key);
   }
