@@ -111,7 +111,8 @@ class StageOneRun {
       }
       ASSERT_TRUE(player_.PressSkip());
     }
-    ASSERT_TRUE(player_.PlayThrough(key, frames)) << "tutorial " << key << " stuck at " << player_.Where();
+    ASSERT_TRUE(player_.PlayThrough(key, frames)) << "tutorial " << key << " stuck at " << player_.Where() << ", "
+                                                  << Purse();
   }
 
   void StartChain() {
@@ -159,6 +160,12 @@ class StageOneRun {
     root().UISystem().ClosePopupAll();
   }
 
+  // The stage's money and fame, for the messages of a stuck run.
+  std::string Purse() const {
+    const StageData& stage = *root().UserData().mainData->StageData;
+    return "money " + stage.Money.Value().ToString() + ", fame " + std::to_string(stage.FamePoint.Value());
+  }
+
   const Class_InfoData* Info(int idx) const { return root().Tables().GetTable<Class_Info>()->GetData(idx); }
 
   // The currency raised to `amount` through a reward, as the economy would have brought it.
@@ -195,19 +202,26 @@ class StageOneRun {
                  root().UISystem().GetOpenPopupCount() == 0;
         },
         kMinute))
-        << "class " << idx << "'s unlock bubble never shows on a quiet screen";
-    engine::Camera* eye = root().InGameSystem().CurInGame->MainCamera();
-    const engine::Vector3 world = button->transform()->position();
-    eye->transform()->SetPosition({world.x, world.y, eye->transform()->position().z});
-    player_.Frame();
-    player_.Frame();
-    const engine::Vector3 screen = eye->WorldToScreenPoint(button->transform()->position());
-    const engine::Vector2 at{screen.x, screen.y};
-    ASSERT_TRUE(playtest::PlayDriver::Hits(at, button->GetComponent<engine::Button>())) << "class " << idx;
-    engine::Input::InjectPointerDown(at);
-    player_.Frame();
-    engine::Input::InjectPointerUp(at);
-    ASSERT_TRUE(player_.PlayUntil([&] { return Class(root(), idx)->isOpen.Value(); }, 60)) << "class " << idx << " did not open";
+        << "class " << idx << "'s unlock bubble never shows on a quiet screen: bubble " << (button ? "made" : "missing")
+        << ", shown " << (button && button->activeInHierarchy()) << ", tutorial " << player_.Where() << ", popups "
+        << root().UISystem().GetOpenPopupCount() << ", " << Purse();
+    // A camera still easing from a tutorial's focus can carry the bubble off between press and release: the
+    // player taps again.
+    for (int attempt = 0; attempt < 3 && !Class(root(), idx)->isOpen.Value(); ++attempt) {
+      engine::Camera* eye = root().InGameSystem().CurInGame->MainCamera();
+      const engine::Vector3 world = button->transform()->position();
+      eye->transform()->SetPosition({world.x, world.y, eye->transform()->position().z});
+      player_.Frame();
+      player_.Frame();
+      const engine::Vector3 screen = eye->WorldToScreenPoint(button->transform()->position());
+      const engine::Vector2 at{screen.x, screen.y};
+      ASSERT_TRUE(playtest::PlayDriver::Hits(at, button->GetComponent<engine::Button>())) << "class " << idx;
+      engine::Input::InjectPointerDown(at);
+      player_.Frame();
+      engine::Input::InjectPointerUp(at);
+      player_.PlayUntil([&] { return Class(root(), idx)->isOpen.Value(); }, 60);
+    }
+    ASSERT_TRUE(Class(root(), idx)->isOpen.Value()) << "class " << idx << " did not open, " << Purse();
     // The camera's focus on the new room plays out.
     player_.PlayUntil([] { return false; }, 240);
   }
@@ -379,7 +393,8 @@ TEST_P(FirstLaunchKill, TheTutorialRunsAgainFromItsFirstStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorials, FirstLaunchKill,
-                         ::testing::Values(KillCase{1, "FollowAdmission", {}}, KillCase{2, "FollowClassUp", {1}}),
+                         ::testing::Values(KillCase{1, "FollowAdmission", {}}, KillCase{2, "FollowClassUp", {1}},
+                                           KillCase{4, "TouchRecruit", {1, 2, 3}}),
                          [](const ::testing::TestParamInfo<KillCase>& info) {
                            return "InTutorial" + std::to_string(info.param.key);
                          });
