@@ -13,6 +13,11 @@
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(InGameRecruit);
+// A tap on the figure reaches it through its ClickCallback binding, which calls the method by name.
+[[maybe_unused]] static const bool kOnClickRegistered = [] {
+  engine::TypeRegistry::RegisterMethod<InGameRecruit>("OnClick", &InGameRecruit::OnClick);
+  return true;
+}();
 ENGINE_DEFINE_FIELDS(InGameRecruit) { fields.Add("bubbleTrans", &InGameRecruit::bubbleTrans); }
 
 void InGameRecruit::Awake() {

@@ -54,6 +54,8 @@ class OfflineReward : public ::testing::Test {
     ASSERT_TRUE(game->host.StepUntil([&] { return boottest::InMainModeAt(root(), 1); }, 900));
     for (int key : TutorialSystem::StartTutorialArr)
       if (!root().TutorialSystem().IsClearTuto(key)) root().UserData().Tutorial.Add(key);
+    // Past the second class's tutorial too, which the money paid here would bring.
+    root().UserData().Tutorial.Add(TutorialSystem::Tuto_AddClass);
     // Past the opening tutorials the tutorial's class is open (on the first launch it waited closed).
     if (auto first = stage().GetClassData(101)) first->isOpen.SetValue(true);
     savedMin = ProjectUtility::OfflineTimeMin;

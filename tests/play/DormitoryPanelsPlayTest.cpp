@@ -62,7 +62,7 @@ class DormitoryPanelsPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     // Past the promotion tutorial, which would take the first house back.
-    ASSERT_TRUE(play.Start({.tutorials = {1, 2, 10},
+    ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4, 10},
                             .money = BigInteger(1000000),
                             .fame = 500,
                             .more = [](GameRoot& root) {
@@ -349,7 +349,7 @@ TEST_F(DormitoryPanelsPlay, TheOfficeLevelsUpCountsItsBedsAndLineAndItsShortcutS
 // and the arrow towards the open neighbour only.
 TEST(DormitoryPanelsShot, TheDormitoryPanelDrawnOverTheLowerHalf) {
   PlayDriver play("kr_dormitory_shot", true);
-  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 10},
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4, 10},
                           .money = BigInteger(1000000),
                           .fame = 500,
                           .more = [](GameRoot& root) {

@@ -99,7 +99,7 @@ template <class Panel>
 void PlayThePanel(const SlotRoom& room) {
   SCOPED_TRACE(room.name);
   PlayDriver play(std::string("kr_panel_") + room.name);
-  ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(room.money), .fame = 0}));
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4}, .money = BigInteger(room.money), .fame = 0}));
   StageData& data = play.Stage();
   ASSERT_EQ(data.Money.Value(), BigInteger(room.money));
   InGameRoomBase* world = RoomOf(play, room.order);
@@ -198,7 +198,7 @@ TEST(FacilityPanelPlay, TheSortingHatPanelLevelsASlotAddsTheNextWithItsFameAndZo
 class AdmissionRowsPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(1000000), .fame = 0}));
+    ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4}, .money = BigInteger(1000000), .fame = 0}));
     world = RoomOf(play, 1);
     ASSERT_NE(world, nullptr);
     play.TapWorld(world->transform()->position());
@@ -404,7 +404,7 @@ void FrameOf(PlayDriver& play, Config::FacilityType facility, int guideIndex, bo
 
 TEST(FacilityPanelPlay, EveryPanelOfTheFrameZoomsBackOnHidingAndLetsGoOfItsSubscriptionsCallbackAndGuide) {
   PlayDriver play("kr_panel_frame");
-  ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(1000)}));
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4}, .money = BigInteger(1000)}));
   StageData& stage = play.Stage();
   FrameOf<PopupBottomCafeteria>(play, Config::FacilityType::Cafeteria, -1, true,
                                 [&](PopupBottomCafeteria* p) { p->Init(stage.GetCafeteriaData(1)); });
@@ -445,7 +445,7 @@ void ZoomsBack(PlayDriver& play, const std::function<void(Panel*)>& init) {
 
 TEST(FacilityPanelPlay, TheDormitoryAndOfficePanelsZoomBackOnHiding) {
   PlayDriver play("kr_panel_frame_plain");
-  ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(1000)}));
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4}, .money = BigInteger(1000)}));
   ZoomsBack<PopupBottomDormitory>(play, [](PopupBottomDormitory* p) { p->Init(nullptr, false, 0); });
   ZoomsBack<PopupBottomPrefect>(play, [](PopupBottomPrefect* p) { p->Init(nullptr, 0, nullptr); });
 }
@@ -453,7 +453,7 @@ TEST(FacilityPanelPlay, TheDormitoryAndOfficePanelsZoomBackOnHiding) {
 // The office's panel drawn offscreen over the zoomed-in office.
 TEST(FacilityPanelPlay, TheOfficePanelDrawnOverTheLowerHalfWithItsThreeKindsOfRow) {
   PlayDriver play("kr_admission_shot", true);
-  ASSERT_TRUE(play.Start({.tutorials = {1, 2},
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4},
                           .money = BigInteger(1000),
                           .fame = 5,
                           .more = [](GameRoot& root) { root.UserData().mainData->StageData->AdmissionData->AddSlot(); }}));

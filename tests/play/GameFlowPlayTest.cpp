@@ -166,6 +166,7 @@ TEST_F(GameFlowPlay, AMatchingStageRecordKeepsItsMoneyAndRooms) {
   size_t rooms = 0;
   SaveReturningPlayer([&](UserDataSystem& user) {
     user.mainData->StageData->Money.SetValue(engine::BigInteger(123456));
+    user.Tutorial.Add(4);  // past the second class's tutorial, which that money would bring
     rooms = user.mainData->StageData->ClassDataList.size();
   });
   Warnings warnings;

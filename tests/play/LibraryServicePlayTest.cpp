@@ -82,14 +82,15 @@ TEST(LibraryServicePlay, StudentsWalkInSitAndArePaidOnceAndASeatedOneComesBackAf
   BootSettings settings;
   settings.player = folder.path() / "player";
   {
-    // The save: tutorials 1, 2 and 10 cleared, classes 101 to 104 and the library open, its first object raised so
-    // its income stands apart from the other rooms' pay.
+    // The save: tutorials 1, 2, 4 and 10 cleared, classes 101 to 104 and the library open, its first object raised
+    // so its income stands apart from the other rooms' pay.
     GameBoot first(settings);
     ASSERT_TRUE(first.Boot());
     GameRoot& root = *first.root();
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
     root.UserData().Tutorial.Add(1);
     root.UserData().Tutorial.Add(2);
+    root.UserData().Tutorial.Add(4);
     // Past the exam tutorial: the exams run on without stopping the academy while a popup waits.
     root.UserData().Tutorial.Add(10);
     const auto& stage = root.UserData().mainData->StageData;

@@ -53,7 +53,7 @@ int64_t Param(const KrAnalyticsEvent& e, const std::string& key) {
 
 class MagicTreePopupPlay : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(play.Start({.tutorials = {1, 2}, .money = BigInteger(1000)})); }
+  void SetUp() override { ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4}, .money = BigInteger(1000)})); }
 
   GameRoot& root() { return play.root(); }
   MagicTreeData& tree() { return *root().UserData().mainData->MagicTreeData; }

@@ -93,7 +93,7 @@ bool FurnitureShows(const InGameRoomCafeteria* cafe, size_t position) {
 class ObjectRoomPanelsPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(play.Start({.tutorials = {1, 2},
+    ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4},
                             .money = BigInteger(10000000),
                             .fame = 500,
                             .more = [](GameRoot& root) {
@@ -555,7 +555,7 @@ TEST_F(ObjectRoomPanelsPlay, AStoreReadsItsOwnObjectsAndIconsByItsIndex) {
 // selected object with its priced level-up; table level 2 with two pictures open; the time bar.
 TEST(ObjectRoomPanelsShot, TheCafeteriaPanelDrawnOverTheLowerHalf) {
   PlayDriver play("kr_cafeteria_shot", true);
-  ASSERT_TRUE(play.Start({.tutorials = {1, 2},
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 4},
                           .money = BigInteger(10000000),
                           .fame = 500,
                           .more = [](GameRoot& root) {

@@ -67,7 +67,8 @@ class OfflineRewardPlay : public ::testing::Test {
   }
   void TearDown() override { engine::DeviceClock::Set(nullptr); }
 
-  // The first launch of a new player who has played the start tutorials, with class 101 open; saved and left.
+  // The first launch of a new player who has played the start tutorials and the second class's (the offline pay
+  // would bring it), with class 101 open; saved and left.
   void FirstLaunch() {
     boottest::GameBoot game(settings);
     ASSERT_TRUE(game.Boot());
@@ -75,6 +76,7 @@ class OfflineRewardPlay : public ::testing::Test {
     ASSERT_TRUE(game.host.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 900));
     EXPECT_EQ(ShownPopup(root), nullptr) << "nothing to pay a new player";
     for (int key : TutorialSystem::StartTutorialArr) root.UserData().Tutorial.Add(key);
+    root.UserData().Tutorial.Add(TutorialSystem::Tuto_AddClass);
     StageOf(root).GetClassData(101)->isOpen = true;
     root.UserData().Save(true);
   }

@@ -28,6 +28,7 @@
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/GameNotificationSystem.h"
 
 namespace Kestrune {
@@ -59,6 +60,8 @@ TEST(RecruitMarketingPlay, AMoneyCampaignRaisesThePaceCountsDownAndEndsAtStartUp
     ASSERT_TRUE(game.Boot());
     GameRoot& root = *game.root();
     ASSERT_TRUE(game.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+    // Past the second class's tutorial, which the campaign's money would bring.
+    root.UserData().Tutorial.Add(TutorialSystem::Tuto_AddClass);
     // The first one-second ticks run the first day's reset of the daily counts.
     game.host.StepSeconds(2.0);
 

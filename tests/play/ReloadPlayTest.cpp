@@ -133,8 +133,8 @@ TEST(ReloadPlay, AStagedCopyReloadedInPlaceMatchesAColdStartFromIt) {
 
     // The copy: a returning player with other money and language, one class room levelled up and one room
     // record missing (the copy was saved before that row was added).
-    // Past the start tutorials, whose restart would refund the levelled-up class.
-    user.Tutorial.Add(1), user.Tutorial.Add(2), user.Tutorial.Add(3);
+    // Past the start tutorials, whose restart would refund the levelled-up class, and the second class's.
+    user.Tutorial.Add(1), user.Tutorial.Add(2), user.Tutorial.Add(3), user.Tutorial.Add(4);
     stage.Money.SetValue(engine::BigInteger(987654321));
     user.Language = Config::Language::ja;
     user.SlowGraphic = true;

@@ -73,6 +73,7 @@ TEST(StoreTakingsPlay, StudentsPayIntoTheStoreUpToItsCapTheBubbleHandsItOverAndA
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
     root.UserData().Tutorial.Add(1);
     root.UserData().Tutorial.Add(2);
+    root.UserData().Tutorial.Add(4);
     // Past the exam tutorial: the exams run on without stopping the academy while a popup waits.
     root.UserData().Tutorial.Add(10);
     const auto& stage = root.UserData().mainData->StageData;

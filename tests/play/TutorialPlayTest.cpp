@@ -46,6 +46,7 @@
 #include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialMap.h"
+#include "play/TutorialTaps.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/PopupExit.h"
 
@@ -182,8 +183,7 @@ class TutorialPlay : public ::testing::Test {
   BootSettings settings;
 };
 
-// Taps the start tutorials of a new player through to free play (tutorial 2 completes at once while class 101
-// has no unlock bubble; its tap has its own test below).
+// Taps the start tutorials of a new player through to free play (tutorial 2's class panel has its own test).
 TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   GameBoot game(settings);
   std::string error;
@@ -249,6 +249,7 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   ASSERT_NE(TargetOf(openClass), nullptr);
   TapTarget(game, openClass);
   ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
+  ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
 
   // Tutorial 3: the mission button opens the missions.
   AnswerLines(game, "MissionIntro");
@@ -318,7 +319,7 @@ TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
   TapTarget(game, openClass);
   EXPECT_EQ(bubbleClicks, 1);
   ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
-  ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(2); }, 60 * 90));
+  ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
   EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
 }
 
@@ -385,7 +386,7 @@ TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
 // The world part of the first two tutorials: three tutorial students stand frozen at the gate until the office is
 // tapped; they walk in at the tutorial pace, the office's and the hat's first works take the tutorial time and
 // then the level times, each student leaves the hat at grade 2, class 101's first lesson takes the tutorial time
-// and the class tutorial ends 1.7 s after it.
+// and the camera stops following 1.7 s after it.
 TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutorialTimes) {
   GameBoot game(settings);
   ASSERT_TRUE(game.Boot());
@@ -435,7 +436,7 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   EXPECT_EQ(stage->tutorialStudent[0]->Grade, 2) << "the first student did not leave the hat at grade 2";
   EXPECT_TRUE(TutorialSystem::tutorialStop) << "the academy does not wait for the class tutorial";
 
-  // Tutorial 2: the first lesson on the tutorial time, the end 1.7 s after it.
+  // Tutorial 2: the first lesson on the tutorial time, the follow's end 1.7 s after it.
   TutorialEntity* openClass = WaitForStep(game, "TouchOpenClass");
   ASSERT_NE(openClass, nullptr);
   EXPECT_TRUE(TutorialSystem::tutorialSpawnStop) << "arrivals go on while class 101 is taught";
@@ -454,9 +455,22 @@ TEST_F(TutorialPlay, TheStartTutorialsStudentsAreMadeWalkedAndTaughtOnTheTutoria
   ASSERT_TRUE(game.StepUntil([&] { return !lesson->IsSlotRunning; }, 600));
   const int lessonEnd = game.host.framesStepped();
   EXPECT_NEAR(lessonEnd - lessonStart, kTutorialTime * 60, 2) << "the first lesson did not take the tutorial time";
-  ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(2); }, 300));
+  ASSERT_TRUE(game.StepUntil(
+      [&] {
+        const TutorialMap* map = tutorial.Active_ScenarioMap.empty() || !tutorial.Active_ScenarioMap.front().object
+                                     ? nullptr
+                                     : tutorial.Active_ScenarioMap.front().object->GetComponent<TutorialMap>();
+        return map && map->curEntity && map->curEntity->gameObject()->name() == "FocusClassPanel";
+      },
+      300));
   EXPECT_NEAR(game.host.framesStepped() - lessonEnd, 102, 3) << "the follow did not end 1.7 s after the lesson";
-  EXPECT_EQ(stage->studentPool.GetActiveList().size(), 3u) << "a student arrived during the class tutorial";
+  EXPECT_FALSE(camera->follow);
+  ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
+  // A tutorial student may have walked out by now; none other came in.
+  for (InGameStudent* s : stage->studentPool.GetActiveList())
+    EXPECT_TRUE(std::any_of(stage->tutorialStudent.begin(), stage->tutorialStudent.end(),
+                            [s](const engine::Ref<InGameStudent>& t) { return t.Get() == s; }))
+        << "a student arrived during the class tutorial";
   EXPECT_FALSE(TutorialSystem::tutorialSpawnStop);
   EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
   EXPECT_FALSE(camera->follow);

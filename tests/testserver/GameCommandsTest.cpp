@@ -147,7 +147,9 @@ TEST_F(GameCommands, AReloadStagesOnlyAVerifiedSaveAndTheGameRestartsOnIt) {
   Kestrune::GameRoot::LoadComplete = true;
   EXPECT_EQ(ReadFile(staging), "earlier");
 
-  // A save of the same player with more money: staged, then the game reloads on it.
+  // A save of the same player with more money: staged, then the game reloads on it. The player is past the
+  // second class's tutorial, which that money would bring on the reload.
+  root().UserData().Tutorial.Add(4);
   Kestrune::StageData& stage = *root().UserData().mainData->StageData;
   const engine::BigInteger money = stage.Money.Value();
   stage.Money = money + engine::BigInteger(int64_t{12345});
