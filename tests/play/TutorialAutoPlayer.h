@@ -82,8 +82,6 @@ class TutorialAutoPlayer {
   TutorialAutoPlayer(const TutorialAutoPlayer&) = delete;
   TutorialAutoPlayer& operator=(const TutorialAutoPlayer&) = delete;
 
-  // Tutorials whose template is not shipped yet: their refusal is expected, not a fault.
-  std::set<int> notShipped;
   // Off: frames pass and the checks go on, but the player leaves the steps alone.
   bool acting = true;
   // Outside the tutorials, a popup that has shown is closed with the back key, as a player gets it out of the way.
@@ -402,11 +400,8 @@ class TutorialAutoPlayer {
     if (type != engine::LogType::Warning) return;
     if (line.rfind("Tutorial \"", 0) == 0 && line.find("cannot finish") != std::string::npos)
       ADD_FAILURE() << "a step ended through the director's warning: " << line;
-    if (line.rfind("TutorialSystem: tutorial ", 0) == 0 && line.find("cannot run") != std::string::npos) {
-      const int key = std::atoi(line.c_str() + std::string("TutorialSystem: tutorial ").size());
-      if (!(notShipped.count(key) && line.find("no template file") != std::string::npos))
-        ADD_FAILURE() << "a tutorial was refused: " << line;
-    }
+    if (line.rfind("TutorialSystem: tutorial ", 0) == 0 && line.find("cannot run") != std::string::npos)
+      ADD_FAILURE() << "a tutorial was refused: " << line;
   }
 
   // After each frame: learn the loaded maps, follow the step events, and read the save back when one came.
