@@ -149,7 +149,9 @@ class GameBoot {
   }
 
   // With tutorials off: once start-up has completed (the first-launch and returning decisions are made by then,
-  // and the start-of-stage chain has not yet asked), the keys 1 to 3 go into the cleared list. Once per boot.
+  // and the start-of-stage chain has not yet asked), the keys 1 to 3 go into the cleared list, and with them the
+  // later stages' tutorials that come unasked in free play (the managers' and symbols' in their stages' chains,
+  // the first nap's). Once per boot: a test that wants one of these un-clears it after the boot.
   void SkipStartTutorials() {
     if (settings_.tutorials || tutorialsSkipped_ || !Kestrune::GameRoot::LoadComplete) return;
     Kestrune::GameRoot* r = root();
@@ -157,6 +159,9 @@ class GameBoot {
     tutorialsSkipped_ = true;
     auto& cleared = r->UserData().Tutorial;
     for (int key : Kestrune::TutorialSystem::StartTutorialArr)
+      if (!cleared.Contains(key)) cleared.Add(key);
+    for (int key : {Kestrune::TutorialSystem::Tuto_Sleep, Kestrune::TutorialSystem::Tuto_SuccessPercent,
+                    Kestrune::TutorialSystem::Tuto_Symbol})
       if (!cleared.Contains(key)) cleared.Add(key);
   }
 

@@ -48,6 +48,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/PiggyBankSystem.h"
 #include "services/KrAnalyticsProp.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/ButtonPressed.h"
 #include "ui/GameNotificationRegister.h"
 #include "ui/PlayParticles.h"
@@ -300,6 +301,8 @@ TEST(ClassPanelPlay, AHeldStepUpStopsAtThePromotionLevelAndTheTopLevelShowsAFull
 TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
   PlayDriver play("kr_class_panel_manager");
   ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4}, .money = BigInteger(1000)}));
+  // The boot clears it for free play.
+  play.root().TutorialSystem().InitTuto(9);
   play.ui().OpenUI<PopupBottomClass>([](PopupBottomClass* p) { p->Init(101); });
   PopupBottomClass* panel = play.UntilShown<PopupBottomClass>();
   ASSERT_NE(panel, nullptr);

@@ -205,7 +205,9 @@ int ManagerTutorialRequests(GameRoot& root) {
 TEST(ClassPanelSuccessPlay, StageTwosFirstRateBelowAHundredAsksForTheManagerTutorialOnce) {
   PlayDriver play("kr_class_success_tutorial");
   ASSERT_TRUE(play.Start(StageTwo({1, 2, 3, 4, 5, 10})));
-  // The stage's own start asks too; the panel's request comes on top.
+  // The boot clears it for free play; not cleared, the panel's first low rate asks for it.
+  TutorialSystem& tutorials = play.root().TutorialSystem();
+  tutorials.InitTuto(TutorialSystem::Tuto_SuccessPercent);
   const int before = ManagerTutorialRequests(play.root());
   ASSERT_LE(play.Stage().GetClassData(201)->successProp.Value(), 99);
   PopupBottomClass* panel = TapClass(play, 201);
@@ -216,15 +218,9 @@ TEST(ClassPanelSuccessPlay, StageTwosFirstRateBelowAHundredAsksForTheManagerTuto
   EXPECT_TRUE(Shown(panel->successHelpBtn.Get()));
 
   // While it runs, a new rate asks nothing more.
-  TutorialSystem& tutorials = play.root().TutorialSystem();
-  engine::GameObject* map = engine::GameObject::Create("Tutorial_SuccessPercent");
-  tutorials.Active_ScenarioMap.push_back({engine::Ref<engine::GameObject>(map), "Tutorial_SuccessPercent"});
-  tutorials.ActiveTutorialKey = TutorialSystem::Tuto_SuccessPercent;
+  ASSERT_TRUE(play.StepUntil([&] { return tutorials.IsActive(TutorialSystem::Tuto_SuccessPercent); }, 120));
   play.Stage().GetClassData(201)->successProp.SetValue(80);
   EXPECT_EQ(ManagerTutorialRequests(play.root()), before + 1);
-  tutorials.Active_ScenarioMap.clear();
-  tutorials.ActiveTutorialKey = -1;
-  engine::Destroy(map);
 }
 
 TEST(ClassPanelSuccessPlay, OtherStagesNeverAskForTheManagerTutorial) {
@@ -232,6 +228,8 @@ TEST(ClassPanelSuccessPlay, OtherStagesNeverAskForTheManagerTutorial) {
     SCOPED_TRACE(stageIdx);
     PlayDriver play("kr_class_success_no_tutorial");
     ASSERT_TRUE(play.Start({.stage = stageIdx, .tutorials = {1, 2, 3, 4, 5}, .money = BigInteger(1000)}));
+    // Not cleared, as on stage 2 above (the boot clears it for free play).
+    play.root().TutorialSystem().InitTuto(TutorialSystem::Tuto_SuccessPercent);
     const int idx = stageIdx * 100 + 1;
     const int before = ManagerTutorialRequests(play.root());
     play.Stage().GetClassData(idx)->successProp.SetValue(70);

@@ -227,6 +227,8 @@ TEST_F(ClassRoomPlay, TheSuccessTutorialsSetUpSendsTheClassManagerBackToItsHire)
   figure->InitManager(stage);
   ASSERT_TRUE(figure->gameObject()->activeSelf()) << "a hired manager stands in its class";
   Data().GetClassData(201)->successProp.SetValue(60);
+  // The boot clears it for free play.
+  root->TutorialSystem().InitTuto(9);
   ASSERT_FALSE(root->TutorialSystem().IsClearTuto(9));
 
   EXPECT_TRUE(root->StageSupportManager().StartSuccessPercentTuto());
