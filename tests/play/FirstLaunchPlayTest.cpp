@@ -65,7 +65,7 @@ class StageOneRun {
     // Open faults of the shipped templates, each seen by the auto-player's raycast: the collection's item is
     // marked before the page has laid its list out, so the marker stands over another item; and the collection
     // page stays open when the first exam's tutorial follows, covering the promotion room it points at.
-    player_.knownMisses = {"6/TouchItemStudent", "10/TouchPromote"};
+    player_.knownMisses = {"10/TouchPromote"};
   }
 
   GameRoot& root() const { return *game_.root(); }
