@@ -62,9 +62,8 @@ class StageOneRun {
  public:
   StageOneRun(GameBoot& game, TutorialAutoPlayer& player, std::filesystem::path folder)
       : game_(game), player_(player), folder_(std::move(folder)) {
-    // Open faults of the shipped templates, each seen by the auto-player's raycast: the collection's item is
-    // marked before the page has laid its list out, so the marker stands over another item; and the collection
-    // page stays open when the first exam's tutorial follows, covering the promotion room it points at.
+    // An open fault of the shipped templates, seen by the auto-player's raycast: the collection page stays open
+    // when the first exam's tutorial follows, covering the promotion room it points at.
     player_.knownMisses = {"10/TouchPromote"};
   }
 
@@ -74,9 +73,6 @@ class StageOneRun {
 
   // The skip button is pressed at the middle step of this tutorial.
   int skipKey = 0;
-  // A step ("key/step") known to hold a tutorial for good in this run: the player, stuck there, presses skip.
-  std::string knownStuck;
-  std::set<int> stuckSkipped;
   // The game is killed at step `killStep` of this tutorial: the player folder as it stands then is copied to
   // `killCopy`, with the deferred save written first (the worst case: the world's changes are on disk).
   int killKey = 0;
@@ -98,11 +94,6 @@ class StageOneRun {
       }
       ASSERT_TRUE(player_.PressSkip());
     }
-    if (!knownStuck.empty() && !player_.PlayThrough(key, frames) && player_.Where() == knownStuck) {
-      std::printf("known stuck step %s (%s): skipped\n", knownStuck.c_str(), Purse().c_str());
-      ASSERT_TRUE(player_.PressSkip());
-      stuckSkipped.insert(key);
-    }
     ASSERT_TRUE(player_.PlayThrough(key, frames)) << "tutorial " << key << " stuck at " << player_.Where() << ", "
                                                   << Purse();
   }
@@ -121,10 +112,13 @@ class StageOneRun {
     // Class 101 first, which a skipped tutorial 2 left closed: the player opens it before saving up for 102.
     ASSERT_NO_FATAL_FAILURE(OpenUpTo(101));
     ASSERT_NE(Info(102), nullptr);
+    // The price and the fame the class asks for: a skipped tutorial 2 leaves the player without the seat's fame,
+    // and tutorial 4 waits for it.
     RaiseTo(Config::IdMoney, Info(102)->class_unlock_gold());
+    RaiseTo(Config::IdFamePoint, Info(102)->class_unlock_point());
     ASSERT_NO_FATAL_FAILURE(Play(4, 3 * kMinute));
     if (killed) return;
-    if (skipKey != 4 && !stuckSkipped.count(4)) {
+    if (skipKey != 4) {
       EXPECT_TRUE(Class(root(), 102)->isOpen.Value()) << "tutorial 4 did not open class 102";
     }
     ASSERT_NO_FATAL_FAILURE(OpenUpTo(102));
@@ -391,8 +385,6 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, FirstLaunchKill,
 // stage plays on into free play.
 struct SkipCase {
   int key;
-  // An open fault the skip brings about, met later in the run (see StageOneRun::knownStuck).
-  const char* knownStuck;
 };
 
 class FirstLaunchSkip : public FirstLaunchPlay, public ::testing::WithParamInterface<SkipCase> {};
@@ -404,17 +396,14 @@ TEST_P(FirstLaunchSkip, SkippingAtTheMiddleStepPlaysOnIntoFreePlay) {
   TutorialAutoPlayer player(game, settings.player);
   StageOneRun run(game, player, settings.player);
   run.skipKey = key;
-  run.knownStuck = GetParam().knownStuck;
   ASSERT_NO_FATAL_FAILURE(run.All());
   EXPECT_TRUE(game.root()->TutorialSystem().IsClearTuto(key));
   ASSERT_NO_FATAL_FAILURE(run.ExpectFreePlay());
 }
 
-// Tutorial 2 skipped after its class has opened leaves the stage without the class's fame; tutorial 4 still comes
-// with the money alone, and its tap on class 102's bubble, which also wants fame, opens nothing.
 INSTANTIATE_TEST_SUITE_P(Tutorials, FirstLaunchSkip,
-                         ::testing::Values(SkipCase{1, ""}, SkipCase{2, "4/WaitOpenFocus"}, SkipCase{3, ""},
-                                           SkipCase{4, ""}, SkipCase{10, ""}, SkipCase{6, ""}, SkipCase{11, ""}),
+                         ::testing::Values(SkipCase{1}, SkipCase{2}, SkipCase{3}, SkipCase{4}, SkipCase{10},
+                                           SkipCase{6}, SkipCase{11}),
                          [](const ::testing::TestParamInfo<SkipCase>& info) {
                            return "Tutorial" + std::to_string(info.param.key);
                          });
