@@ -42,6 +42,7 @@
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "player/UserDataSystem.h"
+#include "play/SavedTutorials.h"
 #include "savedata/SaveBuffer.h"
 #include "services/KrAnalyticsProp.h"
 #include "engine/ui/Text.h"
@@ -53,17 +54,6 @@
 #include "tutorial/TutorialSystem.h"
 
 namespace playtest {
-
-// The cleared tutorials "Master.dat" in `folder` holds, in its order; none without a readable file.
-inline std::vector<int> SavedTutorials(const std::filesystem::path& folder) {
-  std::ifstream in(folder / "Master.dat", std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const Kestrune::Data::SaveReadResult read = Kestrune::Data::ReadUserData(bytes);
-  std::vector<int> keys;
-  if (!read || !read.root->tutorial()) return keys;
-  for (int key : *read.root->tutorial()) keys.push_back(key);
-  return keys;
-}
 
 class TutorialAutoPlayer {
  public:

@@ -44,6 +44,7 @@
 #include "game/InGameSystem.h"
 #include "engine/world/Camera.h"
 #include "play/PlayDriver.h"
+#include "play/SavedTutorials.h"
 #include "player/ClassData.h"
 #include "player/ManagerData.h"
 #include "player/StageData.h"
@@ -126,15 +127,7 @@ class LaterStagePlayer {
   }
 
   // The cleared tutorials "Master.dat" holds now.
-  std::vector<int> SavedTutorials() const {
-    std::ifstream in(settings_.player / "Master.dat", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Data::SaveReadResult read = Data::ReadUserData(bytes);
-    std::vector<int> keys;
-    if (!read || !read.root->tutorial()) return keys;
-    for (int key : *read.root->tutorial()) keys.push_back(key);
-    return keys;
-  }
+  std::vector<int> SavedTutorials() const { return playtest::SavedTutorials(settings_.player); }
 
  private:
   // Boots; `cleared` joins the cleared tutorials as start-up completes, before the chain asks. With a stage,

@@ -46,6 +46,7 @@
 #include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialEntityTouch.h"
 #include "tutorial/TutorialMap.h"
+#include "play/SavedTutorials.h"
 #include "play/TutorialTaps.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/PopupExit.h"
@@ -55,17 +56,6 @@ namespace {
 
 using boottest::BootSettings;
 using boottest::GameBoot;
-
-// The cleared tutorials "Master.dat" holds, in its order.
-std::vector<int> SavedTutorials(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const Data::SaveReadResult read = Data::ReadUserData(bytes);
-  std::vector<int> keys;
-  if (!read || !read.root->tutorial()) return keys;
-  for (int key : *read.root->tutorial()) keys.push_back(key);
-  return keys;
-}
 
 std::array<int, 3> PixelAt(const engine::RenderSystem& r, engine::Vector2 at) {
   std::vector<uint8_t> rgb;
@@ -240,7 +230,7 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   TapTarget(game, office);
   AnswerLines(game, "Welcome");
   ASSERT_TRUE(game.StepUntil([&] { return tutorial.IsClearTuto(1); }, 60 * 90));
-  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1}));
+  EXPECT_EQ(playtest::SavedTutorials(settings.player), (std::vector<int>{1}));
 
   // Tutorial 2: the first class's free bubble opens it.
   TutorialEntity* openClass = WaitForStep(game, "TouchOpenClass");
@@ -255,7 +245,7 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   AnswerLines(game, "MissionIntro");
   auto* mission = dynamic_cast<TutorialEntityConversationClick*>(WaitForStep(game, "TouchMission"));
   ASSERT_NE(mission, nullptr);
-  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(playtest::SavedTutorials(settings.player), (std::vector<int>{1, 2}));
   ASSERT_NE(mission->GetTargetObject(), nullptr);
   int missionClicks = 0;
   mission->GetTargetObject()->GetComponent<engine::Button>()->onClick().AddListener([&] { ++missionClicks; });
@@ -271,7 +261,7 @@ TEST_F(TutorialPlay, ANewPlayerTapsThroughTheStartTutorialsIntoFreePlay) {
   EXPECT_FALSE(ui.isOpenUI<PopupMission>()) << "the missions stayed open";
   ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
   EXPECT_FALSE(tutorial.IsActive(-1));
-  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(playtest::SavedTutorials(settings.player), (std::vector<int>{1, 2, 3}));
   // The sorted students' new grade brought its popups behind the missions; the player closes each.
   EXPECT_TRUE(game.StepUntil(
       [&] {
@@ -320,7 +310,7 @@ TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
   EXPECT_EQ(bubbleClicks, 1);
   ASSERT_TRUE(game.StepUntil([&] { return ClassOpen(root, 101); }, 300)) << "class 101 did not open";
   ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
-  EXPECT_EQ(SavedTutorials(settings.player / "Master.dat"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(playtest::SavedTutorials(settings.player), (std::vector<int>{1, 2}));
 }
 
 // A kill while the second start tutorial waits for its tap: the class is still closed, and the next run replays
@@ -376,7 +366,7 @@ TEST_F(TutorialPlay, AKillMidTutorialReplaysItAndSkipClearsEach) {
     }
     ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 600));
     EXPECT_FALSE(tutorial.IsActive(-1));
-    EXPECT_EQ(SavedTutorials(fresh.player / "Master.dat"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(playtest::SavedTutorials(fresh.player), (std::vector<int>{1, 2, 3}));
     const engine::BigInteger before = root.UserData().mainData->StageData->Money.Value();
     game.host.StepSeconds(20);
     EXPECT_GT(root.UserData().mainData->StageData->Money.Value(), before) << "the academy does not play on";
@@ -534,7 +524,7 @@ TEST_F(TutorialPlay, OpeningTheLastClassBringsTheStageTutorialToTheStagePage) {
   ASSERT_TRUE(game.StepUntil([&] { return root.TutorialSystem().IsClearTuto(11); }, 300));
   const auto* page = root.UISystem().GetUI<PageStageUpgrade>();
   EXPECT_TRUE(page && page->gameObject()->activeInHierarchy()) << "the stage page is not open";
-  const std::vector<int> saved = SavedTutorials(settings.player / "Master.dat");
+  const std::vector<int> saved = playtest::SavedTutorials(settings.player);
   EXPECT_NE(std::find(saved.begin(), saved.end(), 11), saved.end());
 }
 

@@ -26,6 +26,7 @@
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "play/PlayDriver.h"
+#include "play/SavedTutorials.h"
 #include "play/TutorialPlaySteps.h"
 #include "player/ClassData.h"
 #include "player/StageData.h"
@@ -49,15 +50,6 @@ bool Covers(const engine::Component* outer, const engine::Component* inner) {
   static_cast<const engine::RectTransform*>(outer->transform())->GetWorldCorners(c);
   const engine::Vector2 mid = playtest::PlayDriver::ScreenCentre(inner);
   return mid.x >= c[0].x && mid.x <= c[2].x && mid.y >= c[0].y && mid.y <= c[2].y;
-}
-
-std::vector<int> SavedTutorials(const playtest::PlayDriver& play) {
-  std::vector<uint8_t> bytes;
-  std::vector<int> keys;
-  const auto read = play.ReadSave(bytes);
-  if (read && read->root->tutorial())
-    for (int key : *read->root->tutorial()) keys.push_back(key);
-  return keys;
 }
 
 class TutorialPromotePlay : public ::testing::Test {
@@ -145,7 +137,7 @@ TEST_F(TutorialPromotePlay, TheFirstExamHoldsTheAcademyThroughItsTutorialPlayedB
   EXPECT_FALSE(TutorialSystem::tutorialNoPopup);
   ASSERT_TRUE(play.StepUntil(
       [&] {
-        const std::vector<int> saved = SavedTutorials(play);
+        const std::vector<int> saved = playtest::SavedTutorials(play.PlayerFolder());
         return std::find(saved.begin(), saved.end(), kExamTutorial) != saved.end();
       },
       300))

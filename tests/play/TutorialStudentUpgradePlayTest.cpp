@@ -20,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/GameRoot.h"
 #include "play/PlayDriver.h"
+#include "play/SavedTutorials.h"
 #include "play/TutorialPlaySteps.h"
 #include "player/ClassData.h"
 #include "player/StageData.h"
@@ -39,15 +40,6 @@ using playtest::UntilStep;
 
 constexpr int kCollectionTutorial = 6;
 constexpr int kCategory = 4;
-
-std::vector<int> SavedTutorials(const playtest::PlayDriver& play) {
-  std::vector<uint8_t> bytes;
-  std::vector<int> keys;
-  const auto read = play.ReadSave(bytes);
-  if (read && read->root->tutorial())
-    for (int key : *read->root->tutorial()) keys.push_back(key);
-  return keys;
-}
 
 void OpenClassesUpTo(GameRoot& root, int last) {
   for (const auto& c : root.UserData().mainData->StageData->ClassDataList)
@@ -101,7 +93,7 @@ void PlayThrough(playtest::PlayDriver& play, HudBottomButton* collection) {
   EXPECT_TRUE(collection->IsUnlock());
   ASSERT_TRUE(play.StepUntil(
       [&] {
-        const std::vector<int> saved = SavedTutorials(play);
+        const std::vector<int> saved = playtest::SavedTutorials(play.PlayerFolder());
         return std::find(saved.begin(), saved.end(), kCollectionTutorial) != saved.end();
       },
       300))

@@ -137,17 +137,6 @@ inline ::testing::AssertionResult HoldTarget(boottest::GameBoot& game, Kestrune:
   return ::testing::AssertionSuccess();
 }
 
-// The cleared tutorials "Master.dat" holds, in its order.
-inline std::vector<int> SavedTutorials(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const Kestrune::Data::SaveReadResult read = Kestrune::Data::ReadUserData(bytes);
-  std::vector<int> keys;
-  if (!read || !read.root->tutorial()) return keys;
-  for (int key : *read.root->tutorial()) keys.push_back(key);
-  return keys;
-}
-
 // The step `name` played as a player plays its kind; whether it came.
 inline ::testing::AssertionResult PlayStep(boottest::GameBoot& game, const std::string& name, int frames = 60 * 60) {
   Kestrune::TutorialEntity* step = WaitForStep(game, name, frames);
