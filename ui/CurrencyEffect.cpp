@@ -70,6 +70,10 @@ engine::GameObject* CurrencyEffect::GroupOf(int currencyID) const {
 
 void CurrencyEffect::KillFlight() {
   if (flight_) flight_.Kill();
+  ReleaseGathers();
+}
+
+void CurrencyEffect::ReleaseGathers() {
   for (auto& t : gathers_)
     if (t) t.Kill();
   gathers_.clear();
@@ -112,6 +116,8 @@ void CurrencyEffect::Set(int currencyID, const engine::BigInteger& currencyCount
   // A flight still running on this instance ends now, before the new one takes it over.
   if (!ended_) FinishFlight();
   ++flightNumber_;
+  // An ended flight still waiting for its return holds its gathers: this flight makes its own.
+  ReleaseGathers();
   HideGroups();
   engine::GameObject* group = GroupOf(currencyID);
   if (!group) {
@@ -194,6 +200,7 @@ void CurrencyEffect::Set(int currencyID, const engine::BigInteger& currencyCount
   flight_.AppendCallback([current] {
     CurrencyEffect* e = current();
     if (!e) return;
+    e->ReleaseGathers();
     KrUtility::SetActiveCheck(e->gameObject(), false);
     e->OnForceCollect();
   });

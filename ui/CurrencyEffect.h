@@ -58,6 +58,8 @@ class CurrencyEffect : public Effect {
   void FinishFlight();
   // A flight has been set and has not ended.
   bool IsFlying() const { return !ended_; }
+  // Handles of the sprites' gather tweens this instance holds: those of its flight, none once it is back.
+  size_t GatherHandleCount() const { return gathers_.size(); }
 
  protected:
   virtual void HideGroups();
@@ -69,6 +71,7 @@ class CurrencyEffect : public Effect {
   void Land();
   void End();
   void KillFlight();
+  void ReleaseGathers();
   static engine::Routine PlayAfter(engine::Ref<engine::Animator> anim, float seconds);
 
   engine::Sequence flight_;

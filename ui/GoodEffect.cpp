@@ -110,6 +110,14 @@ void GoodEffect::Set(int goodsType, int goodsIdx, const engine::BigInteger& good
   onEnd_ = std::move(OnEnd);
   landed_ = false;
   StartCoroutine(ShowAtEndOfFrame(engine::Ref<GoodEffect>(this)));
+  // A landing shrinks the icon to its idle scale; every flight starts at the scale it was laid out with.
+  if (engine::Image* image = icon.Get()) {
+    if (!iconScaleKept_) {
+      iconScale_ = image->transform()->localScale();
+      iconScaleKept_ = true;
+    }
+    image->transform()->SetLocalScale(iconScale_);
+  }
 
   transform()->SetPosition(worldStartPos);
   ShowObject(ClothEffect, false);

@@ -78,6 +78,9 @@ class GoodEffect : public Effect {
   int goodsType_ = -1;
   int goodsIdx_ = -1;
   bool landed_ = true;
+  // The icon's scale as laid out, taken at the first flight.
+  engine::Vector3 iconScale_{1, 1, 1};
+  bool iconScaleKept_ = false;
   // Counts the flights of this instance: a step of an earlier one does nothing.
   int flightNumber_ = 0;
 };

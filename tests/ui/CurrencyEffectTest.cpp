@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -111,6 +112,27 @@ TEST_F(CurrencyFlight, TheMirrorMovesAtTheLandingAndTheEndFollowsItsDelay) {
   EXPECT_NEAR(back, 60, 1) << "hidden and returned a second later";
   host.StepSeconds(2);
   EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CurrencyFlight, FlightsOfOnePooledInstanceKeepNoGatherHandlesOnceBack) {
+  for (int flight = 1; flight <= 5; ++flight) {
+    SCOPED_TRACE(flight);
+    effect->gameObject()->SetActive(true);
+    Grant(20);
+    int ends = 0;
+    effect->Set(Config::IdMoney, BigInteger(20), {100, 100, 0}, {500, 1800, 0}, [&] { ++ends; }, 0, true, 0.2f);
+    EXPECT_EQ(effect->GatherHandleCount(), static_cast<size_t>(SpritesShown(Config::IdMoney)));
+    ASSERT_GE(FramesUntil([&] { return !effect->gameObject()->activeSelf(); }), 0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(effect->GatherHandleCount(), 0u);
+    // Each flight's sprites gathered to the group's origin again.
+    engine::Transform* group = Group(Config::IdMoney)->transform();
+    for (int i = 0; i + 1 < group->childCount(); ++i) {
+      const engine::Vector3 at = group->GetChild(i)->localPosition();
+      EXPECT_NEAR(std::abs(at.x) + std::abs(at.y), 0, 0.01);
+    }
+  }
+  EXPECT_EQ(mirror->Value(), BigInteger(100));
 }
 
 TEST_F(CurrencyFlight, GemsShowTheirDigitsAndNoTextIsLeftAlone) {

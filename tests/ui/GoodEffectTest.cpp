@@ -108,6 +108,23 @@ TEST_F(GoodsFlight, TheCountAndTheSeasonalFrameFollowTheReward) {
   }
 }
 
+TEST_F(GoodsFlight, EveryFlightOfThePooledInstanceStartsAtTheIconsLaidOutScale) {
+  engine::Transform* iconTrans = effect->icon->transform();
+  const engine::Vector3 laidOut = iconTrans->localScale();
+  ASSERT_NE(laidOut, effect->iconIdleScale) << "the fixture needs a landing that changes the scale";
+  for (int flight = 1; flight <= 5; ++flight) {
+    SCOPED_TRACE(flight);
+    effect->gameObject()->SetActive(true);
+    int ends = 0;
+    effect->Set(kItem, 1, BigInteger(2), [&] { ++ends; }, "", "Show", {}, {}, {0, 500, 0}, 0);
+    EXPECT_EQ(iconTrans->localScale(), laidOut);
+    ASSERT_GE(FramesUntil([&] { return ends == 1; }), 0);
+    EXPECT_EQ(iconTrans->localScale(), effect->iconIdleScale) << "landed at its idle scale";
+    ASSERT_GE(FramesUntil([&] { return !effect->gameObject()->activeSelf(); }), 0);
+    EXPECT_FALSE(effect->IsFlying());
+  }
+}
+
 TEST_F(GoodsFlight, AFlightCutShortLandsOnceAndACurrencyIsSyncedThen) {
   ASSERT_TRUE(world.user.SetReward(Config::TypeCurrency, Config::IdCash, BigInteger(40), false));
   int first = 0, second = 0;
