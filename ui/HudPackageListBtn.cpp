@@ -54,7 +54,8 @@ ENGINE_DEFINE_FIELDS(HudPackageListBtn) {
       .Add("nameText", &HudPackageListBtn::nameText)
       .Add("timeRoot", &HudPackageListBtn::timeRoot)
       .Add("timeText", &HudPackageListBtn::timeText)
-      .Add("reddot", &HudPackageListBtn::reddot);
+      .Add("reddot", &HudPackageListBtn::reddot)
+      .Add("location", &HudPackageListBtn::location);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "core/tables/ShopTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -396,6 +399,36 @@ TEST_F(HudPackageButtons, ACheckOfOnePackageRebuildsOnlyTheListButtonsHoldingIt)
   hud->CheckPackageBtn(4);
   EXPECT_NE(holding->curPack.Value(), 99);
   EXPECT_EQ(other->curPack.Value(), 99);
+}
+
+// A layout sets the purchase location its offers open with, by name or number; without one it is the HUD's.
+TEST(HudPackageListBtnLayout, ALayoutSetsThePurchaseLocation) {
+  boottest::TempFolder data{"kr_pack_location"};
+  const struct {
+    const char* key;
+    const char* fields;
+    InAppPurchaseLocation location;
+  } cases[] = {{"Named", R"({"location": "banner"})", InAppPurchaseLocation::banner},
+               {"Numbered", R"({"location": 6})", InAppPurchaseLocation::top},
+               {"Unset", "{}", InAppPurchaseLocation::hud}};
+  for (const auto& c : cases) {
+    std::ofstream(data.path() / (std::string(c.key) + ".json"))
+        << R"({"type": "Template", "root": {"name": "Pack", "active": false, "components": [)"
+        << R"({"type": "HudPackageListBtn", "fields": )" << c.fields << "}]}}";
+  }
+  engine::HeadlessHost host;
+  const std::string oldFolder = engine::AssetStore::DataFolder();
+  engine::AssetStore::SetDataFolder(data.path().string());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto op = engine::AssetStore::InstantiateAsync(c.key);
+    ASSERT_TRUE(host.StepUntil([&] { return op.IsDone(); }, 10));
+    ASSERT_NE(op.Result(), nullptr) << op.error();
+    auto* button = op.Result()->GetComponent<HudPackageListBtn>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->location, c.location);
+  }
+  engine::AssetStore::SetDataFolder(oldFolder);
 }
 
 }  // namespace
