@@ -115,10 +115,15 @@ void HUDBottom::WaitForUnlock(Category category, Index content, HudBottomButton*
   // Unlocked at once, so the next tap opens the page instead of showing the lock toast.
   root->ContentsOpenSystem().Subscribe(
       content,
-      [self, target, open, content] {
+      [self, target, open, content, category] {
         HUDBottom* menu = self.Get();
         HudBottomButton* b = target.Get();
         if (!menu || !b) return;
+        // The managers also wait for stage 2: opened on stage 1, their button stays locked.
+        if (category == Category::Manager) {
+          GameRoot* r = GameRoot::GetInstance();
+          if (!r || !r->UserData().mainData || r->UserData().mainData->CurStageIdx <= 1) return;
+        }
         b->Set(true, [self, open] {
           if (HUDBottom* m = self.Get()) (m->*open)();
         }, LockToast(content));

@@ -144,8 +144,17 @@ TEST_F(HUDBottomTest, ButtonsFollowTheirContentsAndTheStage) {
   stones->OnClick();
   ASSERT_TRUE(game->host.StepUntil([&] { return ui().GetUI<PageMagicStoneUse>() != nullptr; }, 120));
 
-  // Stage 1: the managers stay locked although their content is open, and no wait fires for it.
+  // Stage 1: the managers stay locked although their content is open, and no wait fires for it; their content
+  // opening while the menu waits keeps them locked too, with the lock toast on a tap.
+  ASSERT_FALSE(contents().IsOpen(ContentsOpenIndex::Manager));
+  Rebind();
   Open(ContentsOpenIndex::Manager);
+  EXPECT_TRUE(Locked(managers));
+  EXPECT_FALSE(managers->GetComponent<engine::Animator>()->IsCurrentState(0, HudBottomButton::animName));
+  ui().ClosePopupAll();
+  managers->OnClick();
+  Step();
+  EXPECT_EQ(ui().GetUI<PageManager>(), nullptr);
   Rebind();
   EXPECT_TRUE(Locked(managers));
   Open(ContentsOpenIndex::Manager);
