@@ -7,7 +7,6 @@
 #include "core/tables/SeasonalTables.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
-#include "core/ui/LocalizeString.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/base/Log.h"
@@ -88,8 +87,8 @@ void SceneSystem::OnLoaded(engine::Scene* scene, const std::function<void()>& ca
 void SceneSystem::OnSceneUnloaded(engine::Scene* scene) {
   if (curLoadHandle_ == 0 || scene->handle() != curLoadHandle_) return;
   curLoadHandle_ = 0;
-  // The scene's localized texts are gone with it.
-  LocalizeString::ClearRegistry();
+  // The localized labels stay registered: those of the scene left with it, and the ones that outlive it still
+  // follow a language change.
 }
 
 }  // namespace Kestrune

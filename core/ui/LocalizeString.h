@@ -11,8 +11,7 @@
 namespace Kestrune {
 
 // A label that shows the localized text of `keyLocalize` on the Text of its object. Every instance that has
-// run joins one list, which a language change refreshes (instances destroyed since are skipped); the list is
-// emptied when a mode scene is destroyed.
+// run joins one list for the whole run, which a language change refreshes (a destroyed instance leaves it).
 class LocalizeString : public engine::Behaviour, public ILocalizeRefresh {
   ENGINE_TYPE(LocalizeString, engine::Behaviour)
   ENGINE_FIELDS(LocalizeString)

@@ -30,6 +30,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/base/TimeSpan.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
@@ -181,13 +182,13 @@ TEST_F(ModeFlow, EnteringTheMainModeLoadsItsSceneHudAndStageAndRunsTheChain) {
   EXPECT_EQ(callbacks, 2);
 }
 
-TEST_F(ModeFlow, ASceneLoadEmptiesTheTextRegistryAndClearsPooledEffectsHalfASecondLater) {
+TEST_F(ModeFlow, ASceneLoadKeepsTheTextsThatOutliveItRegisteredAndClearsPooledEffectsHalfASecondLater) {
   EnterMain();
   EffectSystem& effects = root->EffectSystem();
   if (!root->UISystem().UIRootT()) root->UISystem().SetMainUI(root->transform());
   effects.MultiPlay<ClickEffect>({0, 0, 0});
   ASSERT_TRUE(Step([&] { return effects.LiveCount() == 1; }));
-  // A text that outlives the scene (under the root) is still dropped from the registry with the scene.
+  // A text that outlives the scene (under the root) stays registered, so a language change still reaches it.
   engine::GameObject* label = engine::GameObject::Create("label", root->transform());
   LocalizeString* text = label->AddComponent<LocalizeString>();
   auto registered = [text] {
@@ -199,8 +200,11 @@ TEST_F(ModeFlow, ASceneLoadEmptiesTheTextRegistryAndClearsPooledEffectsHalfASeco
   bool loaded = false;
   root->ChangeGameType(GameType::Main, false, [&] { loaded = true; }, true);
   ASSERT_TRUE(Step([&] { return loaded; }));
-  // The new scene's HUD registers its own labels; the old registrations are gone.
-  EXPECT_FALSE(registered());
+  EXPECT_TRUE(registered());
+  text->keyLocalize = "str_error";
+  label->AddComponent<engine::Text>()->SetText("stale");
+  LocalizeString::RefreshAll();
+  EXPECT_NE(label->GetComponent<engine::Text>()->text(), "stale");
   host().StepSeconds(0.4);
   EXPECT_EQ(effects.LiveCount(), 1u);
   host().StepSeconds(0.15);
