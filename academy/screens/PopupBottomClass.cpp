@@ -10,6 +10,7 @@
 #include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/ItemClassSymbol.h"
 #include "academy/screens/PopupGetNewSkill.h"
+#include "academy/screens/PopupHelpinfoClassSuccessRate.h"
 #include "academy/screens/PopupInfoClass.h"
 #include "academy/screens/PopupInfoSkill.h"
 #include "academy/screens/PopupManagerInfo.h"
@@ -177,6 +178,10 @@ void PopupBottomClass::Awake() {
   if (engine::Button* b = seatUpDisableBtn.Get()) b->onClick().AddListener(seatUp);
   if (ButtonPressed* b = timeUpBtn.Get()) b->OnPressed.AddListener(timeUp);
   if (engine::Button* b = timeUpDisableBtn.Get()) b->onClick().AddListener(timeUp);
+  if (engine::Button* help = successHelpBtn.Get())
+    help->onClick().AddListener([] {
+      if (GameRoot* r = GameRoot::GetInstance()) r->UISystem().OpenUI<PopupHelpinfoClassSuccessRate>();
+    });
 }
 
 void PopupBottomClass::Init(int idx) {
@@ -234,6 +239,12 @@ void PopupBottomClass::Init(int idx) {
           if (PopupBottomClass* panel = panelRef.Get()) panel->OnChangeSymbol(active);
         })
         .AddTo(disposables);
+    // A level bought ahead keeps the symbol active and still raises the reward.
+    userData->symbolLevel
+        .Subscribe([panelRef](const int&) {
+          if (PopupBottomClass* panel = panelRef.Get()) panel->WriteRevenueTexts();
+        })
+        .AddTo(disposables);
   }
   InitTracks();
   InitSuccessRate();
@@ -258,14 +269,25 @@ void PopupBottomClass::OnShowAfter() {
   CheckSuccessFeedback();
 }
 
-// The reward texts read green while the symbol's bonus is in them.
+// The reward texts read green while the symbol's bonus is in them, and show the reward with or without it.
 void PopupBottomClass::OnChangeSymbol(bool active) {
   KrUtility::SetActiveCheck(symbolActiveObj, active);
+  WriteRevenueTexts();
   const Config* config = Config::Instance();
   if (!config) return;
   const engine::Color colour = config->GetTextColor(active ? "TextColor_Green" : "TextColor_D2_Desc");
   for (const engine::Ref<engine::Text>& text : revenueTexts)
     if (engine::Text* t = text.Get()) t->SetColor(colour);
+}
+
+void PopupBottomClass::WriteRevenueTexts() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !userData || userData->levelProp.empty() || !userData->levelProp[Config::ClassLevelIndexStep]) return;
+  const int level = userData->levelProp[Config::ClassLevelIndexStep]->Value();
+  const std::string reward =
+      KrUtility::CalculateMoneyToShortString(root->StageSupportManager().GetClassReward(classIdx, level));
+  for (const engine::Ref<engine::Text>& text : revenueTexts)
+    if (engine::Text* t = text.Get()) t->SetText(reward);
 }
 
 // The neighbours in the stage's class list: a closed one keeps its index but hides its button.
@@ -485,10 +507,8 @@ void PopupBottomClass::OnClickManager() {
   const Class_InfoData* row = classes ? classes->GetData(classIdx) : nullptr;
   if (!root || !row) return;
   const int manager = row->manager_index();
-  root->UISystem().OpenUI<PopupManagerInfo>([manager](PopupManagerInfo* popup) {
-    popup->Init(manager);
-    KrUtility::SetActiveCheck(popup->abilityFx.Get(), true);
-  });
+  // The stat-slot highlight is the seat button's; this opening shows the manager alone.
+  root->UISystem().OpenUI<PopupManagerInfo>([manager](PopupManagerInfo* popup) { popup->Init(manager); });
 }
 
 }  // namespace Kestrune

@@ -173,6 +173,8 @@ class PopupBottomClass : public PopupBottomBase {
   void OnHideBefore() override;
   void OnShowAfter() override;
   void OnChangeSymbol(bool active);
+  // The reward per student of the class at its step, with the symbol's bonus when it applies.
+  void WriteRevenueTexts();
 
   // ---- Success rate
   // Every value of the class's success rate: the widget (unless a rise waits to be shown), the manager

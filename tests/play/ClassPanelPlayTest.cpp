@@ -17,6 +17,7 @@
 #include "academy/screens/ItemClassSkill.h"
 #include "academy/screens/ItemClassSymbol.h"
 #include "academy/screens/PopupBottomClass.h"
+#include "academy/screens/PopupHelpinfoClassSuccessRate.h"
 #include "academy/screens/PopupHelpinfoFame.h"
 #include "academy/screens/PopupInfoClass.h"
 #include "academy/screens/PopupInfoSkill.h"
@@ -374,6 +375,22 @@ TEST(ClassPanelPlay, TheManagerSlotFollowsTheTutorialTheCardsAndTheLevel) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Index, panel->infoTd->manager_index());
   EXPECT_TRUE(info->abilityFx && info->abilityFx->activeSelf());
+
+  // The manager shortcut opens the same manager without the highlight.
+  info->Hide();
+  ASSERT_TRUE(play.StepUntil([&] { return !play.ui().isOpenUI<PopupManagerInfo>(); }));
+  panel->OnClickManager();
+  info = play.UntilShown<PopupManagerInfo>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Index, panel->infoTd->manager_index());
+  EXPECT_FALSE(info->abilityFx->activeSelf());
+  info->Hide();
+  ASSERT_TRUE(play.StepUntil([&] { return !play.ui().isOpenUI<PopupManagerInfo>(); }));
+
+  // The success help button (shown by the manager tutorial) explains the success rate.
+  KrUtility::SetActiveCheck(panel->successHelpBtn.Get()->gameObject(), true);
+  ASSERT_TRUE(play.Tap(panel->successHelpBtn.Get()));
+  EXPECT_NE(play.UntilShown<PopupHelpinfoClassSuccessRate>(), nullptr);
 }
 
 // The skill slots: one per skill row of the class (the template's extra slot hidden), locked with their level;

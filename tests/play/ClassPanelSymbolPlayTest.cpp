@@ -19,6 +19,7 @@
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
 #include "core/config/Config.h"
+#include "core/util/KrUtility.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -161,6 +162,38 @@ TEST(ClassPanelSymbolPlay, TheFirstPurchaseBuysTheRequiredLevelAndClosingUnlocks
   for (const auto* c : *save->root->stagedatalist()->roomclassdata())
     if (c->idx() == 301) saved = c->symbol();
   EXPECT_EQ(saved, 2);
+}
+
+// Symbol level 1 at step 12, where level 2 is required: the reward per student follows the purchase at once, also
+// when a level bought ahead keeps the symbol active.
+TEST(ClassPanelSymbolPlay, TheRewardPerStudentFollowsEachPurchaseAtOnce) {
+  PlayDriver play("kr_class_symbol_reward");
+  ASSERT_TRUE(play.Start(StageThree(12, 1)));
+  PopupBottomClass* panel = TapClass(play);
+  ASSERT_NE(panel, nullptr);
+  StageSupportManager& economy = play.root().StageSupportManager();
+  auto shown = [&] { return panel->revenueTexts[0]->text(); };
+  auto expected = [&] { return KrUtility::CalculateMoneyToShortString(economy.GetClassReward(301, 12)); };
+  ASSERT_FALSE(panel->revenueTexts.empty());
+  ASSERT_FALSE(panel->symbol->IsActive.Value());
+  const std::string before = shown();
+  EXPECT_EQ(before, expected());
+
+  PopupSymbol* popup = TapSymbol(play, panel);
+  ASSERT_NE(popup, nullptr);
+  popup->OnClickGem();
+  ASSERT_EQ(play.Stage().GetClassData(301)->symbolLevel.Value(), 2);
+  ASSERT_TRUE(panel->symbol->IsActive.Value());
+  EXPECT_EQ(shown(), expected()) << "with the symbol's bonus";
+  EXPECT_NE(shown(), before);
+  for (const auto& text : panel->revenueTexts) EXPECT_EQ(text->text(), shown());
+
+  // Level 3 bought ahead: still active, a larger bonus.
+  const std::string active = shown();
+  popup->OnClickGem();
+  ASSERT_EQ(play.Stage().GetClassData(301)->symbolLevel.Value(), 3);
+  EXPECT_EQ(shown(), expected());
+  EXPECT_NE(shown(), active);
 }
 
 // Symbol level 1 at step 21: levels 2 and 3 are both required, so one purchase of 100 + 200 gems sets 3.
