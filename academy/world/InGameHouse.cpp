@@ -429,7 +429,7 @@ void InGameHouse::OnChangeObjLevel(int objIdx, int level) {
     }
     if (revealed >= 0 && revealed < static_cast<int>(LevelUpFocusTrans.size()))
       if (const engine::Transform* target = LevelUpFocusTrans[static_cast<size_t>(revealed)].Get())
-        InGameRoomFacility::FocusOn(target);
+        InGameRoomFacility::FocusOn(target, false);
     return;
   }
 }

@@ -66,8 +66,8 @@ PanAndZoom* ModeCamera(GameRoot* root) {
   return mode ? mode->IngameCamera() : nullptr;
 }
 
-void Focus(PanAndZoom* camera, const engine::Transform* at) {
-  if (camera && at) camera->FocusPosition(at->position(), Config::BasicZoom, true, engine::Ease::OutQuint, -1);
+void Focus(PanAndZoom* camera, const engine::Transform* at, bool backup = true) {
+  if (camera && at) camera->FocusPosition(at->position(), Config::BasicZoom, backup, engine::Ease::OutQuint, -1);
 }
 
 }  // namespace
@@ -511,7 +511,8 @@ void InGameRoomCafeteria::OnChangeObjLevel(int idx, int level) {
     if (revealed == -1) revealed = r;
   }
   if (revealed == -1) return;
-  if (engine::Transform* at = GetLevelUpFocusTrans(revealed)) Focus(ModeCamera(GameRoot::GetInstance()), at);
+  // The panel that bought it keeps the zoom it opened from for its closing.
+  if (engine::Transform* at = GetLevelUpFocusTrans(revealed)) Focus(ModeCamera(GameRoot::GetInstance()), at, false);
 }
 
 // ---- Ambience

@@ -147,7 +147,7 @@ int InGameRoomFacility::RevealDecorations(const std::vector<engine::Ref<InGameRo
     if (revealed == -1 && shown != -1) revealed = shown;
   }
   if (revealed != -1 && revealed < static_cast<int>(LevelUpFocusTrans.size()))
-    if (const engine::Transform* target = GetLevelUpFocusTrans(revealed)) FocusOn(target);
+    if (const engine::Transform* target = GetLevelUpFocusTrans(revealed)) FocusOn(target, false);
   return revealed;
 }
 
@@ -251,10 +251,10 @@ PanAndZoom* InGameRoomFacility::Camera() {
   return mode ? mode->IngameCamera() : nullptr;
 }
 
-PanAndZoom* InGameRoomFacility::FocusOn(const engine::Transform* target) {
+PanAndZoom* InGameRoomFacility::FocusOn(const engine::Transform* target, bool backup) {
   PanAndZoom* camera = Camera();
   if (!camera || !target) return nullptr;
-  camera->FocusPosition(target->position(), Config::BasicZoom, true, engine::Ease::OutQuint, -1);
+  camera->FocusPosition(target->position(), Config::BasicZoom, backup, engine::Ease::OutQuint, -1);
   return camera;
 }
 

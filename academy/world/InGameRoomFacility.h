@@ -88,8 +88,9 @@ class InGameRoomFacility : public InGameRoomBase {
   // The mode's camera; none outside a mode.
   static PanAndZoom* Camera();
   // The one camera move of rooms: to `target` at the basic zoom, the view kept for the return. Null when there
-  // is no camera (nothing moves).
-  static PanAndZoom* FocusOn(const engine::Transform* target);
+  // is no camera (nothing moves). Without `backup` the view saved by an earlier focus stays the one to return
+  // to (a decoration shown while its panel is open).
+  static PanAndZoom* FocusOn(const engine::Transform* target, bool backup = true);
   // Plays the income text at `at`. When it is ready, `amount` is read, shown in the short form and handed to
   // `pay`; when it cannot be made, `pay` gets the amount at once (with a warning naming the effect), so what it
   // carries is never lost.

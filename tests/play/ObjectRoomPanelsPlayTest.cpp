@@ -23,6 +23,7 @@
 #include "academy/world/InGameRoomCafeteria.h"
 #include "academy/world/InGameRoomDeco.h"
 #include "academy/world/InGameSlot.h"
+#include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "core/tables/FacilityTables.h"
 #include "core/tables/Tables.h"
@@ -33,9 +34,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/tween/Ease.h"
+#include "engine/world/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/InGameMode.h"
+#include "game/InGameSystem.h"
 #include "minigames/MiniGameSystem.h"
 #include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
@@ -270,6 +275,37 @@ TEST_F(ObjectRoomPanelsPlay, TheCafeteriaUnlocksTheNextObjectBuysTablesToTheLast
   ASSERT_TRUE(saved->objectdatas() && saved->objectdatas()->size() >= 2);
   EXPECT_EQ(saved->objectdatas()->Get(1)->level(), 1);
   EXPECT_EQ(save->root->stagedatalist()->money()->str(), Money().ToString());
+}
+
+// A purchase that reveals a decoration shows it with the camera, and closing the panel still returns to the zoom
+// the player had before tapping the room.
+TEST_F(ObjectRoomPanelsPlay, ClosingAfterADecorationWasShownReturnsToTheZoomBeforeTheTap) {
+  auto* cafe = dynamic_cast<InGameRoomCafeteria*>(Room(Config::CafeteriaRoomName));
+  ASSERT_NE(cafe, nullptr);
+  PanAndZoom* pan = play.root().InGameSystem().CurInGame->IngameCamera();
+  engine::Camera* eye = play.Eye();
+  pan->FocusPosition(eye->transform()->position(), 7, false, engine::Ease::OutQuint, 0.2f);
+  play.StepSeconds(1);
+  ASSERT_NEAR(eye->orthographicSize(), 7, 0.01f);
+
+  PopupBottomCafeteria* panel = TapRoom<PopupBottomCafeteria>(Config::CafeteriaRoomName);
+  ASSERT_NE(panel, nullptr);
+  play.StepSeconds(2.5);
+  ASSERT_NEAR(eye->orthographicSize(), Config::BasicZoom, 0.01f);
+  ASSERT_NEAR(pan->backupCamSize, 7, 0.01f);
+
+  ASSERT_TRUE(play.Tap(panel->objItemList[1]->button.Get()));
+  ASSERT_TRUE(play.Tap(panel->objUnlockBtn.Get()));
+  ASSERT_EQ(Data().GetCafeteriaData(1)->objDatas[1]->Level.Value(), 1);
+  ASSERT_TRUE(pan->focusing) << "the camera goes to the new decoration";
+  EXPECT_NEAR(pan->backupCamSize, 7, 0.01f) << "the view to return to stays the one before the tap";
+  play.StepSeconds(3);
+  EXPECT_TRUE(FurnitureShows(cafe, 1));
+
+  ASSERT_TRUE(play.Tap(panel->popupCloseBtn.Get()));
+  play.StepSeconds(2);
+  EXPECT_FALSE(play.ui().isOpenUI<PopupBottomCafeteria>());
+  EXPECT_NEAR(eye->orthographicSize(), 7, 0.01f);
 }
 
 TEST_F(ObjectRoomPanelsPlay, TheLibraryAddsASeatTheWorldUsesAtOnceAndShowsTheLevelThreeIcon) {
