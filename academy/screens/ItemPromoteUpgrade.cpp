@@ -174,11 +174,12 @@ void ItemPromoteUpgrade::OnClickLevelUp() {
   const int level = LevelOf(pd.get());
   const int max = economy.GetPromoteMaxLevel(type, pd->idx);
   const engine::BigInteger price = economy.GetPromoteLevelPrice(type, pd->idx, level);
-  if (level >= max || !UpgradeStep::HasPrice(price) || !UpgradeStep::CheckMoney(price)) return;
-  UpgradeStep::Pay(price);
-  RaiseLevel(pd.get(), type);
-  Refresh();
-  // Logged only once bought: a tap that opened the quick buy changed no level.
+  if (level < max && UpgradeStep::HasPrice(price) && UpgradeStep::CheckMoney(price)) {
+    UpgradeStep::Pay(price);
+    RaiseLevel(pd.get(), type);
+    Refresh();
+  }
+  // Every tap is logged, bought or not, with the level it left.
   if (type == Config::PromoteLevelIndexPerson)
     UpgradeStep::LogSlot(Config::FacilityType::Promote, pd->idx, LevelOf(pd.get()));
   else if (type == Config::PromoteLevelIndexTime)
@@ -193,10 +194,12 @@ void ItemPromoteUpgrade::OnClickLevelUpField() {
   const int level = LevelOf(last);
   const int max = economy.GetPromoteMaxLevel(type, last->idx);
   const engine::BigInteger price = economy.GetPromoteLevelPrice(type, last->idx, level);
-  if (level >= max || !UpgradeStep::HasPrice(price) || !UpgradeStep::CheckMoney(price)) return;
-  UpgradeStep::Pay(price);
-  for (const auto& record : pdList) RaiseLevel(record.get(), type);
-  RefreshField();
+  if (level < max && UpgradeStep::HasPrice(price) && UpgradeStep::CheckMoney(price)) {
+    UpgradeStep::Pay(price);
+    for (const auto& record : pdList) RaiseLevel(record.get(), type);
+    RefreshField();
+  }
+  // Every tap is logged, bought or not.
   if (type == Config::PromoteLevelIndexTime && pdList.front())
     UpgradeStep::LogTime(Config::FacilityType::Promote, pdList.front()->idx, LevelOf(pdList.front().get()));
 }

@@ -146,7 +146,8 @@ TEST(PromotePagesPlay, TheExamHallsPageShowsItsGradeCyclesColoursAndBuysWhatTheP
   EXPECT_EQ(play.Stage().Money.Value(), plenty - spent);
   EXPECT_FALSE(Shown(person->upBtn.Get())) << "hidden at the maximum";
 
-  // Without the money: the disabled look takes the tap, the quick buy opens, and nothing is bought or logged.
+  // Without the money: the disabled look takes the tap, the quick buy opens, nothing is bought, and the tap is
+  // logged with the level unchanged.
   root.UserData().SetReward(Config::TypeCurrency, Config::IdMoney, -play.Stage().Money.Value(), true);
   play.Step(2);
   ASSERT_TRUE(Shown(time->upDisableBtn.Get()));
@@ -155,7 +156,12 @@ TEST(PromotePagesPlay, TheExamHallsPageShowsItsGradeCyclesColoursAndBuysWhatTheP
   EXPECT_TRUE(play.StepUntil(
       [&] { return play.ui().GetUI<PopupQuickBuy>() != nullptr || play.ui().GetUI<PopupLackCurrency>() != nullptr; }));
   EXPECT_EQ(Level(data, Config::PromoteLevelIndexTime), 1);
-  EXPECT_EQ(Events("m_room_time"), 0) << "an upgrade not bought is not logged";
+  ASSERT_EQ(Events("m_room_time"), 1) << "a tap not bought is logged too";
+  for (const KrAnalyticsEvent& e : KrAnalyticsProp::Record())
+    if (e.eventName == "m_room_time") {
+      for (const KrParameter& p : e.parameters)
+        if (p._key == "sec") EXPECT_EQ(p._value, 1) << "the level the tap left";
+    }
 
   // Closing zooms back; the deferred save holds the levels and the money.
   play.ui().ClosePopupAll();
