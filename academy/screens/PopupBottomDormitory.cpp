@@ -191,6 +191,7 @@ void PopupBottomDormitory::Init(std::shared_ptr<HouseData> data, bool bunkBed, i
              " beds for " + std::to_string(std::min(shown, static_cast<int>(bedList.size()))) +
              " places; the beds past twice the places are not drawn");
   for (size_t i = 0; i < bedList.size(); ++i) KrUtility::SetActiveCheck(bedList[i], static_cast<int>(i) < shown);
+  bedPlaces_ = std::min(shown, static_cast<int>(bedList.size()));
 
   engine::Ref<PopupBottomDormitory> self(this);
   userData->bed
@@ -267,13 +268,13 @@ void PopupBottomDormitory::MoveTo(const std::shared_ptr<HouseData>& house) {
 
 void PopupBottomDormitory::RefreshBed(int level) {
   SetText(bedText, LocalizeExtension::GetFormat(Config::Localize(), "str_count", level));
-  const int places = static_cast<int>(bedList.size());
-  for (int a = 0; a < places; ++a) {
+  // The house's own places, not the template's: in a bunk-bed house bed places + k is the upper bed of place k.
+  const int places = bedPlaces_;
+  for (int a = 0; a < static_cast<int>(bedList.size()); ++a) {
     const ChildObjectPicker* place = bedList[static_cast<size_t>(a)].Get();
     if (!place) continue;
     KrUtility::SetActiveCheck(place->FindChild("lock"), a >= level);
     KrUtility::SetActiveCheck(place->FindChild("bunk"), isBunkBed);
-    // Bed places + k is the upper bed of place k.
     KrUtility::SetActiveCheck(place->FindChild("second"), isBunkBed && a < level - places);
   }
   const Tables* tables = Tables::Instance();

@@ -98,6 +98,9 @@ class PopupBottomDormitory : public PopupBottomStuffBase {
   // Moves the camera to `house` without a new backup and shows it.
   void MoveTo(const std::shared_ptr<HouseData>& house);
   engine::Transform* EntryTrans(int position) const;
+
+  // The bed places the house shows (half its beds in a bunk-bed house), at most the template's.
+  int bedPlaces_ = 0;
 };
 
 }  // namespace Kestrune

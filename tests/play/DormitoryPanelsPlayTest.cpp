@@ -202,11 +202,13 @@ TEST_F(DormitoryPanelsPlay, BunkBedsFillTheUpperBedsAfterTheLowerOnesAndPlainHou
     int beds;
     std::vector<bool> lock, second;
   };
+  // As a bunk-bed house its 5 beds make 2 places, fewer than the template's 5: its own places count, so beds 3
+  // and 4 are the upper beds of places 1 and 2.
   const std::vector<Case> cases = {
       {false, 3, {false, false, false, true, true}, {false, false, false, false, false}},
-      {true, 5, {false, false, false, false, false}, {false, false, false, false, false}},
-      {true, 6, {false, false, false, false, false}, {true, false, false, false, false}},
-      {true, 10, {false, false, false, false, false}, {true, true, true, true, true}},
+      {true, 2, {false, false, true, true, true}, {false, false, false, false, false}},
+      {true, 3, {false, false, true, true, true}, {true, false, false, false, false}},
+      {true, 4, {false, false, true, true, true}, {true, true, false, false, false}},
   };
   std::vector<std::string> warnings;
   const int listening = engine::Log::Subscribe([&](engine::LogType level, const std::string& line) {
