@@ -10,13 +10,13 @@ namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(ImageEffect);
 ENGINE_DEFINE_FIELDS(ImageEffect) {
-  fields.Add("image", &ImageEffect::image).Add("text", &ImageEffect::text);
+  fields.Add("img", &ImageEffect::img).Add("text", &ImageEffect::text);
 }
 
 void ImageEffect::Set(engine::Sprite* sprite, const std::string& str) {
-  if (engine::Image* img = image.Get()) {
-    img->SetSprite(sprite);
-    KrUtility::SetActiveCheck(img->gameObject(), sprite != nullptr);
+  if (engine::Image* icon = img.Get()) {
+    icon->SetSprite(sprite);
+    KrUtility::SetActiveCheck(icon->gameObject(), sprite != nullptr);
   }
   if (engine::Text* label = text.Get()) {
     label->SetText(str);

@@ -21,7 +21,7 @@ class ImageEffect : public Effect {
  public:
   static EffectPathAttribute EffectPath() { return EffectKeys::ImageEffect; }
 
-  engine::Ref<engine::Image> image;
+  engine::Ref<engine::Image> img;
   engine::Ref<engine::Text> text;
 
   // Hides the image without a sprite and the text when it is empty.

@@ -453,7 +453,7 @@ TEST(EffectTemplates, DefaultTemplatesCarryTheirTypes) {
   host.StepUntil([&] { return click && image && income; }, 30);
   ASSERT_TRUE(click && image && income);
   image->Set(nullptr, "");
-  EXPECT_FALSE(image->image->gameObject()->activeSelf());
+  EXPECT_FALSE(image->img->gameObject()->activeSelf());
   EXPECT_FALSE(image->text->gameObject()->activeSelf());
   EXPECT_TRUE(income->text && income->icon && income->mainobj && income->seasonalObj);
   effects.Clear();
