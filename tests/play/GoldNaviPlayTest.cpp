@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "core/tables/StudentTables.h"
+#include "core/ui/ILocalizeRefresh.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/BigInteger.h"
@@ -191,6 +193,30 @@ TEST_F(GoldNaviPlay, ATapWithoutATargetSearchesAgainAndEveryTriggerOfAFrameMakes
   game->host.Step(2);
   EXPECT_FALSE(navi->pendingCheckRoom);
   EXPECT_EQ(navi->targetUI.Get(), World()->FindActiveOpenBubble()) << "the search ran and found the room again";
+}
+
+// A search that comes due once the player is in the seasonal game does not run: the pointer clears itself, so the
+// main stage's triggers and the language change reach it no more.
+TEST_F(GoldNaviPlay, ASearchThatComesDueInTheSeasonalGameClearsThePointer) {
+  Stage().GetClassData(102)->isOpen.SetValue(true);
+  game->host.Step(3);
+  auto listens = [&] {
+    const auto list = root().UISystem().RefreshComponentList();
+    return std::find(list.begin(), list.end(), static_cast<ILocalizeRefresh*>(navi)) != list.end();
+  };
+  ASSERT_TRUE(listens());
+  navi->targetUI = nullptr;
+  navi->GetComponent<engine::Button>()->onClick().Invoke();
+  ASSERT_TRUE(navi->pendingCheckRoom);
+  root().CurGameType = GameType::Seasonal;
+  game->host.Step(2);
+  EXPECT_FALSE(navi->pendingCheckRoom);
+  EXPECT_EQ(navi->targetUI.Get(), nullptr) << "no search in the seasonal game";
+  EXPECT_FALSE(listens());
+  root().StageSupportManager().OpenFacilityEvent.OnNext();
+  root().UserData().SetReward(Config::TypeCurrency, Config::IdFamePoint, BigInteger(100), true);
+  EXPECT_FALSE(navi->pendingCheckRoom) << "the stage's triggers were dropped";
+  root().CurGameType = GameType::Main;
 }
 
 }  // namespace

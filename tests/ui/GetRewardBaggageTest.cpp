@@ -76,5 +76,21 @@ TEST_F(Baggage, TheShowsEndLetsTheRewardInOnceAndTheHideReturnsIt) {
   EXPECT_EQ(done, 1);
 }
 
+// Two receivers up at once (the layout can leave one shown under another): the hide plays on both, not on the
+// one left down.
+TEST_F(Baggage, AHideWithTwoReceiversShownPlaysTheHideOnBoth) {
+  bag->ShowBag(Mode::PiggyBank, {});
+  bag->bagRoot->SetActive(true);
+  host.Step(2);
+  ASSERT_FALSE(bag->onetimeRoot->activeSelf());
+  bag->Hide();
+  host.Step(1);
+  EXPECT_TRUE(bag->piggyAnim->IsCurrentState(0, bag->hideStr));
+  EXPECT_TRUE(bag->bagAnim->IsCurrentState(0, bag->hideStr));
+  EXPECT_FALSE(bag->onetimeAnim->IsCurrentState(0, bag->hideStr)) << "a receiver not shown is left alone";
+  host.StepSeconds(1.6);
+  EXPECT_FALSE(bag->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace Kestrune
