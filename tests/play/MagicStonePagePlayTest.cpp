@@ -36,6 +36,8 @@
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
+#include "ui/HudGoodsInfo.h"
+#include "ui/HUDMaterial.h"
 #include "player/MagicStoneAbility.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
@@ -109,6 +111,14 @@ TEST_F(MagicStonePagePlay, LearningRaisingAndTheTrophyTab) {
 
   PageMagicStoneUse* page = OpenPage();
   ASSERT_NE(page, nullptr);
+  // The page's own currency bar shows the gems it spends.
+  ASSERT_NE(page->hudMaterial.Get(), nullptr);
+  EXPECT_TRUE(page->hudMaterial->IsBound());
+  const HudGoodsInfo* gems = page->hudMaterial->GetGoodsInfo(Config::IdCash);
+  ASSERT_TRUE(gems && gems->Text);
+  user().SyncHUDCurrency(Config::IdCash);
+  EXPECT_EQ(gems->Text->text(), "200");
+  EXPECT_TRUE(gems->Text->gameObject()->activeInHierarchy());
   // The first visit with the content open explains the stones, once.
   ASSERT_TRUE(StepUntil([&] { return ui().isOpenUI<PopupHelpinfoMagicStone>(); }));
   EXPECT_EQ(user().GetRecordCount(Config::RecordCountKeys::OpenMagicStoneHelpInfo), 1);

@@ -38,6 +38,9 @@
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
+#include "core/config/Config.h"
+#include "ui/HudGoodsInfo.h"
+#include "ui/HUDMaterial.h"
 #include "player/StageData.h"
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
@@ -96,6 +99,20 @@ class StudentCollectionPlay : public ::testing::Test {
   playtest::PlayDriver play{"kr_student_collection_play", true};
 };
 
+// The screen's own currency bar is bound and shows the gems the player has (their HUD mirror).
+::testing::AssertionResult ShowsGems(const HUDMaterial* bar, GameRoot& root) {
+  if (!bar) return ::testing::AssertionFailure() << "no currency bar";
+  if (!bar->IsBound()) return ::testing::AssertionFailure() << "the bar is not bound";
+  const HudGoodsInfo* gems = bar->GetGoodsInfo(Config::IdCash);
+  if (!gems || !gems->Text || !gems->Text->gameObject()->activeInHierarchy())
+    return ::testing::AssertionFailure() << "no gems entry shown";
+  root.UserData().SyncHUDCurrency(Config::IdCash);
+  const std::string want = root.UserData().Cash.Value().ToString();
+  if (gems->Text->text() != want)
+    return ::testing::AssertionFailure() << "shows " << gems->Text->text() << ", the player has " << want;
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce) {
   std::shared_ptr<StudentLevelData> found = Found(stage(), 12, 60);
   auto dot = root().GameNotification().GetData(GameNotificationSystem::NotificationCategory::GetNewStudent, -1, -1);
@@ -107,6 +124,7 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
   ASSERT_TRUE(StepUntil([&] { return (page = ui().GetUI<PageStudent>()) && page->IsShowDone(); }));
   play.Step(40);
   EXPECT_FALSE(dot->on.Value()) << "opening the page clears the new-student dot";
+  EXPECT_TRUE(ShowsGems(page->hudMaterial.Get(), root()));
 
   // The stage's nine listed categories (11 is not listed), 12 found with its bar toward the 200 threshold.
   int shown = 0;
@@ -128,6 +146,7 @@ TEST_F(StudentCollectionPlay, AFoundCategoryShowsItsBarAndItsRewardIsClaimedOnce
   ASSERT_TRUE(StepUntil([&] { return (popup = ui().GetUI<PopupStudentInfo>()) && popup->IsShowDone(); }));
   play.Step(40);
   EXPECT_EQ(popup->Index, 12);
+  EXPECT_TRUE(ShowsGems(popup->hudMaterial.Get(), root()));
   EXPECT_EQ(popup->expSliderText->text(), "60/200");
   EXPECT_FALSE(Shown(popup->expSliderUpObj));
   ItemStudentReward* first = popup->rewardItemList[0].Get();
