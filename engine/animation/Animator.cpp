@@ -7,6 +7,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/sprite/Renderer.h"
 #include "engine/sprite/SpriteRenderer.h"
 
@@ -392,6 +393,8 @@ bool Animator::TryTransitions(double seconds, int depth) {
 
 void Animator::ApplySprite() {
   if (!controller_ || state_ < 0) return;
+  ApplyCurves();
+  if (!controller_ || state_ < 0 || !IsAlive()) return;
   const auto& d = controller_->states()[static_cast<size_t>(state_)].data;
   if (d.sprites.empty()) return;
   double phase = d.loop ? normalized_ - std::floor(normalized_) : std::min(normalized_, 1.0);
@@ -400,6 +403,36 @@ void Animator::ApplySprite() {
   for (const auto& k : d.sprites)
     if (k.normalizedTime <= phase) shown = &k;
   if (auto* sr = gameObject() ? gameObject()->GetComponent<SpriteRenderer>() : nullptr) sr->SetSprite(shown->sprite);
+}
+
+void Animator::ApplyCurves() {
+  auto keep = controller_;  // showing or hiding an object runs its callbacks, which may replace the controller
+  const auto& d = keep->states()[static_cast<size_t>(state_)].data;
+  if (d.curves.empty()) return;
+  double phase = d.loop ? normalized_ - std::floor(normalized_) : std::min(normalized_, 1.0);
+  if (d.loop && normalized_ > 0 && phase == 0 && !fresh_) phase = 1;
+  if (curvesSerial_ == serial_ && curvesState_ == state_ && curvesPhase_ == phase) return;
+  curvesSerial_ = serial_;
+  curvesState_ = state_;
+  curvesPhase_ = phase;
+  Transform* root = transform();
+  for (const AnimatorCurveData& c : d.curves) {
+    Transform* t = c.path.empty() ? root : root->Find(c.path);
+    if (!t) continue;
+    const float v = c.curve.Evaluate(static_cast<float>(phase));
+    Vector3 scale = t->localScale();
+    Vector3 at = t->localPosition();
+    switch (c.property) {
+      case AnimatedProperty::LocalScaleX: scale.x = v; t->SetLocalScale(scale); break;
+      case AnimatedProperty::LocalScaleY: scale.y = v; t->SetLocalScale(scale); break;
+      case AnimatedProperty::LocalScaleZ: scale.z = v; t->SetLocalScale(scale); break;
+      case AnimatedProperty::LocalPositionX: at.x = v; t->SetLocalPosition(at); break;
+      case AnimatedProperty::LocalPositionY: at.y = v; t->SetLocalPosition(at); break;
+      case AnimatedProperty::LocalPositionZ: at.z = v; t->SetLocalPosition(at); break;
+      case AnimatedProperty::Active: t->gameObject()->SetActive(v > 0.5f); break;
+    }
+    if (!IsAlive() || serial_ != curvesSerial_) return;
+  }
 }
 
 int Animator::AddStateEnterListener(std::string state, StateCallback fn) {

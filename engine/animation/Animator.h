@@ -175,6 +175,7 @@ class Animator : public Behaviour {
   bool TryTransitions(double seconds, int depth);
   bool Conditions(const AnimatorController::Transition& t) const;
   void ApplySprite();
+  void ApplyCurves();
   void ResetParameters();
   double Rate() const;
 
@@ -199,6 +200,10 @@ class Animator : public Behaviour {
   double timeBeforeClip_ = 0;
   std::vector<Listener> listeners_;
   int nextListener_ = 1;
+  // Where the curves were last applied: a state that has come to rest is not applied again every frame.
+  uint64_t curvesSerial_ = 0;
+  int curvesState_ = -1;
+  double curvesPhase_ = -1;
 
  public:
   // Place in the engine's list of animators to step (internal).

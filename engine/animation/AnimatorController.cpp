@@ -15,6 +15,11 @@ ENGINE_DEFINE_FIELDS(AnimationEventData) {
 ENGINE_DEFINE_FIELDS(SpriteKeyframe) {
   fields.Add("normalizedTime", &SpriteKeyframe::normalizedTime).Add("sprite", &SpriteKeyframe::sprite);
 }
+ENGINE_DEFINE_FIELDS(AnimatorCurveData) {
+  fields.Add("path", &AnimatorCurveData::path)
+      .Add("property", &AnimatorCurveData::property)
+      .Add("curve", &AnimatorCurveData::curve);
+}
 ENGINE_DEFINE_FIELDS(AnimatorStateData) {
   fields.Add("name", &AnimatorStateData::name)
       .Add("clip", &AnimatorStateData::clip)
@@ -23,7 +28,8 @@ ENGINE_DEFINE_FIELDS(AnimatorStateData) {
       .Add("speed", &AnimatorStateData::speed)
       .Add("events", &AnimatorStateData::events)
       .Add("sprites", &AnimatorStateData::sprites)
-      .Add("behaviours", &AnimatorStateData::behaviours);
+      .Add("behaviours", &AnimatorStateData::behaviours)
+      .Add("curves", &AnimatorStateData::curves);
 }
 ENGINE_DEFINE_FIELDS(AnimatorParameterData) {
   fields.Add("name", &AnimatorParameterData::name)

@@ -9,6 +9,7 @@
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/tween/AnimationCurve.h"
 
 namespace engine {
 
@@ -32,6 +33,24 @@ struct SpriteKeyframe {
   std::shared_ptr<Sprite> sprite;
 };
 
+// What a curve of a state moves on its target object.
+enum class AnimatedProperty { LocalScaleX, LocalScaleY, LocalScaleZ, LocalPositionX, LocalPositionY, LocalPositionZ, Active };
+ENGINE_ENUM_NAMES(AnimatedProperty, {"localScale.x", AnimatedProperty::LocalScaleX},
+                  {"localScale.y", AnimatedProperty::LocalScaleY}, {"localScale.z", AnimatedProperty::LocalScaleZ},
+                  {"localPosition.x", AnimatedProperty::LocalPositionX},
+                  {"localPosition.y", AnimatedProperty::LocalPositionY},
+                  {"localPosition.z", AnimatedProperty::LocalPositionZ}, {"active", AnimatedProperty::Active})
+
+// A value of an object under the animator's (or of its own, with an empty path) over the state's normalised
+// time. "active" shows the object while the value is above 0.5; an object that is not found is left alone.
+struct AnimatorCurveData {
+  ENGINE_FIELDS(AnimatorCurveData)
+ public:
+  std::string path;  // names from the animator's object down, "List/Bar"
+  AnimatedProperty property = AnimatedProperty::LocalScaleX;
+  AnimationCurve curve;
+};
+
 struct AnimatorStateData {
   ENGINE_FIELDS(AnimatorStateData)
  public:
@@ -44,6 +63,7 @@ struct AnimatorStateData {
   std::vector<SpriteKeyframe> sprites;
   // Type names of state behaviours (registered with ENGINE_REGISTER_STATE_BEHAVIOUR); each animator gets its own.
   std::vector<std::string> behaviours;
+  std::vector<AnimatorCurveData> curves;
 };
 
 enum class AnimatorParameterType { Bool, Trigger };
@@ -107,7 +127,9 @@ struct AnimationClipInfo {
 //       {"name": "Init", "length": 0.5},
 //       {"name": "Show", "clip": "ShowClip", "length": 1, "speed": 1, "loop": false,
 //        "events": [{"normalizedTime": 0.25, "functionName": "OnShowHalf"}, {"normalizedTime": 1, "functionName": "OnShowEnd"}],
-//        "behaviours": ["PopupStateHook"]},
+//        "behaviours": ["PopupStateHook"],
+//        "curves": [{"path": "List", "property": "localScale.y", "curve": [[0, 0], [1, 1, 1, 1]]},
+//                   {"path": "List", "property": "active", "curve": [[0, 1]]}]},
 //       {"name": "Walk", "length": 0.4, "loop": true,
 //        "sprites": [{"normalizedTime": 0, "sprite": {"$asset": "Atlas/Student", "$name": "Walk1"}},
 //                    {"normalizedTime": 0.5, "sprite": {"$asset": "Atlas/Student", "$name": "Walk2"}}]}],

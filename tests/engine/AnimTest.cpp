@@ -343,6 +343,49 @@ TEST_F(AnimTest, SpriteFramesFollowTheStateTime) {
   EXPECT_EQ(sr->sprite(), s1);
 }
 
+// A fold as a dropdown has it: "Open" shows the list and grows it, "Close" shrinks it and hides it at its end.
+TEST_F(AnimTest, CurvesMoveTheirObjectsOverTheStateTimeAndRestWithTheState) {
+  using P = AnimatedProperty;
+  const AnimationCurve shown(std::vector<Keyframe>{{0, 1}});
+  const AnimationCurve hiddenAtEnd(std::vector<Keyframe>{{0, 1}, {0.99f, 1}, {1, 0}});
+  AnimatorControllerData data;
+  data.states = {{"Idle"},
+                 {"Open", "", 0.5f, false, 1, {}, {}, {},
+                  {{"List", P::Active, shown}, {"List", P::LocalScaleY, AnimationCurve::Linear(0, 0, 1, 1)},
+                   {"Missing/Child", P::LocalScaleX, shown}}},
+                 {"Close", "", 0.5f, false, 1, {}, {}, {},
+                  {{"List", P::LocalScaleY, AnimationCurve::Linear(0, 1, 1, 0)}, {"List", P::Active, hiddenAtEnd},
+                   {"", P::LocalPositionX, AnimationCurve::Linear(0, 0, 1, 10)}}}};
+  auto* go = GameObject::Create("dropdown");
+  GameObject* list = GameObject::Create("List", go->transform());
+  list->SetActive(false);
+  auto* a = go->AddComponent<Animator>();
+  a->SetController(AnimatorController::Create(data));
+  host.Step(2);
+  EXPECT_FALSE(list->activeSelf()) << "the default state has no curves: the list stays as laid out";
+
+  a->Play("Open", 0, 0);
+  EXPECT_TRUE(list->activeSelf()) << "applied as the state starts";
+  EXPECT_FLOAT_EQ(list->transform()->localScale().y, 0);
+  host.Step(16);
+  EXPECT_NEAR(list->transform()->localScale().y, 0.5f, 0.01f);
+  host.Step(20);
+  EXPECT_FLOAT_EQ(list->transform()->localScale().y, 1);
+  // At rest the curves are not applied again.
+  list->transform()->SetLocalScale({1, 2, 1});
+  host.Step(3);
+  EXPECT_FLOAT_EQ(list->transform()->localScale().y, 2);
+
+  a->Play("Close", 0, 0);
+  host.Step(16);
+  EXPECT_TRUE(list->activeSelf());
+  EXPECT_NEAR(list->transform()->localScale().y, 0.5f, 0.01f);
+  EXPECT_NEAR(go->transform()->localPosition().x, 5, 0.2f) << "an empty path is the animator's own object";
+  host.Step(20);
+  EXPECT_FALSE(list->activeSelf());
+  EXPECT_FLOAT_EQ(list->transform()->localScale().y, 0);
+}
+
 TEST(AnimController, FaultyDataIsLeftOut) {
   AnimatorControllerData d;
   d.defaultState = "Missing";

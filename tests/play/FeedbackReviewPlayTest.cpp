@@ -23,6 +23,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -106,6 +107,8 @@ TEST(FeedbackReviewPlay, TheRatioTheTwoComplaintsAndTheRecycledListWithItsFilter
   EXPECT_EQ(top->feedbackText->text(), feedback.GetFeedBackText(popup->dataList[0]));
   EXPECT_TRUE(Shown(top->goodObj.Get()));
 
+  // Folded, the dropdown's buttons are not over the list.
+  for (const auto& button : popup->filterBtnList) EXPECT_FALSE(button->gameObject()->activeInHierarchy());
   // A filter tap right after the dropdown opens is ignored; then the bad ones, re-bound in the same cells.
   ASSERT_TRUE(play.Tap(popup->dropDownBtn.Get()));
   EXPECT_TRUE(popup->onDropdown);
@@ -113,9 +116,15 @@ TEST(FeedbackReviewPlay, TheRatioTheTwoComplaintsAndTheRecycledListWithItsFilter
   popup->OnClickFilter(static_cast<int>(PopupManageReview::Filter::Bad));
   EXPECT_EQ(popup->filter, PopupManageReview::Filter::All);
   play.StepSeconds(0.1);
+  for (const auto& button : popup->filterBtnList) EXPECT_TRUE(button->gameObject()->activeInHierarchy());
   ASSERT_TRUE(play.Tap(popup->filterBtnList[2].Get()));
   EXPECT_EQ(popup->filter, PopupManageReview::Filter::Bad);
   EXPECT_FALSE(popup->onDropdown);
+  play.StepSeconds(0.2);
+  for (const auto& button : popup->filterBtnList) EXPECT_FALSE(button->gameObject()->activeInHierarchy());
+  const engine::Transform* list = popup->dropdownAnim->transform()->Find("List");
+  ASSERT_NE(list, nullptr);
+  EXPECT_FLOAT_EQ(list->localScale().y, 0) << "folded up";
   ASSERT_EQ(popup->dataList.size(), 5u);
   EXPECT_EQ(popup->scroll->GetSlotList().size(), cells) << "no new cells";
   EXPECT_EQ(ShownCells(popup), 5);
