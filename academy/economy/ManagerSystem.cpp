@@ -249,7 +249,7 @@ int ManagerSystem::GetManagerStat(ManagerStat type, int idx, int level) const {
     case ManagerStat::AddSeat: return info.AddSeat;
     case ManagerStat::Sleep: return info.Sleep;
   }
-  // Only a value outside the enumeration gets here; the original rule answers 1 for it.
+  // Only a value outside the enumeration gets here: a manager with its rows answers 1 for it.
   return GetManagerUpTd(idx, level) && GetManagerInfoTd(idx) ? 1 : 0;
 }
 

@@ -261,6 +261,8 @@ void InGameAcademyStage::LoadStudent() {
   }
   loadCount = 0;
   loadStudentList = list;
+  restorePending_.clear();
+  restoreOpen_ = true;
   for (const auto& ref : roomList)
     if (InGameRoomBase* room = ref.Get()) room->ReadyLoadStudent();
   engine::Ref<InGameAcademyStage> self(this);
@@ -269,7 +271,8 @@ void InGameAcademyStage::LoadStudent() {
       InGameAcademyStage* st = self.Get();
       if (st && i < st->loadStudentList.size()) st->RestoreStudent(s, st->loadStudentList[i]);
     });
-    ResetLoadTimer(false);
+    // A restore already over (every student dropped, or every model at hand) needs no limit.
+    if (restoreOpen_) ResetLoadTimer(false);
   }
 }
 
@@ -289,7 +292,18 @@ void InGameAcademyStage::SetReturn(InGameStudent* student) {
     // A pooled student may come back as anyone: it is no tutorial student any more.
     std::erase_if(st->tutorialStudent, [s](const engine::Ref<InGameStudent>& t) { return !t || t.Get() == s; });
     st->studentPool.Return(s);
+    // A restored student whose model did not load is dropped, and the restore counts it.
+    if (st->TakePending(s)) st->CheckLoadCount();
   };
+}
+
+bool InGameAcademyStage::TakePending(const InGameStudent* s) {
+  if (restorePending_.empty()) return false;
+  const auto it = std::find_if(restorePending_.begin(), restorePending_.end(),
+                               [s](const engine::Ref<InGameStudent>& p) { return p.Get() == s; });
+  if (it == restorePending_.end()) return false;
+  restorePending_.erase(it);
+  return true;
 }
 
 void InGameAcademyStage::RestoreStudent(InGameStudent* s, const SaveStudentData& d) {
@@ -306,17 +320,19 @@ void InGameAcademyStage::RestoreStudent(InGameStudent* s, const SaveStudentData&
   }
   engine::Ref<InGameAcademyStage> self(this);
   engine::Ref<InGameStudent> ref(s);
-  // The placement waits for the model; a student whose model fails is left to the limit timer.
+  // The placement waits for the model; a student whose model fails goes back to the pool and is counted there.
+  restorePending_.emplace_back(s);
   auto place = [self, ref](std::function<void(InGameAcademyStage*, InGameStudent*)> step) {
     return [self, ref, step = std::move(step)] {
       InGameAcademyStage* st = self.Get();
       InGameStudent* st_s = ref.Get();
-      if (!st || !st_s) return;
+      if (!st || !st_s || !st->TakePending(st_s)) return;
       step(st, st_s);
       st->CheckLoadCount();
     };
   };
   auto drop = [this, s] {
+    TakePending(s);
     s->Destroy();
     CheckLoadCount();
   };
@@ -338,7 +354,12 @@ void InGameAcademyStage::RestoreStudent(InGameStudent* s, const SaveStudentData&
         student->targetRoom = r;
         const bool taken = r && (slot ? r->SetLoadSlot(posIdx, student, progress)
                                       : r->SetLoadWaitLine(posIdx, waitNum, student));
-        if (!taken) student->Destroy();
+        if (!taken) {
+          student->Destroy();
+          return;
+        }
+        // The walk into the seat starts from nothing; the resumed work keeps its saved time for the next save.
+        if (slot) student->progressTime = progress;
       }));
       return;
     }
@@ -380,7 +401,13 @@ void InGameAcademyStage::RestoreStudent(InGameStudent* s, const SaveStudentData&
 
 void InGameAcademyStage::CheckLoadCount() {
   ++loadCount;
-  if (loadCount != static_cast<int>(loadStudentList.size())) return;
+  if (loadCount == static_cast<int>(loadStudentList.size())) FinishRestore();
+}
+
+void InGameAcademyStage::FinishRestore() {
+  // After the limit a late student is placed where there is still room (its reserved place is gone) or dropped.
+  if (!restoreOpen_) return;
+  restoreOpen_ = false;
   for (InGameStudent* s : studentPool.GetActiveList()) s->CheckHouse();
   for (const auto& ref : roomList)
     if (InGameRoomBase* room = ref.Get()) room->StudentLoadDone();
@@ -399,7 +426,11 @@ engine::Routine InGameAcademyStage::LoadTimer() {
   engine::Log::Warning("InGameAcademyStage: the saved students of stage {} were not all back within {} s; the stage "
                        "starts",
                        CurrentStageIdx(), loadingMaxWaitTime);
-  StudentLoadDone();
+  // The rooms give up the places still kept for the missing students, or their lines stay full for good.
+  if (restoreOpen_)
+    FinishRestore();
+  else
+    StudentLoadDone();
 }
 
 void InGameAcademyStage::StudentLoadDone() {
@@ -514,6 +545,12 @@ void InGameAcademyStage::CreateTutorialStudent(int idx) {
       const size_t slotIdx = idx == 0 ? 2 : idx == 1 ? 0 : 1;
       const InGameSlot* slot = hat && slotIdx < hat->slotList.size() ? hat->slotList[slotIdx].Get() : nullptr;
       const engine::Transform* seat = slot ? slot->GetProgressTransform(0) : nullptr;
+      // A hat with fewer seats (stage 1's has two) puts the rest at the fronts of its lines, so all three show.
+      if (!seat && hat && slotIdx >= hat->slotList.size()) {
+        const size_t line = slotIdx - hat->slotList.size();
+        if (line < hat->waitSpotList.size() && !hat->waitSpotList[line].spotList.empty())
+          seat = hat->waitSpotList[line].spotList[0].Get();
+      }
       if (!classRoom || !seat) {
         // Neither left standing unplaced on the map nor saved.
         engine::Log::Warning("InGameAcademyStage: stage {} has no {} for tutorial student {}; it goes back to the pool",
@@ -522,7 +559,7 @@ void InGameAcademyStage::CreateTutorialStudent(int idx) {
         st->studentPool.Return(s);
         return;
       }
-      at = hat->GetSlotPos(static_cast<int>(slotIdx));
+      at = seat->position();
       grade = 2;
       startOrder = kTutoClassOrder;
     }

@@ -280,6 +280,11 @@ class InGameAcademyStage : public engine::Behaviour {
   void FinishWithoutStudents();
   // Puts saved student `d` back into `s` by its save state.
   void RestoreStudent(InGameStudent* s, const SaveStudentData& d);
+  // The end of a restore, by its last student or by the limit: beds marked again, the rooms close up their
+  // reserved line places and serve, then the stage starts. Runs once per restore.
+  void FinishRestore();
+  // Forgets `s` as a restored student waiting for its model; false when it was not waiting.
+  bool TakePending(const InGameStudent* s);
   bool delayStartStarted_ = false;
   bool recruitStarted_ = false;
   // The pool can make students (the stage has a usable student template).
@@ -288,6 +293,10 @@ class InGameAcademyStage : public engine::Behaviour {
   engine::Tween busTween_;
   // The student template gave nothing: the save keeps the stage's saved students rather than an empty academy.
   bool keepSavedStudents_ = false;
+  // A restore is running: its end has not come yet.
+  bool restoreOpen_ = false;
+  // Restored students whose model is still loading; one that goes back to the pool first still counts.
+  std::vector<engine::Ref<InGameStudent>> restorePending_;
   engine::SubscriptionGroup disposables_;
 };
 

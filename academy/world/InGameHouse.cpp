@@ -221,7 +221,7 @@ void InGameHouse::InitClose() {
 
 void InGameHouse::OnClickRoomOpen() {
   constexpr int type = static_cast<int>(Config::FacilityType::House);
-  if (opening_ || !userData || IsOpen.Value() || !ProjectUtility::IsBubbleUnLock(type, Index)) return;
+  if (opening_ || !userData || IsOpen.Value() || !InGameOpenClassUI::CanOpen(type, Index)) return;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   opening_ = true;
@@ -276,6 +276,12 @@ bool InGameHouse::IsOpenBubbleActive() const {
 }
 
 void InGameHouse::OnClickRoom() {
+  // A house not bought yet has no panel to sell from: the tap shows its bubble's offer, or nothing.
+  if (!IsOpen.Value()) {
+    if (InGameOpenClassUI::HasOffer(unlockUI.Get()))
+      InGameRoomFacility::FocusOn(unlockMoneyTrans ? unlockMoneyTrans.Get() : transform());
+    return;
+  }
   InGameRoomFacility::FocusOn(FocusTrans ? FocusTrans.Get() : transform());
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
@@ -348,8 +354,7 @@ void InGameHouse::OnWorkingStart(InGameSlot* slot) {
   slot->WorkingStart(false);
   // An owned bed: the owner is back to move out.
   if (IsBedFree(slot->SlotIdx) || slot->SlotProgress.empty()) return;
-  const int dir = static_cast<int>(slot->SlotProgress[0].direction);
-  const std::string leave = std::string("Leave_") + InGameUnit::dirString[static_cast<size_t>(dir)];
+  const std::string leave = std::string("Leave_") + InGameUnit::DirName(slot->SlotProgress[0].direction);
   for (const auto& ref : slot->WorkingStudent)
     if (InGameStudent* student = ref.Get())
       if (engine::Animator* anim = student->charAnim.Get()) {

@@ -11,6 +11,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/BigInteger.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/reactive/FrameTimers.h"
@@ -158,15 +159,22 @@ void InGameLegendManager::OnClick() {
     root->UISystem().OpenUI<PopupManagerLegendaryInfo>([idx](PopupManagerLegendaryInfo* popup) { popup->Init(idx); });
     return;
   }
-  managers.UseLegendManagerAbility(LegendManagerStat::Gem);
+  // The gems come from the row: without it the charge is kept rather than spent for nothing.
   const Legendary_Manager_UpgradeData* row = managers.GetLegendManagerUpTd(index, -1);
+  if (!row) {
+    engine::Log::Warning("InGameLegendManager: legendary manager {} has no Legendary_Manager_Upgrade row for its "
+                         "level; its gem charge is kept",
+                         index);
+    return;
+  }
+  managers.UseLegendManagerAbility(LegendManagerStat::Gem);
   InGameLegendManagerBubbleBtn* bubble = bubbleBtn.Get();
   GoodsEffectOptions options;
   options.isCenterStart = true;
   options.reward = true;
   options.delayOnEnd = 0.5f;
   if (bubble) options.startPos = bubble->transform()->position();
-  ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdCash, engine::BigInteger(row ? row->stat_value_2() : 0),
+  ProjectUtility::PlayGoodsEffect(Config::TypeCurrency, Config::IdCash, engine::BigInteger(row->stat_value_2()),
                                   std::move(options));
   if (bubble) KrUtility::SetActiveCheck(bubble->gameObject(), false);
 }

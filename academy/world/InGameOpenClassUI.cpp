@@ -161,6 +161,16 @@ bool InGameOpenClassUI::IsActive() const {
   return ProjectUtility::IsOpenTarget(td->bubble_type(), td->bubble_index());
 }
 
+bool InGameOpenClassUI::CanOpen(const Room_Open_BubbleData* row) {
+  if (!row) return false;
+  if (row->bubble_type() == -1 || row->bubble_index() == -1) return true;
+  return ProjectUtility::IsOpenTarget(row->bubble_type(), row->bubble_index());
+}
+
+bool InGameOpenClassUI::HasOffer(const InGameOpenClassUI* bubble) {
+  return engine::IsAlive(bubble) && bubble->gameObject()->activeInHierarchy() && CanOpen(bubble->td);
+}
+
 void InGameOpenClassUI::SetInactive() {
   for (auto& obj : activeObjs) KrUtility::SetActiveCheck(obj, false);
   KrUtility::SetActiveCheck(fameRoot, false);
@@ -254,10 +264,8 @@ void InGameOpenClassUI::LockWatch() {
 void InGameOpenClassUI::OnClickOpen() {
   if (!td) return;
   if (ProjectUtility::IsOpenTarget(td->type(), td->type_index())) return;
-  // The owners refuse to open a room whose prerequisite is closed, so the price must not be taken then. A row
-  // naming no prerequisite (the tutorial's class) has nothing to wait for.
-  const bool hasPrerequisite = td->bubble_type() != -1 && td->bubble_index() != -1;
-  if (hasPrerequisite && !ProjectUtility::IsBubbleUnLock(td->type(), td->type_index())) return;
+  // The owners refuse to open a room whose prerequisite is closed, so the price must not be taken then.
+  if (!CanOpen(td)) return;
   if (!ProjectUtility::CheckCost(Config::TypeCurrency, Config::IdFamePoint, engine::BigInteger(needFame), true)) return;
   if (!ProjectUtility::CheckCost(Config::TypeCurrency, Config::IdMoney, needMoney, true)) return;
   if (GameRoot* root = GameRoot::GetInstance())

@@ -84,6 +84,12 @@ class InGameOpenClassUI : public InGameFloatingUI, public ILocalizeRefresh {
   static engine::BigInteger DiscountedPrice(const engine::BigInteger& price, int percent);
   // The Room_Open_Bubble row of a room; a missing one is logged once per room.
   static const Room_Open_BubbleData* FindTd(int type, int typeIndex);
+  // Whether a room may be bought now: its row's prerequisite is open, or the row names none. Every owner's open
+  // step and the bubble's price share it, so a price is never taken for a room that stays closed.
+  static bool CanOpen(const Room_Open_BubbleData* row);
+  static bool CanOpen(int type, int typeIndex) { return CanOpen(FindTd(type, typeIndex)); }
+  // A tap on a room not yet bought shows this bubble's offer (the camera goes to it) only when it can be bought.
+  static bool HasOffer(const InGameOpenClassUI* bubble);
 
  protected:
   void Awake() override;

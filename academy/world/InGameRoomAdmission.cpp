@@ -262,17 +262,15 @@ void InGameRoomAdmissionTutorial::Init() {
 
 bool InGameRoomAdmissionTutorial::CheckEnterWaitLine(InGameStudent* student) {
   InGameSlot* direct = IsOpenRoom() && student ? GetDirectEnterSlot() : nullptr;
-  const bool entered = InGameRoomAdmission::CheckEnterWaitLine(student);
-  if (entered && direct) directSlot_ = direct;
-  return entered;
-}
-
-void InGameRoomAdmissionTutorial::OnWorkingStart(InGameSlot* slot) {
-  if (slot && slot == directSlot_.Get()) {
-    directSlot_ = nullptr;
-    if (auto action = std::exchange(onSlotAction, nullptr)) action();
-  }
-  InGameRoomAdmission::OnWorkingStart(slot);
+  if (!direct) return InGameRoomAdmission::CheckEnterWaitLine(student);
+  // Each student sent straight to a desk carries the tutorial's action to its own arrival; the first to arrive
+  // takes it.
+  engine::Ref<InGameRoomAdmissionTutorial> self(this);
+  SendToSlot(student, direct, [self] {
+    InGameRoomAdmissionTutorial* room = self.Get();
+    if (auto action = room ? std::exchange(room->onSlotAction, nullptr) : nullptr) action();
+  });
+  return true;
 }
 
 void InGameRoomAdmissionTutorial::SetTutorialWorkingTime(bool tutoMode) {

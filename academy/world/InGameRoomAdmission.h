@@ -97,7 +97,6 @@ class InGameRoomAdmissionTutorial : public InGameRoomAdmission {
   bool CheckEnterWaitLine(InGameStudent* student) override;
   void OnSlotWorkingDone(int idx) override;
   void UpdateSlotLevel(int idx, int level) override;
-  void OnWorkingStart(InGameSlot* slot) override;
   void SetTutorialWorkingTime(bool tutoMode);
   engine::GameObject* GetTouchObj() const { return touchTarget.Get(); }
 
@@ -105,8 +104,6 @@ class InGameRoomAdmissionTutorial : public InGameRoomAdmission {
   void Awake() override;
 
  private:
-  // The desk a student was sent straight to: its arrival there runs onSlotAction.
-  engine::Ref<InGameSlot> directSlot_;
   engine::SubscriptionGroup tutorialCreationDisposables_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "academy/world/DirectionField.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameArea.h"
@@ -188,17 +189,19 @@ bool InGameRoomBase::IsQueueEmpty() const {
   return true;
 }
 
-void InGameRoomBase::SendToSlot(InGameStudent* student, InGameSlot* slot) {
+void InGameRoomBase::SendToSlot(InGameStudent* student, InGameSlot* slot, std::function<void()> onArrive) {
   slot->EnterSlot(student, 0);
   // A slot without a standing point keeps the student at the slot itself.
   engine::Transform* place = slot->GetProgressTransform(0);
   const engine::Vector3 target = PositionOf(place ? place : slot->transform());
   engine::Ref<InGameRoomBase> self(this);
   engine::Ref<InGameSlot> slotRef(slot);
-  student->MoveToSlot(slot->SlotIdx, target, [self, slotRef] {
+  student->MoveToSlot(slot->SlotIdx, target, [self, slotRef, onArrive = std::move(onArrive)] {
     InGameRoomBase* room = self.Get();
     InGameSlot* s = slotRef.Get();
-    if (room && s) room->OnWorkingStart(s);
+    if (!room || !s) return;
+    if (onArrive) onArrive();
+    room->OnWorkingStart(s);
   });
 }
 

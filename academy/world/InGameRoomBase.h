@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,12 @@ class InGameRoomBase : public engine::Behaviour {
   // Whether the room's unlock bubble is showing, and the bubble.
   virtual bool IsOpenBubbleActive() const { return false; }
   virtual InGameOpenClassUI* GetOpenBubbleUI() const { return nullptr; }
+  // A student the room leads went back to the pool: places the kind keeps beyond its slots and lines let it go.
+  // While a restore runs, a line keeps the place empty rather than move the others up.
+  virtual void ForgetStudent(InGameStudent* student, bool restoring) {
+    (void)student;
+    (void)restoring;
+  }
 
   // ---- Points, lines and slots
 
@@ -157,8 +164,9 @@ class InGameRoomBase : public engine::Behaviour {
   // The student walks to spot `place` of `line`, facing the line's way; on arrival the room fills its slots
   // when `checkOnArrival`.
   void SendToSpot(InGameStudent* student, int line, int place, bool checkOnArrival);
-  // The student takes the slot, walks to its first standing point and starts working on arrival.
-  void SendToSlot(InGameStudent* student, InGameSlot* slot);
+  // The student takes the slot, walks to its first standing point and starts working on arrival, after
+  // `onArrive` when one is given.
+  void SendToSlot(InGameStudent* student, InGameSlot* slot, std::function<void()> onArrive = {});
 
  private:
   bool queuesBuilt_ = false;

@@ -262,7 +262,7 @@ void InGameRoomCafeteria::InitClose() {
 // ---- Opening
 
 void InGameRoomCafeteria::OnClickRoomOpen() {
-  if (!ProjectUtility::IsBubbleUnLock(static_cast<int>(Config::FacilityType::Cafeteria), Index)) return;
+  if (!InGameOpenClassUI::CanOpen(static_cast<int>(Config::FacilityType::Cafeteria), Index)) return;
   if (!userData || IsOpenRoom()) return;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
@@ -315,6 +315,11 @@ void InGameRoomCafeteria::OnClickRoom() {
   InGameMode* mode = root ? root->InGameSystem().CurInGame.Get() : nullptr;
   PanAndZoom* camera = mode ? mode->IngameCamera() : nullptr;
   if (!camera || !mode->MainCamera()) return;
+  // A cafeteria not bought yet has no panel to sell from: the tap shows its bubble's offer, or nothing.
+  if (!IsOpenRoom()) {
+    if (InGameOpenClassUI::HasOffer(unlockUI.Get())) Focus(camera, unlockMoneyTrans ? unlockMoneyTrans.Get() : transform());
+    return;
+  }
   Focus(camera, FocusTrans.Get());
   std::shared_ptr<CafeteriaData> data = userData;
   root->UISystem().OpenUI<PopupBottomCafeteria>([data](PopupBottomCafeteria* panel) { panel->Init(data); });

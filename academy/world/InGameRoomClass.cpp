@@ -200,7 +200,8 @@ void InGameRoomClass::InitOpen() {
           if (InGameRoomClass* room = self.Get()) room->OnChangeSlotLevel(level);
         })
         .AddTo(disposables);
-  root->SleepSystem().classSleepCount[Index] = 0;
+  // Counted from now on; a re-initialisation keeps the naps already running in the count.
+  root->SleepSystem().classSleepCount.try_emplace(Index, 0);
 
   const std::string roomName = fmt::format("{0}_{1}", Config::ClassRoomName, Index % 100);
   for (size_t i = 0; i < slotList.size(); ++i) {
@@ -353,12 +354,7 @@ void InGameRoomClass::OpenAfterFocus(std::function<void()> afterInit) {
 
 void InGameRoomClass::OnClickRoomOpen() {
   if (!userData || userData->isOpen.Value()) return;
-  // The bubble takes the price of a row naming no prerequisite, so such a row must open here too.
-  const InGameOpenClassUI* shown = unlockUI.Get();
-  const Room_Open_BubbleData* row = shown ? shown->td : nullptr;
-  const bool noPrerequisite = row && (row->bubble_type() == -1 || row->bubble_index() == -1);
-  if (!noPrerequisite && !ProjectUtility::IsBubbleUnLock(static_cast<int>(Config::FacilityType::Class), Index))
-    return;
+  if (!InGameOpenClassUI::CanOpen(static_cast<int>(Config::FacilityType::Class), Index)) return;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   if (InGameOpenClassUI* bubble = unlockUI.Get()) bubble->Clear();
@@ -413,6 +409,13 @@ void InGameRoomClass::OnClickRoom() {
   InGameMode* mode = root ? root->InGameSystem().CurInGame.Get() : nullptr;
   PanAndZoom* camera = mode ? mode->IngameCamera() : nullptr;
   if (!camera || !mode->MainCamera()) return;
+  // A class not bought yet has no panel to sell from: the tap shows its bubble's offer, or nothing.
+  if (!IsOpenRoom()) {
+    if (InGameOpenClassUI::HasOffer(unlockUI.Get()))
+      if (engine::Transform* offer = unlockMoneyTrans.Get())
+        camera->FocusPosition(offer->position(), Config::BasicZoom, true, engine::Ease::OutQuint, -1);
+    return;
+  }
   if (engine::Transform* focus = FocusTrans.Get())
     camera->FocusPosition(focus->position(), Config::BasicZoom, true, engine::Ease::OutQuint, -1);
   const int idx = Index;

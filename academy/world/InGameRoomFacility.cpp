@@ -181,7 +181,7 @@ void InGameRoomFacility::InitClose() {
 
 void InGameRoomFacility::OnClickRoomOpen() {
   const Config::FacilityType type = FacilityType();
-  if (opening_ || !hasRecord_ || IsOpenRoom() || !ProjectUtility::IsBubbleUnLock(static_cast<int>(type), Index)) return;
+  if (opening_ || !hasRecord_ || IsOpenRoom() || !InGameOpenClassUI::CanOpen(static_cast<int>(type), Index)) return;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   opening_ = true;
@@ -241,6 +241,12 @@ engine::Transform* InGameRoomFacility::GetUnlockTrans() const {
 void InGameRoomFacility::OnClickRoom() {
   if (TutorialSystem::tutorialNoPopup) return;
   if (!Camera()) return;
+  // A library or store not bought yet has no panel to sell from: the tap shows its bubble's offer, or nothing.
+  const Config::FacilityType type = FacilityType();
+  if ((type == Config::FacilityType::Library || type == Config::FacilityType::Store) && !IsOpenRoom()) {
+    if (InGameOpenClassUI::HasOffer(unlockUI.Get())) FocusOn(unlockMoneyTrans ? unlockMoneyTrans.Get() : transform());
+    return;
+  }
   FocusOn(FocusTrans ? FocusTrans.Get() : transform());
   OpenPanel();
 }

@@ -210,6 +210,11 @@ void InGameRoomPromote::OnChangePersonLevel(int level) {
 
 // ---- Taking students
 
+void InGameRoomPromote::ForgetStudent(InGameStudent* student, bool) {
+  for (auto& held : transArr)
+    if (held.Get() == student) held = nullptr;
+}
+
 int InGameRoomPromote::TakeStandingPoint(InGameStudent* student) {
   for (size_t i = 0; i < transArr.size(); ++i)
     if (!transArr[i]) {
@@ -370,7 +375,8 @@ void InGameRoomPromote::OnSlotWorkingDone(int slotIdx) {
       // Without a recorded grade (its model was already loading) the grade is drawn now.
       if (student->nextGrade < 0) student->GradeUp(GetRandomGrade());
       else student->GradeUp();
-      student->WorkingDone();
+      // A grade without a model sends the student back to the pool; it walks no further.
+      if (student->gameObject()->activeSelf()) student->WorkingDone();
       ExpUp(student->Grade);
       root->MissionSystem().UpdateMission(MissionSystem::MissionType::StudentPromote, engine::BigInteger(1),
                                           student->Grade);

@@ -69,6 +69,8 @@ class InGameRoomPromote : public InGameRoomFacility {
   // Only line 0 feeds the slot.
   void CheckEmptySlot() override;
   bool SetLoadSlot(int posIdx, InGameStudent* student, float saveProgress) override;
+  // Its standing point comes free.
+  void ForgetStudent(InGameStudent* student, bool restoring) override;
 
   // Opens the exam help popup (bound to a button of the room's layout).
   void OnClickHelpInfo();

@@ -306,14 +306,16 @@ void PromoteInfo::OnSlotWorkingDone(int slotIdx) {
     }
     // A lane never draws a grade: without a recorded one (or without grades) the student keeps its own.
     if (student->nextGrade >= 0) student->GradeUp();
+    // A grade without a model sends the student back to the pool: it walks on to no lane.
+    const bool onMap = engine::IsAlive(student) && student->gameObject()->activeSelf();
     if (last) {
-      student->WorkingDone();
+      if (onMap) student->WorkingDone();
       root->StudentSystem().AddStudentExp(student->Grade, exp, true);
       root->MissionSystem().UpdateMission(MissionSystem::MissionType::StudentPromoteField, engine::BigInteger(1),
                                           student->Grade);
       root->PiggyBankSystem().Fill(PiggyBankSystem::FillType::Promote);
       root->OneTimeEventSystem().AddPoint(OneTimeEventSystem::AddPointType::PromoteStudent);
-    } else {
+    } else if (onMap) {
       field->NextPromote(order + 1, student);
     }
   }
@@ -418,6 +420,25 @@ void InGameRoomPromoteField::InitOpen() {
 bool InGameRoomPromoteField::CheckEnterWaitLine(InGameStudent* student) {
   if (!IsOpenRoom() || promoteList.empty()) return false;
   return promoteList[0].CheckEnterWaitLine(student);
+}
+
+void InGameRoomPromoteField::ForgetStudent(InGameStudent* student, bool restoring) {
+  for (PromoteInfo& lane : promoteList) {
+    for (const auto& ref : lane.slotList)
+      if (InGameSlot* slot = ref.Get()) slot->RemoveStudent(student);
+    if (!lane.waitQueue) continue;
+    bool moved = false;
+    for (int p = lane.waitQueue->Count() - 1; p >= 0; --p) {
+      if ((*lane.waitQueue)[p].Get() != student) continue;
+      if (restoring) {
+        lane.waitQueue->SetItem(p, engine::Ref<InGameStudent>());
+      } else {
+        lane.waitQueue->RemoveAt(p);
+        moved = true;
+      }
+    }
+    if (moved) lane.SortWaitLine();
+  }
 }
 
 void InGameRoomPromoteField::NextPromote(int laneOrder, InGameStudent* student) {

@@ -129,6 +129,8 @@ class InGameRoomPromoteField : public InGameRoomBase {
   // Forwarded to the lane the student's CurTargetIndex names.
   bool SetLoadSlot(int posIdx, InGameStudent* student, float saveProgress) override;
   bool SetLoadWaitLine(int column, int row, InGameStudent* student) override;
+  // The lanes' slots and lines let it go.
+  void ForgetStudent(InGameStudent* student, bool restoring) override;
 
   void InitOpen();
   void InitClose();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "academy/world/DirectionField.h"
 #include "academy/economy/EmojiSystem.h"
 #include "academy/economy/FeedbackSystem.h"
 #include "academy/economy/StageSupportManager.h"
@@ -279,6 +280,8 @@ bool InGameRoomStore::CheckEnterWaitLine(InGameStudent* student) {
   ++curVisit;
   student->saveState = InGameStudent::SaveState::OnSearching;
   student->targetRoom = this;
+  // The browse starts from nothing; a save on the way in must not resume the last room's time.
+  student->progressTime = 0;
   engine::Ref<InGameRoomStore> self(this);
   engine::Ref<InGameStudent> who(student);
   student->MoveToAction(PositionOf(entranceTrans ? entranceTrans.Get() : TransferTrans.Get()), [self, who] {
@@ -414,7 +417,7 @@ void InGameRoomStore::Shopping(InGameStudent* student) {
     }
     const InGameUnit::Direction dir =
         r < static_cast<int>(room->objList.size()) ? room->objList[static_cast<size_t>(r)].direction : s->curDir;
-    s->PlayAni(std::string("Store_") + InGameUnit::dirString[static_cast<size_t>(dir)], 1);
+    s->PlayAni(std::string("Store_") + InGameUnit::DirName(dir), 1);
     room->StartCoroutine(room->ShopPause(who, Draw(ShopPauseMin, ShopPauseMax)));
   });
 }

@@ -44,8 +44,7 @@ class InGameRoomSupervisor : public InGameRoomFacility {
   InGameRoomSupervisor() { WaitLineFeedBackKey = FeedbackSystem::FB_WaitLineBad_House; }
 
   const std::vector<engine::Ref<InGameHouse>>& HouseList() const { return houseList; }
-  // The group is the layout's: setting it does nothing.
-  void HouseList(const std::vector<engine::Ref<InGameHouse>>&) {}
+  void HouseList(const std::vector<engine::Ref<InGameHouse>>& list) { houseList = list; }
 
   std::string GetRoomName() const override { return Config::SupervisorRoomName; }
   bool IsOpenRoom() const override { return IsOpen; }

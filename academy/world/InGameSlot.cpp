@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "academy/world/DirectionField.h"
 #include "academy/economy/SleepSystem.h"
 #include "academy/world/InGameCatnapProgressUI.h"
 #include "academy/world/InGamePath.h"
@@ -44,10 +45,7 @@ ENGINE_DEFINE_FIELDS(InGameSlot) {
 namespace {
 
 constexpr float kMinWorkingTime = 0.5f;
-const char* DirName(InGameUnit::Direction dir) {
-  const auto i = static_cast<size_t>(dir);
-  return i < InGameUnit::dirString.size() ? InGameUnit::dirString[i] : "";
-}
+const char* DirName(InGameUnit::Direction dir) { return InGameUnit::DirName(dir); }
 constexpr float kFailPoseSeconds = 1.5f;
 
 template <class T>

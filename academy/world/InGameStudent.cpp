@@ -507,6 +507,7 @@ void InGameStudent::LeaveRoom() {
     }
   }
   if (moved) room->SortWaitLine();
+  room->ForgetStudent(this, restoring);
 }
 
 void InGameStudent::Destroy() {

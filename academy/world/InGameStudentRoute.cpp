@@ -8,12 +8,14 @@
 #include "academy/economy/FeedbackSystem.h"
 #include "academy/economy/StageSupportManager.h"
 #include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameFeedbackBubble.h"
 #include "academy/world/InGameHouse.h"
 #include "academy/world/InGameRoomBase.h"
 #include "academy/world/InGameFloatingUI.h"
 #include "academy/world/InGameRoomClass.h"
 #include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
+#include "core/effects/EffectSystem.h"
 #include "core/tables/ClassTables.h"
 #include "core/tables/Localize.h"
 #include "core/tables/LocalizeExtension.h"
@@ -249,8 +251,24 @@ void InGameStudent::ShowCloseRoomBubble(const std::string& roomName) {
       engine::Random::Default().Range(0, static_cast<int>(closeRoomScriptArr.size())))];
   const Localize* texts = root->Tables().GetTable<Localize>();
   const std::string text = texts ? LocalizeExtension::GetFormat(texts, key, roomName) : std::string(key);
-  // The speech bubble that shows `text` comes with the bubbles; the wait and the count run without it.
-  (void)text;
+  // The angry bubble over the head; the wait and the count below run whether or not it can be made.
+  engine::Transform* head = GetResultTrans();
+  const uint32_t bubbleLife = lifeSerial_;
+  engine::Ref<InGameStudent> speaker(this);
+  engine::Ref<engine::Transform> headRef(head);
+  root->EffectSystem().MultiPlay<InGameFeedbackBubble>(
+      head->position(),
+      [speaker, headRef, bubbleLife, text](InGameFeedbackBubble* bubble) {
+        const InGameStudent* s = speaker.Get();
+        engine::Transform* at = headRef.Get();
+        if (!s || !at || s->lifeSerial_ != bubbleLife) {
+          bubble->OnForceCollect();
+          return;
+        }
+        bubble->SetAngry(text, at);
+        bubble->SetAutoRemove(true, static_cast<float>(kBubbleSeconds));
+      },
+      head, [] {});  // without the bubble's template the student still stops for its second
 
   // The count comes back even when the student is gone before the second is over; the student's own part only
   // while it lives the same life.
@@ -284,6 +302,8 @@ void InGameStudent::CheckCloseWaitState(std::function<void()> callback) {
 void InGameStudent::MoveToSlot(int idx, const std::vector<engine::Vector3>& points, std::function<void()> action) {
   PositionIndex = idx;
   saveState = SaveState::OnSlot;
+  // A new seat's work starts from nothing: a save on the way must not carry the last room's time.
+  progressTime = 0;
   movePointList = points;
   movePointIdx = 0;
   StartMovePointList([this, action = std::move(action)] {
@@ -295,6 +315,7 @@ void InGameStudent::MoveToSlot(int idx, const std::vector<engine::Vector3>& poin
 void InGameStudent::MoveToSlot(int idx, engine::Vector3 target, std::function<void()> action) {
   PositionIndex = idx;
   saveState = SaveState::OnSlot;
+  progressTime = 0;
   MoveToAction(target, [this, action = std::move(action)] {
     ChangeState(UnitState::Working, false);
     if (action) action();
@@ -311,6 +332,7 @@ void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3
   waitLineTimer = 0;
   PositionIndex = idx;
   saveState = SaveState::OnWaitLine;
+  progressTime = 0;
   MoveToAction(target, [this, dirTarget, action = std::move(action)] {
     if (action) action();
     // The arrival step may already have sent this student on (into a slot that came free, or up the line):
@@ -331,6 +353,7 @@ void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, const std::vect
   waitLineTimer = 0;
   PositionIndex = idx;
   saveState = SaveState::OnWaitLine;
+  progressTime = 0;
   movePointList = points;
   movePointIdx = 0;
   StartMovePointList([this, dirTarget, action = std::move(action)] {

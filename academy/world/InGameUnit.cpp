@@ -1,5 +1,7 @@
 #include "academy/world/InGameUnit.h"
 
+#include "academy/world/DirectionField.h"
+
 #include <cmath>
 
 #include "engine/animation/Animator.h"
@@ -173,3 +175,33 @@ void InGameUnit::Destroy() {
 }
 
 }  // namespace Kestrune
+
+bool engine::FieldTraits<Kestrune::InGameUnit::Direction>::Read(const FieldValue& value,
+                                                               Kestrune::InGameUnit::Direction& out,
+                                                               FieldContext& context) {
+  using Kestrune::InGameUnit;
+  if (const std::string* name = value.AsString()) {
+    std::string known;
+    for (const auto& n : EngineEnumNames(InGameUnit::Direction{})) {
+      if (*name == n.name) {
+        if (!context.checking()) out = n.value;
+        return true;
+      }
+      known += known.empty() ? "" : ", ";
+      known += n.name;
+    }
+    context.Error("unknown value \"" + *name + "\" (one of: " + known + ")");
+    return false;
+  }
+  int64_t number = 0;
+  if (!detail::ReadInteger(value, number, context)) return false;
+  if (number < 0 || number >= static_cast<int64_t>(InGameUnit::dirString.size())) {
+    // Told once, when the template loads; every build keeps the default facing.
+    if (context.checking())
+      Log::Warning("InGameUnit: the facing {} of \"{}\" is outside 0..{}; it is refused and the default kept", number,
+                   context.FieldPath(), InGameUnit::dirString.size() - 1);
+    return true;
+  }
+  if (!context.checking()) out = static_cast<InGameUnit::Direction>(number);
+  return true;
+}

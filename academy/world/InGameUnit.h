@@ -73,6 +73,11 @@ class InGameUnit : public engine::Behaviour {
                                                         "Back_Left",  "Back_Right",  "Back"};
   // "<state>_<direction>", built once.
   static const std::string& AniName(UnitState state, Direction dir);
+  // The facing's name; "" for a number that names no facing.
+  static const char* DirName(Direction dir) {
+    const auto i = static_cast<size_t>(dir);
+    return i < dirString.size() ? dirString[i] : "";
+  }
 
   // ---- Virtual steps, in this order: creation (Awake), Init, the frame step (Update), UpdateMove,
   // ChangeState, Destroy, SetAni.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -171,6 +173,36 @@ TEST_F(AdmissionOffice, TheActionOfADirectArrivalRunsOnceBeforeTheWork) {
   EXPECT_FALSE(office->onSlotAction);
   EXPECT_GT(ServeAt(0), 0);
   EXPECT_EQ(ran, 1);
+}
+
+TEST_F(AdmissionOffice, OfTwoSentStraightToDesksTheFirstToArriveRunsTheAction) {
+  data->AddSlot();
+  ASSERT_EQ(office->activeSlotCount, 2);
+  const auto before = stage->studentPool.GetActiveList();
+  stage->CreateStudent(2);
+  std::vector<InGameStudent*> two;
+  ASSERT_TRUE(game->host.StepUntil(
+      [&] {
+        two.clear();
+        for (InGameStudent* s : stage->studentPool.GetActiveList())
+          if (std::find(before.begin(), before.end(), s) == before.end() && s->charLoadDone) two.push_back(s);
+        return two.size() == 2;
+      },
+      300));
+  // Desk 0's student stands at its desk; desk 1's is still at the gate.
+  two[0]->transform()->SetPosition(Desk(0)->GetProgressTransform(0)->position());
+  two[1]->transform()->SetPosition(stage->outTrans->position());
+  int ran = 0;
+  InGameStudent* ranFor = nullptr;
+  office->onSlotAction = [&] {
+    ++ran;
+    ranFor = two[1]->IsMoving() ? two[0] : two[1];
+  };
+  ASSERT_TRUE(office->CheckEnterWaitLine(two[0]));
+  ASSERT_TRUE(office->CheckEnterWaitLine(two[1]));
+  ASSERT_TRUE(game->host.StepUntil([&] { return Desk(0)->IsSlotRunning && Desk(1)->IsSlotRunning; }, 1800));
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(ranFor, two[0]) << "the first arrival, not the last desk a student was sent to";
 }
 
 TEST_F(AdmissionOffice, AnIndexWithoutARowStopsTheSetUp) {

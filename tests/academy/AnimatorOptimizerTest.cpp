@@ -409,7 +409,7 @@ TEST_F(SyncAreaTest, AFigureMovedToAnotherParentIsHandedBackOnce) {
   EXPECT_TRUE(studentOptimizer->enabled());
 }
 
-// The scene the issue asks for: 300 figures, two thirds out of the view, with optimizers and without, 10 s.
+// A crowded map: 300 figures, two thirds out of the view, with optimizers and without, 10 s.
 TEST_F(AnimatorOptimizerTest, ThreeHundredFiguresKeepTheirAnimationTimeWithinOneBatchInterval) {
   OpenMode();
   constexpr int kFigures = 300;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "academy/economy/SleepSystem.h"
+
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -219,6 +221,25 @@ TEST_F(ClassRoom, CatnapsInClass103WaitForTutorial10AndStopWithTheManagersSleepS
     EXPECT_EQ(Seat(0)->isSleepStudent, c.naps) << "class " << c.classIdx << ", tutorial 10 " << c.tutorial10
                                                 << ", sleep stat " << c.sleepStat;
   }
+}
+
+TEST_F(ClassRoom, ARunningNapStaysCountedForItsClassWhenTheRoomIsSetUpAgain) {
+  InGameSlot::services.isClearTuto = [](int) { return true; };
+  InGameSlot::services.initPopupDone = [] { return true; };
+  InGameSlot::services.draw = [](float min, float) { return min; };
+  SleepSystem& sleep = root->SleepSystem();
+  ASSERT_EQ(sleep.student_sleep_class_max_count, 1);
+  Open();
+  rolls = {0};
+  Seated(0, 5.0f);
+  game->host.Step(3);
+  ASSERT_TRUE(Seat(0)->isSleepStudent);
+  ASSERT_EQ(sleep.classSleepCount[102], 1);
+  EXPECT_FALSE(sleep.IsSleepCountEnable(102)) << "one nap a class";
+  // A level bought mid-nap sets the room up again: the nap still counts, so a second one cannot start.
+  room->Init();
+  EXPECT_EQ(sleep.classSleepCount[102], 1);
+  EXPECT_FALSE(sleep.IsSleepCountEnable(102));
 }
 
 TEST_F(ClassRoom, EachStepUpgradePlaysItsOwnEffectForASecond) {

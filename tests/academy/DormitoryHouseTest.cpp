@@ -276,6 +276,8 @@ TEST_F(DormitoryHouse, TheBubbleOpensTheHouseOnceWithItsFameAndTheOfficeOpensWit
 
 TEST_F(DormitoryHouse, ATapFocusesAndOpensThePanelWithTheRecordAndBedArguments) {
   ASSERT_NE(camera, nullptr);
+  OpenHouse(1);
+  ASSERT_TRUE(house->IsOpen.Value());
   house->isBunkBed = true;
   house->bedType = 2;
   house->OnClickRoom();

@@ -260,6 +260,39 @@ TEST_F(PromoteField, AFailEndsTheWayAndAFullNextLineSendsThePassedOneOutWithItsG
   EXPECT_TRUE(passer->IsMoving()) << "out by the exit points";
 }
 
+TEST_F(PromoteField, AStudentGoneFromALaneLeavesNoEntryInItsSlotOrLine) {
+  OpenField(1000);
+  const std::vector<InGameStudent*> three = Students(3);
+  for (InGameStudent* s : three) {
+    s->targetRoom = field;
+    ASSERT_TRUE(field->CheckEnterWaitLine(s));
+  }
+  ASSERT_TRUE(InSlot(0, three[0]));
+  ASSERT_TRUE(InLine(0, three[1]) && InLine(0, three[2]));
+  three[0]->Destroy();
+  three[1]->Destroy();
+  EXPECT_FALSE(InSlot(0, three[0])) << "the slot lets it go";
+  EXPECT_FALSE(InLine(0, three[1])) << "so does the line";
+  EXPECT_EQ(Lane(0).waitQueue->Count(), 1);
+  EXPECT_EQ(three[2]->waitNum, 0) << "the one behind moves up";
+}
+
+TEST_F(PromoteField, APassLostToItsGradeUpIsHandedToNoNextLane) {
+  OpenField(3);
+  // Its next grade has no row: the grade-up sends it back to the pool.
+  InGameStudent* lost = Students(1).at(0);
+  lost->targetRoom = field;
+  rolls = {0};
+  ASSERT_TRUE(field->CheckEnterWaitLine(lost));
+  ASSERT_TRUE(game->host.StepUntil([&] { return LaneSlot(0)->IsSlotRunning && !lost->IsPreloading; }, 600));
+  lost->ClearPreLoad();
+  lost->nextGrade = 999;
+  ASSERT_TRUE(game->host.StepUntil([&] { return !InSlot(0, lost); }, 600));
+  EXPECT_FALSE(lost->gameObject()->activeSelf()) << "back in the pool";
+  EXPECT_FALSE(InSlot(1, lost) || InLine(1, lost));
+  EXPECT_TRUE(Lane(1).waitQueue->Empty());
+}
+
 // The grade tried is the slot's, so a refused preload keeps the student's own; a lane without grades rolls on
 // its own row's chance.
 TEST_F(PromoteField, ARefusedPreloadKeepsTheGradeAndTheChanceComesFromTheSlotsGrade) {

@@ -248,6 +248,27 @@ TEST_F(PromoteRoom, ThePassAndTheFailEachGoOnWithTheirResultsAndFreeTheirStandin
   for (const auto& held : room->transArr) EXPECT_EQ(held.Get(), nullptr);
 }
 
+TEST_F(PromoteRoom, AStudentGoneDuringTheExamFreesItsStandingPointAndOneLostToItsGradeUpWalksNoFurther) {
+  OpenRoom(3);
+  rolls = {0, 0};
+  const std::vector<InGameStudent*> two = Students(2);
+  for (InGameStudent* s : two) s->targetRoom = room;
+  Seat(two);
+  ASSERT_EQ(room->transArr[0].Get(), two[0]);
+  two[0]->Destroy();
+  EXPECT_FALSE(InSlot(two[0]));
+  EXPECT_EQ(room->transArr[0].Get(), nullptr) << "its standing point is free for the next";
+  EXPECT_EQ(room->transArr[1].Get(), two[1]);
+
+  // The grade it passes to has no row: the grade-up sends it back to the pool, not out through the exit.
+  ASSERT_TRUE(game->host.StepUntil([&] { return !two[1]->IsPreloading; }, 120));
+  two[1]->ClearPreLoad();
+  two[1]->nextGrade = 999;
+  ASSERT_TRUE(game->host.StepUntil([&] { return !InSlot(two[1]); }, 400));
+  EXPECT_FALSE(two[1]->gameObject()->activeSelf());
+  EXPECT_EQ(room->transArr[1].Get(), nullptr);
+}
+
 // Up to the seat count sit the running exam and finish with it; one still walking at the end keeps its roll for
 // the next exam; a raised seat level seats the line at once.
 TEST_F(PromoteRoom, LateComersFinishWithTheRunningExamAndAWalkerKeepsItsRollForTheNext) {

@@ -18,6 +18,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/HeadlessHost.h"
+#include "player/SaveStudentData.h"
+#include "player/StageRecord.h"
 #include "engine/world/Grid.h"
 
 namespace Kestrune {
@@ -177,6 +179,38 @@ TEST_F(RoomWork, OneLineSeatsThreeAtOnceThenLinesUpAndMovesUpWhenASlotIsDone) {
   ASSERT_TRUE(host.StepUntil([&] { return Waits(s[4], Spot(room, 0, 0)); }, 300));
   ASSERT_TRUE(host.StepUntil([&] { return room->slotList[0]->IsSlotRunning && s[3]->state == State::Working; }, 300));
   EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(RoomWork, ANewSeatOrPlaceInLineStartsFromNothingSoASaveOnTheWayCarriesNoOldTime) {
+  LineRoom* room = Room("OneLine", 1, 1, 4);
+  const Students s = MakeStudents(2);
+  // Both come from a room where they had worked 3 s.
+  for (InGameStudent* student : s) {
+    student->progressTime = 3;
+    student->targetRoom = room;
+  }
+  ASSERT_TRUE(room->CheckEnterWaitLine(s[0]));
+  ASSERT_TRUE(room->CheckEnterWaitLine(s[1]));
+  ASSERT_EQ(s[0]->saveState, Save::OnSlot);
+  ASSERT_EQ(s[1]->saveState, Save::OnWaitLine);
+  host.Step();
+  for (InGameStudent* student : s) {
+    ASSERT_NE(student->CurTargetNode, nullptr) << "still on the way";
+    EXPECT_FLOAT_EQ(StageRecord::Snapshot(*student).progress, 0);
+  }
+
+  // Reloaded from that save, the seat's lesson lasts its whole time.
+  const float saved = StageRecord::Snapshot(*s[0]).progress;
+  for (InGameStudent* student : s) student->Destroy();
+  host.Step();
+  ASSERT_TRUE(room->slotList[0]->IsEmpty());
+  room->ReadyLoadStudent();
+  const Students back = MakeStudents(1, {Seat(room, 0)});
+  ASSERT_TRUE(room->SetLoadSlot(0, back[0], saved));
+  ASSERT_TRUE(host.StepUntil([&] { return room->slotList[0]->IsSlotRunning; }, 300));
+  const int started = host.framesStepped();
+  ASSERT_TRUE(host.StepUntil([&] { return room->slotList[0]->WorkingStudent.empty(); }, 600));
+  EXPECT_NEAR((host.framesStepped() - started) * host.fixedDelta(), 4, 2 * host.fixedDelta());
 }
 
 TEST_F(RoomWork, OneCheckMovesOnlyTheFrontOfTheLineIntoTheFirstFreeSlot) {

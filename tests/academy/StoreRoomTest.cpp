@@ -171,6 +171,7 @@ TEST_F(StoreRoom, ARestoredBrowseResumesAtItsProgressAFreshOneStartsAtZeroAndThe
   InGameStudent* fresh = AtDoor();
   fresh->progressTime = 3;
   ASSERT_TRUE(store->CheckEnterWaitLine(fresh));
+  EXPECT_FLOAT_EQ(fresh->progressTime, 0) << "a save on the way in carries no time of the last room";
   ASSERT_TRUE(game->host.StepUntil([&] { return fresh->progressTime > 0 && fresh->progressTime < 1; }, 300))
       << "a browse after the restore starts at 0";
 

@@ -104,8 +104,9 @@ class Arrivals : public ::testing::Test {
 
   // The test academy with room k given order rooms[k] (Index = order; the rest get no order), three tutorial
   // spots and the school bus before the gate, `saved` as the stage's saved students; set up, and stepped until
-  // the pool is in (and, with saved students, the restore has taken them).
-  void Academy(const std::vector<RoomSpec>& rooms, std::vector<SaveStudentData> saved = {}) {
+  // the pool is in (and, with saved students, the restore has taken them; with `settle` one frame more, for the
+  // models still on their way).
+  void Academy(const std::vector<RoomSpec>& rooms, std::vector<SaveStudentData> saved = {}, bool settle = true) {
     if (top) {
       engine::Destroy(top);
       host.Step();
@@ -132,7 +133,7 @@ class Arrivals : public ::testing::Test {
     stage->busSpawnTrans = Child("Student", {-1.0f, -2.75f, 0});
     stage->Set();
     ASSERT_TRUE(host.StepUntil([&] { return stage->studentPool.PendingCreations() == 0; }, 50));
-    host.Step();
+    if (settle) host.Step();
   }
   engine::Transform* Child(const std::string& name, Vector3 at) {
     engine::GameObject* go = engine::GameObject::Create(name);
@@ -510,13 +511,65 @@ TEST_F(Arrivals, SavedStudentsGoBackByTheirStateAndTheDroppedOnesFreeTheirBeds) 
   EXPECT_EQ(stage->studentPool.GetActiveList()[0]->colorIdx, 3);
 }
 
-TEST_F(Arrivals, AHangingRestoreStartsTheStageTenSecondsAfterTheLastTake) {
+TEST_F(Arrivals, ADroppedStudentIsCountedSoTheRestoreEndsAtOnceAndArmsNoLimit) {
   ClearTutorials({1, 2});
+  SaveStudentData noModel = Walker(1, 1);
+  noModel.grade = 3;  // its model does not exist
+  noModel.houseIdx = 1001;
+  noModel.houseBedIdx = 1;
+  SaveStudentData noRow = Walker(1, 1);
+  noRow.grade = 9;  // no Student_Category row
+  struct Case {
+    const char* what;
+    std::vector<SaveStudentData> saved;
+    size_t back;
+    bool freesBed;
+  };
+  const Case cases[] = {
+      {"one whose model does not load among three good ones",
+       {Walker(1, 1), noModel, Walker(1, 1), Walker(2, 2)}, 3, true},
+      {"every one dropped", {noModel, noRow, Seated(3, 0)}, 0, true},
+      {"every model at hand", {Walker(1, 1), Walker(2, 2)}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    problems.clear();
+    popupChains = 0;
+    root->SceneCustomActionList.clear();
+    house->vacancy[1]->SetValue(false);
+    Academy({{1}, {2}, {3, false}}, c.saved);
+    CountPopupChains();
+    ASSERT_TRUE(host.StepUntil([&] { return stage->isStudentLoadDone; }, 10));
+    EXPECT_FALSE(stage->loadTimerRoutine) << "no limit once the restore is over";
+    EXPECT_EQ(Active(), c.back);
+    EXPECT_EQ(roomsDone.size(), 6u);
+    EXPECT_EQ(house->vacancy[1]->Value(), c.freesBed) << "a dropped student's bed is free";
+    host.StepSeconds(22);
+    EXPECT_FALSE(Logged("were not all back")) << "nothing was missing";
+    EXPECT_EQ(roomsDone.size(), 6u) << "the rooms finish once";
+    EXPECT_EQ(popupChains, 1);
+  }
+}
+
+TEST_F(Arrivals, AHangingRestoreStartsTheStageTenSecondsAfterTheLastTakeAndTheRoomsGiveUpTheirKeptPlaces) {
+  ClearTutorials({1, 2});
+  // The late model must not be in memory yet, so that it is still on its way once the restore has taken all.
+  engine::AssetStore::ReleaseUnusedAssets();
   std::vector<SaveStudentData> saved(150, Walker(1, 1));
-  saved[70].grade = 3;  // its model never loads, so it never reports back
+  SaveStudentData first = Seated(1, 0, Save::OnWaitLine);
+  SaveStudentData hung = first;
+  hung.waitNum = 1;
+  hung.grade = 4;
+  saved[0] = first;
+  saved[70] = hung;
   TutorialSystem::tutorialStop = true;
-  Academy({{1}}, saved);
+  Academy({{1}}, saved, false);
   EXPECT_EQ(stage->studentPool.IdleCount() + Active(), 200u) << "50 more than the saved students";
+  InGameStudent* late = nullptr;
+  for (InGameStudent* s : stage->studentPool.GetActiveList())
+    if (s->Grade == 4 && !s->charLoadDone) late = s;
+  ASSERT_NE(late, nullptr) << "its model is still on its way";
+  late->loadCharDisposables.Clear();  // and never arrives
   CountPopupChains();
   host.StepSeconds(9.9);
   EXPECT_FALSE(stage->isStudentLoadDone);
@@ -524,8 +577,17 @@ TEST_F(Arrivals, AHangingRestoreStartsTheStageTenSecondsAfterTheLastTake) {
   host.StepSeconds(0.2);
   EXPECT_TRUE(stage->isStudentLoadDone);
   EXPECT_TRUE(stage->IsRecruitStarted());
-  EXPECT_TRUE(roomsDone.empty()) << "the rooms hear only of a completed restore";
-  EXPECT_EQ(Active(), 149u);
+  EXPECT_TRUE(Logged("the saved students of stage 1 were not all back within 10 s"));
+  EXPECT_EQ(roomsDone.size(), 6u) << "the limit ends the rooms' restore too";
+  EXPECT_EQ(Active(), 150u);
+  // The place kept for the late student is gone: the room's line takes newcomers again.
+  StudentRoom* one = RoomOf(1);
+  for (const auto& place : *one->GetWaitLine(0)) EXPECT_TRUE(place) << "no empty place is left in the line";
+  int taken = 0;
+  for (InGameStudent* s : stage->studentPool.GetActiveList())
+    if (s->saveState == Save::None && s != late && one->CheckEnterWaitLine(s)) ++taken;
+  EXPECT_GE(taken, 1);
+  EXPECT_EQ(one->GetWaitLine(0)->Count(), one->maxWaitStudentCount) << "the line fills to its places";
   // The tree never reports ready here: the popups start 10 s later with a warning, once.
   host.StepSeconds(11.6);
   EXPECT_EQ(popupChains, 1);
@@ -620,7 +682,8 @@ TEST_F(Arrivals, DamagedSavedListsAllRestoreAndTheirNextSaveRestoresWhole) {
     CountPopupChains();
     ASSERT_TRUE(host.StepUntil([&] { return stage->isStudentLoadDone; }, 120));
     EXPECT_TRUE(stage->IsRecruitStarted());
-    EXPECT_TRUE(roomsDone.empty() || roomsDone.size() == 6u) << "the rooms finish once, or not at all after the limit";
+    EXPECT_EQ(roomsDone.size(), 6u) << "the rooms finish once";
+    EXPECT_FALSE(Logged("were not all back")) << "every damaged entry is placed or dropped and counted";
     host.Step(2);
     ExpectConsistent(*stage);
     host.StepSeconds(12);
@@ -647,7 +710,7 @@ TEST_F(Arrivals, DamagedSavedListsAllRestoreAndTheirNextSaveRestoresWhole) {
   }
   EXPECT_EQ(placedAgain, placed) << "every seat and line place comes back";
   std::cout << "[ restored ] " << kLists << " damaged lists, " << entries << " saved students (" << hung
-            << " whose model never loads), " << placed << " back in a seat or a line\n";
+            << " whose model does not load), " << placed << " back in a seat or a line\n";
 }
 
 }  // namespace

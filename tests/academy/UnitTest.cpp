@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "academy/world/InGameAstar.h"
+#include "academy/world/InGameSlot.h"
 #include "academy/world/InGameUnit.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetStore.h"
@@ -312,6 +313,34 @@ TEST_F(Walking, DestroyReturnsPooledUnitsAndReleasesOrDestroysTheRest) {
   plain->Destroy();
   host.Step();
   EXPECT_EQ(plainObject.Get(), nullptr);
+}
+
+// A facing is read by name or by its number; a number past the six facings is refused when the template loads,
+// with a warning, and the point keeps the default facing rather than name an animation past the list.
+TEST(Facing, ATemplateNumberOutsideTheSixFacingsIsRefusedWithAWarning) {
+  engine::HeadlessHost host;
+  const std::string oldFolder = engine::AssetStore::DataFolder();
+  engine::AssetStore::SetDataFolder(std::string(KR_SOURCE_DIR) + "/tests/academy/fixtures");
+  std::vector<std::string> warnings;
+  const int logId = engine::Log::Subscribe([&](engine::LogType t, const std::string& m) {
+    if (t != engine::LogType::Info && m.find("facing") != std::string::npos) warnings.push_back(m);
+  });
+  auto op = engine::AssetStore::InstantiateAsync("Facing/Slot");
+  host.Step();
+  ASSERT_TRUE(op.Succeeded()) << op.error();
+  const auto* slot = op.Result()->GetComponent<Kestrune::InGameSlot>();
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->SlotProgress.size(), 3u);
+  EXPECT_EQ(slot->SlotProgress[0].direction, Dir::Back_Right);
+  EXPECT_EQ(slot->SlotProgress[1].direction, Dir::Front_Left) << "refused: the default stays";
+  EXPECT_EQ(slot->SlotProgress[2].direction, Dir::Back);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("facing 9"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("SlotProgress"), std::string::npos) << warnings[0];
+  EXPECT_STREQ(InGameUnit::DirName(static_cast<Dir>(9)), "");
+  EXPECT_STREQ(InGameUnit::DirName(Dir::Back_Left), "Back_Left");
+  engine::Log::Unsubscribe(logId);
+  engine::AssetStore::SetDataFolder(oldFolder);
 }
 
 }  // namespace

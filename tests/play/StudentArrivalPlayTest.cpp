@@ -264,10 +264,16 @@ TEST(StudentArrivalPlay, TheSchoolBusAndTheFrozenTutorialStudentsOfStageOne) {
   EXPECT_EQ(seated->Grade, 2);
   game.host.StepSeconds(2);
   EXPECT_TRUE(Near(seated->transform()->position(), placed)) << "it stands still until the tutorial lets it go";
-  // The room has no third seat for idx 0 here: that student goes back to the pool rather than stand unplaced.
-  const size_t before = stage->studentPool.GetActiveList().size();
+  // The room has two seats: the third student (idx 0) waits at the front of its first line, so all three show.
+  ASSERT_EQ(hat->slotList.size(), 2u);
+  stage->CreateTutorialStudent(2);
   stage->CreateTutorialStudent(0);
-  EXPECT_EQ(stage->studentPool.GetActiveList().size(), hat->slotList.size() > 2 ? before + 1 : before);
+  ASSERT_EQ(stage->tutorialStudent.size(), 3u);
+  EXPECT_TRUE(Near(stage->tutorialStudent[1]->transform()->position(),
+                   hat->slotList[1]->GetProgressTransform(0)->position(), 0.1f));
+  EXPECT_TRUE(Near(stage->tutorialStudent[2]->transform()->position(),
+                   hat->waitSpotList[0].spotList[0]->position(), 0.1f));
+  for (const auto& s : stage->tutorialStudent) EXPECT_EQ(s->Grade, 2);
 }
 
 }  // namespace
