@@ -432,18 +432,19 @@ TEST(TutorialData, AWrongOrMisplacedTapFailsTheCheck) {
   }
 }
 
-// The objects tutorials hide. The HUD's offer column and feature column would invite a new player away from the
-// lesson while no dim is shown (most lines and camera moves show none) and the frame's blocker would then eat
-// the tap: the academy-screen tutorials of stage 1 hide both. Tutorial 5 points at the nap button of the feature
-// column, 11 at its stage button, and 6 and 9 start over a popup whose page hides and shows the columns itself,
-// so these leave them alone. World objects carry none: the world lies under the frame's dim and blocker, and the
-// world's own widgets that react to a tutorial (the cooldown display, the magic tree's box) watch the running
-// flag themselves.
-TEST(TutorialData, TheHiddenObjectsAreTheOffersAndFeatureButtons) {
+// The objects tutorials hide: the HUD's cross-promotion button and its gold hint, which would invite a new player
+// away from the lesson while no dim is shown (most lines and camera moves show none) and whose tap the frame's
+// blocker would then eat; the start tutorials and the new-class tutorial hide both. They are the HUD parts that
+// only the player changes: the offer and feature columns are shown and hidden by their pages and their own
+// offers, and a restore to the state a tutorial found would undo those (a column hidden under a page at a
+// tutorial's start came back hidden with no page, taking the stage button tutorial 11 taps with it). World objects
+// carry none: the world lies under the frame's dim and blocker, and the world's own widgets that react to a
+// tutorial (the cooldown display, the magic tree's box) watch the running flag themselves.
+TEST(TutorialData, TheHiddenObjectsAreThePromotionAndTheGoldHint) {
   const DataScan scan = ScanShippedData();
-  const std::set<int> academyScreen{1, 2, 3, 4, 10};
-  const std::map<std::string, std::set<int>> expected{{"UI/Page/HUDTotal:Left", academyScreen},
-                                                      {"UI/Page/HUDTotal:Right", academyScreen}};
+  const std::set<int> firstLessons{1, 2, 3, 4};
+  const std::map<std::string, std::set<int>> expected{{"UI/Page/HUDTotal:Top/CrossPromotion", firstLessons},
+                                                      {"UI/Page/HUDTotal:GoldNaviRoot", firstLessons}};
   EXPECT_EQ(scan.controlled, expected);
   // No tutorial hides what it points at.
   TutorialSystem names;
