@@ -68,6 +68,7 @@ std::string TutorialEntity::TemplateName() const {
 void TutorialEntity::CompleteUnfinishable(const std::string& cause) {
   engine::Log::Warning("Tutorial \"{}\": step \"{}\" cannot finish ({}); it completes at once", TemplateName(),
                        gameObject()->name(), cause);
+  missed_ = true;
   Done();
 }
 
@@ -91,9 +92,9 @@ InGameAcademyStage* TutorialEntity::AcademyStage() {
 
 // ---- 1: the target
 
-bool TutorialEntity::ResolveTarget(int id, int targetIdx, int targetSubIdx, engine::GameObject*& found) {
+bool TutorialEntity::ResolveTarget(TutorialIdent id, int targetIdx, int targetSubIdx, engine::GameObject*& found) {
   found = nullptr;
-  if (id == 0) return true;
+  if (id == TutorialIdent::None) return true;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return false;
   TutorialSystem& tutorial = root->TutorialSystem();
@@ -189,13 +190,13 @@ bool TutorialEntity::SetupClickArea(const ClickSetup& s) {
   if (s.maskTrans) s.maskTrans->gameObject()->SetActive(false);
   engine::GameObject* found = nullptr;
   if (!ResolveTarget(s.id, s.targetIdx, s.targetSubIdx, found)) {
-    CompleteUnfinishable(fmt::format("target {} is not registered", s.id));
+    CompleteUnfinishable(fmt::format("target {} is not registered", TutorialIdentName(s.id)));
     return false;
   }
   target = found;
   if (!found) {
-    if (s.id != 0) {
-      CompleteUnfinishable(fmt::format("target {} is not in the world", s.id));
+    if (s.id != TutorialIdent::None) {
+      CompleteUnfinishable(fmt::format("target {} is not in the world", TutorialIdentName(s.id)));
       return false;
     }
     // No target: any tap completes the step, and the mask stays as the template placed it.

@@ -11,6 +11,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
+#include "tutorial/TutorialIdent.h"
 
 namespace engine {
 class Camera;
@@ -49,7 +50,7 @@ class TutorialEntity : public engine::Behaviour {
 
   // The target of an identifier: None gives no target; a dynamic one is looked up in the world; any other is
   // the registered target. Unregistered is false with `target` null.
-  static bool ResolveTarget(int id, int targetIdx, int targetSubIdx, engine::GameObject*& target);
+  static bool ResolveTarget(TutorialIdent id, int targetIdx, int targetSubIdx, engine::GameObject*& target);
 
   // A padded rectangle around a target, in viewport units, and the click area in screen pixels that the same
   // computation gives (overlay: the padded pixel rectangle; world-space canvas: the corners' screen points).
@@ -78,11 +79,15 @@ class TutorialEntity : public engine::Behaviour {
 
   // The tutorial this step belongs to, as its template is named.
   std::string TemplateName() const;
+  // True once the step has completed without doing its part (CompleteUnfinishable).
+  bool Missed() const { return missed_; }
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
 
-  // A step that can never finish completes at once, saying why.
+  // A step that can never finish completes at once, saying why. The steps' own rule is to wait for the skip
+  // button, but not every template shows one at every step, and a player left on a step that nothing can end
+  // has lost the game: a target that cannot be resolved, or no click area, completes the step instead.
   void CompleteUnfinishable(const std::string& cause);
   // Wraps what a step hands to the world or the camera: it does nothing once the step has finished or gone
   // (a skip destroys the map with its steps).
@@ -103,7 +108,7 @@ class TutorialEntity : public engine::Behaviour {
   struct ClickSetup {
     bool mask = false;
     engine::RectTransform* maskTrans = nullptr;
-    int id = 0;
+    TutorialIdent id = TutorialIdent::None;
     engine::GameObject* clickobj = nullptr;
     int targetIdx = -1;
     int targetSubIdx = -1;
@@ -117,6 +122,9 @@ class TutorialEntity : public engine::Behaviour {
   engine::Rect ClickAble;
   engine::Ref<engine::GameObject> target;
   bool isClicked = false;
+
+ private:
+  bool missed_ = false;
 };
 
 }  // namespace Kestrune

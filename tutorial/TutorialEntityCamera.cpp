@@ -20,6 +20,7 @@
 #include "engine/world/Collider2D.h"
 #include "game/GameRoot.h"
 #include "tutorial/TutorialObjectBubbleScript.h"
+#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialRegister.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -58,7 +59,6 @@ ENGINE_DEFINE_FIELDS(TutorialEntityFollowCamera) { fields.Add("bubbleTrans", &Tu
 
 namespace {
 
-constexpr int kTutorialStudent = 1;
 constexpr int kAdmissionOrder = 1;
 constexpr int kHatOrder = 2;
 constexpr int kClassOrder = 3;
@@ -90,7 +90,7 @@ void TutorialEntityFocus::StartEntity() {
   } else {
     TutorialRegister* reg = tutorial.GetRegister(id);
     engine::GameObject* t = reg ? reg->Target.Get() : nullptr;
-    if (!t) return CompleteUnfinishable("target " + std::to_string(id) + " is not registered");
+    if (!t) return CompleteUnfinishable("target " + TutorialIdentName(id) + " is not registered");
     pos = t->transform()->position();
   }
   PanAndZoom* camera = ModeCamera();
@@ -120,14 +120,14 @@ bool TutorialEntityFocusZoom::CheckTemplate(std::string& problem) const {
 void TutorialEntityFocusZoom::StartEntity() {
   TutorialEntity::StartEntity();
   engine::GameObject* found = nullptr;
-  if (id == 0 || !ResolveTarget(id, targetIdx, -1, found)) {
+  if (id == TutorialIdent::None || !ResolveTarget(id, targetIdx, -1, found)) {
     if (engine::RectTransform* mask = maskTrans.Get()) mask->gameObject()->SetActive(false);
     Done();
     return;
   }
   if (!found) {
     if (engine::RectTransform* mask = maskTrans.Get()) mask->gameObject()->SetActive(false);
-    return CompleteUnfinishable("target " + std::to_string(id) + " is not in the world");
+    return CompleteUnfinishable("target " + TutorialIdentName(id) + " is not in the world");
   }
   target = found;
   found->SetActive(true);
@@ -189,7 +189,7 @@ bool TutorialEntityFollowBase::StartFollow() {
   TutorialEntity::StartEntity();
   engine::GameObject* found = nullptr;
   if (!ResolveTarget(id, targetIdx, targetSubIdx, found)) {
-    CompleteUnfinishable("target " + std::to_string(id) + " is not registered");
+    CompleteUnfinishable("target " + TutorialIdentName(id) + " is not registered");
     return false;
   }
   target = found;
@@ -225,7 +225,7 @@ void TutorialEntityFollowBase::OnDestroy() {
 
 void TutorialEntityFollowCamera::StartEntity() {
   if (!StartFollow()) return;
-  if (id != kTutorialStudent) return EndNow();
+  if (id != TutorialIdent::TutorialStudent) return EndNow();
   auto* hat = dynamic_cast<InGameRoomSortingHatTutorial*>(RoomOfOrder(AcademyStage(), kHatOrder));
   if (TutorialObjectBubbleScript* bubble = bubbleTrans.Get()) {
     if (auto* student = target->GetComponent<InGameStudent>()) bubble->StartFollow(student, student->GetResultTrans(), hat);
@@ -236,7 +236,7 @@ void TutorialEntityFollowCamera::StartEntity() {
 
 void TutorialEntityFollowClassUp::StartEntity() {
   if (!StartFollow()) return;
-  if (id != kTutorialStudent) return EndNow();
+  if (id != TutorialIdent::TutorialStudent) return EndNow();
   auto* room = dynamic_cast<InGameRoomClassTutorial*>(RoomOfOrder(AcademyStage(), kClassOrder));
   if (!room) return EndAction();
   room->onWorkingDone = Hook([this] {
@@ -275,6 +275,10 @@ void TutorialEntityFollowAdmission::StartEntity() {
 void TutorialEntityWaitSleepFocus::StartEntity() {
   PanAndZoom* camera = ModeCamera();
   if (!camera) return CompleteUnfinishable("no camera");
+  // The focus move it waits for is the one the tap before it starts (a tapped room or open button): with that
+  // tap missed, no move comes.
+  if (const TutorialMap* map = gameObject()->GetComponentInParent<TutorialMap>(true); map && map->PreviousStepMissed())
+    return CompleteUnfinishable("the tap before it was not played, so no focus move comes");
   // Added, not set: the move under way is usually a tapped room's, whose own continuation (opening it, its
   // panel) must still run.
   camera->OnFocusEnd.push_back(DoneHook());

@@ -24,7 +24,7 @@ class TutorialEntityFocus : public TutorialEntity {
   ENGINE_FIELDS(TutorialEntityFocus)
 
  public:
-  int id = 0;
+  TutorialIdent id = TutorialIdent::None;
   int targetIdx = -1;
   int targetSubIdx = -1;
   // Not above 0: the current zoom stays.
@@ -44,7 +44,7 @@ class TutorialEntityFocusZoom : public TutorialEntity {
   static constexpr float kShrinkSeconds = 0.6f;
 
   engine::Ref<engine::RectTransform> maskTrans;
-  int id = 0;
+  TutorialIdent id = TutorialIdent::None;
   int targetIdx = -1;
   float zoomOutSize = 3;
   engine::Ease zoomEaseType = engine::Ease::OutQuart;
@@ -71,7 +71,7 @@ class TutorialEntityFollowBase : public TutorialEntity {
   ENGINE_FIELDS(TutorialEntityFollowBase)
 
  public:
-  int id = 0;
+  TutorialIdent id = TutorialIdent::None;
   int targetIdx = -1;
   int targetSubIdx = -1;
   float zoomSize = 15;

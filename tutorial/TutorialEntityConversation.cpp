@@ -78,9 +78,9 @@ bool CheckBoxAndPadding(const TutorialConversation* box, float padding, std::str
 }
 
 // The highlight over `highlightID`'s target; left out when there is none or it gives no rectangle.
-void PlaceHighlight(int highlightID, float padding, engine::RectTransform* highlightMask,
+void PlaceHighlight(TutorialIdent highlightID, float padding, engine::RectTransform* highlightMask,
                     engine::Ref<engine::GameObject>& hTarget) {
-  if (highlightID == 0) return;
+  if (highlightID == TutorialIdent::None) return;
   engine::GameObject* found = nullptr;
   if (!TutorialEntity::ResolveTarget(highlightID, -1, -1, found) || !found) return;
   hTarget = found;

@@ -41,7 +41,7 @@ class TutorialEntityConversation : public TutorialEntity {
   engine::Ref<TutorialConversation> TutoConversation;
   std::vector<Conversation> Conversations;
   engine::Ref<engine::RectTransform> highlightMask;
-  int highlightID = 0;
+  TutorialIdent highlightID = TutorialIdent::None;
   float paddingValue = 1.5f;
   engine::Ref<engine::GameObject> hTarget;
   bool isNext = false;
@@ -78,7 +78,7 @@ class TutorialEntityConversationTarget : public TutorialEntity {
   engine::Ref<TutorialConversation> TutoConversation;
   std::vector<Conversation> Conversations;
   engine::Ref<engine::RectTransform> highlightMask;
-  int highlightID = 0;
+  TutorialIdent highlightID = TutorialIdent::None;
   float paddingValue = 1.5f;
   engine::Ref<engine::GameObject> hTarget;
   bool isNext = false;
@@ -107,7 +107,7 @@ class TutorialEntityConversationClick : public TutorialEntity {
   Conversation Conversations;
   bool mask = false;
   engine::Ref<engine::RectTransform> maskTrans;
-  int id = 0;
+  TutorialIdent id = TutorialIdent::None;
   engine::Ref<engine::GameObject> clickobj;
   int targetIdx = -1;
   int targetSubIdx = -1;

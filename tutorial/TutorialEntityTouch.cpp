@@ -81,8 +81,8 @@ TutorialEntity::ClickSetup TutorialEntityTouch::Setup(engine::Vector2 clickObjOf
   return s;
 }
 
-void TutorialEntityTouch::PlaceHighlight(engine::RectTransform* frame, int highlightID) {
-  if (!frame || highlightID == 0) return;
+void TutorialEntityTouch::PlaceHighlight(engine::RectTransform* frame, TutorialIdent highlightID) {
+  if (!frame || highlightID == TutorialIdent::None) return;
   engine::GameObject* h = nullptr;
   if (!ResolveTarget(highlightID, targetIdx, targetSubIdx, h) || !h) return;
   const std::optional<PaddedRect> rect = PaddedViewportRect(h, paddingValue);
@@ -126,7 +126,7 @@ void TutorialEntityClickWaitHighlight::StartEntity() {
   if (t && marker && clickObjDirectPos && dynamic_cast<engine::RectTransform*>(t->transform()))
     marker->SetPosition(t->transform()->position() + clickObjOffset);
   engine::GameObject* h = nullptr;
-  if (highlightID != 0 && ResolveTarget(highlightID, targetIdx, targetSubIdx, h)) hTarget = h;
+  if (highlightID != TutorialIdent::None && ResolveTarget(highlightID, targetIdx, targetSubIdx, h)) hTarget = h;
   PlaceHighlight(highlightMask.Get(), highlightID);
 }
 
@@ -162,7 +162,7 @@ bool TutorialEntityPressWaitCount::SetupPress() {
   HideMask();
   engine::GameObject* t = nullptr;
   if (!ResolveTarget(id, targetIdx, targetSubIdx, t)) {
-    CompleteUnfinishable("target " + std::to_string(id) + " is not registered");
+    CompleteUnfinishable("target " + TutorialIdentName(id) + " is not registered");
     return false;
   }
   target = t;
@@ -242,7 +242,7 @@ void TutorialEntityPressWaitCountHighLight::StartEntity() {
   TutorialEntityPressWaitCount::StartEntity();
   if (Complete) return;
   engine::GameObject* h = nullptr;
-  if (highlightID != 0 && ResolveTarget(highlightID, targetIdx, targetSubIdx, h)) hTarget = h;
+  if (highlightID != TutorialIdent::None && ResolveTarget(highlightID, targetIdx, targetSubIdx, h)) hTarget = h;
   PlaceHighlight(highlightMask.Get(), highlightID);
 }
 

@@ -27,7 +27,7 @@ class TutorialEntityTouch : public TutorialEntity {
  public:
   bool mask = false;
   engine::Ref<engine::RectTransform> maskTrans;
-  int id = 0;
+  TutorialIdent id = TutorialIdent::None;
   engine::Ref<engine::GameObject> clickobj;
   int targetIdx = -1;
   int targetSubIdx = -1;
@@ -41,7 +41,7 @@ class TutorialEntityTouch : public TutorialEntity {
   void HideMask();
   ClickSetup Setup(engine::Vector2 clickObjOffset) const;
   // The highlight frame on a second target, made a child of the mask keeping its screen placement.
-  void PlaceHighlight(engine::RectTransform* highlightMask, int highlightID);
+  void PlaceHighlight(engine::RectTransform* highlightMask, TutorialIdent highlightID);
   // Hides the frame and puts it back under the step object's parent.
   void PutBackHighlight(engine::RectTransform* highlightMask);
 };
@@ -75,7 +75,7 @@ class TutorialEntityClickWaitHighlight : public TutorialEntityTouch {
   bool clickObjDirectPos = false;
   engine::Vector3 clickObjOffset;
   engine::Ref<engine::RectTransform> highlightMask;
-  int highlightID = 0;
+  TutorialIdent highlightID = TutorialIdent::None;
   engine::Ref<engine::GameObject> hTarget;
 
   void StartEntity() override;
@@ -124,7 +124,7 @@ class TutorialEntityPressWaitCountHighLight : public TutorialEntityPressWaitCoun
 
  public:
   engine::Ref<engine::RectTransform> highlightMask;
-  int highlightID = 0;
+  TutorialIdent highlightID = TutorialIdent::None;
   engine::Ref<engine::GameObject> hTarget;
 
   void StartEntity() override;

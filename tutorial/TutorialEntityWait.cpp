@@ -312,10 +312,10 @@ void TutorialEntityWaitEffect::ShowEffect() {
 void TutorialEntityWaitHudBottomEffect::ShowEffect() {
   HUDBottom* bottom = Bottom();
   startTrans = transform();
-  endTrans = bottom ? bottom->GetBtnTrans(static_cast<HUDBottom::Category>(category)) : nullptr;
-  if (category == static_cast<int>(HUDBottom::Category::Collection)) iconText = "Dynamic_Icon_Collection";
-  if (category == static_cast<int>(HUDBottom::Category::MagicStone)) iconText = "Dynamic_Icon_MagicStone";
-  if (!endTrans) return CompleteUnfinishable("the bottom HUD has no button of category " + std::to_string(category));
+  endTrans = bottom ? bottom->GetBtnTrans(category) : nullptr;
+  if (category == HUDBottom::Category::Collection) iconText = "Dynamic_Icon_Collection";
+  if (category == HUDBottom::Category::MagicStone) iconText = "Dynamic_Icon_MagicStone";
+  if (!endTrans) return CompleteUnfinishable("the bottom HUD has no button of category " + std::to_string(static_cast<int>(category)));
   TutorialEntityWaitEffect::ShowEffect();
 }
 
@@ -325,7 +325,7 @@ void TutorialEntityWaitHudBottomUnlock::StartEntity() {
 }
 
 engine::Routine TutorialEntityWaitHudBottomUnlock::Unlock() {
-  if (HUDBottom* bottom = Bottom()) bottom->PlayUnlockAni(static_cast<HUDBottom::Category>(category));
+  if (HUDBottom* bottom = Bottom()) bottom->PlayUnlockAni(category);
   co_await engine::WaitForSeconds(kUnlockSeconds);
   Done();
 }

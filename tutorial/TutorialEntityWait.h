@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 #include "tutorial/TutorialEntity.h"
+#include "ui/HUDBottom.h"
 
 namespace engine {
 class Text;
@@ -51,7 +52,7 @@ class TutorialEntityWaitRegisterActive : public TutorialEntity {
   ENGINE_FIELDS(TutorialEntityWaitRegisterActive)
 
  public:
-  int id = 0;
+  TutorialIdent id = TutorialIdent::None;
   void StartEntity() override;
 
  private:
@@ -153,7 +154,7 @@ class TutorialEntityWaitHudBottomEffect : public TutorialEntityWaitEffect {
   ENGINE_FIELDS(TutorialEntityWaitHudBottomEffect)
 
  public:
-  int category = -1;
+  HUDBottom::Category category = HUDBottom::Category::None;
   void ShowEffect() override;
 };
 
@@ -164,7 +165,7 @@ class TutorialEntityWaitHudBottomUnlock : public TutorialEntity {
 
  public:
   static constexpr float kUnlockSeconds = 1;
-  int category = -1;
+  HUDBottom::Category category = HUDBottom::Category::None;
   void StartEntity() override;
 
  private:

@@ -79,6 +79,7 @@ engine::Routine TutorialMap::Run() {
       if (engine::GameObject* go = self.Get()) engine::Destroy(go);
       co_return;
     }
+    previousMissed_ = step && step->Missed();
     if (step) engine::Destroy(step->gameObject());
     BeginStep();
   }

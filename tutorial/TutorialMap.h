@@ -36,6 +36,9 @@ class TutorialMap : public engine::Behaviour {
   // Called once by the director when the map heads its queue.
   void StartMap();
   void OnClickSkip();
+  // Whether the step before the current one could not be played and completed without its effect (a tap on a
+  // target that was missing gave no tap): a step that waits for what that one would have caused must not wait.
+  bool PreviousStepMissed() const { return previousMissed_; }
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
@@ -52,6 +55,7 @@ class TutorialMap : public engine::Behaviour {
   bool startSleepStop_ = false;
   bool startSpawnStop_ = false;
   bool started_ = false;
+  bool previousMissed_ = false;
 };
 
 }  // namespace Kestrune

@@ -26,7 +26,8 @@ void TutorialObjectControl::Awake() {
     if (running) {
       control->isPrevActive = go->activeSelf();
       const auto& keys = control->tutoNumList;
-      if (std::find(keys.begin(), keys.end(), r->TutorialSystem().ActiveTutorialKey) != keys.end()) go->SetActive(false);
+      const auto key = static_cast<TutorialNum>(r->TutorialSystem().ActiveTutorialKey);
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) go->SetActive(false);
     } else {
       KrUtility::SetActiveCheck(go, control->isPrevActive);
     }

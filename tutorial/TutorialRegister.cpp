@@ -14,12 +14,12 @@ ENGINE_DEFINE_FIELDS(TutorialRegister) {
 }
 
 void TutorialRegister::Awake() {
-  if (index == 0) return;
+  if (index == TutorialIdent::None) return;
   if (!Target) Target = gameObject();
   if (GameRoot* root = GameRoot::GetInstance()) root->TutorialSystem().AddRegister(index, this);
 }
 
-void TutorialRegister::AddData(int ident) {
+void TutorialRegister::AddData(TutorialIdent ident) {
   index = ident;
   Target = gameObject();
   if (GameRoot* root = GameRoot::GetInstance()) root->TutorialSystem().AddRegister(ident, this);

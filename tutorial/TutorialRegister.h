@@ -3,6 +3,7 @@
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "tutorial/TutorialIdent.h"
 
 namespace engine {
 class GameObject;
@@ -17,13 +18,12 @@ class TutorialRegister : public engine::Behaviour {
   ENGINE_FIELDS(TutorialRegister)
 
  public:
-  // The TutorialIdent; 0 (None) until set.
-  int index = 0;
+  TutorialIdent index = TutorialIdent::None;
   // The highlighted object; its own object when not set.
   engine::Ref<engine::GameObject> Target;
 
   // Registers this component's own object under `ident`.
-  void AddData(int ident);
+  void AddData(TutorialIdent ident);
 
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }

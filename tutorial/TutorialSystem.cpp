@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "academy/economy/SleepSystem.h"
+#include "academy/screens/PageStudent.h"
 #include "academy/world/InGameAcademy.h"
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameHouse.h"
@@ -125,9 +126,26 @@ std::string TutorialSystem::CheckMap(engine::GameObject* loaded, TutorialMap*& m
 void TutorialSystem::Refuse(int key, const std::string& templateName, const std::string& cause) {
   engine::Log::Warning("TutorialSystem: tutorial {} (\"{}\") cannot run: {}; refused", key, templateName, cause);
   if (ActiveTutorialKey == key) ActiveTutorialKey = RunningKey();
+  LowerHandedStops(key);
   // A callback of a refused request waiting behind a running map would fire at that map's end anyway; firing now
   // keeps the requester's chain moving.
   FireActiveTutoEnd();
+}
+
+void TutorialSystem::LowerHandedStops(int key) {
+  // Flags raised for a map that will never run would hold the world for good: nothing but that map (or the end
+  // of its key) lowers them.
+  switch (key) {
+    case Tuto_Sleep:
+      // The sleep system raised it right before asking.
+      tutorialSleepStop = false;
+      break;
+    case Tuto_ClassUpgrade:
+      // The start tutorial ends with the academy held for this one; a map that runs meanwhile holds its own.
+      if (IsClearTuto(Tuto_Start) && Active_ScenarioMap.empty()) tutorialStop = false;
+      break;
+    default: break;
+  }
 }
 
 int TutorialSystem::RunningKey() const {
@@ -178,6 +196,9 @@ void TutorialSystem::ApplyEndEffect(int key) {
     case Tuto_StudentUpgrade:
       if (HUDTotal* hud = root ? root->UISystem().GetUI<HUDTotal>() : nullptr)
         if (HUDBottom* bottom = hud->GetHudBottom()) bottom->PlayUnlockAni(HUDBottom::Category::Collection);
+      // The tutorial opened the collection page and its last step closes only the popups: a page left open
+      // would cover what the next tutorial points at.
+      if (root) root->UISystem().CloseUI<PageStudent>();
       break;
     case Tuto_SuccessPercent:
       if (root) root->GameNotification().UpdateNotification(GameNotificationSystem::NotificationCategory::EnableFreeBox, -1);
@@ -276,63 +297,65 @@ void TutorialSystem::ClearRegister() {
 
 // ---- Targets
 
-bool TutorialSystem::IsDynamicTarget(int id) {
+bool TutorialSystem::IsDynamicTarget(TutorialIdent id) {
   switch (id) {
-    case 1:
-    case 2:
-    case 3:
-    case 11:
-    case 16:
-    case 21:
-    case 25:
-    case 48:
-    case 74:
-    case 76: return true;
+    case TutorialIdent::TutorialStudent:
+    case TutorialIdent::InGameAdmissionFocus:
+    case TutorialIdent::InGameAdmissionTouch:
+    case TutorialIdent::TouchOpenClass_2:
+    case TutorialIdent::SleepStudentBtn:
+    case TutorialIdent::HouseOpenBtn:
+    case TutorialIdent::TouchOpenClass_1:
+    case TutorialIdent::OutTrans:
+    case TutorialIdent::SeasonalMainObj:
+    case TutorialIdent::TouchSymbol: return true;
     default: return false;
   }
 }
 
-engine::GameObject* TutorialSystem::GetTarget(int id, int targetIdx, int targetSubIdx) const {
+engine::GameObject* TutorialSystem::GetTarget(TutorialIdent id, int targetIdx, int targetSubIdx) const {
   (void)targetIdx;
   (void)targetSubIdx;
-  if (id == 16) {
+  if (id == TutorialIdent::SleepStudentBtn) {
     GameRoot* root = GameRoot::GetInstance();
     engine::RectTransform* slot = root ? root->SleepSystem().GetLastSleepRt() : nullptr;
     return slot ? slot->gameObject() : nullptr;
   }
-  if (id == 74) return nullptr;  // the seasonal world has no main object yet
+  if (id == TutorialIdent::SeasonalMainObj) return nullptr;  // the seasonal world has no main object yet
   InGameAcademyStage* stage = AcademyStage();
   if (!stage) return nullptr;
   auto roomOfOrder = [stage](int order) { return stage->GetRoomByOrder(order, false, 0, {}); };
   auto classOfOrder = [&](int order) { return dynamic_cast<InGameRoomClass*>(roomOfOrder(order)); };
   switch (id) {
-    case 1: return !stage->tutorialStudent.empty() && stage->tutorialStudent.front()
-                       ? stage->tutorialStudent.front()->gameObject()
-                       : nullptr;
-    case 2: {
+    case TutorialIdent::TutorialStudent:
+      return !stage->tutorialStudent.empty() && stage->tutorialStudent.front()
+                 ? stage->tutorialStudent.front()->gameObject()
+                 : nullptr;
+    case TutorialIdent::InGameAdmissionFocus: {
       InGameRoomBase* room = roomOfOrder(1);
       return room ? ObjectOf(room->GetFocusTrans()) : nullptr;
     }
-    case 3: {
+    case TutorialIdent::InGameAdmissionTouch: {
       InGameRoomBase* room = roomOfOrder(1);
       if (!room) return nullptr;
       if (auto* office = dynamic_cast<InGameRoomAdmissionTutorial*>(room)) return office->touchTarget.Get();
       return ObjectOf(room->GetFocusTrans());
     }
-    case 11: {
+    case TutorialIdent::TouchOpenClass_2: {
       InGameRoomClass* room = classOfOrder(4);
       return room ? room->GetOpenBtnObj() : nullptr;
     }
-    case 21: {
+    case TutorialIdent::HouseOpenBtn: {
       InGameHouse* house = stage->GetHouse(1001);
       return house ? house->GetOpenBtnObj() : nullptr;
     }
-    case 25: {
+    case TutorialIdent::TouchOpenClass_1: {
       InGameRoomClass* room = classOfOrder(3);
       return room ? room->GetOpenBtnObj() : nullptr;
     }
-    case 48: return stage->tutorialTransList.size() > 2 ? ObjectOf(stage->tutorialTransList[2].Get()) : nullptr;
-    case 76: {
+    case TutorialIdent::OutTrans:
+      return stage->tutorialTransList.size() > 2 ? ObjectOf(stage->tutorialTransList[2].Get()) : nullptr;
+    case TutorialIdent::TouchSymbol: {
       InGameRoomClass* room = classOfOrder(3);
       return room ? ObjectOf(room->GetSymbolTrans()) : nullptr;
     }
@@ -342,18 +365,18 @@ engine::GameObject* TutorialSystem::GetTarget(int id, int targetIdx, int targetS
 
 // ---- Registry
 
-void TutorialSystem::AddRegister(int index, TutorialRegister* target) {
+void TutorialSystem::AddRegister(TutorialIdent index, TutorialRegister* target) {
   auto it = registerDic.find(index);
   if (it != registerDic.end() && it->second) return;  // the first live registration wins
   registerDic[index] = target;
 }
 
-void TutorialSystem::RemoveRegister(int index, const TutorialRegister* target) {
+void TutorialSystem::RemoveRegister(TutorialIdent index, const TutorialRegister* target) {
   auto it = registerDic.find(index);
   if (it != registerDic.end() && (!it->second || it->second.Get() == target)) registerDic.erase(it);
 }
 
-TutorialRegister* TutorialSystem::GetRegister(int index) const {
+TutorialRegister* TutorialSystem::GetRegister(TutorialIdent index) const {
   auto it = registerDic.find(index);
   return it != registerDic.end() ? it->second.Get() : nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/reactive/ObservableValue.h"
+#include "tutorial/TutorialIdent.h"
 
 namespace engine {
 class GameObject;
@@ -32,7 +33,7 @@ class TutorialSystem {
   static inline bool tutorialSpawnStop = false;
 
   // The highlight targets by TutorialIdent.
-  std::map<int, engine::Ref<TutorialRegister>> registerDic;
+  std::map<TutorialIdent, engine::Ref<TutorialRegister>> registerDic;
   // True while a map runs.
   engine::ObservableValue<bool> isRunTutorial{false};
   // Key -> template name, in key order.
@@ -104,15 +105,16 @@ class TutorialSystem {
   void ClearRegister();
 
   // Targets resolved from the world on demand.
-  static bool IsDynamicTarget(int id);
+  static bool IsDynamicTarget(TutorialIdent id);
   // The scene object of a dynamic target; none when what it needs is missing or of another kind.
-  engine::GameObject* GetTarget(int id, int targetIdx, int targetSubIdx) const;
+  engine::GameObject* GetTarget(TutorialIdent id, int targetIdx, int targetSubIdx) const;
   // The registered target under `index`; null when none is, or it is gone.
-  TutorialRegister* GetRegister(int index) const;
+  TutorialRegister* GetRegister(TutorialIdent index) const;
   // The first registration of an index wins.
-  void AddRegister(int index, TutorialRegister* target);
-  // Forgets `index` when `target` is the one registered under it (a late duplicate takes nothing away).
-  void RemoveRegister(int index, const TutorialRegister* target);
+  void AddRegister(TutorialIdent index, TutorialRegister* target);
+  // Forgets `index` only when `target` is the one registered under it. A duplicate registration is ignored when
+  // it comes, so its going must not take the first one's entry with it: the first target stays findable.
+  void RemoveRegister(TutorialIdent index, const TutorialRegister* target);
 
   // Runs and empties OnActiveTutoEnd (callbacks added while it runs wait for the next end).
   void FireActiveTutoEnd();
@@ -123,6 +125,8 @@ class TutorialSystem {
  private:
   // A request that cannot run: the pending callbacks run once, the active key goes back to the running map's.
   void Refuse(int key, const std::string& templateName, const std::string& cause);
+  // The stop flags that were raised for `key`'s map by its requester or by the tutorial before it.
+  void LowerHandedStops(int key);
   void OnLoaded(engine::GameObject* loaded, int key, const std::string& templateName);
   void ApplyEndEffect(int key);
   int RunningKey() const;

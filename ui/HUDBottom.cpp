@@ -52,7 +52,6 @@ struct PageCache {
   std::vector<engine::Ref<UIBase>> pages;
 };
 
-constexpr int kCollectionTutorialTarget = 38;
 constexpr int kCollectionTutorial = 6;
 
 int Slot(Category category) { return static_cast<int>(category); }
@@ -188,7 +187,7 @@ void HUDBottom::Binding() {
     if (!unlocked || (stage == 1 && !root->TutorialSystem().IsClearTuto(kCollectionTutorial))) {
       auto* target = button->GetComponent<TutorialRegister>();
       if (!target) target = button->gameObject()->AddComponent<TutorialRegister>();
-      if (target->index != kCollectionTutorialTarget) target->AddData(kCollectionTutorialTarget);
+      if (target->index != TutorialIdent::CollectionBtn) target->AddData(TutorialIdent::CollectionBtn);
     }
     if (!unlocked) {
       engine::SubscriptionGroup& group = disposables[static_cast<size_t>(Slot(Category::Collection))];

@@ -76,7 +76,7 @@ void PageStudent::Refresh(int stage) {
     if (!shown) continue;
     item->Set(*categories[i]);
     if (categories[i]->index() == 4 && tutorialTarget && !item->GetComponent<TutorialRegister>())
-      item->gameObject()->AddComponent<TutorialRegister>()->AddData(TutorialIdentItemStudent);
+      item->gameObject()->AddComponent<TutorialRegister>()->AddData(TutorialIdent::ItemStudent);
   }
 
   // The complete mark: every category found and every one of its rewards claimed. A category found or a claim

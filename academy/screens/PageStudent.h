@@ -27,7 +27,6 @@ class PageStudent : public FullScreenUI, public ILocalizeRefresh {
 
  public:
   KR_UI_PATH(PageStudent);
-  static constexpr int TutorialIdentItemStudent = 39;
 
   engine::Ref<HUDMaterial> hudMaterial;
   engine::Ref<engine::Image> stageIcon;

@@ -25,6 +25,7 @@
 #include "core/ui/UISystem.h"
 #include "engine/base/BigInteger.h"
 #include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
@@ -61,18 +62,16 @@ std::shared_ptr<ClassData> Class(GameRoot& root, int idx) { return root.UserData
 class StageOneRun {
  public:
   StageOneRun(GameBoot& game, TutorialAutoPlayer& player, std::filesystem::path folder)
-      : game_(game), player_(player), folder_(std::move(folder)) {
-    // An open fault of the shipped templates, seen by the auto-player's raycast: the collection page stays open
-    // when the first exam's tutorial follows, covering the promotion room it points at.
-    player_.knownMisses = {"10/TouchPromote"};
-  }
+      : game_(game), player_(player), folder_(std::move(folder)) {}
 
   GameRoot& root() const { return *game_.root(); }
   TutorialSystem& director() const { return root().TutorialSystem(); }
   bool Cleared(int key) const { return director().IsClearTuto(key); }
 
-  // The skip button is pressed at the middle step of this tutorial.
+  // The skip button is pressed in this tutorial: at the first step that shows it (skipStep "first"), at its middle
+  // step (empty), or at the step of that name.
   int skipKey = 0;
+  std::string skipStep;
   // The game is killed at step `killStep` of this tutorial: the player folder as it stands then is copied to
   // `killCopy`, with the deferred save written first (the worst case: the world's changes are on disk).
   int killKey = 0;
@@ -84,7 +83,8 @@ class StageOneRun {
   void Play(int key, int frames) {
     if (key == skipKey || key == killKey) {
       ASSERT_TRUE(player_.PlayUntil([&] { return AtInterrupt(key); }, frames))
-          << "tutorial " << key << " never reached its " << (key == skipKey ? "middle" : killStep) << " step, at "
+          << "tutorial " << key << " never reached its "
+          << (key == skipKey ? (skipStep.empty() ? std::string("middle") : skipStep) : killStep) << " step, at "
           << player_.Where();
       if (key == killKey) {
         root().UserData().Save(true);
@@ -231,8 +231,12 @@ class StageOneRun {
     EXPECT_EQ(director().ActiveTutorialKey, -1);
     EXPECT_FALSE(director().isRunTutorial.Value());
     EXPECT_TRUE(r.InGameSystem().InitPopupDone);
-    EXPECT_FALSE(TutorialSystem::tutorialStop || TutorialSystem::tutorialNoPopup || TutorialSystem::tutorialSpawnStop)
+    EXPECT_FALSE(TutorialSystem::tutorialStop || TutorialSystem::tutorialNoPopup || TutorialSystem::tutorialSpawnStop ||
+                 TutorialSystem::tutorialSleepStop)
         << "a stop flag outlasted the tutorials";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the game runs at another speed";
+    // The first two classes are open, by the tutorials or by the player's own tap where a skip left them closed.
+    for (int idx : {101, 102}) EXPECT_TRUE(Class(r, idx)->isOpen.Value()) << "class " << idx;
     for (int key : TutorialSystem::StartTutorialArr) EXPECT_TRUE(Cleared(key)) << key;
     EXPECT_TRUE(Cleared(11));
 
@@ -261,15 +265,18 @@ class StageOneRun {
 
  private:
   const std::filesystem::path& player_folder() const { return folder_; }
-  // At the step where the run is interrupted: the named one for a kill, for a skip the first from the middle on
-  // that shows the skip button.
+  // At the step where the run is interrupted: the named one for a kill; for a skip one that shows the skip button:
+  // the first, the named one, or the first from the middle on.
   bool AtInterrupt(int key) const {
     TutorialMap* map = player_.RunningMap();
     TutorialEntity* step = player_.CurrentStep();
     if (!map || !step || map->tutorialKey != key) return false;
     if (key == killKey) return step->gameObject()->name() == killStep;
+    if (!map->skipBtn.Get() || !map->skipBtn->gameObject()->activeInHierarchy()) return false;
+    if (skipStep == "first") return true;
+    if (!skipStep.empty()) return step->gameObject()->name() == skipStep;
     const int index = map->scenarioSize - static_cast<int>(map->scenario.size());
-    return index >= (map->scenarioSize + 1) / 2 && map->skipBtn.Get() && map->skipBtn->gameObject()->activeInHierarchy();
+    return index >= (map->scenarioSize + 1) / 2;
   }
 
   GameBoot& game_;
@@ -381,32 +388,43 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, FirstLaunchKill,
                            return "InTutorial" + std::to_string(info.param.key);
                          });
 
-// The skip button pressed at the middle step of one tutorial: that tutorial counts as cleared and the rest of the
-// stage plays on into free play.
+// The skip button pressed at one step of one tutorial: that tutorial counts as cleared and the rest of the stage
+// plays on into free play. The first three tutorials are skipped at their first step, at the step before the world
+// first changes (the room times set, the class tapped open), at the middle and at the last step that waits; the
+// others at their middle.
 struct SkipCase {
   int key;
+  const char* step;  // "first", a step's name, or empty for the middle
+  const char* label;
 };
 
 class FirstLaunchSkip : public FirstLaunchPlay, public ::testing::WithParamInterface<SkipCase> {};
 
-TEST_P(FirstLaunchSkip, SkippingAtTheMiddleStepPlaysOnIntoFreePlay) {
-  const int key = GetParam().key;
+TEST_P(FirstLaunchSkip, SkippingPlaysOnIntoFreePlay) {
+  const SkipCase& c = GetParam();
   GameBoot game(settings);
   ASSERT_TRUE(game.Boot());
   TutorialAutoPlayer player(game, settings.player);
   StageOneRun run(game, player, settings.player);
-  run.skipKey = key;
+  run.skipKey = c.key;
+  run.skipStep = c.step;
   ASSERT_NO_FATAL_FAILURE(run.All());
-  EXPECT_TRUE(game.root()->TutorialSystem().IsClearTuto(key));
+  EXPECT_TRUE(game.root()->TutorialSystem().IsClearTuto(c.key));
   ASSERT_NO_FATAL_FAILURE(run.ExpectFreePlay());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tutorials, FirstLaunchSkip,
-                         ::testing::Values(SkipCase{1}, SkipCase{2}, SkipCase{3}, SkipCase{4}, SkipCase{10},
-                                           SkipCase{6}, SkipCase{11}),
-                         [](const ::testing::TestParamInfo<SkipCase>& info) {
-                           return "Tutorial" + std::to_string(info.param.key);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tutorials, FirstLaunchSkip,
+    ::testing::Values(SkipCase{1, "first", "First"}, SkipCase{1, "InGameAdmissionFocus", "BeforeTheWorldChanges"},
+                      SkipCase{1, "", "Middle"}, SkipCase{1, "FollowCamera", "Last"}, SkipCase{2, "first", "First"},
+                      SkipCase{2, "FocusClass", "BeforeTheWorldChanges"}, SkipCase{2, "", "Middle"},
+                      SkipCase{2, "WaitPanelHidden", "Last"}, SkipCase{4, "first", "First"},
+                      SkipCase{4, "FocusClass", "BeforeTheWorldChanges"}, SkipCase{4, "", "Middle"},
+                      SkipCase{4, "CloseRecruit", "Last"}, SkipCase{3, "", "Middle"}, SkipCase{10, "", "Middle"},
+                      SkipCase{6, "", "Middle"}, SkipCase{11, "", "Middle"}),
+    [](const ::testing::TestParamInfo<SkipCase>& info) {
+      return "Tutorial" + std::to_string(info.param.key) + "At" + info.param.label;
+    });
 
 }  // namespace
 }  // namespace Kestrune

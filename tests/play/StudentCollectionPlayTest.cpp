@@ -299,7 +299,7 @@ TEST_F(StudentCollectionPlay, TheBarAtItsTopTheArrowsTheSurplusItemsAndTheComple
       if (const auto* target = item->GetComponent<TutorialRegister>()) {
         ++targets;
         EXPECT_EQ(item->Index, 4);
-        EXPECT_EQ(target->index, PageStudent::TutorialIdentItemStudent);
+        EXPECT_EQ(target->index, TutorialIdent::ItemStudent);
       }
   EXPECT_EQ(targets, 1);
 }

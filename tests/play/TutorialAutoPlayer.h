@@ -76,8 +76,6 @@ class TutorialAutoPlayer {
   bool acting = true;
   // Outside the tutorials, a popup that has shown is closed with the back key, as a player gets it out of the way.
   bool closesPopups = true;
-  // Tap steps ("key/step") known to mark a spot that does not show their target: the miss is printed, not failed.
-  std::set<std::string> knownMisses;
 
   Kestrune::GameRoot& root() const { return *game_.root(); }
   Kestrune::TutorialSystem& director() const { return root().TutorialSystem(); }
@@ -369,13 +367,7 @@ class TutorialAutoPlayer {
       return;
     }
     if (doing_.tapsGiven >= 3) return Fail(doing_, "three taps did not move the step on");
-    if (::testing::AssertionResult ok = check(at); !ok) {
-      if (knownMisses.count(Where())) {
-        if (doing_.tapsGiven == 0) std::printf("known miss at %s: %s\n", Where().c_str(), ok.message());
-      } else {
-        Fail(doing_, ok.message());
-      }
-    }
+    if (::testing::AssertionResult ok = check(at); !ok) Fail(doing_, ok.message());
     engine::Input::InjectPointerDown(at);
     doing_.tapAt = at;
     ++doing_.tapsGiven;

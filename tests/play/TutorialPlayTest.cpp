@@ -294,7 +294,7 @@ TEST_F(TutorialPlay, TheSecondTutorialsTapOpensTheFirstClass) {
   InGameAcademyStage* stage = root.InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   auto* room = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(3, false, 0, {}));
   ASSERT_NE(room, nullptr);
-  if (!room->GetOpenBubbleUI()) GTEST_SKIP() << "class rooms have no unlock bubble yet";
+  ASSERT_NE(room->GetOpenBubbleUI(), nullptr) << "class 101 has no unlock bubble";
   AnswerLines(game, "StartIntro");
   TapTarget(game, WaitForStep(game, "TouchOffice"));
   AnswerLines(game, "Welcome");

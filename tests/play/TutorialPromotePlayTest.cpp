@@ -105,7 +105,7 @@ TEST_F(TutorialPromotePlay, TheFirstExamHoldsTheAcademyThroughItsTutorialPlayedB
   ASSERT_NE(timeUpLine, nullptr) << CurrentStepName(root);
   auto* page = play.ui().GetUI<PageStudentPromote>();
   ASSERT_TRUE(page && page->gameObject()->activeInHierarchy());
-  TutorialRegister* timeUp = tutorial.GetRegister(18);
+  TutorialRegister* timeUp = tutorial.GetRegister(TutorialIdent::PagePromoteTimeUpBtn);
   ASSERT_NE(timeUp, nullptr) << "the exam-time upgrade is not registered";
   engine::RectTransform* frame = timeUpLine->highlightMask.Get();
   ASSERT_TRUE(frame && frame->gameObject()->activeInHierarchy());

@@ -222,5 +222,25 @@ TEST_F(CameraSteps, AWaitForTheFocusEndsWithTheNextFocusMove) {
   EXPECT_NEAR(FramesUntilDone(step, 120), 30, 2);
 }
 
+// The focus wait after a tap whose world target is missing: no tap, so no focus move; the wait does not hold the
+// tutorial for good but completes too, with a warning naming it. After a tap that was played it waits as usual.
+TEST_F(CameraSteps, AWaitForTheFocusAfterAMissedTapCompletesSayingSo) {
+  const std::string text = R"({"type": "Template", "root": {"components": [{"type": "TutorialMap", "fields": {"tutoNum": 1}}],
+    "children": [
+      {"name": "Marker", "active": false, "rect": {"sizeDelta": [10, 10]}},
+      {"name": "TouchGone", "active": false, "components": [{"type": "TutorialEntityClickWait",
+        "fields": {"id": "SeasonalMainObj", "clickobj": {"$ref": "Marker"}}}]},
+      {"name": "WaitOpenFocus", "active": false, "components": [{"type": "TutorialEntityWaitSleepFocus"}]},
+      {"name": "Hold", "active": false, "components": [{"type": "TutorialEntityWaitTime", "fields": {"waitTime": 100}}]}]}})";
+  TutorialEntity* first = Begin(text);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(Step([&] { return Head() && Head()->curEntity && Head()->curEntity->gameObject()->name() == "Hold"; }, 5))
+      << "the focus wait holds the tutorial";
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("\"TouchGone\""), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("\"WaitOpenFocus\""), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[1].find("tap before it"), std::string::npos) << warnings[1];
+}
+
 }  // namespace
 }  // namespace Kestrune

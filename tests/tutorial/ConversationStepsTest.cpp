@@ -239,7 +239,7 @@ class ConversationClick : public ConversationSteps {
     rt->SetPosition({buttonAt.x, buttonAt.y, 0});
     go->AddComponent<engine::Image>();
     go->AddComponent<engine::Button>()->onClick().AddListener([this] { ++clicks; });
-    go->AddComponent<TutorialRegister>()->AddData(40);
+    go->AddComponent<TutorialRegister>()->AddData(TutorialIdent::StudentInfoExp);
   }
   std::string Click(int id) {
     return R"({"type": "TutorialEntityConversationClick", "fields": {"TutoConversation": {"$ref": "Frame/Conversation"},

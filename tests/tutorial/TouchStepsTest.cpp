@@ -58,10 +58,10 @@ class TouchSteps : public tutorialtest::TutorialFixture {
     if (HasFatalFailure()) return;
     screen = engine::GameObject::CreateWith<engine::RectTransform>("Screen");
     screen->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    button = Widget("Button", {300, 400}, 40)->AddComponent<engine::Button>();
+    button = Widget("Button", {300, 400}, TutorialIdent::StudentInfoExp)->AddComponent<engine::Button>();
     button->onClick().AddListener([this] { ++clicks; });
-    toggle = Widget("Toggle", {600, 400}, 41)->AddComponent<engine::Toggle>();
-    pressed = Widget("Pressed", {300, 800}, 42)->AddComponent<ButtonPressed>();
+    toggle = Widget("Toggle", {600, 400}, TutorialIdent::StudentInfoDesc)->AddComponent<engine::Toggle>();
+    pressed = Widget("Pressed", {300, 800}, TutorialIdent::StudentInfoUp)->AddComponent<ButtonPressed>();
     pressed->OnPressed.AddListener([this] { ++presses; });
     // A map object at the camera's centre.
     engine::Camera* camera = TutorialEntity::MainCamera();
@@ -72,10 +72,10 @@ class TouchSteps : public tutorialtest::TutorialFixture {
     world->AddComponent<engine::BoxCollider2D>()->SetSize({2, 2});
     callback = world->AddComponent<ClickCallback>();
     callback->OnCallback.AddListener([this](engine::Vector2) { ++callbacks; });
-    world->AddComponent<TutorialRegister>()->AddData(43);
+    world->AddComponent<TutorialRegister>()->AddData(TutorialIdent::StudentInfoReward);
     doorScreen = camera->WorldToScreenPoint({c.x, c.y, 0});
   }
-  engine::GameObject* Widget(const char* name, engine::Vector2 at, int ident) {
+  engine::GameObject* Widget(const char* name, engine::Vector2 at, TutorialIdent ident) {
     engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name, screen->transform());
     auto* rt = static_cast<engine::RectTransform*>(go->transform());
     rt->SetSizeDelta({100, 100});

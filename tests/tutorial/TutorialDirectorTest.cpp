@@ -16,6 +16,7 @@
 #include "academy/world/InGameAcademyStage.h"
 #include "academy/world/InGameRoomClass.h"
 #include "academy/world/InGameRoomBase.h"
+#include "academy/world/InGameSlot.h"
 #include "academy/world/InGameStudent.h"
 #include "core/ui/UISystem.h"
 #include "engine/assets/AssetStore.h"
@@ -36,6 +37,7 @@
 #include "tutorial/TutorialFixture.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
+#include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "services/KrAnalyticsProp.h"
@@ -70,7 +72,7 @@ class TestTapStep : public TutorialEntity {
  public:
   bool mask = false;
   engine::Ref<engine::RectTransform> maskTrans;
-  int id = 0;
+  TutorialIdent id = TutorialIdent::None;
   engine::Ref<engine::GameObject> clickobj;
   bool ready = false;
   engine::Rect Area() const { return ClickAble; }
@@ -253,6 +255,49 @@ TEST_F(TutorialDirector, DamagedTemplatesAreRefusedAndTheChainGoesOn) {
   for (int key : {1, 2, 3, 4, 6}) EXPECT_FALSE(user().Tutorial.Contains(key));
 }
 
+// The stops raised for a map that then fails to load: the start tutorial's hold on the academy, handed to the
+// class tutorial, and the sleep system's hold on the naps before it asks for the sleep tutorial. The refusal lowers
+// them, so the students walk on and a nap runs its course.
+TEST_F(TutorialDirector, ARefusedLoadLowersTheStopsRaisedForIt) {
+  InGameAcademyStage* stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
+  ASSERT_NE(stage, nullptr);
+  ServeText(SingleStep("TutorialEntityWorkingStop", R"("stop": true)"), 1);
+  Serve("Unreadable", 2);
+  tutorial().OnActiveTutoEnd.push_back([this] { tutorial().StartTutorial(2, false); });
+  tutorial().StartTutorial(1, false);
+  ASSERT_TRUE(Step([&] { return user().Tutorial.Contains(1) && TutorialSystem::tutorialStop; }));
+  ASSERT_TRUE(Step([&] { return !warnings.empty(); }));
+  EXPECT_NE(warnings.back().find("tutorial 2 "), std::string::npos) << warnings.back();
+  EXPECT_FALSE(TutorialSystem::tutorialStop) << "the academy stays held for a tutorial that never runs";
+  EXPECT_EQ(tutorial().ActiveTutorialKey, -1);
+  // The academy moves: some student walks.
+  ASSERT_TRUE(Step([&] { return !stage->studentPool.GetActiveList().empty(); }, 1800)) << "no student came";
+  std::vector<std::pair<InGameStudent*, engine::Vector3>> before;
+  for (InGameStudent* s : stage->studentPool.GetActiveList()) before.emplace_back(s, s->transform()->position());
+  game->host.Step(120);
+  bool walked = false;
+  for (const auto& [s, at] : before)
+    if (s->gameObject()->activeInHierarchy() && engine::Vector3::Distance(s->transform()->position(), at) > 0.01f) walked = true;
+  EXPECT_TRUE(walked) << "no student moved";
+
+  // A nap on stage 2 before the sleep tutorial, whose template cannot be read.
+  warnings.clear();
+  user().mainData->CurStageIdx = 2;
+  user().Tutorial.Add(9);
+  Serve("Unreadable", 5);
+  InGameRoomBase* office = stage->GetRoomByOrder(1, false, 0, {});
+  ASSERT_TRUE(office && !office->slotList.empty() && office->slotList.front());
+  InGameSlot* slot = office->slotList.front().Get();
+  slot->sleepDuration = 1;
+  slot->SleepStart();
+  EXPECT_TRUE(TutorialSystem::tutorialSleepStop) << "the sleep system holds the naps while it asks";
+  ASSERT_TRUE(Step([&] { return !warnings.empty(); }));
+  EXPECT_NE(warnings.back().find("tutorial 5 "), std::string::npos) << warnings.back();
+  EXPECT_FALSE(TutorialSystem::tutorialSleepStop) << "the naps stay held for a tutorial that never runs";
+  EXPECT_TRUE(Step([&] { return slot->sleepTimer > 0.5f; })) << "the nap does not run on";
+  user().mainData->CurStageIdx = 1;
+}
+
 TEST_F(TutorialDirector, AMapFinishingInsideItsStartEndsLikeAnyOther) {
   Serve("Instant", 4);
   TutorialSystem::tutorialSpawnStop = true;
@@ -334,40 +379,40 @@ TEST_F(TutorialDirector, TheRegistryKeepsTheFirstAndOnlyItsOwnerTakesItAway) {
   engine::GameObject* a = engine::GameObject::Create("A");
   engine::GameObject* b = engine::GameObject::Create("B");
   auto* first = a->AddComponent<TutorialRegister>();
-  first->AddData(40);
+  first->AddData(TutorialIdent::StudentInfoExp);
   auto* second = b->AddComponent<TutorialRegister>();
-  second->AddData(40);
-  EXPECT_EQ(tutorial().GetRegister(40), first);
+  second->AddData(TutorialIdent::StudentInfoExp);
+  EXPECT_EQ(tutorial().GetRegister(TutorialIdent::StudentInfoExp), first);
   EXPECT_EQ(first->Target.Get(), a);
   engine::Destroy(b);
   game->host.Step();
-  EXPECT_EQ(tutorial().GetRegister(40), first) << "a late duplicate takes nothing away";
+  EXPECT_EQ(tutorial().GetRegister(TutorialIdent::StudentInfoExp), first) << "a late duplicate takes nothing away";
   engine::GameObject* none = engine::GameObject::Create("None");
   none->SetActive(false);
   none->AddComponent<TutorialRegister>();
   none->SetActive(true);
-  EXPECT_EQ(tutorial().registerDic.count(0), 0u);
+  EXPECT_EQ(tutorial().registerDic.count(TutorialIdent::None), 0u);
   engine::Destroy(a);
   game->host.Step();
-  EXPECT_EQ(tutorial().GetRegister(40), nullptr);
+  EXPECT_EQ(tutorial().GetRegister(TutorialIdent::StudentInfoExp), nullptr);
 
   // Dynamic targets come from the world; one of another kind is none.
   InGameAcademyStage* stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   InGameRoomBase* office = stage->GetRoomByOrder(1, false, 0, {});
   ASSERT_NE(office, nullptr);
-  EXPECT_EQ(tutorial().GetTarget(2, -1, -1), office->GetFocusTrans()->gameObject());
+  EXPECT_EQ(tutorial().GetTarget(TutorialIdent::InGameAdmissionFocus, -1, -1), office->GetFocusTrans()->gameObject());
   if (stage->tutorialTransList.size() > 2) {
-    EXPECT_EQ(tutorial().GetTarget(48, 5, 5), stage->tutorialTransList[2]->gameObject());
+    EXPECT_EQ(tutorial().GetTarget(TutorialIdent::OutTrans, 5, 5), stage->tutorialTransList[2]->gameObject());
   }
   // The class of order 4 waits closed behind its bubble: the target is the bubble's open button.
   auto* fourth = dynamic_cast<InGameRoomClass*>(stage->GetRoomByOrder(4, false, 0, {}));
   ASSERT_NE(fourth, nullptr);
   ASSERT_TRUE(game->host.StepUntil([&] { return fourth->IsUnlockUILoaded(); }, 120));
-  EXPECT_EQ(tutorial().GetTarget(11, -1, -1), fourth->GetOpenBtnObj());
+  EXPECT_EQ(tutorial().GetTarget(TutorialIdent::TouchOpenClass_2, -1, -1), fourth->GetOpenBtnObj());
   EXPECT_NE(fourth->GetOpenBtnObj(), nullptr);
-  EXPECT_EQ(tutorial().GetTarget(22, -1, -1), nullptr) << "not a dynamic target";
-  EXPECT_TRUE(TutorialSystem::IsDynamicTarget(76));
-  EXPECT_FALSE(TutorialSystem::IsDynamicTarget(22));
+  EXPECT_EQ(tutorial().GetTarget(TutorialIdent::MissionHudBtn, -1, -1), nullptr) << "not a dynamic target";
+  EXPECT_TRUE(TutorialSystem::IsDynamicTarget(TutorialIdent::TouchSymbol));
+  EXPECT_FALSE(TutorialSystem::IsDynamicTarget(TutorialIdent::MissionHudBtn));
 }
 
 TEST_F(TutorialDirector, AnObjectControlHidesForItsKeysAndLooksOnlyWhenTheFlagChanges) {
@@ -376,7 +421,7 @@ TEST_F(TutorialDirector, AnObjectControlHidesForItsKeysAndLooksOnlyWhenTheFlagCh
   engine::GameObject* go = engine::GameObject::Create("Controlled");
   go->SetActive(false);
   auto* control = go->AddComponent<TutorialObjectControl>();
-  control->tutoNumList = {2};
+  control->tutoNumList = {TutorialObjectControl::TutorialNum::Tuto_ClassUpgrade};
   go->SetActive(true);
   EXPECT_TRUE(go->activeSelf()) << "shown while no tutorial runs";
   tutorial().StartTutorial(1, false);
@@ -487,7 +532,7 @@ TEST_F(TutorialDirector, ATapStepWaitsForAPressThenAReleaseInsideAndPassesTheTap
   auto* button = buttonObject->AddComponent<engine::Button>();
   int clicks = 0;
   button->onClick().AddListener([&] { ++clicks; });
-  buttonObject->AddComponent<TutorialRegister>()->AddData(23);
+  buttonObject->AddComponent<TutorialRegister>()->AddData(TutorialIdent::MissionBtnReward_3);
 
   const std::string tap = [] {
     std::ifstream in(Fixture("Tap"));

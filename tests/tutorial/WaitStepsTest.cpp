@@ -91,7 +91,7 @@ TEST_F(WaitSteps, ARegistrationWaitEndsOnceTheTargetRegisters) {
   game->host.Step(30);
   EXPECT_FALSE(step->Complete);
   engine::GameObject* target = engine::GameObject::Create("Target");
-  target->AddComponent<TutorialRegister>()->AddData(23);
+  target->AddComponent<TutorialRegister>()->AddData(TutorialIdent::MissionBtnReward_3);
   EXPECT_LE(FramesUntilDone(step, 5), 1);
   engine::Destroy(target);
 }

@@ -251,7 +251,7 @@ TEST_F(HUDBottomTest, WhatBindingRegistersIsRegisteredOnce) {
   // The shipped dot watches the ability upgrade; the menu adds the stone's use once.
   EXPECT_EQ(menu->magicStoneRedDot->listNoti.size(), 2u) << "the dot's record is not added again";
   EXPECT_EQ(menu->CollectionBtn->gameObject()->GetComponents<TutorialRegister>().size(), 1u);
-  EXPECT_EQ(root().TutorialSystem().GetRegister(38), menu->CollectionBtn->GetComponent<TutorialRegister>());
+  EXPECT_EQ(root().TutorialSystem().GetRegister(TutorialIdent::CollectionBtn), menu->CollectionBtn->GetComponent<TutorialRegister>());
 
   // The minigame opening switches the magic-stone entry on once.
   auto entry = root().GameNotification().GetData(GameNotificationSystem::NotificationCategory::CanUseMagicStone, -1, -1);
@@ -291,7 +291,7 @@ TEST_F(HUDBottomTest, WhatBindingRegistersIsRegisteredOnce) {
   Open(ContentsOpenIndex::Student);
   EXPECT_TRUE(collection->IsUnlock()) << "no tutorial runs, yet the open collection stays locked";
   // Still the collection tutorial's target while that tutorial is to come.
-  EXPECT_EQ(tutorial.GetRegister(38), collection->GetComponent<TutorialRegister>());
+  EXPECT_EQ(tutorial.GetRegister(TutorialIdent::CollectionBtn), collection->GetComponent<TutorialRegister>());
 }
 
 TEST_F(HUDBottomTest, TheBoxButtonShowsTheBestBoxAndWaitsOutTheCoolDown) {
