@@ -94,6 +94,77 @@ class XServer:
                 self.process.kill()
 
 
+def close_window(display, title):
+    """Asks the window named `title` on `display` to close, as its close button does (WM_DELETE_WINDOW); False
+    when there is no such window. Through Xlib by ctypes: it comes with SDL's X11 driver."""
+    import ctypes
+    import ctypes.util
+    name = ctypes.util.find_library("X11") or "libX11.so.6"
+    x = ctypes.CDLL(name)
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        return False
+    try:
+        def find(window):
+            text = ctypes.c_char_p()
+            if x.XFetchName(dpy, window, ctypes.byref(text)) and text.value:
+                found = text.value.decode("utf-8", "replace") == title
+                x.XFree(text)
+                if found:
+                    return window
+            root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+            if not x.XQueryTree(dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                                ctypes.byref(count)):
+                return None
+            try:
+                for i in range(count.value):
+                    hit = find(children[i])
+                    if hit:
+                        return hit
+            finally:
+                if children:
+                    x.XFree(children)
+            return None
+
+        window = find(x.XDefaultRootWindow(dpy))
+        if not window:
+            return False
+        event = Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        x.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+        x.XFlush(dpy)
+        return True
+    finally:
+        x.XCloseDisplay(dpy)
+
+
 def window_env(x_server):
     """The environment of a game in a window on `x_server`: SDL's X11 driver and its software renderer, whose
     pixels are the headless ones, with no GL driver in the process (the ones under Xvfb keep allocations that

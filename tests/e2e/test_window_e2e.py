@@ -1,6 +1,6 @@
 """End to end in a window: the real game on a virtual X display at phone sizes and a landscape one, its
 pictures taken through the test server. The HUD's top bar must span the top of the picture, and the settings
-popup must sit in the middle with its dim over the whole picture, at every size.
+popup must sit in the middle with its dim over the whole picture, at every size; closing the window saves.
 
 Skipped (exit status 77) only where no X server can be started."""
 
@@ -153,7 +153,20 @@ def check_window(size, picture):
                         dimmed = tuple(round(c * DIM_KEEPS) for c in was)
                         assert near(now, dimmed, 6), ((x, y), was, now)
             asyncio.run(run())
-            assert game.terminate() == 0, game.log()[-3000:]
+            if size != SIZES[0][0]:
+                assert game.terminate() == 0, game.log()[-3000:]
+                return
+            # Closing the window ends the run as its end does: saved, with status 0.
+            save = os.path.join(game.persistent_folder, "Master.dat")
+            if os.path.exists(save):
+                os.remove(save)
+            assert harness.close_window(x_server.display, "Magic Academy"), "no window to close"
+            try:
+                status = game.process.wait(timeout=harness.EXIT_TIMEOUT)
+            except Exception:
+                raise AssertionError("closing the window did not end the game:\n" + game.log()[-3000:])
+            assert status == 0, game.log()[-3000:]
+            assert os.path.getsize(save) > 0, "closing the window did not save"
         finally:
             harness.untrack(game)
     check.__name__ = "check_window_%dx%d" % size
