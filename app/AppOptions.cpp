@@ -116,6 +116,17 @@ const std::vector<Flag>& Flags() {
          o.testServerPortFile = v;
          return std::string();
        }},
+      {"--window-size", "WxH",
+       "the size the window opens with (default 540x960); the picture keeps the phone's shape inside it",
+       [](AppOptions& o, const std::string& v) {
+         const size_t x = v.find('x');
+         long w = 0, h = 0;
+         if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) || !ParseInt(v.substr(x + 1), 64, 16384, h))
+           return "--window-size needs a size like 540x960 (64 to 16384 each), got '" + v + "'";
+         o.windowWidth = static_cast<int>(w);
+         o.windowHeight = static_cast<int>(h);
+         return std::string();
+       }},
       {"--scene", "KEY",
        "load the scene KEY (the file <data folder>/KEY.json) in place of the game, for test fixtures",
        [](AppOptions& o, const std::string& v) {

@@ -33,6 +33,9 @@ struct AppOptions {
   std::string testServerPortFile;
   // A scene to load by key in place of the game (test fixtures).
   std::string scene;
+  // The size a window opens with, in points: half a phone screen unless asked.
+  int windowWidth = 540;
+  int windowHeight = 960;
 
   static constexpr double DefaultSeconds = 3.0;
   static constexpr int FrameRate = 60;

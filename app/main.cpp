@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
@@ -33,8 +34,6 @@
 namespace {
 
 constexpr double FrameDelta = 1.0 / Kestrune::AppOptions::FrameRate;
-// A window shows half a phone screen; headless frames are phone-sized.
-constexpr int WindowWidth = 540, WindowHeight = 960;
 
 volatile std::sig_atomic_t quitSignal = 0;
 // SIGUSR1 and SIGUSR2 pause and resume the game, the events a minimised window raises; applied between frames.
@@ -151,7 +150,12 @@ int main(int argc, char** argv) {
     engine::RenderSettings settings;
     settings.window = window;
     settings.drawEveryFrame = window || !options.screenshot.empty();
-    if (window) settings.width = WindowWidth, settings.height = WindowHeight;
+    if (window) {
+      settings.width = options.windowWidth;
+      settings.height = options.windowHeight;
+      // Headless frames are phone-sized; a window of any shape shows that shape.
+      settings.aspect = static_cast<float>(engine::Screen::kDefaultWidth) / static_cast<float>(engine::Screen::kDefaultHeight);
+    }
     std::string error;
     if (!engine::RenderSystem::Attach(settings, &error)) {
       std::cerr << "magic_academy: " << error << (window ? " (--headless runs without one)" : "") << "\n";

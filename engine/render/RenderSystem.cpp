@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -83,6 +84,10 @@ RenderSystem* RenderSystem::Attach(const RenderSettings& settings, std::string* 
     self->measuresTexts_ = true;
   }
   Screen::SetResolution(self->device_->width(), self->device_->height());
+  self->aspect_ = settings.aspect > 0 ? settings.aspect
+                                      : static_cast<float>(std::max(1, settings.width)) / static_cast<float>(std::max(1, settings.height));
+  int windowWidth = 0, windowHeight = 0;
+  if (self->device_->WindowPixelSize(windowWidth, windowHeight)) self->Resize(windowWidth, windowHeight);
 
   Slot& slot = TheSlot();
   slot.system = self;
@@ -152,6 +157,7 @@ int RenderSystem::width() const { return device_->width(); }
 int RenderSystem::height() const { return device_->height(); }
 
 void RenderSystem::RenderNow() {
+  FollowScreen();
   // Layouts and canvas fits first: they may not have run yet this frame.
   Canvas::ForceUpdateCanvases();
   frame_->Draw();
@@ -179,8 +185,33 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string
 }
 
 void RenderSystem::Resize(int width, int height) {
-  device_->Resize(width, height);
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (!device_->hasWindow()) {
+    device_->Resize(width, height);
+    Screen::SetResolution(device_->width(), device_->height());
+    return;
+  }
+  // The largest rectangle of the frame's shape inside the window, centred.
+  int w = width, h = static_cast<int>(std::lround(static_cast<float>(width) / aspect_));
+  if (h > height) {
+    h = height;
+    w = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * aspect_)));
+  }
+  device_->SetView({(width - w) / 2, (height - h) / 2, w, h});
+  device_->Resize(w, h);
   Screen::SetResolution(device_->width(), device_->height());
+}
+
+RenderSystem::View RenderSystem::view() const {
+  const PixelRect& v = device_->view();
+  if (v.empty()) return {0, 0, device_->width(), device_->height()};
+  return {v.x, v.y, v.width, v.height};
+}
+
+void RenderSystem::FollowScreen() {
+  if (Screen::width() != device_->width() || Screen::height() != device_->height())
+    device_->Resize(Screen::width(), Screen::height());
 }
 
 }  // namespace engine

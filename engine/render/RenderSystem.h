@@ -21,6 +21,9 @@ struct RenderSettings {
   int width = Screen::kDefaultWidth;
   int height = Screen::kDefaultHeight;
   std::string title = "Magic Academy";
+  // In a window, the frame's shape (width over height), kept whatever the window's shape: the rest of the window
+  // is black. 0: the shape the window opens with.
+  float aspect = 0;
   // The font file for texts; empty: the environment variable KR_FONT, then a font of the system's (see FindFont).
   std::string font;
   // In a window, SDL's accelerated renderer when the machine has one; offscreen is always SDL's software one.
@@ -85,11 +88,22 @@ class RenderSystem {
   // Writes it to a file (whole or not at all), making the folder when missing.
   bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr) const;
 
-  // A new size of the screen (the window was resized).
+  // The window's drawable size changed (in pixels): the frame keeps the shape the window was opened with and
+  // fills as much of it as that shape allows, centred, with black bars beside it; the screen takes the frame's
+  // size, so cameras, canvases and pointers all follow the one frame. Offscreen, the picture takes this size.
   void Resize(int width, int height);
+  // The frame's place in the window, in window pixels from the top left (the whole picture offscreen).
+  struct View {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  View view() const;
 
  private:
   RenderSystem();
+  // The picture follows a size the game gave the screen since (a lower resolution is drawn small and shown
+  // scaled up in the same place).
+  void FollowScreen();
+  float aspect_ = 0;  // width over height of the frame in a window
   std::unique_ptr<SdlRenderDevice> device_;
   std::unique_ptr<FrameRenderer> frame_;
   std::unique_ptr<SdlEventPump> pump_;

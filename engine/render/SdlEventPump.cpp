@@ -51,9 +51,16 @@ int SdlEventPump::FingerIndex(int64_t sdlFinger, bool add) {
 void SdlEventPump::Poll() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // Window points to window pixels, then through the frame's place in the window to frame pixels, with the
+    // origin at the bottom left as screen points have it.
     float ppp = device_.pixelsPerPoint();
-    float h = static_cast<float>(device_.height()), w = static_cast<float>(device_.width());
-    auto point = [&](int x, int y) { return Vector2{static_cast<float>(x) * ppp, h - static_cast<float>(y) * ppp}; };
+    float h = static_cast<float>(device_.height());
+    auto toFrame = [&](float px, float py) {
+      float fx = 0, fy = 0;
+      device_.WindowToFrame(px, py, fx, fy);
+      return Vector2{fx, h - fy};
+    };
+    auto point = [&](int x, int y) { return toFrame(static_cast<float>(x) * ppp, static_cast<float>(y) * ppp); };
     switch (e.type) {
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectPointerMove(point(e.motion.x, e.motion.y));
@@ -77,7 +84,10 @@ void SdlEventPump::Poll() {
       case SDL_FINGERUP: {
         int finger = FingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (finger < 0) break;
-        Vector2 p{e.tfinger.x * w, h - e.tfinger.y * h};
+        // Fingers come as fractions of the window.
+        int ww = device_.width(), wh = device_.height();
+        device_.WindowPixelSize(ww, wh);
+        Vector2 p = toFrame(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
         TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                            : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                     : TouchPhase::Moved;

@@ -78,6 +78,7 @@ struct SdlRenderDevice::State {
   SDL_Renderer* renderer = nullptr;
   bool accelerated = false;
   int width = 1, height = 1;
+  PixelRect view;  // empty: the whole window
   bool videoStarted = false;
   bool ttfStarted = false;
   int64_t frameCount = 0;
@@ -235,13 +236,15 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const Options& options,
     }
     s->videoStarted = true;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !named) {
+    const bool blind = driver == "offscreen" || driver == "dummy";
+    if (blind && !named) {
       error = "there is no display to open a window on";
       return nullptr;
     }
-    // A window larger than the desktop is shrunk to fit it, keeping the shape of the screen.
+    // A window larger than the desktop is shrunk to fit it, keeping the shape of the screen. The drivers that
+    // show nothing have no desktop to fit.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+    if (!blind && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
       float k = static_cast<float>(usable.h) * 0.9f / static_cast<float>(h);
       w = std::max(1, static_cast<int>(static_cast<float>(w) * k));
       h = std::max(1, static_cast<int>(static_cast<float>(h) * k));
@@ -285,6 +288,17 @@ bool SdlRenderDevice::WindowPixelSize(int& width, int& height) const {
   if (!s_->window) return false;
   SDL_GetWindowSizeInPixels(s_->window, &width, &height);
   return true;
+}
+
+void SdlRenderDevice::SetView(const PixelRect& view) { s_->view = view; }
+
+const PixelRect& SdlRenderDevice::view() const { return s_->view; }
+
+void SdlRenderDevice::WindowToFrame(float x, float y, float& frameX, float& frameY) const {
+  PixelRect v = s_->view;
+  if (v.empty()) v = {0, 0, s_->width, s_->height};
+  frameX = (x - static_cast<float>(v.x)) * static_cast<float>(s_->width) / static_cast<float>(v.width);
+  frameY = (y - static_cast<float>(v.y)) * static_cast<float>(s_->height) / static_cast<float>(v.height);
 }
 
 int SdlRenderDevice::width() const { return s_->width; }
@@ -497,13 +511,24 @@ void SdlRenderDevice::Present() {
   if (s_->window) {
     // The game asked the display to stay awake while it runs.
     if (Screen::sleepTimeout() == Screen::NeverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSizeInPixels(s_->window, &ww, &wh);
+    const PixelRect& v = s_->view;
+    SDL_Rect dst = v.empty() ? SDL_Rect{0, 0, s_->width, s_->height} : SDL_Rect{v.x, v.y, v.width, v.height};
+    const bool bars = dst.x > 0 || dst.y > 0 || dst.x + dst.w < ww || dst.y + dst.h < wh;
     if (s_->accelerated) {
       SDL_SetRenderTarget(s_->renderer, nullptr);
-      SDL_RenderCopy(s_->renderer, s_->frame, nullptr, nullptr);
+      if (bars) {
+        SDL_SetRenderDrawColor(s_->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(s_->renderer);
+      }
+      SDL_RenderCopy(s_->renderer, s_->frame, nullptr, &dst);
       SDL_RenderPresent(s_->renderer);
       SDL_SetRenderTarget(s_->renderer, s_->frame);
     } else if (SDL_Surface* screen = SDL_GetWindowSurface(s_->window)) {
-      SDL_BlitSurface(s_->target, nullptr, screen, nullptr);
+      if (bars) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+      if (dst.w == s_->width && dst.h == s_->height) SDL_BlitSurface(s_->target, nullptr, screen, &dst);
+      else SDL_BlitScaled(s_->target, nullptr, screen, &dst);
       SDL_UpdateWindowSurface(s_->window);
     }
   }

@@ -36,6 +36,13 @@ class SdlRenderDevice final : public RenderDevice {
   float pixelsPerPoint() const;
   // The window's size in pixels now (after a resize event, before Resize).
   bool WindowPixelSize(int& width, int& height) const;
+  // Where the frame goes in the window, in window pixels from the top left; the frame is scaled to fill it and
+  // the rest of the window is black. The whole window until set.
+  void SetView(const PixelRect& view);
+  const PixelRect& view() const;
+  // A point of the window in window pixels from the top left, as a point of the frame in frame pixels from the
+  // top left: the inverse of what Present does, so that a pointer lands on what is drawn under it.
+  void WindowToFrame(float x, float y, float& frameX, float& frameY) const;
   // SDL's name of the renderer drawing the frames ("software", "opengl", ...) and its largest texture side.
   std::string RendererName() const;
   int MaxTextureSize() const;

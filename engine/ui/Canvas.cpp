@@ -121,6 +121,9 @@ void Canvas::FitToScreen() {
   if (renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) return;
   auto* rect = dynamic_cast<RectTransform*>(transform());
   if (!rect) return;
+  if (!ownLayout_)
+    ownLayout_ = OwnLayout{rect->anchorMin(), rect->anchorMax(), rect->pivot(), rect->anchoredPosition3D(),
+                           rect->sizeDelta(), rect->localScale(), rect->localRotation()};
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
     scaleFactor_ = scaler->ComputeScaleFactor(w, h, Screen::dpi());
@@ -150,6 +153,20 @@ void Canvas::OnEnable() {
   enableOrder_ = ++s->enableCounter;
   s->canvases.push_back(this);
   FitToScreen();
+}
+
+void Canvas::OnTransformParentChanged() {
+  if (isRootCanvas()) {
+    if (isActiveAndEnabled()) FitToScreen();
+    return;
+  }
+  auto* rect = dynamic_cast<RectTransform*>(transform());
+  if (!ownLayout_ || !rect) return;
+  const OwnLayout own = *ownLayout_;
+  ownLayout_.reset();
+  rect->SetLayout(own.anchorMin, own.anchorMax, own.pivot, own.anchoredPosition, own.sizeDelta);
+  rect->SetLocalScale(own.scale);
+  rect->SetLocalRotation(own.rotation);
 }
 
 void Canvas::OnDisable() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/FieldsDecl.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ParentChangeReceiver.h"
 #include "engine/ui/CanvasCamera.h"
 
 namespace engine {
@@ -32,7 +35,9 @@ class SortingLayer {
 // overlay mode world units are screen pixels. In camera mode it sits `planeDistance` in front of its camera
 // (overlay behaviour when it has none); in world space it is placed like any object. Nested canvases are drawn
 // with their root unless they override sorting; sorting is by layer, then order (see EventSystem for hits).
-class Canvas : public Behaviour {
+// A canvas fitted while it was a root (a screen made with no parent, then moved under the UI root) gets its own
+// layout back once a canvas is above it, so that it is laid out in its new parent like any child.
+class Canvas : public Behaviour, public ParentChangeReceiver {
   ENGINE_TYPE(Canvas, Behaviour)
  protected:
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
@@ -82,9 +87,19 @@ class Canvas : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnTransformParentChanged() override;
 
  private:
   friend struct UiState;
+  // What the rectangle held before the screen first drove it.
+  struct OwnLayout {
+    Vector2 anchorMin, anchorMax, pivot;
+    Vector3 anchoredPosition;
+    Vector2 sizeDelta;
+    Vector3 scale;
+    Quaternion rotation;
+  };
+  std::optional<OwnLayout> ownLayout_;
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Component> worldCamera_;
   float planeDistance_ = 100;

@@ -42,11 +42,144 @@ def own_folders_env(folder):
     return {PERSISTENT_VARIABLE: persistent, CLOUD_VARIABLE: cloud}
 
 
-class GameProcess:
-    """One run of the executable with the test server on an ephemeral port."""
+class SkipTest(Exception):
+    """What the test needs cannot be had on this machine; the message says what."""
 
-    def __init__(self, executable, extra_args=(), token=None, env=None):
+
+# The exit status CTest reads as a skipped test (SKIP_RETURN_CODE).
+SKIP_STATUS = 77
+
+
+class XServer:
+    """A virtual X display of its own (Xvfb), for games in a window."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.process = None
+        self.display = None
+
+    def start(self):
+        import shutil
+        binary = shutil.which("Xvfb")
+        if not binary:
+            raise SkipTest("no X server can be started: Xvfb is not installed (scripts/setup.sh installs it)")
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                [binary, "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
+                 "-nolisten", "tcp", "-noreset"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, pass_fds=(write_end,), start_new_session=True)
+        finally:
+            os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        with os.fdopen(read_end, "rb", buffering=0) as f:
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = f.read(16)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip().isdigit():
+            self.stop()
+            raise SkipTest("no X server can be started: Xvfb did not report a display")
+        self.display = ":" + number.strip().decode()
+        return self
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+
+
+def close_window(display, title):
+    """Asks the window named `title` on `display` to close, as its close button does (WM_DELETE_WINDOW); False
+    when there is no such window. Through Xlib by ctypes: it comes with SDL's X11 driver."""
+    import ctypes
+    import ctypes.util
+    name = ctypes.util.find_library("X11") or "libX11.so.6"
+    x = ctypes.CDLL(name)
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        return False
+    try:
+        def find(window):
+            text = ctypes.c_char_p()
+            if x.XFetchName(dpy, window, ctypes.byref(text)) and text.value:
+                found = text.value.decode("utf-8", "replace") == title
+                x.XFree(text)
+                if found:
+                    return window
+            root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+            if not x.XQueryTree(dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                                ctypes.byref(count)):
+                return None
+            try:
+                for i in range(count.value):
+                    hit = find(children[i])
+                    if hit:
+                        return hit
+            finally:
+                if children:
+                    x.XFree(children)
+            return None
+
+        window = find(x.XDefaultRootWindow(dpy))
+        if not window:
+            return False
+        event = Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        x.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+        x.XFlush(dpy)
+        return True
+    finally:
+        x.XCloseDisplay(dpy)
+
+
+def window_env(x_server):
+    """The environment of a game in a window on `x_server`: SDL's X11 driver and its software renderer, whose
+    pixels are the headless ones, with no GL driver in the process (the ones under Xvfb keep allocations that
+    the leak check cannot tell from ours once they are unloaded)."""
+    return {"DISPLAY": x_server.display, "SDL_VIDEODRIVER": "x11", "SDL_RENDER_DRIVER": "software",
+            "SDL_FRAMEBUFFER_ACCELERATION": "0"}
+
+
+class GameProcess:
+    """One run of the executable with the test server on an ephemeral port; headless unless `window_size`
+    (width, height) asks for a window (with `env` naming its display, see window_env)."""
+
+    def __init__(self, executable, extra_args=(), token=None, env=None, window_size=None):
         self.executable = executable
+        self.window_size = window_size
         self.extra_args = list(extra_args)
         self.extra_env = dict(env or {})
         self.token = token if token is not None else secrets.token_hex(16)
@@ -65,8 +198,11 @@ class GameProcess:
         env[PERSISTENT_VARIABLE] = self.persistent_folder
         env[CLOUD_VARIABLE] = self.cloud_folder
         env.update(self.extra_env)
-        args = [self.executable, "--headless", "--test-server", "--test-server-port", "0",
-                "--test-server-port-file", self.port_file] + self.extra_args
+        mode = ["--headless"]
+        if self.window_size:
+            mode = ["--window", "--window-size", "%dx%d" % self.window_size]
+        args = [self.executable] + mode + ["--test-server", "--test-server-port", "0",
+                                           "--test-server-port-file", self.port_file] + self.extra_args
         self.log_file = open(self.log_path, "wb")
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log_file,
                                         stderr=subprocess.STDOUT, env=env, start_new_session=True)

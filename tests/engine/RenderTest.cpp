@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/animation/ParticleSystem.h"
@@ -444,12 +447,57 @@ TEST(RenderSystemTest, WindowEventsReachTheEngine) {
   host.Step();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 
-  // A resized window resizes the screen.
-  SDL_SetWindowSize(SDL_GetWindowFromID(r->windowId()), 120, 160);
+  // A resized window resizes the screen, keeping the shape the window opened with: a window of another shape
+  // shows the frame centred between black bars, and pointers are mapped through the same place.
+  SDL_Window* window = SDL_GetWindowFromID(r->windowId());
+  struct Case {
+    int windowWidth, windowHeight;
+    RenderSystem::View view;
+    int clickX, clickY;  // window points
+    Vector2 screenPoint;
+  };
+  const Case cases[] = {
+      {400, 200, {0, 0, 400, 200}, 100, 50, {100, 150}},
+      {120, 160, {0, 50, 120, 60}, 30, 65, {30, 45}},   // bars above and below
+      {300, 100, {50, 0, 200, 100}, 150, 20, {100, 80}}, // bars left and right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight);
+    SDL_SetWindowSize(window, c.windowWidth, c.windowHeight);
+    host.Step();
+    EXPECT_EQ(r->width(), c.view.width);
+    EXPECT_EQ(Screen::width(), c.view.width);
+    EXPECT_EQ(Screen::height(), c.view.height);
+    RenderSystem::View v = r->view();
+    EXPECT_EQ(std::tie(v.x, v.y, v.width, v.height), std::tie(c.view.x, c.view.y, c.view.width, c.view.height));
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = c.clickX;
+    e.button.y = c.clickY;
+    SDL_PushEvent(&e);
+    host.Step();
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, c.screenPoint.x);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, c.screenPoint.y);
+  }
+
+  // A lower resolution the game sets is drawn small and shown over the same place; pointers follow it.
+  SDL_SetWindowSize(window, 400, 200);
   host.Step();
-  EXPECT_EQ(r->width(), 120);
-  EXPECT_EQ(Screen::width(), 120);
-  EXPECT_EQ(Screen::height(), 160);
+  Screen::SetResolution(200, 100);
+  host.Step();
+  EXPECT_EQ(r->width(), 200);
+  EXPECT_EQ(r->height(), 100);
+  EXPECT_EQ(r->view().width, 400);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 50;
+  SDL_PushEvent(&e);
+  host.Step();
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 50);
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, 75);
 
   EXPECT_FALSE(Application::IsQuitRequested());
   e = {};

@@ -203,4 +203,44 @@ TEST_F(UiLayout, TheCanvasScalerFitsAReferenceResolutionToTheScreen) {
   EXPECT_TRUE(Approximately(corner->position(), Vector3(1440, 1280, 0), 1e-2f));
 }
 
+// A screen is made at the root and then moved under the UI root (as screens are loaded): while it was a root its
+// canvas fitted it to the screen unscaled; under a scaled root it must stretch over the root as its template says,
+// at every screen size, not keep the screen's pixel size from its own fit.
+TEST_F(UiLayout, ACanvasMadeAtTheRootTakesItsOwnLayoutUnderAnotherCanvas) {
+  for (Vector2 screen : {Vector2(540, 960), Vector2(720, 1280), Vector2(1080, 1920)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Canvas* root = MakeCanvas("Root");
+    auto* scaler = root->gameObject()->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    auto* rootRect = static_cast<RectTransform*>(root->transform());
+
+    RectTransform* page = MakeRect("Page", nullptr, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    page->gameObject()->AddComponent<Canvas>()->SetOverrideSorting(true);
+    RectTransform* top = MakeRect("Top", page, {0, -50}, {0, 100}, {0, 1}, {1, 1});
+    page->SetParent(rootRect, false);
+    host.Step();
+
+    EXPECT_EQ(page->anchorMin(), Vector2(0, 0));
+    EXPECT_EQ(page->anchorMax(), Vector2(1, 1));
+    EXPECT_TRUE(Approximately(Vector3(page->rect().size()), Vector3(rootRect->rect().size()))) << page->rect().size().x;
+    // The bar's top edge is the screen's top edge, its width the screen's.
+    Vector3 corners[4];
+    top->GetWorldCorners(corners);
+    EXPECT_NEAR(corners[1].x, 0, 0.01f);
+    EXPECT_NEAR(corners[1].y, screen.y, 0.01f);
+    EXPECT_NEAR(corners[2].x, screen.x, 0.01f);
+
+    // Back at the root it fits the screen again.
+    page->SetParent(nullptr, false);
+    EXPECT_TRUE(Approximately(page->position(), Vector3(screen.x / 2, screen.y / 2, 0)));
+    EXPECT_EQ(page->rect().size(), screen);
+    Destroy(page->gameObject());
+    Destroy(root->gameObject());
+    host.Step();
+  }
+}
+
 }  // namespace
