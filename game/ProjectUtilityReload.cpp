@@ -22,6 +22,7 @@
 #include "game/ProjectUtility.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
+#include "player/SaveTableCheck.h"
 #include "player/UserDataSystem.h"
 #include "services/FreecashSystem.h"
 #include "services/KestruneNative.h"
@@ -64,7 +65,8 @@ void FinishReload() {
   UserDataSystem& user = root->UserData();
   const LoadResult loaded = user.Load();
   if (loaded == LoadResult::AllFailed || loaded == LoadResult::NoFile)
-    engine::Log::Warning("ReLoadGame: the load found {}; the game goes on with the data it has", LoadResultName(loaded));
+    engine::Log::Warning("ReLoadGame: the load found {}; the game goes on with the data it has{}", LoadResultName(loaded),
+                         LastLoadDesignFault().empty() ? "" : " and saves nothing (" + LastLoadDesignFault() + ")");
   else
     engine::Log::Info("ReLoadGame: loaded {}", LoadResultName(loaded));
 

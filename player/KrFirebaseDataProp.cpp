@@ -14,6 +14,7 @@
 #include "player/RootRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveIntegrity.h"
 
 namespace Kestrune {
 
@@ -134,7 +135,9 @@ std::optional<FirebaseUserData> FirebaseUserData::FromDocument(const CloudDocume
 }
 
 bool KrFirebaseDataProp::PassesLoadCheck(std::span<const uint8_t> bytes) {
-  const Data::SaveReadResult read = Data::ReadUserData(bytes);
+  const Data::IntegrityResult integrity = Data::CheckIntegrity(bytes);
+  if (!integrity) return false;
+  const Data::SaveReadResult read = Data::ReadUserData(integrity.buffer);
   if (!read) return false;
   std::string error;
   return RootRecord::Read(*read.root, error).has_value();

@@ -6,11 +6,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/tables/StudentTables.h"
-#include "core/tables/Tables.h"
 #include "player/SaveRecordRules.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
+#include "savedata/SaveText.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune {
@@ -63,19 +62,10 @@ bool AddUnique(Map& map, Key key, typename Map::mapped_type value, const char* f
   return true;
 }
 
-// -1 and 0 are a player who never entered a stage; any other index must name a stage row of the design tables,
-// or start-up would sit at no stage and save that back for ever. Without stage rows there is nothing to judge by.
-bool ReadStageIndex(int idx, std::string& error) {
-  if (idx == -1 || idx == 0) return true;
-  const Tables* tables = Tables::Instance();
-  const Stage_Info* stages = tables ? tables->GetTable<Stage_Info>() : nullptr;
-  if (!stages || stages->DataList().empty() || stages->GetData(idx)) return true;
-  return Fail(error, "curstageidx: " + std::to_string(idx) + " names no stage");
-}
-
 template <class T>
 bool ReadRecordKey(const T* entry, const char* field, std::string& key, std::string& error) {
   if (!entry->idx()) return Fail(error, std::string(field) + ": entry without a key");
+  if (!Data::IsValidUtf8(entry->idx()->string_view())) return Fail(error, std::string(field) + ": key is not UTF-8");
   key = entry->idx()->str();
   return true;
 }
@@ -226,12 +216,13 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   RootRecord r;
   r.cash = root.cash();
   r.curStageIdx = root.curstageidx();
-  if (!ReadStageIndex(r.curStageIdx, error)) return std::nullopt;
   r.magicStone = root.magicstone();
   r.potion = root.potion();
   r.tutorial = Data::ReadList(root.tutorial());
-  if (const auto* ids = root.buyinappids(); ids && ids->size() > 0)
+  if (const auto* ids = root.buyinappids(); ids && ids->size() > 0) {
+    if (!Data::IsValidUtf8(ids->string_view())) return fail("buyinappids: not UTF-8");
     r.buyInappIds = SplitKeepingEmpty(ids->string_view(), ';');
+  }
 
   const Data::OptionData* options = root.optiondata();
   if (!options) return fail("optiondata: absent");
@@ -257,7 +248,10 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
       !ReadTime(root.boostendtime(), "boostendtime", r.boostEndTime, error))
     return std::nullopt;
   r.segmentType = static_cast<SegmentType>(root.segmenttype());
-  if (const auto* id = root.segmentid(); id && id->size() > 0) r.segmentId = id->str();
+  if (const auto* id = root.segmentid(); id && id->size() > 0) {
+    if (!Data::IsValidUtf8(id->string_view())) return fail("segmentid: not UTF-8");
+    r.segmentId = id->str();
+  }
 
   r.items.reserve(Data::Elements(root.itemdatas()).size());
   for (const Data::ItemData* item : Data::Elements(root.itemdatas()))

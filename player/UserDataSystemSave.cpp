@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/tables/Tables.h"
 #include "engine/base/Log.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/platform/AtomicFile.h"
@@ -20,11 +21,13 @@
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
 #include "player/RootRecord.h"
+#include "player/SaveTableCheck.h"
 #include "player/SeasonalRecord.h"
 #include "player/ShopRecord.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveIntegrity.h"
 
 namespace Kestrune {
 
@@ -138,6 +141,7 @@ SaveResult UserDataSystem::SaveFile() {
   if (!isSafeData) return SaveResult::Refused;
   try {
     flatBufferBytes_ = BuildSaveBuffer();
+    Data::AppendIntegrityCheck(flatBufferBytes_);
   } catch (const std::exception& e) {
     engine::Log::Info("Failed Save File  = {}", e.what());
     RequestDeferredSave();
@@ -187,17 +191,36 @@ void UserDataSystem::WriteBackupWhenDue(const std::vector<uint8_t>& bytes) {
 
 // ---- Loading ---------------------------------------------------------------------------------------------------
 
+// The integrity check lives after the finished buffer (savedata/SaveIntegrity.h): the buffer's root offset stays
+// the file's first word, so older builds, flatc and the cloud copy read the same file as before, and a file
+// written before the check has no tag and loads as it always did. A file whose buffer no longer matches its
+// check was changed on disk, however well it verifies, and the next file is tried.
 bool UserDataSystem::LoadBuffer(std::vector<uint8_t> bytes, bool replaceModeRoots,
                                 const std::filesystem::path& source) {
-  const Data::SaveReadResult read = Data::ReadUserData(bytes);
+  const std::string name = source.filename().string();
+  const Data::IntegrityResult integrity = Data::CheckIntegrity(bytes);
+  if (!integrity) {
+    engine::Log::Info("Failed Load File {} = the bytes do not match the file's check", name);
+    return false;
+  }
+  const Data::SaveReadResult read = Data::ReadUserData(integrity.buffer);
   if (!read) {
-    engine::Log::Info("Failed Load File {} = {}", source.filename().string(), Data::SaveReadErrorText(read.error));
+    engine::Log::Info("Failed Load File {} = {}", name, Data::SaveReadErrorText(read.error));
     return false;
   }
   std::string error;
   std::optional<RootRecord> record = RootRecord::Read(*read.root, error);
   if (!record) {
-    engine::Log::Info("Failed Load File {} = {}", source.filename().string(), error);
+    engine::Log::Info("Failed Load File {} = {}", name, error);
+    return false;
+  }
+  if (std::optional<SaveTableFault> fault = CheckSaveAgainstTables(*record, Tables::Instance())) {
+    if (fault->damaged) {
+      engine::Log::Info("Failed Load File {} = {}", name, fault->text);
+      return false;
+    }
+    SetLastLoadDesignFault(name + ": " + fault->text);
+    engine::Log::Warning("Save file {}: {}; no file is changed", name, fault->text);
     return false;
   }
   // Every record passed: from here on the holders change.
@@ -234,8 +257,24 @@ void UserDataSystem::EnterMainModeAfterLoad() {
   if (!CurMode) CurMode = mainData.get();
 }
 
+namespace {
+
+// A save that names a row the design tables lack: the files stay as they are and nothing is saved this run, so
+// that with the table mended the next start loads them. The holders keep what they had.
+LoadResult StopOnDesignFault(UserDataSystem& user) {
+  user.isSafeData = false;
+  user.ChangeDataMode(DataState::Main);
+  if (!user.CurMode) user.CurMode = user.mainData.get();
+  return LoadResult::AllFailed;
+}
+
+bool StoppedOnDesignData() { return !LastLoadDesignFault().empty(); }
+
+}  // namespace
+
 LoadResult UserDataSystem::Load() {
   startedOverDamagedSave = false;
+  SetLastLoadDesignFault({});
   const std::filesystem::path staging = GetBackUpSaveFilePath(kStagingSuffix);
   if (Exists(staging)) {
     if (LoadFile(staging, true)) {
@@ -247,6 +286,7 @@ LoadResult UserDataSystem::Load() {
       }
       return LoadResult::Staging;
     }
+    if (StoppedOnDesignData()) return StopOnDesignFault(*this);
     // Set aside where no load looks, so that it does not stop every start-up; kept for inspection.
     std::error_code ec;
     std::filesystem::rename(staging, GetRejectedStagingFilePath(), ec);
@@ -261,6 +301,7 @@ LoadResult UserDataSystem::Load() {
       isSafeData = true;
       return LoadResult::SaveFile;
     }
+    if (StoppedOnDesignData()) return StopOnDesignFault(*this);
   }
   // The backup stands in for a save file that failed, and for one that is missing: without it a new game would
   // start whose next backup write replaces the player's progress.
@@ -272,6 +313,7 @@ LoadResult UserDataSystem::Load() {
       SaveFile();
       return LoadResult::Backup;
     }
+    if (StoppedOnDesignData()) return StopOnDesignFault(*this);
   }
   if (!found) {
     isSafeData = true;
@@ -331,11 +373,14 @@ LoadResult UserDataSystem::LoadTestData() {
     EnterMainModeAfterLoad();
     return LoadResult::NoFile;
   }
+  SetLastLoadDesignFault({});
   if (LoadFile(test, false)) {
     isSafeData = true;
     return LoadResult::SaveFile;
   }
+  if (StoppedOnDesignData()) return StopOnDesignFault(*this);
   if (LoadBackupFile()) return LoadResult::Backup;
+  if (StoppedOnDesignData()) return StopOnDesignFault(*this);
   // Nothing changed: the holders keep the data loaded before, which may still be saved.
   EnterMainModeAfterLoad();
   return LoadResult::AllFailed;

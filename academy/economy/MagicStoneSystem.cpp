@@ -1,5 +1,6 @@
 #include "academy/economy/MagicStoneSystem.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,15 @@ bool AnyOpen(const List& list) {
   for (const auto& record : list)
     if (record && record->isOpen.Value()) return true;
   return false;
+}
+
+// The highest level below `level` that `table` has a row of ability `index` for; 0 when there is none.
+int HighestLevelBelow(const MagicStone_Ability* table, int index, int level) {
+  int top = 0;
+  if (table)
+    for (const auto& [rowLevel, rowIndex] : table->GetKeys())
+      if (rowIndex == index && rowLevel < level) top = std::max(top, rowLevel);
+  return top;
 }
 
 }  // namespace
@@ -102,10 +112,10 @@ int MagicStoneSystem::SavedLevel(int index) const {
   if (!entry) return 0;
   const int level = entry->level.Value();
   if (level <= 0 || Row(level, index)) return level;
-  // A level the table has no row for (a damaged save, or a table cut short): the highest row answers, so
-  // nothing bought reads as lost.
-  int top = level - 1;
-  while (top > 0 && !Row(top, index)) --top;
+  // A level the table has no row for (a damaged save, or a table cut short): the highest row below it answers,
+  // so nothing bought reads as lost. Found among the table's rows, never stepped down to one level at a time: a
+  // saved level may be any number, and 2^31-1 once held start-up for minutes.
+  const int top = HighestLevelBelow(tables_.GetTable<MagicStone_Ability>(), index, level);
   if (warnedLevel_.emplace(index, level).second)
     engine::Log::Warning("MagicStoneSystem: ability {} is saved at level {}, which MagicStone_Ability has no row "
                          "for; it reads level {}",

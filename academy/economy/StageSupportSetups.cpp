@@ -14,6 +14,7 @@
 #include "academy/world/InGameManager.h"
 #include "academy/world/InGameRoomClass.h"
 #include "core/tables/CatalogueTables.h"
+#include "core/tables/StudentTables.h"
 #include "core/ui/UISystem.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Template.h"
@@ -143,8 +144,13 @@ bool StageSupportManager::ClassLevelsPaid(int classIdx, const ClassData& record,
     }
     AddPrice(paid, BigInteger(row->upgrade_gold()));
   }
-  for (int l = 1; l < Level(record, Config::ClassLevelIndexStep); ++l) AddPrice(paid, GetClassUpPrice(classIdx, l));
-  for (int l = 1; l < Level(record, Config::ClassLevelIndexTime); ++l) AddPrice(paid, GetClassTimePrice(classIdx, l));
+  // A saved level may be any number; no level above the class's last was ever paid for.
+  const Class_InfoData* info = classInfo() ? classInfo()->GetData(classIdx) : nullptr;
+  const int top = info ? std::max(0, info->max_level()) : 0;
+  const int step = std::min(Level(record, Config::ClassLevelIndexStep), top);
+  const int time = std::min(Level(record, Config::ClassLevelIndexTime), top);
+  for (int l = 1; l < step; ++l) AddPrice(paid, GetClassUpPrice(classIdx, l));
+  for (int l = 1; l < time; ++l) AddPrice(paid, GetClassTimePrice(classIdx, l));
   return true;
 }
 
@@ -282,7 +288,11 @@ bool StageSupportManager::StartPromoteTuto() {
   bool changed = false;
   if (!promote->levelProp.empty() && promote->levelProp[0] && promote->levelProp[0]->Value() > 1) {
     BigInteger paid(0);
-    for (int l = 1; l < promote->levelProp[0]->Value(); ++l) AddPrice(paid, GetPromoteLevelPrice(0, kFirstPromote, l));
+    const auto* promotes = tables_.GetTable<Student_Promote>();
+    const Student_PromoteData* info = promotes ? promotes->GetData(kFirstPromote) : nullptr;
+    // No level above the room's last was ever paid for, whatever the save says.
+    const int top = std::min(promote->levelProp[0]->Value(), info ? std::max(0, info->time_max_level()) : 0);
+    for (int l = 1; l < top; ++l) AddPrice(paid, GetPromoteLevelPrice(0, kFirstPromote, l));
     promote->levelProp[0]->SetValue(1);
     Refund(paid);
     changed = true;
@@ -362,12 +372,14 @@ void StageSupportManager::ResetManager(int managerIdx) {
   int64_t cards = manager.count.Value();
   int64_t potions = 0;
   const Manager_Upgrade* upgrades = tables_.GetTable<Manager_Upgrade>();
-  for (int l = 0; l < manager.level.Value(); ++l) {
-    const Manager_UpgradeData* row = upgrades ? upgrades->GetData({l, managerIdx}) : nullptr;
-    if (!row) continue;
-    cards += std::max(0, row->need_card());
-    potions += std::max(0, row->need_potion());
-  }
+  // The table's rows below the saved level, not every level up to it: a saved level may be any number.
+  if (upgrades)
+    for (const auto& [l, idx] : upgrades->GetKeys()) {
+      if (idx != managerIdx || l < 0 || l >= manager.level.Value()) continue;
+      const Manager_UpgradeData* row = upgrades->GetData({l, idx});
+      cards += std::max(0, row->need_card());
+      potions += std::max(0, row->need_potion());
+    }
   manager.level.SetValue(0);
   manager.count.SetValue(static_cast<int>(std::min<int64_t>(cards, std::numeric_limits<int>::max())));
   if (potions > 0)
@@ -419,10 +431,11 @@ bool StageSupportManager::StartSymbolTutorial() {
     for (const auto& record : stage->ClassDataList) {
       if (!record || record->symbolLevel.Value() <= 0) continue;
       auto symbol = classSymbols_.find(record->idx);
+      // The table's rows below the saved level, not every level up to it: a saved level may be any number.
       if (symbol != classSymbols_.end() && symbol->second.info && upgrades)
-        for (int l = 0; l < record->symbolLevel.Value(); ++l)
-          if (const auto* row = upgrades->GetData({l, symbol->second.info->index()}))
-            gems += std::max(0, row->symbol_upgrade_gem());
+        for (const auto& [l, idx] : upgrades->GetKeys())
+          if (idx == symbol->second.info->index() && l >= 0 && l < record->symbolLevel.Value())
+            gems += std::max(0, upgrades->GetData({l, idx})->symbol_upgrade_gem());
       record->symbolLevel.SetValue(0);
       changed = true;
     }

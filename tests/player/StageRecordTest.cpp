@@ -14,6 +14,7 @@
 #include "player/StageRecord.h"
 #include "player/StageRecordFixtures.h"
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveIntegrity.h"
 
 namespace Kestrune {
 namespace {
@@ -60,7 +61,9 @@ TEST_F(StageRecordTest, AFullStageGoesThroughTheFileFieldForField) {
   // Nothing was lost or added on the way: the loaded data saves to the same bytes (the double-reward end is
   // never read back, so it is put back by hand).
   loaded.mainData->DoubleEndTime = playertest::At(8);
-  EXPECT_EQ(loaded.BuildSaveBuffer(), SaveFolder::Read(folder.Master()));
+  auto again = loaded.BuildSaveBuffer();
+  Data::AppendIntegrityCheck(again);
+  EXPECT_EQ(again, SaveFolder::Read(folder.Master()));
 }
 
 TEST_F(StageRecordTest, TheRecordAsWritten) {

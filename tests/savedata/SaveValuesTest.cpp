@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "SaveFixtures.h"
+#include "savedata/SaveText.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune::Data {
@@ -139,6 +140,42 @@ TEST(SaveEnums, StoredAsTheirNumbers) {
   static_assert(EnumFromSave<Sample>(3) == Sample::Three);
   // A number no enumerator names still comes through; the loader decides what it means.
   EXPECT_EQ(EnumToSave(EnumFromSave<Sample>(42)), 42);
+}
+
+// The boundaries of well-formed UTF-8: the last of each length passes, the first past it fails.
+TEST(SaveTexts, OnlyWellFormedUtf8Passes) {
+  struct Case {
+    const char* text;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"Init_3", true},
+      {"\x7F", true},
+      {"\xC2\x80", true},                      // U+0080
+      {"\xDF\xBF", true},                      // U+07FF
+      {"\xE0\xA0\x80", true},                  // U+0800
+      {"\xED\x9F\xBF", true},                  // U+D7FF, below the surrogates
+      {"\xEE\x80\x80", true},                  // U+E000, above them
+      {"\xEF\xBF\xBF", true},                  // U+FFFF
+      {"\xF0\x90\x80\x80", true},              // U+10000
+      {"\xF4\x8F\xBF\xBF", true},              // U+10FFFF
+      {"\x80", false},                          // a continuation alone
+      {"\xC0\xAF", false},                      // overlong '/'
+      {"\xC1\xBF", false},                      // overlong
+      {"\xE0\x9F\xBF", false},                  // overlong three bytes
+      {"\xF0\x8F\xBF\xBF", false},              // overlong four bytes
+      {"\xED\xA0\x80", false},                  // U+D800, a surrogate
+      {"\xED\xBF\xBF", false},                  // U+DFFF
+      {"\xF4\x90\x80\x80", false},              // U+110000
+      {"\xF5\x80\x80\x80", false},              // no such lead
+      {"\xFF", false},
+      {"ab\xE2\x82", false},                    // cut at the end
+      {"\xE2\x28\xA1", false},                  // a bad second byte
+      {"\xF0\x90\x80\x28", false},              // a bad last byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(std::string(c.text));
+  EXPECT_FALSE(IsValidUtf8(std::string_view("a\0\xC3", 3)));
+  EXPECT_TRUE(IsValidUtf8(std::string_view("a\0b", 3))) << "a NUL is a character";
 }
 
 }  // namespace

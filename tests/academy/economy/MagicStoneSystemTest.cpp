@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -171,6 +172,33 @@ TEST_F(MagicStoneTest, UnlocksMaximumsAndALevelAboveTheTableReadAtTheTopWithOneW
   EXPECT_FALSE(system.IsReddotAbility(5));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("ability 5 is saved at level 7"), std::string::npos) << warnings[0];
+}
+
+// Any saved number reads the highest row at or below it, found at once: a level of 2^31-1 once froze start-up
+// stepping down to the table's top one level at a time.
+TEST_F(MagicStoneTest, ASavedLevelReadsTheHighestRowAtOrBelowItWhateverItsSize) {
+  // Ability 16 has rows 0, 1, 4 and 6 only; ability 13 goes to 3.
+  auto& type = AddRow(Table<MagicStone_Ability_Type>(), 16);
+  type.set_index(16), type.set_category(99), type.set_before_index(-1);
+  for (int level : {0, 1, 4, 6}) {
+    auto& r = AddRow(Table<MagicStone_Ability>(), level, 16);
+    r.set_level(level), r.set_ability_type(16), r.set_value(100 + level), r.set_upgrade_cost(-1);
+  }
+  tables.Load();
+  struct Case {
+    int saved, value;
+  } cases[] = {{1, 101}, {2, 101}, {3, 101}, {4, 104}, {5, 104}, {6, 106}, {7, 106},
+               {1000000, 106}, {100000000, 106}, {std::numeric_limits<int>::max(), 106}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Have(16, c.saved);
+    EXPECT_EQ(system.GetValueAbility(AbilityType::Main_Reward_Offline, false), c.value);
+  }
+  Have(13, std::numeric_limits<int>::max());
+  EXPECT_EQ(system.GetValueAbility(AbilityType::Main_Time_FreeBox, false), 30) << "another ability's rows";
+  // Levels below the first row read no value.
+  Have(16, std::numeric_limits<int>::min());
+  EXPECT_EQ(system.GetValueAbility(AbilityType::Main_Reward_Offline, false), 0);
 }
 
 TEST_F(MagicStoneTest, AnAbilityCountsAsThereOnceTheFeatureItImprovesExists) {
