@@ -70,7 +70,15 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
   };
   if (parent_) {
-    move(parent_->children_, this);
+    // As an erase and an insert for an activation walking the siblings.
+    auto& siblings = parent_->children_;
+    const auto from = std::find(siblings.begin(), siblings.end(), this);
+    if (from != siblings.end()) {
+      GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(from - siblings.begin()));
+      move(siblings, this);
+      GameObject::Inserted(parent_->gameObject()->childWalks_,
+                           static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin()));
+    }
     parent_->Changed();
   } else if (Scene* scene = gameObject()->scene()) {
     move(scene->roots_, gameObject());
@@ -80,7 +88,11 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::DetachFromParent() {
   GameObject* go = gameObject();
   if (parent_) {
-    std::erase(parent_->children_, this);
+    auto& siblings = parent_->children_;
+    if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) {
+      GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(it - siblings.begin()));
+      siblings.erase(it);
+    }
     parent_->Changed();
     parent_ = nullptr;
   } else if (go->scene()) {
