@@ -368,3 +368,19 @@ TEST_F(LifecycleTest, ActivationWalksSurviveHooksChangingTheHierarchy) {
     host.Step();
   }
 }
+
+// A behaviour enabled before it has started keeps its place in the update order: one started earlier and
+// enabled again after it runs after it.
+TEST_F(LifecycleTest, UpdateOrderIsTheEnableOrderForStartedAndNewBehaviours) {
+  auto* old = AddProbeInactive(GameObject::Create("old"), "old");
+  host.Step();
+  old->SetEnabled(false);
+  AddProbeInactive(GameObject::Create("new"), "new");
+  old->SetEnabled(true);
+  events.clear();
+  host.Step();
+  std::vector<std::string> updates;
+  for (const std::string& e : events)
+    if (e.ends_with("Update")) updates.push_back(e);
+  EXPECT_EQ(updates, (std::vector<std::string>{"new.Update", "old.Update", "new.LateUpdate", "old.LateUpdate"}));
+}
