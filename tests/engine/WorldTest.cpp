@@ -146,6 +146,45 @@ TEST_F(WorldTest, RectangularGridWithGapAndScale) {
   EXPECT_EQ(grid->WorldToCell({-0.1f, 0, 0}), (Vector3Int{-1, 0, 0}));
 }
 
+// The grid converts world points to cells with one precomputed map: it finds the cells the transform chain's
+// own inverse finds, and follows a parent moved, turned or stretched and a new cell shape.
+TEST_F(WorldTest, GridWorldToCellFollowsItsPlacementAndShape) {
+  auto* parent = GameObject::Create("stage");
+  auto* go = GameObject::Create("grid", parent->transform());
+  go->transform()->SetLocalPosition({1.5f, -2, 0});
+  auto* grid = go->AddComponent<Grid>();
+  grid->SetCellLayout(CellLayout::Isometric);
+  grid->SetCellSize({1, 0.5f, 1});
+  Random rng(11);
+  auto agree = [&](const char* what) {
+    SCOPED_TRACE(what);
+    int checked = 0;
+    for (int i = 0; i < 300; ++i) {
+      const Vector3 p{rng.Range(-15.0f, 15.0f), rng.Range(-15.0f, 15.0f), 0};
+      const Vector3 cell = grid->LocalToCellInterpolated(grid->WorldToLocal(p));
+      // Points within rounding of a cell edge may go either way.
+      auto nearEdge = [](float c) { return std::fabs(c - std::round(c)) < 1e-3f; };
+      if (nearEdge(cell.x) || nearEdge(cell.y)) continue;
+      EXPECT_EQ(grid->WorldToCell(p), grid->LocalToCell(grid->WorldToLocal(p))) << p.x << "," << p.y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 250);
+  };
+  agree("placed");
+  parent->transform()->SetPosition({-4, 3, 0});
+  agree("parent moved");
+  parent->transform()->SetEulerAngles({0, 0, 33});
+  parent->transform()->SetLocalScale({1.5f, 0.75f, 1});
+  agree("parent turned and stretched");
+  grid->SetCellLayout(CellLayout::Rectangle);
+  grid->SetCellSize({0.7f, 1.3f, 0});
+  grid->SetCellGap({0.1f, 0.2f, 0});
+  agree("cells reshaped");
+  // Without an inverse (a zero scale) it walks the chain as before.
+  parent->transform()->SetLocalScale({0, 1, 1});
+  EXPECT_EQ(grid->WorldToCell({2, 2, 0}), grid->LocalToCell(grid->WorldToLocal({2, 2, 0})));
+}
+
 TEST_F(WorldTest, TilemapTilesPresenceAndBounds) {
   auto* gridGo = GameObject::Create("grid");
   auto* grid = gridGo->AddComponent<Grid>();
