@@ -1,8 +1,8 @@
 // One frame of a busy academy: the shipped Stage_003, the game booted headless, every room open with all its
-// seats and slots in use, and 500 students on the map (in the slots, in the lines, walking between rooms), after
-// a warm-up. Reported: the frame's median time, as a share of a 60-frames-a-second frame (16.7 ms), the shares of
-// walking (the update phase), the slot routines and the animators (timed by phase hooks), and the heap
-// allocations per frame. Baseline: a plain loop doing the same moves over plain arrays (the same node walks with
+// seats and slots in use, and N students on the map (the argument: 100, 500, 1,000, 2,000; in the slots, in the
+// lines, walking between rooms), after a warm-up at that number. Reported: the frame's median time, as a share of a 60-frames-a-second frame (16.7 ms), the shares of
+// walking (the update phase), the slot routines and the animators (timed by phase hooks), the 99th percentile,
+// the time per student, and the heap allocations per frame. Baseline: a plain loop doing the same moves over plain arrays (the same node walks with
 // the step rule, the same slot timers), without objects, routines, animators or widgets. Drawing is not measured
 // here (see bench_RenderBench).
 #include <benchmark/benchmark.h>
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -112,11 +113,13 @@ using Kestrune::InGameStudent;
 using Kestrune::InGameUnit;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStudents = 500;
 constexpr double kFrameBudget = 1.0 / 60.0;
 constexpr int kWarmUpSeconds = 60;
-// The last run's medians, for the ratio printed at the end (manual times, which the shared ratio does not read).
-double gFrameMedian = 0, gPlainMedian = 0;
+// After a change of the number of students, before measuring: the new ones spread out over the map.
+constexpr int kResettleSeconds = 30;
+// The medians by number of students, for the ratios printed at the end (manual times, which the shared ratio
+// does not read).
+std::map<int, double> gFrameMedian, gPlainMedian;
 
 InGameAcademyStage* StageOf(const GameRoot& root) {
   const InGameAcademy* academy = root.InGameSystem().GetInGame<InGameAcademy>();
@@ -203,9 +206,23 @@ struct BusyAcademy {
     ready = true;
   }
   void TopUp() {
-    const int missing = kStudents - static_cast<int>(stage->studentPool.GetActiveList().size());
+    const int missing = students - static_cast<int>(stage->studentPool.GetActiveList().size());
     if (missing > 0) stage->CreateStudent(missing);
   }
+  // Brings the map to `count` students (more only: the sizes run in increasing order) and lets them spread.
+  void Prepare(int count) {
+    if (count == students) return;
+    students = count;
+    TopUp();
+    for (int s = 0; s < kResettleSeconds; ++s) {
+      game->host.StepSeconds(1);
+      TopUp();
+    }
+    game->host.Step(60);
+    TopUp();
+    game->host.Step();
+  }
+  int students = 100;
   int Students() const { return static_cast<int>(stage->studentPool.GetActiveList().size()); }
   int WorkingSlots() const {
     int n = 0;
@@ -232,12 +249,20 @@ double Median(std::vector<double>& v) {
   return v[v.size() / 2];
 }
 
+double Percentile(std::vector<double>& v, double share) {
+  if (v.empty()) return 0;
+  const size_t at = std::min(v.size() - 1, static_cast<size_t>(share * static_cast<double>(v.size())));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+  return v[at];
+}
+
 void BM_AcademyFrame(benchmark::State& state) {
   BusyAcademy& academy = Academy();
   if (!academy.ready) {
     state.SkipWithError("stage 3 did not get busy");
     return;
   }
+  academy.Prepare(static_cast<int>(state.range(0)));
   std::vector<double> frames, walking, routines, animators;
   for (auto* v : {&frames, &walking, &routines, &animators}) v->reserve(1 << 16);
   long measured = 0, counted = 0, students = 0, working = 0;
@@ -265,9 +290,11 @@ void BM_AcademyFrame(benchmark::State& state) {
     animators.push_back(std::chrono::duration<double>(academy.marks[4] - academy.marks[3]).count());
     ++measured;
   }
+  const double p99 = Percentile(frames, 0.99);
   const double median = Median(frames);
-  gFrameMedian = median;
+  gFrameMedian[static_cast<int>(state.range(0))] = median;
   state.counters["median_us"] = median * 1e6;
+  state.counters["p99_us"] = p99 * 1e6;
   state.counters["of_16.7ms"] = median / kFrameBudget;
   if (median > 0) {
     state.counters["walking_share"] = Median(walking) / median;
@@ -279,8 +306,17 @@ void BM_AcademyFrame(benchmark::State& state) {
   state.counters["students"] = tops ? static_cast<double>(students) / static_cast<double>(tops) : academy.Students();
   state.counters["working_slots"] = tops ? static_cast<double>(working) / static_cast<double>(tops)
                                          : academy.WorkingSlots();
+  state.counters["us_per_student"] = median * 1e6 / std::max(1.0, state.counters["students"].value);
 }
-BENCHMARK(BM_AcademyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_AcademyFrame)
+    ->ArgName("students")
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
 
 // The same moves over plain arrays: each student walks the stage's own node routes between the rooms' transfer
 // points with the units' step rule, and every slot of the busy stage runs its timer with its working time.
@@ -322,7 +358,8 @@ void BM_PlainAcademyLoop(benchmark::State& state) {
     int dir;
   };
   auto nextPoint = [kPoints](int at, int unit) { return (at + 1 + unit % (kPoints - 1)) % kPoints; };
-  std::vector<Unit> units(kStudents);
+  const int count = static_cast<int>(state.range(0));
+  std::vector<Unit> units(static_cast<size_t>(count));
   auto send = [&](Unit& u) {
     int to = nextPoint(u.at, u.index);
     // A pair of points without a route: on to the next one.
@@ -332,7 +369,7 @@ void BM_PlainAcademyLoop(benchmark::State& state) {
     u.at = to;
     u.next = u.route->size() >= 2 ? 1 : 0;
   };
-  for (int i = 0; i < kStudents; ++i) {
+  for (int i = 0; i < count; ++i) {
     Unit& u = units[static_cast<size_t>(i)];
     u = {points[static_cast<size_t>(i % kPoints)], nullptr, 0, i % kPoints, i, 0, 0};
     send(u);
@@ -396,19 +433,28 @@ void BM_PlainAcademyLoop(benchmark::State& state) {
     if (frames.size() < frames.capacity()) frames.push_back(seconds);
   }
   benchmark::DoNotOptimize(done);
-  gPlainMedian = Median(frames);
-  state.counters["median_us"] = gPlainMedian * 1e6;
-  state.counters["units"] = kStudents;
+  const double median = Median(frames);
+  gPlainMedian[count] = median;
+  state.counters["median_us"] = median * 1e6;
+  state.counters["units"] = count;
   state.counters["slots"] = static_cast<double>(timers.size());
 }
-BENCHMARK(BM_PlainAcademyLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAcademyLoop)
+    ->ArgName("students")
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int result = benchratio::Main(argc, argv, {});
-  if (gPlainMedian > 0)
-    std::printf("ratio of the medians BM_AcademyFrame / BM_PlainAcademyLoop = %.2f  (%.3g us / %.3g us)\n",
-                gFrameMedian / gPlainMedian, gFrameMedian * 1e6, gPlainMedian * 1e6);
+  for (const auto& [students, frame] : gFrameMedian)
+    if (auto plain = gPlainMedian.find(students); plain != gPlainMedian.end() && plain->second > 0)
+      std::printf("ratio of the medians at %d students BM_AcademyFrame / BM_PlainAcademyLoop = %.2f  (%.3g us / %.3g us)\n",
+                  students, frame / plain->second, frame * 1e6, plain->second * 1e6);
   return result;
 }

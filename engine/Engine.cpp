@@ -152,13 +152,17 @@ void Engine::Step() {
       Behaviour* b = ref.Get();
       if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
       b->started_ = true;
+      // Called from now on, in the place it was enabled.
+      const uintptr_t entry = reinterpret_cast<uintptr_t>(b);
+      if (b->updateSlot_ >= 0) updateList_.items[static_cast<size_t>(b->updateSlot_)] = entry;
+      if (b->lateUpdateSlot_ >= 0) lateUpdateList_.items[static_cast<size_t>(b->lateUpdateSlot_)] = entry;
       b->Start();
     }
     starting.clear();
     size_t n = updateList_.items.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = updateList_.items[i];
-      if (b && b->started_) b->Update();
+      const uintptr_t entry = updateList_.items[i];
+      if (!(entry & 1)) reinterpret_cast<Behaviour*>(entry)->Update();
     }
   }
   inUpdate_ = false;
@@ -170,8 +174,8 @@ void Engine::Step() {
   {
     size_t n = lateUpdateList_.items.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = lateUpdateList_.items[i];
-      if (b && b->started_) b->LateUpdate();
+      const uintptr_t entry = lateUpdateList_.items[i];
+      if (!(entry & 1)) reinterpret_cast<Behaviour*>(entry)->LateUpdate();
     }
   }
   RunHooks(Phase::LateUpdate);
@@ -197,15 +201,16 @@ void Engine::Step() {
   timings.mainThread = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
 }
 
-void Engine::Add(CallList& list, int& slot, Behaviour* b) {
+void Engine::Add(CallList& list, int& slot, Behaviour* b, bool started) {
   if (slot >= 0) return;
+  static_assert(alignof(Behaviour) > 1, "the low bit of a behaviour's address marks an entry not called");
   slot = static_cast<int>(list.items.size());
-  list.items.push_back(b);
+  list.items.push_back(reinterpret_cast<uintptr_t>(b) | (started ? 0 : 1));
 }
 
 void Engine::Remove(CallList& list, int& slot) {
   if (slot < 0) return;
-  list.items[static_cast<size_t>(slot)] = nullptr;
+  list.items[static_cast<size_t>(slot)] = kHole;
   slot = -1;
   ++list.holes;
 }
@@ -215,10 +220,10 @@ void Engine::Compact(CallList& list, int Behaviour::*slot) {
   // In place: the list keeps its storage, so behaviours enabled and disabled every few frames (the animator
   // throttle's) never make the steady frame allocate.
   size_t kept = 0;
-  for (Behaviour* b : list.items)
-    if (b) {
-      b->*slot = static_cast<int>(kept);
-      list.items[kept++] = b;
+  for (uintptr_t entry : list.items)
+    if (entry != kHole) {
+      reinterpret_cast<Behaviour*>(entry & ~uintptr_t{1})->*slot = static_cast<int>(kept);
+      list.items[kept++] = entry;
     }
   list.items.resize(kept);
   list.holes = 0;
@@ -269,8 +274,8 @@ std::vector<GameObject*> Engine::AllGameObjects() const {
 
 void Engine::EnableBehaviour(Behaviour* b) {
   const uint8_t calls = b->FrameCalls();
-  if (calls & Behaviour::kCallUpdate) Add(updateList_, b->updateSlot_, b);
-  if (calls & Behaviour::kCallLateUpdate) Add(lateUpdateList_, b->lateUpdateSlot_, b);
+  if (calls & Behaviour::kCallUpdate) Add(updateList_, b->updateSlot_, b, b->started_);
+  if (calls & Behaviour::kCallLateUpdate) Add(lateUpdateList_, b->lateUpdateSlot_, b, b->started_);
   if (!b->started_) startQueue_.emplace_back(b);
 }
 

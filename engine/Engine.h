@@ -104,12 +104,16 @@ class Engine {
 
   std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
   std::unordered_map<int, Object*> byId_;
-  // Behaviours called every frame, with holes (null) where one left; compacted now and then.
+  // Behaviours called every frame, in the order they were enabled, compacted now and then. An entry with its
+  // low bit set is not called: a hole (kHole) where one left, or a behaviour enabled but not started yet (its
+  // address with the bit set), which keeps its place and is called once started. So the frame's loop tests one
+  // bit of the entry, without reading the behaviour.
   struct CallList {
-    std::vector<Behaviour*> items;
+    std::vector<uintptr_t> items;
     size_t holes = 0;
   };
-  void Add(CallList& list, int& slot, Behaviour* b);
+  static constexpr uintptr_t kHole = 1;
+  void Add(CallList& list, int& slot, Behaviour* b, bool started);
   void Remove(CallList& list, int& slot);
   void Compact(CallList& list, int Behaviour::*slot);
   CallList updateList_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "academy/world/InGameAnimatorOptimizerSync.h"
 #include "academy/world/PanAndZoom.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
@@ -41,7 +42,39 @@ engine::Camera* ModeCamera() {
   return pan ? pan->TargetCamera() : nullptr;
 }
 
+// The enabled optimizers in the order they were enabled, all ended from one end-of-frame hook of the engine.
+// A list with holes (null) where one left, closed up after the walk: switching an optimizer on and off (a
+// figure walking into a sync area and out again) costs no allocation.
+struct EndOfFrameList {
+  std::vector<InGameAnimatorOptimizer*> items;
+  size_t holes = 0;
+  uint64_t engineSerial = 0;
+};
+
+EndOfFrameList& EndOfFrameOptimizers() {
+  static EndOfFrameList list;
+  return list;
+}
+
 }  // namespace
+
+// Called by the shared hook.
+void InGameAnimatorOptimizer::EndAllFrames() {
+  EndOfFrameList& list = EndOfFrameOptimizers();
+  // One enabled meanwhile first ends the next frame.
+  const size_t n = list.items.size();
+  for (size_t i = 0; i < n; ++i)
+    if (InGameAnimatorOptimizer* o = list.items[i]) o->EndOfFrame();
+  if (list.holes == 0) return;
+  size_t kept = 0;
+  for (InGameAnimatorOptimizer* o : list.items)
+    if (o) {
+      o->endOfFrameSlot_ = static_cast<int>(kept);
+      list.items[kept++] = o;
+    }
+  list.items.resize(kept);
+  list.holes = 0;
+}
 
 void InGameAnimatorOptimizer::Start() {
   started_ = true;
@@ -56,16 +89,32 @@ engine::Routine InGameAnimatorOptimizer::StartUp() {
 }
 
 void InGameAnimatorOptimizer::OnEnable() {
-  if (engine::Engine* engine = engine::Engine::Current())
-    endOfFrameHook_ = engine->AddPhaseHook(engine::Phase::EndOfFrame, [this] { EndOfFrame(); });
+  if (engine::Engine* engine = engine::Engine::Current()) {
+    EndOfFrameList& list = EndOfFrameOptimizers();
+    if (list.engineSerial != engine->serial()) {
+      // A new engine: the last one's optimizers are gone with it.
+      list.items.clear();
+      list.holes = 0;
+      list.engineSerial = engine->serial();
+      engine->AddPhaseHook(engine::Phase::EndOfFrame, [] { EndAllFrames(); });
+    }
+    endOfFrameSlot_ = static_cast<int>(list.items.size());
+    endOfFrameSerial_ = list.engineSerial;
+    list.items.push_back(this);
+  }
   // Deactivation stops routines: a start-up cut short that way begins again.
   if (started_ && !collected_) StartCoroutine(StartUp());
 }
 
 void InGameAnimatorOptimizer::OnDisable() {
-  if (endOfFrameHook_ != 0) {
-    if (engine::Engine* engine = engine::Engine::Current()) engine->RemovePhaseHook(endOfFrameHook_);
-    endOfFrameHook_ = 0;
+  if (endOfFrameSlot_ >= 0) {
+    EndOfFrameList& list = EndOfFrameOptimizers();
+    if (list.engineSerial == endOfFrameSerial_ && static_cast<size_t>(endOfFrameSlot_) < list.items.size() &&
+        list.items[static_cast<size_t>(endOfFrameSlot_)] == this) {
+      list.items[static_cast<size_t>(endOfFrameSlot_)] = nullptr;
+      ++list.holes;
+    }
+    endOfFrameSlot_ = -1;
   }
   // Without the optimizer its animators run every frame at their own speeds.
   for (const auto& ref : animators)
@@ -80,7 +129,25 @@ void InGameAnimatorOptimizer::OnDestroy() {
   TransformParentChangedStream.OnCompleted();
 }
 
-void InGameAnimatorOptimizer::OnTransformParentChanged() { TransformParentChangedStream.OnNext(); }
+void InGameAnimatorOptimizer::OnTransformParentChanged() {
+  TransformParentChangedStream.OnNext();
+  // Moved out of the rooms whose areas hold it: each gives it back its own timing.
+  while (!syncAreas_.empty()) {
+    InGameAnimatorOptimizerSync* area = syncAreas_.front().Get();
+    syncAreas_.erase(syncAreas_.begin());
+    if (area) area->Release(this);
+  }
+}
+
+void InGameAnimatorOptimizer::AddSyncArea(InGameAnimatorOptimizerSync* area) { syncAreas_.emplace_back(area); }
+
+void InGameAnimatorOptimizer::ForgetSyncArea(InGameAnimatorOptimizerSync* area) {
+  for (auto it = syncAreas_.begin(); it != syncAreas_.end(); ++it)
+    if (it->Get() == area) {
+      syncAreas_.erase(it);
+      return;
+    }
+}
 
 void InGameAnimatorOptimizer::CollectAnimator() {
   collected_ = true;
@@ -93,6 +160,7 @@ void InGameAnimatorOptimizer::CollectAnimator() {
     animators.emplace_back(a);
     steppedUntil_.push_back(until);
     steppedFrame_.push_back(-1);
+    seen_.emplace_back();
   }
   animatorSpeeds.reserve(animators.size());
 }
@@ -106,6 +174,7 @@ void InGameAnimatorOptimizer::AddAnimator(engine::Animator* animator) {
   animators.emplace_back(animator);
   steppedUntil_.push_back(engine::Time::time() - engine::Time::deltaTime());
   steppedFrame_.push_back(-1);
+  seen_.emplace_back();
   if (animatorSpeeds.capacity() < animators.size()) animatorSpeeds.reserve(animators.size());
 }
 
@@ -117,6 +186,7 @@ void InGameAnimatorOptimizer::RemoveAnimator(engine::Animator* animator) {
   animators.erase(it);
   steppedUntil_.erase(steppedUntil_.begin() + i);
   steppedFrame_.erase(steppedFrame_.begin() + i);
+  seen_.erase(seen_.begin() + i);
   for (auto s = animatorSpeeds.begin(); s != animatorSpeeds.end(); ++s) {
     if (s->first.Get() != animator) continue;
     if (Approximately(animator->speed(), s->second.play)) animator->SetSpeed(s->second.origin);
@@ -124,6 +194,19 @@ void InGameAnimatorOptimizer::RemoveAnimator(engine::Animator* animator) {
     break;
   }
   animator->SetEnabled(true);
+}
+
+bool InGameAnimatorOptimizer::IsRenderedNow(size_t i, const engine::GameObject* target, int64_t frame) {
+  // Once a frame for each animator, unless it or the camera moved since (a figure walking between two areas'
+  // batches).
+  const engine::Camera* camera = cachedCamera.Get();
+  if (!camera || !target) return false;
+  const engine::Vector3 at = target->transform()->position();
+  const engine::Vector3 eye = camera->transform()->position();
+  Seen& seen = seen_[i];
+  if (seen.frame == frame && seen.camera == camera && seen.at == at && seen.eye == eye) return seen.rendered;
+  seen = {frame, camera, at, eye, IsRendered(target)};
+  return seen.rendered;
 }
 
 bool InGameAnimatorOptimizer::IsRendered(const engine::GameObject* target) const {
@@ -173,10 +256,10 @@ void InGameAnimatorOptimizer::UpdateBatch(bool visible) {
   const int64_t frame = engine::Time::frameCount();
   int count = 0;
   for (size_t i = 0; i < animators.size(); ++i) {
-    engine::Animator* a = animators[i].Get();
-    if (!a || IsRendered(a->gameObject()) != visible) continue;
     // Once a frame: a sync area and the optimizer's own batch may both reach it.
     if (steppedFrame_[i] == frame) continue;
+    engine::Animator* a = animators[i].Get();
+    if (!a || IsRenderedNow(i, a->gameObject(), frame) != visible) continue;
     steppedFrame_[i] = frame;
     // One that is running by itself (its optimizer was off) has been stepped up to the previous frame.
     const float owed = a->enabled() ? dt : static_cast<float>(now - steppedUntil_[i]);

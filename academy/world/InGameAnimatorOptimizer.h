@@ -6,6 +6,7 @@
 
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
 #include "engine/reactive/Subject.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -18,6 +19,8 @@ class GameObject;
 }  // namespace engine
 
 namespace Kestrune {
+
+class InGameAnimatorOptimizerSync;
 
 // Keeps the animators below it switched off and steps them in batches: those in or near the world camera's
 // view every visibleAnimatorUpdateInterval, the others every unvisibleAnimatorUpdateInterval. A stepped animator
@@ -78,6 +81,9 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
   void LateUpdateAnimators();
 
   void OnTransformParentChanged() override;
+  // The sync areas driving this optimizer (kept by the areas), told when it gets a new parent.
+  void AddSyncArea(InGameAnimatorOptimizerSync* area);
+  void ForgetSyncArea(InGameAnimatorOptimizerSync* area);
 
  protected:
   void Start() override;
@@ -92,12 +98,25 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
   void UpdateBatch(bool visible);
   void RestoreSpeeds();
   void EndOfFrame();
+  static void EndAllFrames();
+  bool IsRenderedNow(size_t index, const engine::GameObject* target, int64_t frame);
 
   // By index of `animators`: the game time up to which each has been stepped.
   std::vector<double> steppedUntil_;
   // And the frame of its last batch.
   std::vector<int64_t> steppedFrame_;
-  int endOfFrameHook_ = 0;
+  // And where it was seen last, against which camera placement, with the answer.
+  struct Seen {
+    int64_t frame = -1;
+    const engine::Camera* camera = nullptr;
+    engine::Vector3 at{}, eye{};
+    bool rendered = false;
+  };
+  std::vector<Seen> seen_;
+  std::vector<engine::Ref<InGameAnimatorOptimizerSync>> syncAreas_;
+  // In the shared end-of-frame list while enabled.
+  int endOfFrameSlot_ = -1;
+  uint64_t endOfFrameSerial_ = 0;
   bool collected_ = false;
   bool started_ = false;
 };

@@ -38,8 +38,10 @@ void InGameAnimatorOptimizerSync::OnDestroy() {
   while (!syncAnimators.empty()) {
     InGameAnimatorOptimizer* o = syncAnimators.back().Get();
     syncAnimators.pop_back();
-    watches_.pop_back();
-    if (o) o->SetEnabled(true);
+    if (o) {
+      o->ForgetSyncArea(this);
+      o->SetEnabled(true);
+    }
   }
 }
 
@@ -52,10 +54,8 @@ void InGameAnimatorOptimizerSync::OnTriggerEnter2D(engine::Collider2D* other) {
     if (std::any_of(syncAnimators.begin(), syncAnimators.end(), [o](const auto& r) { return r.Get() == o; }))
       continue;
     syncAnimators.emplace_back(o);
-    engine::Ref<InGameAnimatorOptimizer> ref(o);
-    watches_.push_back(o->TransformParentChangedStream.Subscribe([this, ref](engine::Unit) {
-      if (InGameAnimatorOptimizer* moved = ref.Get()) Release(moved);
-    }));
+    // It tells this area when it is moved to another parent.
+    o->AddSyncArea(this);
   }
   UpdateInterval();
 }
@@ -70,11 +70,8 @@ void InGameAnimatorOptimizerSync::Release(InGameAnimatorOptimizer* synced) {
   for (size_t i = 0; i < syncAnimators.size(); ++i) {
     if (syncAnimators[i].Get() != synced) continue;
     syncAnimators.erase(syncAnimators.begin() + static_cast<std::ptrdiff_t>(i));
-    // Ending the watch from inside its own notice is safe.
-    engine::Subscription watch = std::move(watches_[i]);
-    watches_.erase(watches_.begin() + static_cast<std::ptrdiff_t>(i));
+    synced->ForgetSyncArea(this);
     synced->SetEnabled(true);
-    watch.Dispose();
     break;
   }
   UpdateInterval();

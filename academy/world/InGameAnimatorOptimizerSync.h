@@ -38,12 +38,11 @@ class InGameAnimatorOptimizerSync : public engine::Behaviour, public engine::Tri
   uint8_t FrameCalls() const override { return kNoFrameCalls; }
 
  private:
+  friend class InGameAnimatorOptimizer;
   // Gives the optimizer its own timing back and forgets it.
   void Release(InGameAnimatorOptimizer* synced);
   void UpdateInterval();
 
-  // By index of syncAnimators: the watch on the optimizer's parent.
-  std::vector<engine::Subscription> watches_;
   // The optimizers under a collider coming in or going out, kept so that a contact allocates nothing.
   std::vector<InGameAnimatorOptimizer*> found_;
   engine::SubscriptionGroup streams_;

@@ -225,6 +225,8 @@ class InGameStudent : public InGameUnit {
   const std::vector<int>& Progress() const;
   // Walks movePointList from movePointIdx; `done` runs after the last point.
   void StartMovePointList(std::function<void()> done);
+  // The arrival at a point of the list: on to the next point, or the list's `done`.
+  void NextMovePoint();
   void DestroyFirePlace();
   void MarkBed(bool vacant);
   // The per-visit values every set-up starts afresh.
@@ -238,6 +240,10 @@ class InGameStudent : public InGameUnit {
   // A head icon was asked for in this life and the first room is not reached yet.
   bool marketingIconWanted_ = false;
   engine::RoutineHandle fireRoutine_;
+  // The point list's `done`, kept here so that its walks' actions hold only the student; counted, so a `done`
+  // that starts the next list is not put back over it.
+  std::function<void()> movePointDone_;
+  uint32_t movePointListSerial_ = 0;
 };
 
 }  // namespace Kestrune

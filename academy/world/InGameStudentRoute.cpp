@@ -177,22 +177,27 @@ void InGameStudent::StartMovePointList(std::function<void()> done) {
     return;
   }
   movePointIdx = ClampIndex(movePointIdx, movePointList.size());
-  // One arrival step for the whole list, shared by its walks.
-  auto step = std::make_shared<std::function<void()>>();
-  std::weak_ptr<std::function<void()>> weakStep = step;
-  *step = [this, weakStep, done = std::move(done)] {
-    ++movePointIdx;
-    if (movePointIdx < static_cast<int>(movePointList.size())) {
-      if (auto next = weakStep.lock()) {
-        MoveToAction(movePointList[static_cast<size_t>(movePointIdx)], [next] { (*next)(); });
-      }
-      return;
-    }
-    // Before `done`, which may start the next list.
-    movePointIdx = 0;
-    if (done) done();
-  };
-  MoveToAction(movePointList[static_cast<size_t>(movePointIdx)], [step] { (*step)(); });
+  // One arrival step for the whole list: the walks' actions hold only `this` (no allocation per walk).
+  movePointDone_ = std::move(done);
+  ++movePointListSerial_;
+  MoveToAction(movePointList[static_cast<size_t>(movePointIdx)], [this] { NextMovePoint(); });
+}
+
+void InGameStudent::NextMovePoint() {
+  ++movePointIdx;
+  if (movePointIdx < static_cast<int>(movePointList.size())) {
+    MoveToAction(movePointList[static_cast<size_t>(movePointIdx)], [this] { NextMovePoint(); });
+    return;
+  }
+  // Before `done`, which may start the next list.
+  movePointIdx = 0;
+  if (!movePointDone_) return;
+  // Called from a local: `done` may start the next list, which brings its own.
+  const uint32_t serial = movePointListSerial_;
+  std::function<void()> done = std::move(movePointDone_);
+  movePointDone_ = nullptr;
+  done();
+  if (serial == movePointListSerial_) movePointDone_ = std::move(done);
 }
 
 // ---- Arriving at a room

@@ -98,46 +98,82 @@ void GameObject::UpdateActiveInHierarchy() {
   else Deactivate();
 }
 
-// Awake and OnEnable per component, object by object, parent before children.
+void GameObject::Erased(ListWalk* walks, size_t index) {
+  for (ListWalk* w = walks; w; w = w->outer) {
+    if (index < w->next) --w->next;
+    if (index < w->end) --w->end;
+  }
+}
+
+void GameObject::Inserted(ListWalk* walks, size_t index) {
+  for (ListWalk* w = walks; w; w = w->outer) {
+    if (index < w->next) ++w->next;
+    if (index < w->end) ++w->end;
+  }
+}
+
+// Puts a walk on its list for as long as it runs.
+struct GameObject::WalkScope {
+  ListWalk walk;
+  ListWalk*& head;
+  WalkScope(ListWalk*& list, size_t end) : head(list) {
+    walk.end = end;
+    walk.outer = head;
+    head = &walk;
+  }
+  ~WalkScope() { head = walk.outer; }
+  // The next item's index, or false when the walk is over.
+  bool Next(size_t& index) {
+    if (walk.next >= walk.end) return false;
+    index = walk.next++;
+    return true;
+  }
+};
+
+// Awake and OnEnable per component, object by object, parent before children. The lists are walked in place
+// (see ListWalk): components and children added by a hook are not walked, removed ones are not reached.
 void GameObject::Activate() {
   activeInHierarchy_ = true;
-  std::vector<Ref<Component>> snapshot;
-  for (auto& c : components_) snapshot.emplace_back(c.get());
-  for (auto& ref : snapshot) {
-    Component* c = ref.Get();
-    if (!c || !activeInHierarchy_) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
+  {
+    WalkScope scope(componentWalks_, components_.size());
+    for (size_t i = 0; scope.Next(i);) {
+      Component* c = components_[i].get();
+      if (!c->IsAlive() || !activeInHierarchy_) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      if (c->IsAlive() && activeInHierarchy_) c->RefreshActive(true);
     }
-    if (ref.Get() && activeInHierarchy_) c->RefreshActive(true);
   }
   if (!activeInHierarchy_) return;  // a hook deactivated us again
-  std::vector<Ref<GameObject>> kids;
-  for (Transform* t : transform_->children_) kids.emplace_back(t->owner_);
-  for (auto& ref : kids)
-    if (GameObject* kid = ref.Get(); kid && kid->activeSelf_ && !kid->activeInHierarchy_ && activeInHierarchy_)
+  WalkScope scope(childWalks_, transform_->children_.size());
+  for (size_t i = 0; scope.Next(i);)
+    if (GameObject* kid = transform_->children_[i]->owner_;
+        kid->IsAlive() && kid->activeSelf_ && !kid->activeInHierarchy_ && activeInHierarchy_)
       kid->Activate();
 }
 
 // OnDisable per component, parent before children; routines of the object's behaviours stop.
 void GameObject::Deactivate() {
   activeInHierarchy_ = false;
-  std::vector<Ref<Component>> snapshot;
-  for (auto& c : components_) snapshot.emplace_back(c.get());
   Engine* engine = Engine::Current();
-  for (auto& ref : snapshot) {
-    Component* c = ref.Get();
-    if (!c) continue;
-    c->RefreshActive(false);
-    // Deactivating the object stops its behaviours' routines, even of a behaviour already disabled;
-    // disabling only the behaviour does not.
-    if (auto* b = dynamic_cast<Behaviour*>(c)) engine->routines().StopAll(b);
+  {
+    WalkScope scope(componentWalks_, components_.size());
+    for (size_t i = 0; scope.Next(i);) {
+      Component* c = components_[i].get();
+      if (!c->IsAlive()) continue;
+      c->RefreshActive(false);
+      // Deactivating the object stops its behaviours' routines, even of a behaviour already disabled;
+      // disabling only the behaviour does not. (A component destroyed meanwhile keeps its memory until the
+      // frame's end.)
+      if (auto* b = dynamic_cast<Behaviour*>(c)) engine->routines().StopAll(b);
+    }
   }
-  std::vector<Ref<GameObject>> kids;
-  for (Transform* t : transform_->children_) kids.emplace_back(t->owner_);
-  for (auto& ref : kids)
-    if (GameObject* kid = ref.Get(); kid && kid->activeInHierarchy_) kid->Deactivate();
+  WalkScope scope(childWalks_, transform_->children_.size());
+  for (size_t i = 0; scope.Next(i);)
+    if (GameObject* kid = transform_->children_[i]->owner_; kid->IsAlive() && kid->activeInHierarchy_)
+      kid->Deactivate();
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
@@ -160,7 +196,10 @@ void GameObject::DestroyNow() {
   DestroyTree(graveyard);
   // Detach from the hierarchy.
   if (Transform* p = transform_->parent_) {
-    std::erase(p->children_, transform_);
+    if (auto it = std::find(p->children_.begin(), p->children_.end(), transform_); it != p->children_.end()) {
+      Erased(p->owner_->childWalks_, static_cast<size_t>(it - p->children_.begin()));
+      p->children_.erase(it);
+    }
     transform_->parent_ = nullptr;
     transform_->InvalidateWorld();
     p->Changed();
@@ -173,6 +212,15 @@ void GameObject::DestroyNow() {
 void GameObject::DestroyTree(std::vector<std::unique_ptr<GameObject>>& graveyard) {
   destroying_ = true;
   Engine* engine = Engine::Current();
+  // A destroy from inside a deactivation's own hooks cuts that walk short: what it had not reached yet is
+  // disabled here, so no destroyed behaviour stays in the engine's call lists.
+  // (For the rest this finds nothing enabled.)
+  activeInHierarchy_ = false;
+  {
+    WalkScope scope(componentWalks_, components_.size());
+    for (size_t i = 0; scope.Next(i);)
+      if (Component* c = components_[i].get(); c->IsAlive()) c->RefreshActive(false);
+  }
   for (auto& c : components_) {
     c->destroying_ = true;
     if (c->awoken_) c->OnDestroy();
@@ -195,6 +243,7 @@ void GameObject::DestroyTree(std::vector<std::unique_ptr<GameObject>>& graveyard
 void GameObject::RemoveComponent(Component* component, std::vector<std::unique_ptr<Component>>& graveyard) {
   auto it = std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == component; });
   if (it == components_.end()) return;
+  Erased(componentWalks_, static_cast<size_t>(it - components_.begin()));
   graveyard.push_back(std::move(*it));
   components_.erase(it);
 }

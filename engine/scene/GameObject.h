@@ -101,6 +101,20 @@ class GameObject final : public Object {
 
   template <class T, class F>
   void VisitChildren(bool includeInactive, F&& f) const;
+  template <class T, class F>
+  static bool VisitFrom(const GameObject* go, bool includeInactive, F& f);
+
+  // A walk over this object's components or children in progress (activation): items added meanwhile are not
+  // visited, and one removed before the walk's position moves the position back, so nothing is skipped. Walks
+  // nest (a hook may activate or deactivate the object again), innermost first.
+  struct ListWalk {
+    size_t next = 0, end = 0;
+    ListWalk* outer = nullptr;
+  };
+  static void Erased(ListWalk* walks, size_t index);
+  static void Inserted(ListWalk* walks, size_t index);
+  struct WalkScope;
+  friend class Transform;
   // Non-template access to the hierarchy, so this header does not need Transform complete.
   size_t ChildObjectCount() const;
   GameObject* ChildObject(size_t index) const;
@@ -115,6 +129,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool destroyQueued_ = false;
+  ListWalk* componentWalks_ = nullptr;
+  ListWalk* childWalks_ = nullptr;
 };
 
 
@@ -125,17 +141,20 @@ GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
 
 template <class T, class F>
 void GameObject::VisitChildren(bool includeInactive, F&& f) const {
-  // Depth first, parent before children, siblings in order; returns early when f returns true.
-  std::vector<const GameObject*> stack{this};
-  while (!stack.empty()) {
-    const GameObject* go = stack.back();
-    stack.pop_back();
-    if (!includeInactive && !go->activeInHierarchy_) continue;
-    for (auto& c : go->components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive())
-        if (f(t)) return;
-    for (size_t i = go->ChildObjectCount(); i-- > 0;) stack.push_back(go->ChildObject(i));
-  }
+  // Depth first, parent before children, siblings in order; returns early when f returns true. On the call
+  // stack, so a look-up allocates nothing of its own.
+  VisitFrom<T>(this, includeInactive, f);
+}
+
+template <class T, class F>
+bool GameObject::VisitFrom(const GameObject* go, bool includeInactive, F& f) {
+  if (!includeInactive && !go->activeInHierarchy_) return false;
+  for (auto& c : go->components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive())
+      if (f(t)) return true;
+  for (size_t i = 0, n = go->ChildObjectCount(); i < n; ++i)
+    if (VisitFrom<T>(go->ChildObject(i), includeInactive, f)) return true;
+  return false;
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -70,7 +71,15 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
   };
   if (parent_) {
-    move(parent_->children_, this);
+    // As an erase and an insert for an activation walking the siblings.
+    auto& siblings = parent_->children_;
+    const auto from = std::find(siblings.begin(), siblings.end(), this);
+    if (from != siblings.end()) {
+      GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(from - siblings.begin()));
+      move(siblings, this);
+      GameObject::Inserted(parent_->gameObject()->childWalks_,
+                           static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin()));
+    }
     parent_->Changed();
   } else if (Scene* scene = gameObject()->scene()) {
     move(scene->roots_, gameObject());
@@ -80,7 +89,11 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::DetachFromParent() {
   GameObject* go = gameObject();
   if (parent_) {
-    std::erase(parent_->children_, this);
+    auto& siblings = parent_->children_;
+    if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) {
+      GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(it - siblings.begin()));
+      siblings.erase(it);
+    }
     parent_->Changed();
     parent_ = nullptr;
   } else if (go->scene()) {
@@ -171,7 +184,34 @@ void Transform::UpdateWorld() const {
     for (int i = 0; i < 3; ++i) worldAxes_[i] = local[i];
     worldPosition_ = localPosition_;
   }
+  static uint64_t stamps = 0;
+  worldStamp_ = ++stamps;
+  inverseValid_ = false;
   worldValid_ = true;
+}
+
+bool Transform::WorldToLocalMap(Vector3 (&axes)[3], Vector3& position) const {
+  UpdateWorld();
+  if (!inverseValid_) {
+    // The rows of the inverse are the cross products of the columns over the determinant.
+    const Vector3 r0 = Vector3::Cross(worldAxes_[1], worldAxes_[2]);
+    const Vector3 r1 = Vector3::Cross(worldAxes_[2], worldAxes_[0]);
+    const Vector3 r2 = Vector3::Cross(worldAxes_[0], worldAxes_[1]);
+    const float det = Vector3::Dot(worldAxes_[0], r0);
+    invertible_ = std::isfinite(det) && det != 0;
+    if (invertible_) {
+      const Vector3 a = r0 / det, b = r1 / det, c = r2 / det;
+      // As columns, so that applying it is the same product as ApplyAxes.
+      inverseAxes_[0] = {a.x, b.x, c.x};
+      inverseAxes_[1] = {a.y, b.y, c.y};
+      inverseAxes_[2] = {a.z, b.z, c.z};
+    }
+    inverseValid_ = true;
+  }
+  if (!invertible_) return false;
+  for (int i = 0; i < 3; ++i) axes[i] = inverseAxes_[i];
+  position = worldPosition_;
+  return true;
 }
 
 Vector3 Transform::ApplyAxes(Vector3 v) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,17 @@ class Transform : public Component {
 
   // Bumped on every change of this transform's local values; derived classes use it for caches.
   unsigned version() const { return version_; }
+  // Changes whenever the world placement is made again after a change of this transform or one above it, so
+  // a cache made from the placement can tell when it is stale. Never 0.
+  uint64_t worldStamp() const {
+    UpdateWorld();
+    return worldStamp_;
+  }
+  // The world-to-local map's linear part (columns x, y, z) and the world position it is taken from: local =
+  // axes · (world − position). The inverse of the cached world map, made once until the placement changes;
+  // false when the world map cannot be inverted (a zero scale). It differs from InverseTransformPoint only by
+  // float rounding: that one undoes the chain a level at a time.
+  bool WorldToLocalMap(Vector3 (&axes)[3], Vector3& position) const;
 
  protected:
   virtual void Changed() {
@@ -96,6 +108,11 @@ class Transform : public Component {
   // The world's rotation and scale as one linear map (columns x, y, z), composed down the hierarchy: a point is
   // taken to the world with one product instead of a walk up to the root.
   mutable Vector3 worldAxes_[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  mutable uint64_t worldStamp_ = 0;
+  // The inverse of worldAxes_, made on first use after each change.
+  mutable bool inverseValid_ = false;
+  mutable bool invertible_ = false;
+  mutable Vector3 inverseAxes_[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 };
 
 }  // namespace engine

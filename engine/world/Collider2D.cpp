@@ -56,8 +56,13 @@ bool InsidePaths(const std::vector<std::vector<Vector2>>& paths, Vector2 p) {
   return inside;
 }
 
-std::vector<Collider2D*>& Joined() {
-  static std::vector<Collider2D*> list;
+// In join order, with holes (null) where one left, closed up when the list is next read: leaving is O(1).
+struct JoinedList {
+  std::vector<Collider2D*> items;
+  size_t holes = 0;
+};
+JoinedList& Joined() {
+  static JoinedList list;
   return list;
 }
 uint64_t nextJoin = 1;
@@ -65,15 +70,36 @@ bool hitTriggers = true;
 void EnsureTriggerHook();
 }  // namespace
 
-const std::vector<Collider2D*>& Collider2D::Active() { return Joined(); }
+const std::vector<Collider2D*>& Collider2D::Active() {
+  JoinedList& joined = Joined();
+  if (joined.holes > 0) {
+    size_t kept = 0;
+    for (Collider2D* c : joined.items)
+      if (c) {
+        c->joinSlot_ = static_cast<int>(kept);
+        joined.items[kept++] = c;
+      }
+    joined.items.resize(kept);
+    joined.holes = 0;
+  }
+  return joined.items;
+}
 
 void Collider2D::OnEnable() {
   EnsureTriggerHook();
   joinOrder_ = nextJoin++;
-  Joined().push_back(this);
+  JoinedList& joined = Joined();
+  joinSlot_ = static_cast<int>(joined.items.size());
+  joined.items.push_back(this);
 }
 
-void Collider2D::OnDisable() { std::erase(Joined(), this); }
+void Collider2D::OnDisable() {
+  if (joinSlot_ < 0) return;
+  JoinedList& joined = Joined();
+  joined.items[static_cast<size_t>(joinSlot_)] = nullptr;
+  ++joined.holes;
+  joinSlot_ = -1;
+}
 
 bool Collider2D::ContainsWorld(Vector2 world) const {
   Transform* t = transform();
@@ -100,6 +126,19 @@ Bounds BoxCollider2D::bounds() const {
   b.Encapsulate(t->TransformPoint({o.x - h.x, o.y + h.y, 0}));
   b.Encapsulate(t->TransformPoint({o.x + h.x, o.y + h.y, 0}));
   return b;
+}
+
+// The square around the box's circumscribed circle at the largest scale: one point transformed instead of four,
+// and never smaller than the exact box under any rotation.
+Bounds BoxCollider2D::broadBounds() const {
+  const Transform* t = transform();
+  if (!t) return bounds();
+  const Vector2 o = offset();
+  const Vector3 centre = t->TransformPoint({o.x, o.y, 0});
+  const Vector3 scale = t->lossyScale();
+  const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const float side = std::sqrt(size_.x * size_.x + size_.y * size_.y) * largest;
+  return {centre, {side, side, 0}};
 }
 
 // --- Circle ---
@@ -269,13 +308,6 @@ bool Collider2D::Overlap(const ColliderShape2D& a, const ColliderShape2D& b) {
 
 namespace {
 
-struct Contact {
-  Ref<Collider2D> a, b;
-  uint64_t ka, kb;  // join orders, ka < kb: a collider that joins again is a new contact
-  bool operator<(const Contact& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
-  bool operator==(const Contact& o) const { return ka == o.ka && kb == o.kb; }
-};
-
 bool Joins(const Collider2D* c) {
   return c->enabled() && c->IsAlive() && c->gameObject() && c->gameObject()->activeInHierarchy();
 }
@@ -285,86 +317,277 @@ bool BoxesMeet(const Bounds& x, const Bounds& y) {
   return a0.x <= b1.x && b0.x <= a1.x && a0.y <= b1.y && b0.y <= a1.y;
 }
 
-void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool enter) {
-  Collider2D* s = self.Get();
-  Collider2D* o = other.Get();
-  if (!s || !o || !s->gameObject() || !s->gameObject()->activeInHierarchy()) return;
-  std::vector<Ref<Component>> receivers;
-  for (auto& c : s->gameObject()->components())
-    if (dynamic_cast<TriggerReceiver2D*>(c.get())) receivers.emplace_back(c.get());
-  for (auto& ref : receivers) {
-    auto* r = dynamic_cast<TriggerReceiver2D*>(ref.Get());
-    if (!r || !other.Get()) continue;
-    if (enter)
-      r->OnTriggerEnter2D(other.Get());
-    else
-      r->OnTriggerExit2D(other.Get());
-  }
+bool Finite(const Bounds& b) {
+  return std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.size.x) &&
+         std::isfinite(b.size.y);
 }
 
-// A box around the collider for the broad test, made once per step. A box collider's is the square around its
-// circumscribed circle at the largest scale: one point transformed instead of four, and never smaller than the
-// exact box under any rotation.
-Bounds BroadBounds(const Collider2D* c) {
-  const auto* box = dynamic_cast<const BoxCollider2D*>(c);
-  const Transform* t = c->transform();
-  if (!box || !t) return c->bounds();
-  const Vector2 o = box->offset();
-  const Vector3 centre = t->TransformPoint({o.x, o.y, 0});
-  const Vector3 scale = t->lossyScale();
-  const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  const Vector2 size = box->size();
-  const float side = std::sqrt(size.x * size.x + size.y * size.y) * largest;
-  return {centre, {side, side, 0}};
+bool SameBox(const Bounds& x, const Bounds& y) {
+  return x.center.x == y.center.x && x.center.y == y.center.y && x.size.x == y.size.x && x.size.y == y.size.y;
 }
+
+struct Contact {
+  Ref<Collider2D> a, b;
+  uint64_t ka, kb;  // join orders, ka < kb: a collider that joins again is a new contact
+  bool operator<(const Contact& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
+};
+
+// The contacts of the last step, by their pair of join orders: open addressing with linear probing, so finding,
+// adding and dropping one is O(1) and a steady scene allocates nothing.
+class ContactTable {
+ public:
+  // Marks the pair as seen in `stamp`; true when it is new (then it is added with its colliders).
+  bool Touch(Collider2D* a, Collider2D* b, uint64_t ka, uint64_t kb, uint32_t stamp) {
+    if ((count_ + tombs_ + 1) * 2 > slots_.size()) Rehash();
+    const size_t mask = slots_.size() - 1;
+    size_t free = SIZE_MAX;
+    for (size_t i = Hash(ka, kb) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.state == kFull && s.ka == ka && s.kb == kb) {
+        s.stamp = stamp;
+        return false;
+      }
+      if (s.state == kTomb && free == SIZE_MAX) free = i;
+      if (s.state == kEmpty) {
+        if (free == SIZE_MAX) free = i;
+        break;
+      }
+    }
+    Slot& s = slots_[free];
+    if (s.state == kTomb) --tombs_;
+    s = {Ref<Collider2D>(a), Ref<Collider2D>(b), ka, kb, stamp, kFull};
+    ++count_;
+    return true;
+  }
+  // Moves every pair not seen in `stamp` into `out`.
+  void TakeUnseen(uint32_t stamp, std::vector<Contact>& out) {
+    if (count_ == 0) return;
+    for (Slot& s : slots_)
+      if (s.state == kFull && s.stamp != stamp) {
+        out.push_back({std::move(s.a), std::move(s.b), s.ka, s.kb});
+        s.a.Reset();
+        s.b.Reset();
+        s.state = kTomb;
+        --count_;
+        ++tombs_;
+      }
+  }
+  size_t size() const { return count_; }
+
+ private:
+  enum : uint8_t { kEmpty, kFull, kTomb };
+  struct Slot {
+    Ref<Collider2D> a, b;
+    uint64_t ka = 0, kb = 0;
+    uint32_t stamp = 0;
+    uint8_t state = kEmpty;
+  };
+  static size_t Hash(uint64_t ka, uint64_t kb) {
+    uint64_t h = ka * 0x9E3779B97F4A7C15ull ^ (kb + 0x7F4A7C159E3779B9ull + (ka << 6) + (ka >> 2));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+  // Into `spare_` and back: the two tables keep their storage, so only growth past the largest size so far
+  // allocates.
+  void Rehash() {
+    size_t cap = 16;
+    while (cap < (count_ + 1) * 4) cap *= 2;
+    cap = std::max(cap, slots_.size());
+    spare_.resize(cap);
+    for (Slot& s : spare_) s.state = kEmpty;
+    const size_t mask = cap - 1;
+    for (Slot& s : slots_) {
+      if (s.state != kFull) continue;
+      size_t i = Hash(s.ka, s.kb) & mask;
+      while (spare_[i].state == kFull) i = (i + 1) & mask;
+      spare_[i] = std::move(s);
+    }
+    for (Slot& s : slots_) s = Slot{};
+    slots_.swap(spare_);
+    tombs_ = 0;
+  }
+
+  std::vector<Slot> slots_, spare_;
+  size_t count_ = 0, tombs_ = 0;
+};
+
+// The triggers put into square cells of the plane by their broad boxes, sorted by cell: a collider is tested
+// only against the triggers in the cells its own box covers (and against those too large or too far out for
+// cells). Rebuilt only when a trigger joins, leaves or moves.
+class TriggerCells {
+ public:
+  struct Trigger {
+    Collider2D* collider;
+    Bounds broad;
+  };
+
+  // True when the triggers (in order) and their boxes are those already filed.
+  bool Same(const std::vector<Trigger>& triggers) const {
+    if (triggers.size() != filed_.size()) return false;
+    for (size_t i = 0; i < triggers.size(); ++i)
+      if (triggers[i].collider != filed_[i].collider || triggers[i].collider->joinOrder() != joins_[i] ||
+          !SameBox(triggers[i].broad, filed_[i].broad))
+        return false;
+    return true;
+  }
+
+  void File(const std::vector<Trigger>& triggers) {
+    filed_ = triggers;
+    joins_.clear();
+    for (const Trigger& t : triggers) joins_.push_back(t.collider->joinOrder());
+    cells_.clear();
+    everywhere_.clear();
+    // The cell: the median of the triggers' larger sides, so a typical trigger covers a few cells.
+    sides_.clear();
+    for (const Trigger& t : triggers)
+      if (Finite(t.broad)) sides_.push_back(std::max(std::fabs(t.broad.size.x), std::fabs(t.broad.size.y)));
+    cell_ = 1;
+    if (!sides_.empty()) {
+      std::nth_element(sides_.begin(), sides_.begin() + static_cast<std::ptrdiff_t>(sides_.size() / 2), sides_.end());
+      cell_ = std::max(sides_[sides_.size() / 2], 1e-3f);
+    }
+    for (size_t i = 0; i < triggers.size(); ++i) {
+      int x0, y0, x1, y1;
+      if (!Span(triggers[i].broad, x0, y0, x1, y1) ||
+          static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerTrigger) {
+        everywhere_.push_back(static_cast<uint32_t>(i));
+        continue;
+      }
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) cells_.push_back({Key(x, y), static_cast<uint32_t>(i)});
+    }
+    std::sort(cells_.begin(), cells_.end());
+  }
+
+  // Calls `f(index)` once for every filed trigger whose cells meet `box` (every trigger when the box is too
+  // large or not finite). `mark` is a number not used for an earlier call.
+  template <class F>
+  void Near(const Bounds& box, uint64_t mark, F&& f) {
+    if (marks_.size() < filed_.size()) marks_.resize(filed_.size(), 0);
+    int x0, y0, x1, y1;
+    if (!Span(box, x0, y0, x1, y1) ||
+        static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(filed_.size()) + 4) {
+      for (size_t i = 0; i < filed_.size(); ++i) f(i);
+      return;
+    }
+    for (uint32_t i : everywhere_) f(i);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const uint64_t key = Key(x, y);
+        auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<uint64_t, uint32_t>{key, 0});
+        for (; it != cells_.end() && it->first == key; ++it) {
+          if (marks_[it->second] == mark) continue;
+          marks_[it->second] = mark;
+          f(it->second);
+        }
+      }
+  }
+
+  const std::vector<Trigger>& filed() const { return filed_; }
+
+ private:
+  static constexpr int64_t kMaxCellsPerTrigger = 256;
+  static constexpr float kFarCells = 1 << 20;
+  static uint64_t Key(int x, int y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  }
+  bool Span(const Bounds& b, int& x0, int& y0, int& x1, int& y1) const {
+    if (!Finite(b)) return false;
+    const Vector3 lo = b.min(), hi = b.max();
+    const float fx0 = std::floor(lo.x / cell_), fy0 = std::floor(lo.y / cell_);
+    const float fx1 = std::floor(hi.x / cell_), fy1 = std::floor(hi.y / cell_);
+    if (!(std::fabs(fx0) < kFarCells && std::fabs(fy0) < kFarCells && std::fabs(fx1) < kFarCells &&
+          std::fabs(fy1) < kFarCells))
+      return false;
+    x0 = static_cast<int>(std::min(fx0, fx1)), x1 = static_cast<int>(std::max(fx0, fx1));
+    y0 = static_cast<int>(std::min(fy0, fy1)), y1 = static_cast<int>(std::max(fy0, fy1));
+    return true;
+  }
+
+  std::vector<Trigger> filed_;
+  std::vector<uint64_t> joins_;
+  std::vector<std::pair<uint64_t, uint32_t>> cells_;  // (cell, trigger), sorted
+  std::vector<uint32_t> everywhere_;
+  std::vector<uint64_t> marks_;
+  std::vector<float> sides_;
+  float cell_ = 1;
+};
 
 struct TriggerState {
   struct Live {
     Collider2D* collider;
     Bounds broad;
   };
-  std::vector<Contact> contacts;  // sorted
   // Kept between steps, so that a steady frame allocates nothing.
   std::vector<Live> live;
-  std::vector<Contact> now, left, came;
-  ColliderShape2D triggerShape, otherShape;
+  std::vector<TriggerCells::Trigger> triggers;
+  TriggerCells cells;
+  // A trigger's world shape, made at most once a step.
+  std::vector<ColliderShape2D> triggerShapes;
+  std::vector<uint32_t> shapedIn;
+  ColliderShape2D otherShape;
+  ContactTable contacts;
+  std::vector<Contact> left, came;
+  std::vector<Ref<Component>> receivers;
+  uint32_t step = 0;
+  uint64_t query = 0;
+
+  void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool enter) {
+    Collider2D* s = self.Get();
+    Collider2D* o = other.Get();
+    if (!s || !o || !s->gameObject() || !s->gameObject()->activeInHierarchy()) return;
+    receivers.clear();
+    for (auto& c : s->gameObject()->components())
+      if (dynamic_cast<TriggerReceiver2D*>(c.get())) receivers.emplace_back(c.get());
+    // By index: the list is this step's own and is not refilled until the call returns.
+    for (size_t i = 0, n = receivers.size(); i < n; ++i) {
+      auto* r = dynamic_cast<TriggerReceiver2D*>(receivers[i].Get());
+      if (!r || !other.Get()) continue;
+      if (enter)
+        r->OnTriggerEnter2D(other.Get());
+      else
+        r->OnTriggerExit2D(other.Get());
+    }
+    receivers.clear();
+  }
 
   void Step() {
+    ++step;
     live.clear();
-    bool anyTrigger = false;
+    triggers.clear();
     for (Collider2D* c : Collider2D::Active())
       if (Joins(c)) {
-        live.push_back({c, {}});
-        anyTrigger = anyTrigger || c->isTrigger();
+        live.push_back({c, c->broadBounds()});
+        if (c->isTrigger()) triggers.push_back({c, live.back().broad});
       }
-    now.clear();
-    if (anyTrigger) {
-      for (Live& l : live) l.broad = BroadBounds(l.collider);
-      for (const Live& lt : live) {
-        Collider2D* t = lt.collider;
-        if (!t->isTrigger()) continue;
+    if (!triggers.empty()) {
+      if (!cells.Same(triggers)) cells.File(triggers);
+      if (triggerShapes.size() < triggers.size()) triggerShapes.resize(triggers.size());
+      shapedIn.assign(triggers.size(), 0);
+      for (const Live& lc : live) {
+        Collider2D* c = lc.collider;
         bool shaped = false;
-        for (const Live& lc : live) {
-          Collider2D* c = lc.collider;
-          if (c == t || (c->isTrigger() && c->joinOrder() < t->joinOrder())) continue;  // trigger pairs once
-          if (!BoxesMeet(lt.broad, lc.broad)) continue;
-          if (!shaped) t->FillWorldShape(triggerShape), shaped = true;
-          c->FillWorldShape(otherShape);
-          if (!Collider2D::Overlap(triggerShape, otherShape)) continue;
-          bool tFirst = t->joinOrder() < c->joinOrder();
-          now.push_back(tFirst ? Contact{Ref<Collider2D>(t), Ref<Collider2D>(c), t->joinOrder(), c->joinOrder()}
-                               : Contact{Ref<Collider2D>(c), Ref<Collider2D>(t), c->joinOrder(), t->joinOrder()});
-        }
+        cells.Near(lc.broad, ++query, [&](size_t i) {
+          const TriggerCells::Trigger& lt = triggers[i];
+          Collider2D* t = lt.collider;
+          if (c == t || (c->isTrigger() && c->joinOrder() < t->joinOrder())) return;  // trigger pairs once
+          if (!BoxesMeet(lt.broad, lc.broad)) return;
+          if (shapedIn[i] != step) t->FillWorldShape(triggerShapes[i]), shapedIn[i] = step;
+          if (!shaped) c->FillWorldShape(otherShape), shaped = true;
+          if (!Collider2D::Overlap(triggerShapes[i], otherShape)) return;
+          const bool tFirst = t->joinOrder() < c->joinOrder();
+          Collider2D* a = tFirst ? t : c;
+          Collider2D* b = tFirst ? c : t;
+          if (contacts.Touch(a, b, a->joinOrder(), b->joinOrder(), step))
+            came.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), a->joinOrder(), b->joinOrder()});
+        });
       }
-      std::sort(now.begin(), now.end());
-      now.erase(std::unique(now.begin(), now.end()), now.end());
     }
-    if (now.empty() && contacts.empty()) return;
-    left.clear();
-    came.clear();
-    std::set_difference(contacts.begin(), contacts.end(), now.begin(), now.end(), std::back_inserter(left));
-    std::set_difference(now.begin(), now.end(), contacts.begin(), contacts.end(), std::back_inserter(came));
-    contacts.swap(now);
+    contacts.TakeUnseen(step, left);
+    if (left.empty() && came.empty()) return;
+    std::sort(left.begin(), left.end());
+    std::sort(came.begin(), came.end());
     // Contacts a receiver starts or ends meanwhile are the next step's.
     for (const Contact& c : left) {
       Deliver(c.a, c.b, false);
@@ -374,6 +597,8 @@ struct TriggerState {
       Deliver(c.a, c.b, true);
       Deliver(c.b, c.a, true);
     }
+    left.clear();
+    came.clear();
   }
 };
 

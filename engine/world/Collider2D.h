@@ -56,6 +56,8 @@ class Collider2D : public Component {
   bool OverlapPoint(Vector2 world) const;
   // A box around the shape in the world.
   virtual Bounds bounds() const = 0;
+  // A box never smaller than bounds(), quicker to make: the trigger step's first test.
+  virtual Bounds broadBounds() const { return bounds(); }
   ColliderShape2D WorldShape() const {
     ColliderShape2D shape;
     FillWorldShape(shape);
@@ -82,6 +84,7 @@ class Collider2D : public Component {
   bool isTrigger_ = false;
   Vector2 offset_{};
   uint64_t joinOrder_ = 0;
+  int joinSlot_ = -1;  // in Active(), while joined
 };
 
 class BoxCollider2D : public Collider2D {
@@ -92,6 +95,7 @@ class BoxCollider2D : public Collider2D {
   Vector2 size() const { return size_; }
   void SetSize(Vector2 size) { size_ = size; }
   Bounds bounds() const override;
+  Bounds broadBounds() const override;
   void FillWorldShape(ColliderShape2D& out) const override;
 
  protected:

@@ -65,7 +65,36 @@ Vector3 Grid::WorldToLocal(Vector3 world) const {
 }
 
 Vector3 Grid::CellToWorld(Vector3Int cell) const { return LocalToWorld(CellToLocal(cell)); }
-Vector3Int Grid::WorldToCell(Vector3 world) const { return LocalToCell(WorldToLocal(world)); }
+bool Grid::RefreshWorldToCell() const {
+  const Transform* t = transform();
+  if (!t) return false;
+  const uint64_t stamp = t->worldStamp();
+  WorldToCellMap& m = toCell_;
+  if (m.stamp == stamp && m.layout == layout_ && m.size == cellSize_ && m.gap == cellGap_) return m.usable;
+  m.stamp = stamp;
+  m.layout = layout_;
+  m.size = cellSize_;
+  m.gap = cellGap_;
+  Vector3 inverse[3];
+  m.usable = t->WorldToLocalMap(inverse, m.origin);
+  if (!m.usable) return false;
+  // The layout's local-to-cell map is linear: its images of the unit axes are its columns.
+  Vector3 cellOf[3];
+  for (int i = 0; i < 3; ++i)
+    cellOf[i] = LocalToCellInterpolated(layout_, cellSize_, cellGap_,
+                                        {i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f});
+  // Composed: column i is the cell map applied to the inverse's column i.
+  for (int i = 0; i < 3; ++i)
+    m.axes[i] = cellOf[0] * inverse[i].x + cellOf[1] * inverse[i].y + cellOf[2] * inverse[i].z;
+  return true;
+}
+
+Vector3Int Grid::WorldToCell(Vector3 world) const {
+  if (!RefreshWorldToCell()) return LocalToCell(WorldToLocal(world));
+  const WorldToCellMap& m = toCell_;
+  const Vector3 d = world - m.origin;
+  return FloorCell(m.axes[0] * d.x + m.axes[1] * d.y + m.axes[2] * d.z);
+}
 Vector3 Grid::GetCellCenterWorld(Vector3Int cell) const { return LocalToWorld(GetCellCenterLocal(cell)); }
 
 }  // namespace engine

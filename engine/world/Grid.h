@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/assets/FieldsDecl.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -49,9 +51,23 @@ class Grid : public Component {
   static Vector3Int FloorCell(Vector3 cell);
 
  private:
+  // World point to fractional cell as one affine map (the transform's inverse and the layout's scaling
+  // composed), made again when the placement or the cell shape changes: a route look-up converts two points
+  // per call. False when the placement cannot be inverted (the conversion then walks the chain).
+  bool RefreshWorldToCell() const;
+
   Vector3 cellSize_{1, 1, 0};
   Vector3 cellGap_{0, 0, 0};
   CellLayout layout_ = CellLayout::Rectangle;
+  struct WorldToCellMap {
+    uint64_t stamp = 0;  // the transform's world stamp it was made from (0: never)
+    CellLayout layout = CellLayout::Rectangle;
+    Vector3 size{}, gap{};
+    bool usable = false;
+    Vector3 axes[3]{};  // columns
+    Vector3 origin{};
+  };
+  mutable WorldToCellMap toCell_;
 };
 
 }  // namespace engine

@@ -409,6 +409,63 @@ TEST_F(SyncAreaTest, AFigureMovedToAnotherParentIsHandedBackOnce) {
   EXPECT_TRUE(studentOptimizer->enabled());
 }
 
+// Two rooms whose areas overlap: a figure standing in both is driven by both but stepped once a frame, and each
+// hands it back when it is moved to another parent. A figure made, walked through both areas and destroyed
+// between two frames is never reported; one destroyed inside them leaves without a report.
+TEST_F(SyncAreaTest, AFigureInTwoAreasIsSteppedOnceAFrameAndHandedBackByBoth) {
+  engine::GameObject* hall = engine::GameObject::Create("Hall");
+  hall->transform()->SetPosition({22, 0, 0});
+  auto* hallOptimizer = hall->AddComponent<InGameAnimatorOptimizer>();
+  Figure(hall->transform(), {22, 1, 0}, "Bench");
+  auto* box = hall->AddComponent<engine::BoxCollider2D>();
+  box->SetSize({4, 4});
+  box->SetIsTrigger(true);
+  auto* hallSync = hall->AddComponent<InGameAnimatorOptimizerSync>();
+  hallSync->optimizer = hallOptimizer;
+  host.Step(4);
+
+  student->transform()->SetPosition({21, 0, 0});
+  host.Step(1);
+  ASSERT_EQ(sync->syncAnimators.size(), 1u);
+  ASSERT_EQ(hallSync->syncAnimators.size(), 1u);
+  host.Step(2);
+  const double start = engine::Time::time(), studentStart = AnimTime(studentFigure);
+  host.Step(60);
+  EXPECT_NEAR(AnimTime(studentFigure) - studentStart, engine::Time::time() - start, 0.022 + 0.017)
+      << "both areas step it, once a frame";
+
+  engine::GameObject* seat = engine::GameObject::Create("Seat");
+  student->transform()->SetParent(seat->transform());
+  EXPECT_TRUE(sync->syncAnimators.empty());
+  EXPECT_TRUE(hallSync->syncAnimators.empty());
+  EXPECT_TRUE(studentOptimizer->enabled());
+
+  // Through both areas and gone before the trigger step.
+  engine::GameObject* passer = engine::GameObject::Create("Passer");
+  passer->transform()->SetPosition({19, 0, 0});
+  passer->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
+  passer->AddComponent<InGameAnimatorOptimizer>();
+  passer->transform()->SetPosition({23, 0, 0});
+  engine::DestroyImmediate(passer);
+  host.Step(2);
+  EXPECT_TRUE(sync->syncAnimators.empty());
+  EXPECT_TRUE(hallSync->syncAnimators.empty());
+
+  // Inside both when destroyed: the areas go on stepping what is left, with no report for it.
+  engine::GameObject* visitor = engine::GameObject::Create("Visitor");
+  visitor->transform()->SetPosition({21, 0, 0});
+  visitor->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
+  visitor->AddComponent<InGameAnimatorOptimizer>();
+  Figure(visitor->transform(), {21, 0, 0}, "Coat");
+  host.Step(4);
+  ASSERT_EQ(sync->syncAnimators.size(), 1u);
+  ASSERT_EQ(hallSync->syncAnimators.size(), 1u);
+  engine::DestroyImmediate(visitor);
+  const double roomStart = AnimTime(roomFigure);
+  host.Step(30);
+  EXPECT_GT(AnimTime(roomFigure), roomStart) << "the room's own figures still step";
+}
+
 // A crowded map: 300 figures, two thirds out of the view, with optimizers and without, 10 s.
 TEST_F(AnimatorOptimizerTest, ThreeHundredFiguresKeepTheirAnimationTimeWithinOneBatchInterval) {
   OpenMode();

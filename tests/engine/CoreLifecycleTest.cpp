@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -263,4 +266,121 @@ TEST_F(LifecycleTest, ClosingTheCallListsHolesKeepsTheUpdateOrder) {
   for (const std::string& e : events)
     if (e.ends_with(".Update") || e.ends_with(".LateUpdate")) updates.push_back(e);
   EXPECT_EQ(updates, expected);
+}
+
+namespace {
+
+// A probe whose OnEnable or OnDisable changes the hierarchy being walked.
+class Meddler : public Behaviour {
+  ENGINE_TYPE(Meddler, Behaviour)
+ public:
+  std::string tag = "m";
+  std::function<void()> onEnable, onDisable;
+
+ protected:
+  void OnEnable() override {
+    events.push_back(tag + ".OnEnable");
+    if (auto f = std::exchange(onEnable, nullptr)) f();
+  }
+  void OnDisable() override {
+    events.push_back(tag + ".OnDisable");
+    if (auto f = std::exchange(onDisable, nullptr)) f();
+  }
+};
+
+Meddler* AddMeddler(GameObject* go, const std::string& tag) {
+  go->SetActive(false);
+  auto* m = go->AddComponent<Meddler>();
+  m->tag = tag;
+  go->SetActive(true);
+  return m;
+}
+
+// How often each tag saw the hook.
+int Count(const std::string& what) { return static_cast<int>(std::count(events.begin(), events.end(), what)); }
+
+}  // namespace
+
+// Activation walks each object's components and children in place while their hooks add, remove, reorder or
+// deactivate: every one still present is reached exactly once, parent before children, and none is skipped.
+TEST_F(LifecycleTest, ActivationWalksSurviveHooksChangingTheHierarchy) {
+  struct Case {
+    const char* name;
+    // Given the root, its three components a, b, c and its three children k1, k2, k3 (each with one meddler).
+    std::function<void(GameObject*, std::vector<Meddler*>&, std::vector<GameObject*>&)> meddle;
+    bool activate;  // the walk tested: activation (from inactive) or deactivation
+    std::vector<std::string> once;  // reached exactly once
+    std::vector<std::string> never;
+  };
+  const std::vector<Case> cases = {
+      {"a component destroyed by the one before it",
+       [](GameObject*, std::vector<Meddler*>& m, std::vector<GameObject*>&) { m[0]->onDisable = [b = m[1]] { DestroyImmediate(b); }; }, false,
+       {"a.OnDisable", "b.OnDisable", "c.OnDisable", "k1.OnDisable", "k2.OnDisable", "k3.OnDisable"}, {}},
+      {"a child destroyed by its elder sibling",
+       [](GameObject*, std::vector<Meddler*>&, std::vector<GameObject*>& k) {
+         k[0]->GetComponent<Meddler>()->onDisable = [k2 = k[1]] { DestroyImmediate(k2); };
+       },
+       false, {"k1.OnDisable", "k2.OnDisable", "k3.OnDisable", "c.OnDisable"}, {}},
+      {"the hierarchy deactivated from inside its own OnDisable",
+       [](GameObject* root, std::vector<Meddler*>& m, std::vector<GameObject*>&) { m[1]->onDisable = [root] { root->SetActive(false); }; }, false,
+       {"a.OnDisable", "b.OnDisable", "c.OnDisable", "k1.OnDisable", "k3.OnDisable"}, {}},
+      {"the hierarchy destroyed from inside its own OnDisable",
+       [](GameObject* root, std::vector<Meddler*>& m, std::vector<GameObject*>&) { m[1]->onDisable = [root] { DestroyImmediate(root); }; }, false,
+       {"a.OnDisable", "b.OnDisable", "c.OnDisable", "k1.OnDisable", "k2.OnDisable", "k3.OnDisable"}, {}},
+      {"the last child moved first by the first",
+       [](GameObject*, std::vector<Meddler*>&, std::vector<GameObject*>& k) {
+         k[0]->GetComponent<Meddler>()->onEnable = [k3 = k[2]] { k3->transform()->SetAsFirstSibling(); };
+       },
+       true, {"k1.OnEnable", "k2.OnEnable", "k3.OnEnable", "a.OnEnable"}, {}},
+      {"a component added by the first",
+       [](GameObject* root, std::vector<Meddler*>& m, std::vector<GameObject*>&) {
+         m[0]->onEnable = [root] { root->AddComponent<Meddler>()->tag = "late"; };
+       },
+       true, {"a.OnEnable", "b.OnEnable", "c.OnEnable", "k2.OnEnable"}, {}},
+      {"deactivated again by a child's OnEnable",
+       [](GameObject* root, std::vector<Meddler*>&, std::vector<GameObject*>& k) {
+         k[0]->GetComponent<Meddler>()->onEnable = [root] { root->SetActive(false); };
+       },
+       true, {"k1.OnEnable", "k1.OnDisable", "a.OnDisable"}, {"k2.OnEnable", "k3.OnEnable"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* root = GameObject::Create("root");
+    std::vector<Meddler*> own;
+    for (const char* t : {"a", "b", "c"}) own.push_back(AddMeddler(root, t));
+    std::vector<GameObject*> kids;
+    for (const char* t : {"k1", "k2", "k3"}) {
+      kids.push_back(GameObject::Create(t, root->transform()));
+      AddMeddler(kids.back(), t);
+    }
+    if (c.activate) root->SetActive(false);
+    events.clear();
+    c.meddle(root, own, kids);
+    root->SetActive(c.activate);
+    for (const std::string& e : c.once) EXPECT_EQ(Count(e), 1) << e;
+    for (const std::string& e : c.never) EXPECT_EQ(Count(e), 0) << e;
+    if (c.activate && std::string(c.name) == "a component added by the first") {
+      EXPECT_EQ(Count("m.OnEnable"), 1) << "the added one is enabled by its own addition, once";
+    }
+    DestroyImmediate(root);
+    // Nothing destroyed is left in the frame's call lists (the sanitizer build would see it called).
+    host.Step();
+    host.Step();
+  }
+}
+
+// A behaviour enabled before it has started keeps its place in the update order: one started earlier and
+// enabled again after it runs after it.
+TEST_F(LifecycleTest, UpdateOrderIsTheEnableOrderForStartedAndNewBehaviours) {
+  auto* old = AddProbeInactive(GameObject::Create("old"), "old");
+  host.Step();
+  old->SetEnabled(false);
+  AddProbeInactive(GameObject::Create("new"), "new");
+  old->SetEnabled(true);
+  events.clear();
+  host.Step();
+  std::vector<std::string> updates;
+  for (const std::string& e : events)
+    if (e.ends_with("Update")) updates.push_back(e);
+  EXPECT_EQ(updates, (std::vector<std::string>{"new.Update", "old.Update", "new.LateUpdate", "old.LateUpdate"}));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,4 +247,95 @@ TEST_F(SceneTest, AParentChangeIsNoticedByTheObjectAndEverythingBelowIt) {
   child->transform()->SetParent(b->transform());
   EXPECT_EQ(onMover->notices, 2);
   EXPECT_EQ(onChild->notices, 3);
+}
+
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+bool SameBits(Quaternion a, Quaternion b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+struct Local {
+  Vector3 position, euler, scale;
+};
+
+// A chain of new objects with these local values, read for the first time: nothing cached yet.
+Transform* FreshChain(const std::vector<Local>& chain) {
+  Transform* parent = nullptr;
+  for (const Local& l : chain) {
+    Transform* t = GameObject::Create("fresh", parent)->transform();
+    t->SetLocalPosition(l.position);
+    t->SetLocalEulerAngles(l.euler);
+    t->SetLocalScale(l.scale);
+    parent = t;
+  }
+  return parent;
+}
+
+// Every cached read of the leaf against the same reads of a fresh chain, bit for bit.
+void ExpectSameAsFresh(const Transform* leaf, const std::vector<Local>& chain, Vector3 probe) {
+  const Transform* fresh = FreshChain(chain);
+  EXPECT_TRUE(SameBits(leaf->position(), fresh->position()));
+  EXPECT_TRUE(SameBits(leaf->rotation(), fresh->rotation()));
+  EXPECT_TRUE(SameBits(leaf->lossyScale(), fresh->lossyScale()));
+  EXPECT_TRUE(SameBits(leaf->TransformPoint(probe), fresh->TransformPoint(probe)));
+  EXPECT_TRUE(SameBits(leaf->TransformVector(probe), fresh->TransformVector(probe)));
+  EXPECT_TRUE(SameBits(leaf->InverseTransformPoint(probe), fresh->InverseTransformPoint(probe)));
+  Vector3 axes[3], origin, freshAxes[3], freshOrigin;
+  ASSERT_TRUE(leaf->WorldToLocalMap(axes, origin));
+  ASSERT_TRUE(fresh->WorldToLocalMap(freshAxes, freshOrigin));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(axes[i], freshAxes[i]));
+  EXPECT_TRUE(SameBits(origin, freshOrigin));
+  // The one-product inverse undoes the world map up to rounding.
+  const Vector3 d = probe - origin;
+  const Vector3 local = axes[0] * d.x + axes[1] * d.y + axes[2] * d.z;
+  EXPECT_TRUE(Approximately(local, leaf->InverseTransformPoint(probe), 1e-3f));
+}
+
+}  // namespace
+
+// Cached world placement and its inverse are the arithmetic made afresh, bit for bit, however the chain changed
+// since the last read: a parent moved while its child's cached placement is read in the same frame included.
+TEST_F(SceneTest, CachedPlacementEqualsAFreshChainBitForBit) {
+  std::vector<Local> chain = {{{3, -2, 0.5f}, {0, 0, 30}, {2, 2, 1}},
+                              {{1.25f, 0.5f, 0}, {10, 20, 47}, {0.5f, 1.5f, 2}},
+                              {{-0.75f, 4, 1}, {0, 0, -115}, {1, 1, 1}}};
+  Transform* leaf = FreshChain(chain);
+  Transform* mid = leaf->parent();
+  Transform* root = mid->parent();
+  const Vector3 probe{0.3f, -7.1f, 2.2f};
+  ExpectSameAsFresh(leaf, chain, probe);
+
+  // Changes above, each followed by reads of the leaf (its cache must follow), then a read of the leaf between
+  // two moves of the root in one frame.
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"root moved", [&] { root->SetLocalPosition(chain[0].position = {-8, 1, 0}); }},
+      {"mid turned", [&] { mid->SetLocalEulerAngles(chain[1].euler = {0, 0, 200}); }},
+      {"root stretched", [&] { root->SetLocalScale(chain[0].scale = {1, 3, 1}); }},
+      {"leaf moved", [&] { leaf->SetLocalPosition(chain[2].position = {5, 5, 5}); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    (void)leaf->TransformPoint(probe);  // cached before the change
+    c.apply();
+    ExpectSameAsFresh(leaf, chain, probe);
+  }
+  const uint64_t before = leaf->worldStamp();
+  EXPECT_EQ(leaf->worldStamp(), before) << "unchanged, the cache stays";
+  root->SetLocalPosition(chain[0].position = {0, 0, 0});
+  EXPECT_NE(leaf->worldStamp(), before);
+  ExpectSameAsFresh(leaf, chain, probe);
+  root->SetLocalPosition(chain[0].position = {1, 1, 1});
+  ExpectSameAsFresh(leaf, chain, probe);
+
+  // A zero scale has no inverse map; the chain's own inverse still answers.
+  Vector3 axes[3], origin;
+  mid->SetLocalScale({0, 1, 1});
+  EXPECT_FALSE(leaf->WorldToLocalMap(axes, origin));
 }

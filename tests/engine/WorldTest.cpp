@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "engine/base/Random.h"
@@ -140,6 +144,45 @@ TEST_F(WorldTest, RectangularGridWithGapAndScale) {
   ExpectNear(grid->GetCellCenterWorld({2, 3, 0}), {7, 7, 0});
   EXPECT_EQ(grid->WorldToCell({7, 7, 0}), (Vector3Int{2, 3, 0}));
   EXPECT_EQ(grid->WorldToCell({-0.1f, 0, 0}), (Vector3Int{-1, 0, 0}));
+}
+
+// The grid converts world points to cells with one precomputed map: it finds the cells the transform chain's
+// own inverse finds, and follows a parent moved, turned or stretched and a new cell shape.
+TEST_F(WorldTest, GridWorldToCellFollowsItsPlacementAndShape) {
+  auto* parent = GameObject::Create("stage");
+  auto* go = GameObject::Create("grid", parent->transform());
+  go->transform()->SetLocalPosition({1.5f, -2, 0});
+  auto* grid = go->AddComponent<Grid>();
+  grid->SetCellLayout(CellLayout::Isometric);
+  grid->SetCellSize({1, 0.5f, 1});
+  Random rng(11);
+  auto agree = [&](const char* what) {
+    SCOPED_TRACE(what);
+    int checked = 0;
+    for (int i = 0; i < 300; ++i) {
+      const Vector3 p{rng.Range(-15.0f, 15.0f), rng.Range(-15.0f, 15.0f), 0};
+      const Vector3 cell = grid->LocalToCellInterpolated(grid->WorldToLocal(p));
+      // Points within rounding of a cell edge may go either way.
+      auto nearEdge = [](float c) { return std::fabs(c - std::round(c)) < 1e-3f; };
+      if (nearEdge(cell.x) || nearEdge(cell.y)) continue;
+      EXPECT_EQ(grid->WorldToCell(p), grid->LocalToCell(grid->WorldToLocal(p))) << p.x << "," << p.y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 250);
+  };
+  agree("placed");
+  parent->transform()->SetPosition({-4, 3, 0});
+  agree("parent moved");
+  parent->transform()->SetEulerAngles({0, 0, 33});
+  parent->transform()->SetLocalScale({1.5f, 0.75f, 1});
+  agree("parent turned and stretched");
+  grid->SetCellLayout(CellLayout::Rectangle);
+  grid->SetCellSize({0.7f, 1.3f, 0});
+  grid->SetCellGap({0.1f, 0.2f, 0});
+  agree("cells reshaped");
+  // Without an inverse (a zero scale) it walks the chain as before.
+  parent->transform()->SetLocalScale({0, 1, 1});
+  EXPECT_EQ(grid->WorldToCell({2, 2, 0}), grid->LocalToCell(grid->WorldToLocal({2, 2, 0})));
 }
 
 TEST_F(WorldTest, TilemapTilesPresenceAndBounds) {
@@ -415,4 +458,151 @@ TEST(WorldShapes, OverlapTests) {
   EXPECT_TRUE(Collider2D::Overlap(circleIn, box));
   EXPECT_TRUE(Collider2D::Overlap(circle, circleFar));
   EXPECT_FALSE(Collider2D::Overlap(circleIn, circleFar));
+}
+
+namespace {
+
+// Every trigger report in delivery order, as "self enter|exit other".
+std::vector<std::string> heard;
+
+struct Recorder : Behaviour, TriggerReceiver2D {
+  void OnTriggerEnter2D(Collider2D* other) override {
+    heard.push_back(gameObject()->name() + " enter " + other->gameObject()->name());
+  }
+  void OnTriggerExit2D(Collider2D* other) override {
+    heard.push_back(gameObject()->name() + " exit " + other->gameObject()->name());
+  }
+};
+
+// The trigger step without a broad phase: every trigger against every collider taking part, the same box test
+// and shapes, contacts kept by join order. It says which reports the step must make.
+struct BruteForceTriggers {
+  struct Pair {
+    Ref<Collider2D> a, b;
+    uint64_t ka, kb;
+    bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
+  };
+  std::vector<Pair> contacts;
+
+  static bool Joins(const Collider2D* c) {
+    return c->enabled() && c->IsAlive() && c->gameObject() && c->gameObject()->activeInHierarchy();
+  }
+  static bool BoxesMeet(const Bounds& x, const Bounds& y) {
+    Vector3 a0 = x.min(), a1 = x.max(), b0 = y.min(), b1 = y.max();
+    return a0.x <= b1.x && b0.x <= a1.x && a0.y <= b1.y && b0.y <= a1.y;
+  }
+  static void Say(std::vector<std::string>& out, const Ref<Collider2D>& self, const Ref<Collider2D>& other,
+                  const char* what) {
+    Collider2D* s = self.Get();
+    Collider2D* o = other.Get();
+    if (!s || !o || !s->gameObject()->activeInHierarchy() || !s->gameObject()->GetComponent<Recorder>()) return;
+    out.push_back(s->gameObject()->name() + " " + what + " " + o->gameObject()->name());
+  }
+
+  std::vector<std::string> Step() {
+    std::vector<Collider2D*> live;
+    for (Collider2D* c : Collider2D::Active())
+      if (Joins(c)) live.push_back(c);
+    std::vector<Pair> now;
+    for (Collider2D* t : live) {
+      if (!t->isTrigger()) continue;
+      for (Collider2D* c : live) {
+        if (c == t || (c->isTrigger() && c->joinOrder() < t->joinOrder())) continue;
+        if (!BoxesMeet(t->broadBounds(), c->broadBounds())) continue;
+        if (!Collider2D::Overlap(t->WorldShape(), c->WorldShape())) continue;
+        Collider2D* a = t->joinOrder() < c->joinOrder() ? t : c;
+        Collider2D* b = a == t ? c : t;
+        now.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), a->joinOrder(), b->joinOrder()});
+      }
+    }
+    std::sort(now.begin(), now.end());
+    std::vector<Pair> left, came;
+    std::set_difference(contacts.begin(), contacts.end(), now.begin(), now.end(), std::back_inserter(left));
+    std::set_difference(now.begin(), now.end(), contacts.begin(), contacts.end(), std::back_inserter(came));
+    contacts = now;
+    std::vector<std::string> out;
+    for (const Pair& p : left) Say(out, p.a, p.b, "exit"), Say(out, p.b, p.a, "exit");
+    for (const Pair& p : came) Say(out, p.a, p.b, "enter"), Say(out, p.b, p.a, "enter");
+    return out;
+  }
+};
+
+}  // namespace
+
+// The trigger step files the triggers by cell and tests each collider only against those near it: over a
+// randomised scene (shapes of every kind, turned and stretched; colliders walking, joining, leaving, switched
+// off, destroyed; triggers moved at run time and so filed again) it reports exactly what testing every pair
+// reports.
+TEST_F(WorldTest, TriggerReportsMatchTestingEveryPairOverARandomScene) {
+  heard.clear();
+  Random random(20261228);
+  auto spot = [&](float range) { return Vector3{random.Range(-range, range), random.Range(-range, range), 0}; };
+  int made = 0;
+  auto make = [&](bool trigger) {
+    auto* go = GameObject::Create((trigger ? "t" : "m") + std::to_string(made++));
+    go->transform()->SetPosition(spot(trigger ? 30.0f : 40.0f));
+    Collider2D* c = nullptr;
+    switch (random.Range(0, 3)) {
+      case 0:
+        c = go->AddComponent<BoxCollider2D>();
+        static_cast<BoxCollider2D*>(c)->SetSize({random.Range(0.2f, trigger ? 12.0f : 2.0f), random.Range(0.2f, 4.0f)});
+        break;
+      case 1:
+        c = go->AddComponent<CircleCollider2D>();
+        static_cast<CircleCollider2D*>(c)->SetRadius(random.Range(0.1f, trigger ? 6.0f : 1.0f));
+        break;
+      default: {
+        auto* p = go->AddComponent<PolygonCollider2D>();
+        const float r = random.Range(0.5f, trigger ? 8.0f : 1.5f);
+        p->SetPoints({{-r, -r}, {r, -r * 0.5f}, {0.3f * r, r}});
+        c = p;
+      }
+    }
+    c->SetOffset({random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)});
+    c->SetIsTrigger(trigger);
+    go->transform()->SetEulerAngles({0, 0, random.Range(0.0f, 360.0f)});
+    go->transform()->SetLocalScale({random.Range(0.5f, 2.0f), random.Range(0.5f, 2.0f), 1});
+    go->AddComponent<Recorder>();
+    return go;
+  };
+  std::vector<GameObject*> triggers, movers;
+  for (int i = 0; i < 14; ++i) triggers.push_back(make(true));
+  // One trigger over most of the map: too large for the cells, it is tested against everyone.
+  triggers.front()->GetComponent<Collider2D>()->SetOffset({0, 0});
+  triggers.front()->transform()->SetLocalScale({40, 40, 1});
+  for (int i = 0; i < 60; ++i) movers.push_back(make(false));
+  // A trigger on a walking figure too.
+  movers.push_back(make(true));
+
+  BruteForceTriggers reference;
+  int reports = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    for (GameObject* m : movers)
+      if (random.Value() < 0.7f) m->transform()->SetPosition(m->transform()->position() + spot(1.5f));
+    const int what = random.Range(0, 10);
+    GameObject* someMover = movers[static_cast<size_t>(random.Range(0, static_cast<int>(movers.size())))];
+    GameObject* someTrigger = triggers[static_cast<size_t>(random.Range(1, static_cast<int>(triggers.size())))];
+    if (what == 0) {
+      someTrigger->transform()->SetPosition(spot(30));  // filed again
+    } else if (what == 1) {
+      someTrigger->transform()->SetEulerAngles({0, 0, random.Range(0.0f, 360.0f)});
+    } else if (what == 2) {
+      auto* c = someMover->GetComponent<Collider2D>();
+      c->SetEnabled(!c->enabled());
+    } else if (what == 3) {
+      someMover->SetActive(!someMover->activeSelf());
+    } else if (what == 4) {
+      DestroyImmediate(someMover);
+      std::erase(movers, someMover);
+      movers.push_back(make(false));
+    } else if (what == 5) {
+      someTrigger->SetActive(!someTrigger->activeSelf());
+    }
+    const std::vector<std::string> expected = reference.Step();
+    heard.clear();
+    host.Step();
+    ASSERT_EQ(heard, expected) << "frame " << frame;
+    reports += static_cast<int>(expected.size());
+  }
+  EXPECT_GT(reports, 200) << "the scene keeps its colliders meeting and parting";
 }
