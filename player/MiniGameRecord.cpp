@@ -1,6 +1,7 @@
 #include "player/MiniGameRecord.h"
 
 #include "player/SaveRecordRules.h"
+#include "savedata/SaveBuffer.h"
 
 namespace Kestrune {
 
@@ -13,26 +14,26 @@ namespace {
 
 // A board as one IntArray per row, in row order; a row without cells stores no list.
 Offset<Vector<Offset<Data::IntArray>>> WriteRows(FlatBufferBuilder& fbb, const std::vector<IntArray>& rows) {
-  std::vector<Offset<Data::IntArray>> out;
+  Reused<Offset<Data::IntArray>> out;
   out.reserve(rows.size());
   for (const IntArray& row : rows) {
     const std::vector<int> none;
     const auto cells = ListOrNone(fbb, row.Value ? *row.Value : none);
-    out.push_back(Data::CreateIntArray(fbb, cells));
+    out.push_back(Data::NewestFirst(fbb, Data::CreateIntArray(fbb, cells)));
   }
   return VectorOrNone(fbb, out);
 }
 
 Offset<Vector<Offset<Data::BoolArray>>> WriteRows(FlatBufferBuilder& fbb, const std::vector<BoolArray>& rows) {
-  std::vector<Offset<Data::BoolArray>> out;
+  Reused<Offset<Data::BoolArray>> out;
   out.reserve(rows.size());
   for (const BoolArray& row : rows) {
     Offset<Vector<uint8_t>> cells;
     if (row.Value && !row.Value->empty()) {
-      const std::vector<uint8_t> flags(row.Value->begin(), row.Value->end());
-      cells = fbb.CreateVector(flags);
+      const auto& flags = *row.Value;
+      cells = ScalarVector<uint8_t>(fbb, flags.size(), [&flags](size_t i) { return flags[i] ? 1 : 0; });
     }
-    out.push_back(Data::CreateBoolArray(fbb, cells));
+    out.push_back(Data::NewestFirst(fbb, Data::CreateBoolArray(fbb, cells)));
   }
   return VectorOrNone(fbb, out);
 }
@@ -57,11 +58,12 @@ Offset<Data::MiniGameData> MiniGameRecord::Write(FlatBufferBuilder& fbb, const M
   const MiniGameData fresh;
   const MiniGameData& d = data ? *data : fresh;
 
-  std::vector<Offset<Data::MiniGameMissionData>> missions;
+  Reused<Offset<Data::MiniGameMissionData>> missions;
   for (const auto& m : d.Missiondatalist) {
     if (!m) continue;
     const auto value = WriteAmount(fbb, m->Value.Value());
-    missions.push_back(Data::CreateMiniGameMissionData(fbb, m->Order, m->Set, value, m->Isrewarded.Value()));
+    missions.push_back(
+        Data::NewestFirst(fbb, Data::CreateMiniGameMissionData(fbb, m->Order, m->Set, value, m->Isrewarded.Value())));
   }
   const auto missionOffset = VectorOrNone(fbb, missions);
 
@@ -85,8 +87,8 @@ Offset<Data::MiniGameData> MiniGameRecord::Write(FlatBufferBuilder& fbb, const M
   const auto luckyOffset = Data::CreateMiniGameLuckyBeedData(fbb, rewardedStep);
 
   const EndlessPackData& endless = d.Endlessdata ? *d.Endlessdata : *fresh.Endlessdata;
-  const auto endlessOffset = Data::CreateEndlessPackData(fbb, endless.Themeidx, endless.Step,
-                                                         endless.Resettime.Ticks(), endless.Point, endless.Pointstep);
+  const auto endlessOffset = Data::CreateEndlessPackData(fbb, endless.Themeidx, endless.Step, endless.Resettime.Ticks(),
+                                                         endless.Point, endless.Pointstep);
 
   return Data::CreateMiniGameData(fbb, d.Curtype, d.Ticket.Value(), d.Endtime.Ticks(), d.Missionendtime.Ticks(),
                                   d.Isdailyrewarded, missionOffset, d.Playcount.Value(), chestOffset, sortOffset,

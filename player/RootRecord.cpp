@@ -9,6 +9,7 @@
 #include "player/SaveRecordRules.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
+#include "savedata/SaveBuffer.h"
 #include "savedata/SaveText.h"
 #include "savedata/SaveValues.h"
 
@@ -20,6 +21,8 @@ using flatbuffers::FlatBufferBuilder;
 using flatbuffers::Offset;
 using SaveRecordRules::Fail;
 using SaveRecordRules::ReadTime;
+using SaveRecordRules::Reused;
+using SaveRecordRules::ScalarVector;
 using SaveRecordRules::VectorOrNone;
 
 // ---- Reading helpers: each returns false and names the field when the value breaks a load rule. ----
@@ -75,7 +78,9 @@ bool ReadRecordKey(const T* entry, const char* field, std::string& key, std::str
 // ---- Writing ------------------------------------------------------------------------------------------------
 
 void RootRecord::WriteAccountRecords(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
-  std::string ids;
+  // Kept for the next save (saves run on one thread).
+  thread_local std::string ids;
+  ids.clear();
   for (int i = 0; i < user.BuyInappIds.Count(); ++i) {
     if (i > 0) ids += ';';
     ids += user.BuyInappIds[i];
@@ -85,63 +90,66 @@ void RootRecord::WriteAccountRecords(FlatBufferBuilder& fbb, const UserDataSyste
   out.optiondata = Data::CreateOptionData(fbb, fbb.CreateString(EnumToString(user.Language)), user.Bgm, user.Effect,
                                           user.SlowGraphic, user.Vib);
 
-  std::vector<Offset<Data::RecordCount>> counts;
+  Reused<Offset<Data::RecordCount>> counts;
   for (const auto& [key, count] : user.RecordCount)
-    counts.push_back(Data::CreateRecordCount(fbb, fbb.CreateString(key), count));
+    counts.push_back(Data::NewestFirst(fbb, Data::CreateRecordCount(fbb, fbb.CreateString(key), count)));
   out.recordcount = VectorOrNone(fbb, counts);
 
-  std::vector<Offset<Data::ItemData>> items;
+  Reused<Offset<Data::ItemData>> items;
   for (const auto& item : user.ItemData)
-    if (item) items.push_back(Data::CreateItemData(fbb, item->ItemIdx, item->ItemCount()));
+    if (item) items.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, item->ItemIdx, item->ItemCount())));
   out.itemdatas = VectorOrNone(fbb, items);
 
-  std::vector<Offset<Data::RecordValue>> values;
+  Reused<Offset<Data::RecordValue>> values;
   for (const auto& [key, value] : user.RecordValue)
-    values.push_back(Data::CreateRecordValue(fbb, fbb.CreateString(key), value));
+    values.push_back(Data::NewestFirst(fbb, Data::CreateRecordValue(fbb, fbb.CreateString(key), value)));
   out.recordvalue = VectorOrNone(fbb, values);
 
-  std::vector<Offset<Data::RecordTime>> times;
+  Reused<Offset<Data::RecordTime>> times;
   for (const auto& [key, time] : user.RecordTime)
-    times.push_back(Data::CreateRecordTime(fbb, fbb.CreateString(key), time.Ticks()));
+    times.push_back(Data::NewestFirst(fbb, Data::CreateRecordTime(fbb, fbb.CreateString(key), time.Ticks())));
   out.recordtime = VectorOrNone(fbb, times);
 }
 
 void RootRecord::WriteCollections(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
   const UserDataMain& main = *user.mainData;
-  std::vector<Offset<Data::RewardData>> rewards;
+  Reused<Offset<Data::RewardData>> rewards;
   engine::DateTime refresh;
   if (main.MagicTreeData) {
     refresh = main.MagicTreeData->refreshTime;
     for (const Config::RewardInfo& reward : main.MagicTreeData->rewardList)
-      rewards.push_back(
-          Data::CreateRewardData(fbb, reward.type, reward.idx, Data::WriteAmount(fbb, reward.value.ToString())));
+      rewards.push_back(Data::NewestFirst(
+          fbb, Data::CreateRewardData(fbb, reward.type, reward.idx, SaveRecordRules::WriteAmount(fbb, reward.value))));
   }
-  out.magictreedata = Data::CreateMagicTreeData(fbb, refresh.Ticks(), fbb.CreateVector(rewards));
+  out.magictreedata = Data::CreateMagicTreeData(fbb, refresh.Ticks(), fbb.CreateVector(rewards.Items()));
 
-  std::vector<Offset<Data::DailyAdsData>> ads;
+  Reused<Offset<Data::DailyAdsData>> ads;
   for (const auto& [key, counter] : user.DailyAdsDict) {
     if (!counter) continue;
-    ads.push_back(Data::CreateDailyAdsData(fbb, static_cast<int32_t>(key), counter->maxCount,
-                                           counter->curCount.Value(), counter->dir, counter->nextTime.Ticks(),
-                                           counter->coolTime, counter->freeCount.Value(), counter->maxFreeCount));
+    ads.push_back(Data::NewestFirst(
+        fbb, Data::CreateDailyAdsData(fbb, static_cast<int32_t>(key), counter->maxCount, counter->curCount.Value(),
+                                      counter->dir, counter->nextTime.Ticks(), counter->coolTime,
+                                      counter->freeCount.Value(), counter->maxFreeCount)));
   }
   out.dailyadsdata = VectorOrNone(fbb, ads);
 
-  std::vector<Offset<Data::ManagerData>> managers;
+  Reused<Offset<Data::ManagerData>> managers;
   for (const auto& manager : main.ManagerList)
     if (manager)
-      managers.push_back(Data::CreateManagerData(fbb, manager->idx, manager->level.Value(), manager->count.Value()));
+      managers.push_back(Data::NewestFirst(
+          fbb, Data::CreateManagerData(fbb, manager->idx, manager->level.Value(), manager->count.Value())));
   out.managerlist = VectorOrNone(fbb, managers);
 
-  std::vector<Offset<Data::MagicStoneAbilityData>> abilities;
+  Reused<Offset<Data::MagicStoneAbilityData>> abilities;
   for (const auto& [idx, ability] : user.MagicStoneAbilityList)
     if (ability)
-      abilities.push_back(Data::CreateMagicStoneAbilityData(fbb, idx, ability->level.Value(), ability->ischecked));
+      abilities.push_back(Data::NewestFirst(
+          fbb, Data::CreateMagicStoneAbilityData(fbb, idx, ability->level.Value(), ability->ischecked)));
   out.magicstoneability = VectorOrNone(fbb, abilities);
 
-  std::vector<Offset<Data::ItemData>> boxes;
+  Reused<Offset<Data::ItemData>> boxes;
   for (const auto& box : user.BoxData)
-    if (box) boxes.push_back(Data::CreateItemData(fbb, box->ItemIdx, box->ItemCount()));
+    if (box) boxes.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, box->ItemIdx, box->ItemCount())));
   out.boxdatas = VectorOrNone(fbb, boxes);
 }
 
@@ -152,22 +160,25 @@ void RootRecord::WriteProgress(FlatBufferBuilder& fbb, const UserDataSystem& use
   out.piggybank = Data::CreatePiggyBankData(fbb, piggy.levelProp.Value(), piggy.saveGemProp.Value(),
                                             fbb.CreateVector(piggy.rewardList));
 
-  std::vector<Offset<Data::OneTimeEventSaveData>> events;
+  Reused<Offset<Data::OneTimeEventSaveData>> events;
   for (const auto& event : user.OneTimeEvents) {
     if (!event) continue;
-    std::vector<uint8_t> steps(event->GetStepReward.begin(), event->GetStepReward.end());
-    events.push_back(Data::CreateOneTimeEventSaveData(
-        fbb, event->Idx, event->Level.Value(), event->Point.Value(), fbb.CreateVector(steps), event->SavePoint.Value(),
-        event->isFirstOpen, event->enterCount, event->EndDate.Ticks(), event->TableDataIndex, event->ManagerIndex));
+    const auto& flags = event->GetStepReward;
+    const auto steps = ScalarVector<uint8_t>(fbb, flags.size(), [&flags](size_t i) { return flags[i] ? 1 : 0; });
+    events.push_back(Data::NewestFirst(
+        fbb, Data::CreateOneTimeEventSaveData(fbb, event->Idx, event->Level.Value(), event->Point.Value(), steps,
+                                              event->SavePoint.Value(), event->isFirstOpen, event->enterCount,
+                                              event->EndDate.Ticks(), event->TableDataIndex, event->ManagerIndex)));
   }
   out.onetimeevents = VectorOrNone(fbb, events);
   out.segmentid = fbb.CreateString(user.UserSegmentID);
 
-  std::vector<Offset<Data::LegendManagerAbilityData>> legends;
+  Reused<Offset<Data::LegendManagerAbilityData>> legends;
   for (const auto& [stat, ability] : main.LegendManagerAbilityDict)
     if (ability)
-      legends.push_back(Data::CreateLegendManagerAbilityData(fbb, static_cast<int32_t>(stat), ability->count.Value(),
-                                                             ability->resetTime.Ticks(), ability->isAuto.Value()));
+      legends.push_back(Data::NewestFirst(
+          fbb, Data::CreateLegendManagerAbilityData(fbb, static_cast<int32_t>(stat), ability->count.Value(),
+                                                    ability->resetTime.Ticks(), ability->isAuto.Value())));
   out.legendmanagerabilitydata = VectorOrNone(fbb, legends);
 }
 
@@ -280,16 +291,15 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   const Data::MagicTreeData* tree = root.magictreedata();
   if (!tree) return fail("magictreedata: absent");
   r.magicTree = std::make_shared<MagicTreeData>();
-  if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error))
-    return std::nullopt;
+  if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error)) return std::nullopt;
   // The tree always offers three rewards: a shorter stored list leaves empty offers, a longer one is cut.
   const auto rewards = Data::Elements(tree->rewardlist());
   for (uint32_t i = 0; i < rewards.size(); ++i) {
-    const auto value = Data::ReadAmount(rewards[i]->value());
-    if (!value) return fail("magictreedata.rewardlist: value absent or not decimal");
+    engine::BigInteger value;
+    if (!SaveRecordRules::ReadRequiredAmount(rewards[i]->value(), "magictreedata.rewardlist.value", value, error))
+      return std::nullopt;
     if (i < r.magicTree->rewardList.size())
-      r.magicTree->rewardList[i] =
-          Config::RewardInfo(rewards[i]->type(), rewards[i]->idx(), *engine::BigInteger::TryParse(*value));
+      r.magicTree->rewardList[i] = Config::RewardInfo(rewards[i]->type(), rewards[i]->idx(), std::move(value));
   }
 
   for (const Data::DailyAdsData* entry : Data::Elements(root.dailyadsdata())) {
@@ -399,12 +409,12 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   user.FirstLoginTime = firstLoginTime;
   user.WeeklyResetTime = weeklyResetTime;
   user.UserSegmentType = segmentType;
-  if (segmentId) user.UserSegmentID = *segmentId;
+  if (segmentId) user.UserSegmentID = std::move(*segmentId);
   // 7.
   user.ItemData.Clear();
-  for (auto& item : items) user.ItemData.Add(item);
+  for (auto& item : items) user.ItemData.Add(std::move(item));
   user.BoxData.Clear();
-  for (auto& box : boxes) user.BoxData.Add(box);
+  for (auto& box : boxes) user.BoxData.Add(std::move(box));
   // 8.
   user.RecordValue = std::move(recordValue);
   user.RecordTime = std::move(recordTime);

@@ -28,26 +28,80 @@ inline bool ReadTime(int64_t ticks, const char* field, engine::DateTime& out, st
 }
 
 // An amount that must be present and decimal text.
+// An amount that must be present and decimal text. Parsed straight from the buffer, with no canonical copy in
+// between: the parse takes the same text (leading zeros too) to the same value.
 inline bool ReadRequiredAmount(const flatbuffers::String* field, const char* name, engine::BigInteger& out,
                                std::string& error) {
-  const std::optional<std::string> text = Data::ReadAmount(field);
-  if (!text) return Fail(error, std::string(name) + ": absent or not decimal");
-  out = *engine::BigInteger::TryParse(*text);
+  std::optional<engine::BigInteger> value = field ? engine::BigInteger::TryParse(field->string_view()) : std::nullopt;
+  if (!value) return Fail(error, std::string(name) + ": absent or not decimal");
+  out = std::move(*value);
   return true;
 }
 
 // An amount whose absence reads as 0; text that is present must still be decimal.
 inline bool ReadAmountOrZero(const flatbuffers::String* field, const char* name, engine::BigInteger& out,
                              std::string& error) {
-  const std::optional<std::string> text = Data::ReadAmountOrZero(field);
-  if (!text) return Fail(error, std::string(name) + ": not decimal");
-  out = *engine::BigInteger::TryParse(*text);
+  if (!field) {
+    out = engine::BigInteger();
+    return true;
+  }
+  std::optional<engine::BigInteger> value = engine::BigInteger::TryParse(field->string_view());
+  if (!value) return Fail(error, std::string(name) + ": not decimal");
+  out = std::move(*value);
   return true;
 }
 
+// A big integer's text is already the canonical decimal form, so it goes to the buffer as it is.
 inline flatbuffers::Offset<flatbuffers::String> WriteAmount(flatbuffers::FlatBufferBuilder& fbb,
                                                             const engine::BigInteger& value) {
-  return Data::WriteAmount(fbb, value.ToString());
+  return fbb.CreateString(value.ToString());
+}
+
+// A list gathered for one vector of the save, whose storage is kept for the next save: it takes a vector from
+// its element type's pool and gives it back, emptied, when it goes. Saves run on one thread; two lists of one
+// type that are alive at once take two vectors.
+template <class E>
+class Reused {
+ public:
+  Reused() {
+    std::vector<std::vector<E>>& pool = Pool();
+    if (!pool.empty()) {
+      items_ = std::move(pool.back());
+      pool.pop_back();
+    }
+  }
+  ~Reused() {
+    items_.clear();
+    try {
+      Pool().push_back(std::move(items_));
+    } catch (...) {  // the storage is simply not kept
+    }
+  }
+  Reused(const Reused&) = delete;
+  Reused& operator=(const Reused&) = delete;
+
+  void push_back(E item) { items_.push_back(std::move(item)); }
+  void reserve(size_t count) { items_.reserve(count); }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const std::vector<E>& Items() const { return items_; }
+
+ private:
+  static std::vector<std::vector<E>>& Pool() {
+    thread_local std::vector<std::vector<E>> pool;
+    return pool;
+  }
+  std::vector<E> items_;
+};
+
+// A scalar vector of `count` elements, element i being `value(i)`, written straight into the builder with no
+// list in between; the same bytes as CreateVector of those values.
+template <class T, class Value>
+flatbuffers::Offset<flatbuffers::Vector<T>> ScalarVector(flatbuffers::FlatBufferBuilder& fbb, size_t count,
+                                                         Value value) {
+  fbb.StartVector(count, sizeof(T));
+  for (size_t i = count; i-- > 0;) fbb.PushElement(static_cast<T>(value(i)));
+  return flatbuffers::Offset<flatbuffers::Vector<T>>(fbb.EndVector(count));
 }
 
 // A vector of tables, left out when it has no element.
@@ -56,6 +110,12 @@ flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<T>>> VectorOrNone(
     flatbuffers::FlatBufferBuilder& fbb, const std::vector<flatbuffers::Offset<T>>& items) {
   if (items.empty()) return 0;
   return fbb.CreateVector(items);
+}
+
+template <class T>
+flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<T>>> VectorOrNone(
+    flatbuffers::FlatBufferBuilder& fbb, const Reused<flatbuffers::Offset<T>>& items) {
+  return VectorOrNone(fbb, items.Items());
 }
 
 // A scalar vector, left out when it has no element.

@@ -2,6 +2,7 @@
 
 #include "player/SaveRecordRules.h"
 #include "player/UserDataSeasonal.h"
+#include "savedata/SaveBuffer.h"
 
 namespace Kestrune {
 
@@ -14,9 +15,10 @@ namespace {
 // Marks are stored as items: the theme in Itemidx, the step in Itemcount.
 Offset<flatbuffers::Vector<Offset<Data::ItemData>>> WriteMarks(FlatBufferBuilder& fbb,
                                                                const std::vector<engine::Vector2Int>& marks) {
-  std::vector<Offset<Data::ItemData>> items;
+  Reused<Offset<Data::ItemData>> items;
   items.reserve(marks.size());
-  for (const engine::Vector2Int& mark : marks) items.push_back(Data::CreateItemData(fbb, mark.x, mark.y));
+  for (const engine::Vector2Int& mark : marks)
+    items.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, mark.x, mark.y)));
   return VectorOrNone(fbb, items);
 }
 
@@ -27,28 +29,29 @@ std::vector<engine::Vector2Int> ReadMarks(const flatbuffers::Vector<Offset<Data:
 }
 
 Offset<Data::SeasonalStageData> WriteStage(FlatBufferBuilder& fbb, const SeasonalStageData& stage) {
-  std::vector<Offset<Data::SeasonalFacilityData>> facilities;
+  Reused<Offset<Data::SeasonalFacilityData>> facilities;
   for (const auto& f : stage.facilityData)
     if (f)
-      facilities.push_back(Data::CreateSeasonalFacilityData(fbb, f->idx, f->isOpen.Value(), f->levelProp.Value(),
-                                                            f->upgradeProp.Value(), f->cardProp.Value(),
-                                                            f->isAuto.Value()));
+      facilities.push_back(Data::NewestFirst(
+          fbb, Data::CreateSeasonalFacilityData(fbb, f->idx, f->isOpen.Value(), f->levelProp.Value(),
+                                                f->upgradeProp.Value(), f->cardProp.Value(), f->isAuto.Value())));
   const auto facilityOffset = VectorOrNone(fbb, facilities);
 
-  std::vector<Offset<Data::SeasonalMissionData>> missions;
+  Reused<Offset<Data::SeasonalMissionData>> missions;
   for (const auto& m : stage.missionData) {
     if (!m) continue;
     const auto countText = WriteAmount(fbb, m->saveValue.Value());
     // A type of -1 (none) differs from the schema's 0, so it is stored.
-    missions.push_back(
-        Data::CreateSeasonalMissionData(fbb, m->index.Value(), countText, m->type, m->startTime.Ticks()));
+    missions.push_back(Data::NewestFirst(
+        fbb, Data::CreateSeasonalMissionData(fbb, m->index.Value(), countText, m->type, m->startTime.Ticks())));
   }
   const auto missionOffset = VectorOrNone(fbb, missions);
 
-  std::vector<Offset<Data::ManagerData>> managers;
+  Reused<Offset<Data::ManagerData>> managers;
   for (const auto& manager : stage.managerList)
     if (manager)
-      managers.push_back(Data::CreateManagerData(fbb, manager->idx, manager->level.Value(), manager->count.Value()));
+      managers.push_back(Data::NewestFirst(
+          fbb, Data::CreateManagerData(fbb, manager->idx, manager->level.Value(), manager->count.Value())));
   const auto managerOffset = VectorOrNone(fbb, managers);
 
   Offset<Data::SeasonalElixirSupplyData> elixirOffset;

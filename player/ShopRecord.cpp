@@ -3,6 +3,7 @@
 #include "core/tables/Tables.h"
 #include "player/SaveRecordRules.h"
 #include "player/ShopData.h"
+#include "savedata/SaveBuffer.h"
 
 namespace Kestrune {
 
@@ -14,24 +15,29 @@ Offset<Data::ShopData> ShopRecord::Write(FlatBufferBuilder& fbb, const ShopData*
   const ShopData fresh;
   const ShopData& s = shop ? *shop : fresh;
 
-  std::vector<Offset<Data::PackageData>> active;
+  Reused<Offset<Data::PackageData>> active;
   for (const auto& package : s.ActivePackages)
-    if (package) active.push_back(Data::CreatePackageData(fbb, package->Index, package->StartTime.Ticks()));
+    if (package)
+      active.push_back(
+          Data::NewestFirst(fbb, Data::CreatePackageData(fbb, package->Index, package->StartTime.Ticks())));
   const auto activeOffset = VectorOrNone(fbb, active);
   const auto purchaseOffset = fbb.CreateVector(s.PurchasePackages.Items());
 
-  std::vector<Offset<Data::ManagerPackageData>> managers;
+  Reused<Offset<Data::ManagerPackageData>> managers;
   for (const auto& package : s.ManagerPackages)
     if (package)
-      managers.push_back(Data::CreateManagerPackageData(fbb, package->mIdx, package->endTime.Ticks(),
-                                                        package->cardCount, package->potionCount, package->curLevel));
+      managers.push_back(Data::NewestFirst(
+          fbb, Data::CreateManagerPackageData(fbb, package->mIdx, package->endTime.Ticks(), package->cardCount,
+                                              package->potionCount, package->curLevel)));
   const auto managerOffset = VectorOrNone(fbb, managers);
 
   // Written under the dictionary key, which the load keys them by again: a save can never hold the same index
   // twice, which would make the whole file fail to load.
-  std::vector<Offset<Data::StepPackageData>> steps;
+  Reused<Offset<Data::StepPackageData>> steps;
   for (const auto& [key, step] : s.stepPackData)
-    if (step) steps.push_back(Data::CreateStepPackageData(fbb, key, step->Step, step->ResetTime.Ticks()));
+    if (step)
+      steps.push_back(
+          Data::NewestFirst(fbb, Data::CreateStepPackageData(fbb, key, step->Step, step->ResetTime.Ticks())));
   const auto stepOffset = VectorOrNone(fbb, steps);
 
   Offset<Data::AttendancePackageData> attendanceOffset;
@@ -52,6 +58,8 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
   out.reset();
   if (!record) return true;
   ShopRecord r;
+  r.activePackages.reserve(Data::Elements(record->activepackages()).size());
+  r.managerPackages.reserve(Data::Elements(record->managerpackages()).size());
   for (const Data::PackageData* package : Data::Elements(record->activepackages())) {
     if (!Data::IsValidTicks(package->starttime()))
       return Fail(error, "shopdata.activepackages.starttime: ticks out of range");

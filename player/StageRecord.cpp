@@ -15,6 +15,7 @@
 #include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "player/SaveRecordRules.h"
+#include "savedata/SaveBuffer.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune {
@@ -29,6 +30,8 @@ using SaveRecordRules::Fail;
 using SaveRecordRules::ListOrNone;
 using SaveRecordRules::ReadRequiredAmount;
 using SaveRecordRules::ReadTime;
+using SaveRecordRules::Reused;
+using SaveRecordRules::ScalarVector;
 using SaveRecordRules::VectorOrNone;
 using SaveRecordRules::WriteAmount;
 
@@ -39,26 +42,27 @@ constexpr size_t kMarketingCounts = 2;  // one per marketing kind
 
 // ---- Writing ----------------------------------------------------------------------------------------------
 
-std::vector<int> LevelValues(const std::vector<Level>& levels) {
-  std::vector<int> values;
-  for (const Level& level : levels) values.push_back(level ? level->Value() : 0);
-  return values;
+Offset<Vector<int32_t>> LevelValues(FlatBufferBuilder& fbb, const std::vector<Level>& levels) {
+  return ScalarVector<int32_t>(fbb, levels.size(), [&levels](size_t i) { return levels[i] ? levels[i]->Value() : 0; });
 }
 
-std::vector<int> SlotValues(const FacilityData* facility) {
-  if (!facility) return {1};  // as a new record: one slot at level 1
-  std::vector<int> values;
-  for (const FacilityData::SlotLevel& slot : facility->slotLevelProp) values.push_back(slot ? slot->Value() : 0);
-  return values;
+Offset<Vector<int32_t>> SlotValues(FlatBufferBuilder& fbb, const FacilityData* facility) {
+  if (!facility)
+    return ScalarVector<int32_t>(fbb, 1, [](size_t) { return 1; });  // as a new record: one slot at level 1
+  const auto& slots = facility->slotLevelProp;
+  return ScalarVector<int32_t>(fbb, static_cast<size_t>(slots.Count()), [&slots](size_t i) {
+    const FacilityData::SlotLevel& slot = slots[static_cast<int>(i)];
+    return slot ? slot->Value() : 0;
+  });
 }
 
 // A room's furniture: (row, level) per object, always written.
 template <class Object, class Create>
 auto ObjectVector(FlatBufferBuilder& fbb, const std::vector<std::shared_ptr<Object>>& objects, Create create) {
-  std::vector<decltype(create(fbb, 0, 0))> items;
+  Reused<decltype(create(fbb, 0, 0))> items;
   for (const auto& object : objects)
-    if (object) items.push_back(create(fbb, object->Index, object->Level.Value()));
-  return fbb.CreateVector(items);
+    if (object) items.push_back(Data::NewestFirst(fbb, create(fbb, object->Index, object->Level.Value())));
+  return fbb.CreateVector(items.Items());
 }
 
 Offset<Data::MissionData> WriteMission(FlatBufferBuilder& fbb, const MissionData& mission) {
@@ -75,11 +79,13 @@ Offset<Data::StudentData> WriteStudent(FlatBufferBuilder& fbb, const SaveStudent
 
 Offset<Vector<Offset<Data::StudentData>>> WriteStudents(FlatBufferBuilder& fbb, const StageData& stage,
                                                         int curStageIdx) {
-  std::vector<Offset<Data::StudentData>> students;
+  Reused<Offset<Data::StudentData>> students;
   if (auto live = StageRecord::LiveStudents(stage, curStageIdx)) {
-    for (const InGameStudent* student : *live) students.push_back(WriteStudent(fbb, StageRecord::Snapshot(*student)));
+    for (const InGameStudent* student : *live)
+      students.push_back(Data::NewestFirst(fbb, WriteStudent(fbb, StageRecord::Snapshot(*student))));
   } else {
-    for (const SaveStudentData& saved : stage.SaveStudentList) students.push_back(WriteStudent(fbb, saved));
+    for (const SaveStudentData& saved : stage.SaveStudentList)
+      students.push_back(Data::NewestFirst(fbb, WriteStudent(fbb, saved)));
   }
   return VectorOrNone(fbb, students);
 }
@@ -106,7 +112,8 @@ template <class Object>
 std::vector<std::shared_ptr<Object>> ReadObjects(const auto* stored) {
   std::vector<std::shared_ptr<Object>> objects;
   objects.reserve(Data::Elements(stored).size());
-  for (const auto* entry : Data::Elements(stored)) objects.push_back(std::make_shared<Object>(entry->idx(), entry->level()));
+  for (const auto* entry : Data::Elements(stored))
+    objects.push_back(std::make_shared<Object>(entry->idx(), entry->level()));
   return objects;
 }
 
@@ -203,100 +210,109 @@ int StageRecord::FeedbackLimit() {
 // ---- Writing ----------------------------------------------------------------------------------------------
 
 Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageData& stage, int curStageIdx) {
-  const auto admission = Data::CreateRoomAdmissionData(fbb, fbb.CreateVector(SlotValues(stage.AdmissionData.get())));
+  const auto admission = Data::CreateRoomAdmissionData(fbb, SlotValues(fbb, stage.AdmissionData.get()));
 
-  std::vector<Offset<Data::RoomClassData>> classes;
+  Reused<Offset<Data::RoomClassData>> classes;
   for (const auto& room : stage.ClassDataList) {
     if (!room) continue;
-    const auto levels = fbb.CreateVector(LevelValues(room->levelProp));
-    classes.push_back(Data::CreateRoomClassData(fbb, room->idx, levels, room->isOpen.Value(), room->symbolLevel.Value()));
+    const auto levels = LevelValues(fbb, room->levelProp);
+    classes.push_back(Data::NewestFirst(
+        fbb, Data::CreateRoomClassData(fbb, room->idx, levels, room->isOpen.Value(), room->symbolLevel.Value())));
   }
   const auto classList = VectorOrNone(fbb, classes);
 
-  const auto sortingHat =
-      Data::CreateRoomSortingHatData(fbb, fbb.CreateVector(SlotValues(stage.SortingHatData.get())));
+  const auto sortingHat = Data::CreateRoomSortingHatData(fbb, SlotValues(fbb, stage.SortingHatData.get()));
 
-  std::vector<Offset<Data::RoomPromoteData>> promotes;
+  Reused<Offset<Data::RoomPromoteData>> promotes;
   for (const auto& room : stage.PromoteDataList) {
     if (!room) continue;
-    const auto levels = fbb.CreateVector(LevelValues(room->levelProp));
-    promotes.push_back(Data::CreateRoomPromoteData(fbb, room->idx, levels));
+    const auto levels = LevelValues(fbb, room->levelProp);
+    promotes.push_back(Data::NewestFirst(fbb, Data::CreateRoomPromoteData(fbb, room->idx, levels)));
   }
   const auto promoteList = VectorOrNone(fbb, promotes);
 
   const auto students = WriteStudents(fbb, stage, curStageIdx);
 
-  std::vector<Offset<Data::SupervisorData>> supervisors;
+  Reused<Offset<Data::SupervisorData>> supervisors;
   for (const auto& supervisor : stage.SupervisorDataList)
-    if (supervisor) supervisors.push_back(Data::CreateSupervisorData(fbb, supervisor->idx, supervisor->level.Value()));
+    if (supervisor)
+      supervisors.push_back(
+          Data::NewestFirst(fbb, Data::CreateSupervisorData(fbb, supervisor->idx, supervisor->level.Value())));
   const auto supervisorList = VectorOrNone(fbb, supervisors);
 
-  std::vector<Offset<Data::HouseData>> houses;
+  Reused<Offset<Data::HouseData>> houses;
   for (const auto& house : stage.HouseDataList) {
     if (!house) continue;
     const auto objects = ObjectVector(fbb, house->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
       return Data::CreateHouseObjectData(b, idx, level);
     });
-    std::vector<uint8_t> free;
-    for (const auto& bed : house->vacancy) free.push_back(bed && bed->Value() ? 1 : 0);
-    const auto vacancy = fbb.CreateVector(free);
-    houses.push_back(Data::CreateHouseData(fbb, house->idx, objects, house->bed.Value(), house->timeLevel.Value(),
-                                           house->isOpen.Value(), vacancy));
+    const auto& beds = house->vacancy;
+    const auto vacancy = ScalarVector<uint8_t>(fbb, static_cast<size_t>(beds.Count()), [&beds](size_t i) {
+      const auto& bed = beds[static_cast<int>(i)];
+      return bed && bed->Value() ? 1 : 0;
+    });
+    houses.push_back(
+        Data::NewestFirst(fbb, Data::CreateHouseData(fbb, house->idx, objects, house->bed.Value(),
+                                                     house->timeLevel.Value(), house->isOpen.Value(), vacancy)));
   }
   const auto houseList = VectorOrNone(fbb, houses);
 
   const Kestrune::MarketingData freshMarketing;
   const Kestrune::MarketingData& marketing = stage.MarketingData ? *stage.MarketingData : freshMarketing;
   const auto marketingRecord =
-      Data::CreateMarketingData(fbb, fbb.CreateVector(LevelValues(marketing.countList)), marketing.endTime.Ticks(),
+      Data::CreateMarketingData(fbb, LevelValues(fbb, marketing.countList), marketing.endTime.Ticks(),
                                 marketing.applyIndex, marketing.nextResetTime.Ticks());
 
-  std::vector<Offset<Data::SaveFeedBackData>> feedback;
+  Reused<Offset<Data::SaveFeedBackData>> feedback;
   if (stage.FeedBackData) {
     const int limit = FeedbackLimit();
     for (const SaveFeedBackData& entry : stage.FeedBackData->saveFeedList) {
       if (static_cast<int>(feedback.size()) >= limit) break;
-      feedback.push_back(
-          Data::CreateSaveFeedBackData(fbb, entry.type, entry.mentIdx, entry.targetIdx, entry.grade, entry.colorIdx));
+      feedback.push_back(Data::NewestFirst(
+          fbb,
+          Data::CreateSaveFeedBackData(fbb, entry.type, entry.mentIdx, entry.targetIdx, entry.grade, entry.colorIdx)));
     }
   }
   const auto feedbackEntries = VectorOrNone(fbb, feedback);
   const auto feedbackRecord = Data::CreateFeedBackData(fbb, feedbackEntries);
 
-  std::vector<Offset<Data::RoomCafeteriaData>> cafeterias;
+  Reused<Offset<Data::RoomCafeteriaData>> cafeterias;
   for (const auto& room : stage.CafeteriaDataList) {
     if (!room) continue;
     const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
       return Data::CreateCafeteriaObjectData(b, idx, level);
     });
-    cafeterias.push_back(Data::CreateRoomCafeteriaData(fbb, room->idx, objects, room->tablelevel.Value(),
-                                                       room->timeLevel.Value(), room->isOpen.Value()));
+    cafeterias.push_back(
+        Data::NewestFirst(fbb, Data::CreateRoomCafeteriaData(fbb, room->idx, objects, room->tablelevel.Value(),
+                                                             room->timeLevel.Value(), room->isOpen.Value())));
   }
   const auto cafeteriaList = VectorOrNone(fbb, cafeterias);
 
   const Kestrune::SuddenEventData freshEvent;
   const Kestrune::SuddenEventData& event = stage.SuddenEventData ? *stage.SuddenEventData : freshEvent;
-  std::vector<Offset<Data::RewardData>> rewards;
+  Reused<Offset<Data::RewardData>> rewards;
   for (const Config::RewardInfo& reward : event.rewardList)
-    rewards.push_back(Data::CreateRewardData(fbb, reward.type, reward.idx, WriteAmount(fbb, reward.value)));
+    rewards.push_back(
+        Data::NewestFirst(fbb, Data::CreateRewardData(fbb, reward.type, reward.idx, WriteAmount(fbb, reward.value))));
   const auto rewardList = VectorOrNone(fbb, rewards);
-  const auto eventRecord =
-      Data::CreateSuddenEventData(fbb, event.isActive, event.lastIndex, event.isAccept, event.remainTime, event.index,
-                                  rewardList, event.getRewardTime, event.targetFameMin, event.targetFameMax, event.rank);
+  const auto eventRecord = Data::CreateSuddenEventData(fbb, event.isActive, event.lastIndex, event.isAccept,
+                                                       event.remainTime, event.index, rewardList, event.getRewardTime,
+                                                       event.targetFameMin, event.targetFameMax, event.rank);
 
-  std::vector<Offset<Data::MissionData>> missions;
+  Reused<Offset<Data::MissionData>> missions;
   for (const auto& mission : stage.MissionDataList)
-    if (mission) missions.push_back(WriteMission(fbb, *mission));
+    if (mission) missions.push_back(Data::NewestFirst(fbb, WriteMission(fbb, *mission)));
   const auto missionList = VectorOrNone(fbb, missions);
 
-  std::vector<Offset<Data::RoomLibraryData>> libraries;
+  Reused<Offset<Data::RoomLibraryData>> libraries;
   for (const auto& room : stage.LibraryDataList) {
     if (!room) continue;
     const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
       return Data::CreateLibraryObjectData(b, idx, level);
     });
-    libraries.push_back(Data::CreateRoomLibraryData(fbb, room->idx, objects, room->seatlevel.Value(),
-                                                    room->timeLevel.Value(), room->isOpen.Value()));
+    libraries.push_back(
+        Data::NewestFirst(fbb, Data::CreateRoomLibraryData(fbb, room->idx, objects, room->seatlevel.Value(),
+                                                           room->timeLevel.Value(), room->isOpen.Value())));
   }
   const auto libraryList = VectorOrNone(fbb, libraries);
 
@@ -307,26 +323,27 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   const auto passRecord = Data::CreatePassData(fbb, pass.stage, -1, -1, pass.isPremium, pass.normalRewardedRank,
                                                pass.premiumRewardedRank, 0, adsViewRanks, -1);
 
-  std::vector<Offset<Data::RoomStoreData>> stores;
+  Reused<Offset<Data::RoomStoreData>> stores;
   for (const auto& room : stage.StoreDataList) {
     if (!room) continue;
     const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
       return Data::CreateStoreObjectData(b, idx, level);
     });
     const auto takings = WriteAmount(fbb, room->money.Value());
-    stores.push_back(Data::CreateRoomStoreData(fbb, room->idx, objects, room->payLevel.Value(), room->viewLevel.Value(),
-                                               room->isOpen.Value(), takings));
+    stores.push_back(
+        Data::NewestFirst(fbb, Data::CreateRoomStoreData(fbb, room->idx, objects, room->payLevel.Value(),
+                                                         room->viewLevel.Value(), room->isOpen.Value(), takings)));
   }
   const auto storeList = VectorOrNone(fbb, stores);
 
   const MissionData freshMission;
   const auto contentMission = WriteMission(fbb, stage.contentMissionData ? *stage.contentMissionData : freshMission);
 
-  std::vector<Offset<Data::StudentLevelData>> levels;
+  Reused<Offset<Data::StudentLevelData>> levels;
   for (const auto& [idx, level] : stage.StudentDataDict) {
     if (!level) continue;
     const auto rewardLevels = ListOrNone(fbb, level->rewardList.Items());
-    levels.push_back(Data::CreateStudentLevelData(fbb, idx, level->exp.Value(), rewardLevels));
+    levels.push_back(Data::NewestFirst(fbb, Data::CreateStudentLevelData(fbb, idx, level->exp.Value(), rewardLevels)));
   }
   const auto levelList = VectorOrNone(fbb, levels);
 
@@ -374,6 +391,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
   stage->FamePoint.SetValue(record->fame());
   stage->CreateFirstStudent = record->createfirststudent();
 
+  stage->ClassDataList.reserve(Data::Elements(record->roomclassdata()).size());
   for (const Data::RoomClassData* entry : Data::Elements(record->roomclassdata())) {
     auto room = std::make_shared<ClassData>();
     room->idx = entry->idx();
@@ -387,6 +405,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
       !ReadFacility(record->roomsortinghatdata(), "stagedatalist.roomsortinghatdata", *stage->SortingHatData, error))
     return nullptr;
 
+  stage->PromoteDataList.reserve(Data::Elements(record->roompromotedata()).size());
   for (const Data::RoomPromoteData* entry : Data::Elements(record->roompromotedata())) {
     auto room = std::make_shared<PromoteData>();
     room->idx = entry->idx();
@@ -396,6 +415,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   ReadStudents(record->savestudentdata(), stage->SaveStudentList);
 
+  stage->SupervisorDataList.reserve(Data::Elements(record->supervisordata()).size());
   for (const Data::SupervisorData* entry : Data::Elements(record->supervisordata())) {
     auto supervisor = std::make_shared<SupervisorData>();
     supervisor->idx = entry->idx();
@@ -403,6 +423,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     stage->SupervisorDataList.push_back(std::move(supervisor));
   }
 
+  stage->HouseDataList.reserve(Data::Elements(record->housedata()).size());
   for (const Data::HouseData* entry : Data::Elements(record->housedata())) {
     auto house = std::make_shared<HouseData>();
     house->idx = entry->idx();
@@ -410,8 +431,12 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     house->bed.SetValue(entry->bed());
     house->timeLevel.SetValue(entry->timelevel());
     house->isOpen.SetValue(entry->isopen());
-    for (bool free : Data::ReadFlags(entry->vacancy()))
-      house->vacancy.Add(std::make_shared<engine::ObservableValue<bool>>(free));
+    // A new holder has no listener yet: its lists are filled whole rather than told element by element.
+    const auto beds = Data::Elements(entry->vacancy());
+    std::vector<std::shared_ptr<engine::ObservableValue<bool>>> vacancy;
+    vacancy.reserve(beds.size());
+    for (uint8_t free : beds) vacancy.push_back(std::make_shared<engine::ObservableValue<bool>>(free != 0));
+    house->vacancy = engine::ObservableList<std::shared_ptr<engine::ObservableValue<bool>>>(std::move(vacancy));
     stage->HouseDataList.push_back(std::move(house));
   }
 
@@ -420,6 +445,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
   if (const Data::MarketingData* entry = record->marketingdata()) {
     Kestrune::MarketingData& marketing = *stage->MarketingData;
     marketing.countList.clear();
+    marketing.countList.reserve(std::max<size_t>(Data::Elements(entry->countlist()).size(), kMarketingCounts));
     for (int32_t count : Data::Elements(entry->countlist()))
       marketing.countList.push_back(std::make_shared<engine::ObservableValue<int>>(count));
     while (marketing.countList.size() < kMarketingCounts)
@@ -434,13 +460,16 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     // The counts stay unset and are counted from the entries on first use.
     const auto saved = Data::Elements(entry->savedata());
     const uint32_t take = std::min<uint32_t>(saved.size(), static_cast<uint32_t>(FeedbackLimit()));
+    std::vector<SaveFeedBackData> feed;
+    feed.reserve(take);
     for (uint32_t i = 0; i < take; ++i) {
       const Data::SaveFeedBackData* f = saved[i];
-      stage->FeedBackData->saveFeedList.Add(
-          SaveFeedBackData{f->type(), f->mentidx(), f->targetidx(), f->grade(), f->coloridx()});
+      feed.push_back(SaveFeedBackData{f->type(), f->mentidx(), f->targetidx(), f->grade(), f->coloridx()});
     }
+    stage->FeedBackData->saveFeedList = engine::ObservableList<SaveFeedBackData>(std::move(feed));
   }
 
+  stage->CafeteriaDataList.reserve(Data::Elements(record->roomcafeteriadata()).size());
   for (const Data::RoomCafeteriaData* entry : Data::Elements(record->roomcafeteriadata())) {
     auto room = std::make_shared<CafeteriaData>();
     room->idx = entry->idx();
@@ -458,9 +487,11 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     event.isAccept = entry->isaccept();
     event.remainTime = entry->remaintime();
     event.index = entry->index();
+    event.rewardList.reserve(Data::Elements(entry->rewardlist()).size());
     for (const Data::RewardData* reward : Data::Elements(entry->rewardlist())) {
       engine::BigInteger value;
-      if (!ReadRequiredAmount(reward->value(), "stagedatalist.suddeneventdata.rewardlist", value, error)) return nullptr;
+      if (!ReadRequiredAmount(reward->value(), "stagedatalist.suddeneventdata.rewardlist", value, error))
+        return nullptr;
       event.rewardList.emplace_back(reward->type(), reward->idx(), value);
     }
     event.getRewardTime = entry->getrewardtime();
@@ -469,6 +500,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     event.rank = entry->rank();
   }
 
+  stage->MissionDataList.reserve(Data::Elements(record->missiondata()).size());
   for (const Data::MissionData* entry : Data::Elements(record->missiondata())) {
     auto mission = std::make_shared<MissionData>();
     if (!ReadMission(*entry, "stagedatalist.missiondata", *mission, error)) return nullptr;
@@ -483,13 +515,14 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     auto level = std::make_shared<StudentLevelData>();
     level->idx = entry->idx();
     level->exp.SetValue(entry->exp());
-    for (int32_t rewarded : Data::Elements(entry->rewardlist())) level->rewardList.Add(rewarded);
+    level->rewardList = engine::ObservableList<int>(Data::ReadList(entry->rewardlist()));
     if (!stage->StudentDataDict.Add(level->idx, level)) {
       Fail(error, "stagedatalist.studentleveldata: duplicate idx");
       return nullptr;
     }
   }
 
+  stage->LibraryDataList.reserve(Data::Elements(record->roomlibrarydata()).size());
   for (const Data::RoomLibraryData* entry : Data::Elements(record->roomlibrarydata())) {
     auto room = std::make_shared<LibraryData>();
     room->idx = entry->idx();
@@ -510,6 +543,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     pass.adsViewRankList = Data::ReadList(entry->adsviewranklist());
   }
 
+  stage->StoreDataList.reserve(Data::Elements(record->roomstoredata()).size());
   for (const Data::RoomStoreData* entry : Data::Elements(record->roomstoredata())) {
     auto room = std::make_shared<StoreData>();
     room->idx = entry->idx();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "player/SaveRecordRules.h"
+#include "savedata/SaveBuffer.h"
 
 namespace Kestrune {
 
@@ -11,12 +12,13 @@ using namespace SaveRecordRules;
 
 flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>> TrophyRecord::Write(
     flatbuffers::FlatBufferBuilder& fbb, const Trophies& trophies) {
-  std::vector<flatbuffers::Offset<Data::TrophyData>> entries;
+  Reused<flatbuffers::Offset<Data::TrophyData>> entries;
   for (const auto& [idx, trophy] : trophies) {
     if (!trophy) continue;
     const auto value = WriteAmount(fbb, trophy->Achievevalue.Value());
     // Stored under the key the load files it under again.
-    entries.push_back(Data::CreateTrophyData(fbb, idx, trophy->Level.Value(), value, trophy->Ischecked));
+    entries.push_back(
+        Data::NewestFirst(fbb, Data::CreateTrophyData(fbb, idx, trophy->Level.Value(), value, trophy->Ischecked)));
   }
   return VectorOrNone(fbb, entries);
 }

@@ -63,6 +63,18 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
   return true;
 }
 
+// The save builder, kept from one save to the next on the thread that saves (the main thread), so that a save
+// like the last one grows no memory; with the size to make room for: the last save's, or the file loaded.
+struct KeptBuilder {
+  flatbuffers::FlatBufferBuilder fbb = Data::NewSaveBuilder();
+  size_t lastSize = 0;
+};
+
+KeptBuilder& SaveBuilder() {
+  thread_local KeptBuilder kept;
+  return kept;
+}
+
 std::optional<int64_t> ParseTicks(const std::string& text) {
   int64_t ticks = 0;
   const char* end = text.data() + text.size();
@@ -112,16 +124,20 @@ void UserDataSystem::Update(float unscaledDeltaTime) {
 }
 
 void UserDataSystem::Save(bool Immediately) {
-  if (Immediately) SaveFile();
-  else RequestDeferredSave();
+  if (Immediately)
+    SaveFile();
+  else
+    RequestDeferredSave();
 }
 
 std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
-  flatbuffers::FlatBufferBuilder fbb = Data::NewSaveBuilder();
+  KeptBuilder& kept = SaveBuilder();
+  flatbuffers::FlatBufferBuilder& fbb = kept.fbb;
+  // Room for the last save and a little growth, the vtables' scratch list included.
+  Data::StartSave(fbb, kept.lastSize + kept.lastSize / 8 + 1024);
   RootRecord::Offsets offsets;
   RootRecord::WriteAccountRecords(fbb, *this, offsets);
-  if (mainData->StageData)
-    offsets.stagedatalist = StageRecord::Write(fbb, *mainData->StageData, mainData->CurStageIdx);
+  if (mainData->StageData) offsets.stagedatalist = StageRecord::Write(fbb, *mainData->StageData, mainData->CurStageIdx);
   RootRecord::WriteCollections(fbb, *this, offsets);
   offsets.shopdata = ShopRecord::Write(fbb, ShopData.get());
   RootRecord::WriteProgress(fbb, *this, offsets);
@@ -134,7 +150,9 @@ std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
   for (auto& add : queued)
     if (add) add(root);
   RootRecord::AddRootFields(root, *this, offsets);
-  return Data::FinishSave(fbb, root.Finish());
+  std::vector<uint8_t> bytes = Data::FinishSave(fbb, root.Finish());
+  kept.lastSize = bytes.size();
+  return bytes;
 }
 
 SaveResult UserDataSystem::SaveFile() {
@@ -224,6 +242,7 @@ bool UserDataSystem::LoadBuffer(std::vector<uint8_t> bytes, bool replaceModeRoot
     return false;
   }
   // Every record passed: from here on the holders change.
+  SaveBuilder().lastSize = bytes.size();
   flatBufferBytes_ = std::move(bytes);
   flatBufferUserData = Data::GetUserData(flatBufferBytes_.data());
   record->ApplyTo(*this, replaceModeRoots);

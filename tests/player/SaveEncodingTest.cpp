@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "player/LargePlayer.h"
+#include "player/PlayerDataWorld.h"
+#include "player/RootRecord.h"
+#include "player/SaveFolder.h"
+#include "player/StageRecordFixtures.h"
+#include "savedata/SaveBuffer.h"
+
+namespace Kestrune {
+namespace {
+
+using playertest::SaveFolder;
+
+// A second player loaded from the folder's "Master.dat".
+struct Reloaded {
+  Reloaded() : loaded(user.Load() == LoadResult::SaveFile) {}
+  UserDataSystem user;
+  bool loaded;
+};
+
+// The saves of one game in a row, each made by the builder kept from the save before: a first launch, the
+// large player, then one room changed. Every file verifies, loads back to the same holders, and is byte for
+// byte what a player loaded from it saves.
+TEST(SaveEncoding, SavesInARowWriteWhatAFreshBuilderWritesAndLoadBack) {
+  engine::Log::SetConsoleEnabled(false);
+  playertest::PlayerDataWorld world;
+  playertest::FeedbackCount feedbackCount(playertest::kLargePlayerFeedback);
+  SaveFolder folder;
+  UserDataSystem u;
+
+  auto check = [](const std::vector<uint8_t>& bytes, const UserDataSystem& from, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(Data::ReadUserData(bytes));
+    Reloaded back;
+    ASSERT_TRUE(back.loaded);
+    EXPECT_EQ(playertest::LargePlayerShape(back.user), playertest::LargePlayerShape(from));
+    EXPECT_EQ(back.user.BuildSaveBuffer(), bytes);
+  };
+
+  ASSERT_EQ(u.SaveFile(), SaveResult::Written);
+  const std::vector<uint8_t> firstLaunch = SaveFolder::Read(folder.Master());
+  check(firstLaunch, u, "first launch");
+
+  playertest::PopulateLargePlayer(u, world.tables);
+  ASSERT_EQ(u.SaveFile(), SaveResult::Written);
+  const std::vector<uint8_t> large = SaveFolder::Read(folder.Master());
+  EXPECT_GT(large.size(), firstLaunch.size());
+  check(large, u, "large player");
+
+  // One room's level changes: only that value differs in what loads back.
+  ClassData& room = *u.mainData->StageData->ClassDataList[4];
+  room.levelProp[1]->SetValue(room.levelProp[1]->Value() + 5);
+  ASSERT_EQ(u.SaveFile(), SaveResult::Written);
+  const std::vector<uint8_t> oneRoom = SaveFolder::Read(folder.Master());
+  EXPECT_EQ(oneRoom.size(), large.size());
+  EXPECT_NE(oneRoom, large);
+  {
+    SCOPED_TRACE("one room changed");
+    Reloaded back;
+    ASSERT_TRUE(back.loaded);
+    const auto& rooms = back.user.mainData->StageData->ClassDataList;
+    ASSERT_EQ(rooms.size(), u.mainData->StageData->ClassDataList.size());
+    for (size_t i = 0; i < rooms.size(); ++i)
+      EXPECT_EQ(playertest::ValuesOf(rooms[i]->levelProp),
+                playertest::ValuesOf(u.mainData->StageData->ClassDataList[i]->levelProp))
+          << "room " << i;
+    EXPECT_EQ(back.user.BuildSaveBuffer(), oneRoom);
+  }
+
+  // Back to the large player's values: the same bytes as its first save.
+  room.levelProp[1]->SetValue(room.levelProp[1]->Value() - 5);
+  EXPECT_EQ(u.BuildSaveBuffer(), large);
+}
+
+}  // namespace
+}  // namespace Kestrune
