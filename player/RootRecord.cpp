@@ -11,7 +11,7 @@
 #include "player/SaveRecordRules.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
-#include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune {

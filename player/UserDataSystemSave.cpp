@@ -25,6 +25,7 @@
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 
 namespace Kestrune {
 
