@@ -1,20 +1,28 @@
-// One immediate save of a large player (every list of the save file filled, 200 students in the stage's
-// snapshot), as the pause save runs it on the main thread before the phone may suspend the app: building the
-// buffer and its durable write (temporary file, flush to disk, rename, folder synced) apart, then the whole save
-// with the preference flush. The write goes to a folder on disk under the temporary directory (KR_BENCH_DIR
-// names another), not to memory, so the flush is real.
+// One save of a player, as the game runs it on the main thread, for a first launch (every holder at its
+// constructor default) and for a large player (every list of the save file filled, 200 students in the stage's
+// snapshot; argument 1): building the buffer, its durable write (temporary file, flush to disk, rename, folder
+// synced) against the same bytes written with the same two syncs and nothing else, the whole immediate save with
+// the preference flush, and the frame of the deferred save with its heap allocations counted (a counting
+// allocator; KR_ALLOC_TRACE=N prints the stacks of the first N). The writes go to a folder on disk under the
+// temporary directory (KR_BENCH_DIR names another), not to memory, so the flushes are real.
 // The load of the same player: "Master.dat" read from disk, verified and read into the holders, and the same
 // from memory, against nlohmann-json parsing the same player written as JSON (the save's own field names and
 // values); the encoding alone against nlohmann-json writing that JSON text out.
 #include <benchmark/benchmark.h>
 #include <flatbuffers/minireflect.h>
 
+#include <execinfo.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
-#include <stdlib.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +37,69 @@
 #include "player/RootRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+
+// ---- A counting allocator: only the thread and the stretch being measured are counted. ----
+
+namespace {
+
+thread_local bool counting = false;
+thread_local long allocations = 0;
+long traceLeft = -1;
+
+void Count() {
+  if (!counting) return;
+  ++allocations;
+  if (traceLeft < 0) {
+    const char* env = std::getenv("KR_ALLOC_TRACE");
+    traceLeft = env ? std::atol(env) : 0;
+  }
+  if (traceLeft > 0) {
+    --traceLeft;
+    counting = false;  // the trace itself allocates
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    static const char line[] = "---- allocation in the save frame\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    counting = true;
+  }
+}
+
+void* Allocate(std::size_t size) {
+  Count();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  Count();
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  Count();
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  Count();
+  return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,18 +124,21 @@ class DiskFolder {
   std::filesystem::path dir_;
 };
 
-struct LargePlayer {
-  LargePlayer() {
+// The benchmark's argument: 0 a first launch, 1 the large player.
+struct Player {
+  explicit Player(int64_t large) {
     // Start-up sets the feedback count; without it the history would not be written.
     Kestrune::FeedbackSystem::student_efficiency_apply_count = playertest::kLargePlayerFeedback;
-    playertest::PopulateLargePlayer(user, tables);
+    if (large) playertest::PopulateLargePlayer(user, tables);
   }
   Kestrune::Tables tables;
   Kestrune::UserDataSystem user;
 };
 
+void BothPlayers(benchmark::internal::Benchmark* b) { b->ArgName("large")->Arg(0)->Arg(1); }
+
 void BM_SaveBuildBuffer(benchmark::State& state) {
-  LargePlayer player;
+  Player player(state.range(0));
   size_t size = 0;
   for (auto _ : state) {
     std::vector<uint8_t> bytes = player.user.BuildSaveBuffer();
@@ -73,10 +147,10 @@ void BM_SaveBuildBuffer(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_SaveBuildBuffer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveBuildBuffer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveDurableWrite(benchmark::State& state) {
-  LargePlayer player;
+  Player player(state.range(0));
   DiskFolder folder;
   const std::vector<uint8_t> bytes = player.user.BuildSaveBuffer();
   const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -90,12 +164,37 @@ void BM_SaveDurableWrite(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_SaveDurableWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveDurableWrite)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The durable write's floor: the same bytes to a temporary file, the file synced, renamed over the target, the
+// folder synced; no checks, no hooks, no error texts.
+void BM_RawTwoSyncWrite(benchmark::State& state) {
+  Player player(state.range(0));
+  DiskFolder folder;
+  const std::vector<uint8_t> bytes = player.user.BuildSaveBuffer();
+  const std::string file = (folder.dir() / "Raw.dat").string();
+  const std::string temp = file + ".tmp";
+  const std::string dir = folder.dir().string();
+  for (auto _ : state) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool renamed = written && ::rename(temp.c_str(), file.c_str()) == 0 && d >= 0 && ::fsync(d) == 0;
+    if (d >= 0) ::close(d);
+    if (!renamed) {
+      state.SkipWithError("raw write failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RawTwoSyncWrite)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // SaveFile as the pause calls it: build, write "Master.dat", the backup when due (only the first save here, the
 // clock standing still within its period), the preference flush.
 void BM_SaveImmediate(benchmark::State& state) {
-  LargePlayer player;
+  Player player(state.range(0));
   DiskFolder folder;
   for (auto _ : state) {
     if (player.user.SaveFile() != Kestrune::SaveResult::Written) {
@@ -104,7 +203,29 @@ void BM_SaveImmediate(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_SaveImmediate)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveImmediate)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The frame in which a deferred save comes due: the per-frame step that builds and writes the save, after one
+// save before it (a running game has saved before). Its heap allocations per frame are counted.
+void BM_DeferredSaveFrame(benchmark::State& state) {
+  Player player(state.range(0));
+  DiskFolder folder;
+  player.user.SaveFile();
+  long frames = 0;
+  allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    player.user.Save(false);
+    player.user.Update(player.user.saveWaitStandardTime + 1.0f);  // the wait passes
+    state.ResumeTiming();
+    counting = true;
+    player.user.Update(0.0f);  // the save comes due in this frame
+    counting = false;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_DeferredSaveFrame)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same player as JSON text: every field of the save under its own name.
 std::string SaveAsJson(const std::vector<uint8_t>& bytes) {
@@ -114,7 +235,7 @@ std::string SaveAsJson(const std::vector<uint8_t>& bytes) {
 }
 
 void BM_LoadSaveFile(benchmark::State& state) {
-  LargePlayer player;
+  Player player(state.range(0));
   DiskFolder folder;
   if (player.user.SaveFile() != Kestrune::SaveResult::Written) {
     state.SkipWithError("save not written");
@@ -130,12 +251,12 @@ void BM_LoadSaveFile(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
-BENCHMARK(BM_LoadSaveFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadSaveFile)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
 
 // Verify and read into the holders, from bytes already in memory (what the JSON parse below starts from too):
 // the steps of the load after the file's read.
 void BM_LoadSaveBuffer(benchmark::State& state) {
-  LargePlayer player;
+  Player player(state.range(0));
   const std::vector<uint8_t> bytes = player.user.BuildSaveBuffer();
   Kestrune::UserDataSystem loader;
   std::string error;
@@ -149,10 +270,10 @@ void BM_LoadSaveBuffer(benchmark::State& state) {
     record->ApplyTo(loader, false);
   }
 }
-BENCHMARK(BM_LoadSaveBuffer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadSaveBuffer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
 
 void BM_JsonParseSamePlayer(benchmark::State& state) {
-  LargePlayer player;
+  Player player(state.range(0));
   const std::string text = SaveAsJson(player.user.BuildSaveBuffer());
   if (!nlohmann::json::accept(text)) {
     state.SkipWithError("the JSON form does not parse");
@@ -164,25 +285,32 @@ void BM_JsonParseSamePlayer(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_JsonParseSamePlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonParseSamePlayer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
 
 void BM_JsonDumpSamePlayer(benchmark::State& state) {
-  LargePlayer player;
+  Player player(state.range(0));
   const nlohmann::json doc = nlohmann::json::parse(SaveAsJson(player.user.BuildSaveBuffer()));
   for (auto _ : state) {
     std::string text = doc.dump();
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_JsonDumpSamePlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonDumpSamePlayer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Log::SetConsoleEnabled(false);
-  // Ratios above 1: how many times the save is faster than JSON doing the same work.
-  return benchratio::Main(argc, argv,
-                          {{"BM_JsonParseSamePlayer", "BM_LoadSaveBuffer"},
-                           {"BM_JsonParseSamePlayer", "BM_LoadSaveFile"},
-                           {"BM_JsonDumpSamePlayer", "BM_SaveBuildBuffer"}});
+  // JSON over the save: how many times the save is faster than JSON doing the same work. The durable write and
+  // the whole save over the raw write: how many times the floor they take (wall times).
+  std::vector<benchratio::Pair> pairs;
+  for (const char* player : {"/large:0", "/large:1"}) {
+    const std::string p = player;
+    pairs.push_back({"BM_JsonParseSamePlayer" + p, "BM_LoadSaveBuffer" + p});
+    pairs.push_back({"BM_JsonParseSamePlayer" + p, "BM_LoadSaveFile" + p});
+    pairs.push_back({"BM_JsonDumpSamePlayer" + p, "BM_SaveBuildBuffer" + p});
+    pairs.push_back({"BM_SaveDurableWrite" + p + "/real_time", "BM_RawTwoSyncWrite" + p + "/real_time"});
+    pairs.push_back({"BM_SaveImmediate" + p + "/real_time", "BM_RawTwoSyncWrite" + p + "/real_time"});
+  }
+  return benchratio::Main(argc, argv, pairs);
 }

@@ -1,7 +1,7 @@
 #include "player/MiniGameRecord.h"
 
 #include "player/SaveRecordRules.h"
-#include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 
 namespace Kestrune {
 

@@ -10,6 +10,7 @@
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 #include "savedata/SaveText.h"
 #include "savedata/SaveValues.h"
 

@@ -2,7 +2,7 @@
 
 #include "player/SaveRecordRules.h"
 #include "player/UserDataSeasonal.h"
-#include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 
 namespace Kestrune {
 

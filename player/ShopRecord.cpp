@@ -3,7 +3,7 @@
 #include "core/tables/Tables.h"
 #include "player/SaveRecordRules.h"
 #include "player/ShopData.h"
-#include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 
 namespace Kestrune {
 

@@ -15,7 +15,7 @@
 #include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "player/SaveRecordRules.h"
-#include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune {
@@ -71,10 +71,17 @@ Offset<Data::MissionData> WriteMission(FlatBufferBuilder& fbb, const MissionData
                                  mission.activeStartTime.Ticks());
 }
 
+// Every field written, defaults too: a student leaving out whichever of its sixteen fields are 0 would make a
+// layout of its own, each new one compared with every vtable before it, and kept at 36 bytes apiece. All alike,
+// the students share one vtable that the builder finds at once; readers see the same values.
 Offset<Data::StudentData> WriteStudent(FlatBufferBuilder& fbb, const SaveStudentData& s) {
-  return Data::CreateStudentData(fbb, s.grade, s.position.x, s.position.y, s.targetIndex, s.targetOrder, s.posIdx,
-                                 static_cast<int32_t>(s.saveState), s.waitNum, s.logicTdIdx, s.logicOrderIdx,
-                                 s.colorIdx, s.houseIdx, s.houseBedIdx, s.progress, s.movePointIdx, s.enterHouse);
+  fbb.ForceDefaults(true);
+  const auto student =
+      Data::CreateStudentData(fbb, s.grade, s.position.x, s.position.y, s.targetIndex, s.targetOrder, s.posIdx,
+                              static_cast<int32_t>(s.saveState), s.waitNum, s.logicTdIdx, s.logicOrderIdx, s.colorIdx,
+                              s.houseIdx, s.houseBedIdx, s.progress, s.movePointIdx, s.enterHouse);
+  fbb.ForceDefaults(false);
+  return student;
 }
 
 Offset<Vector<Offset<Data::StudentData>>> WriteStudents(FlatBufferBuilder& fbb, const StageData& stage,

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "player/SaveRecordRules.h"
-#include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 
 namespace Kestrune {
 

@@ -27,6 +27,7 @@
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 #include "savedata/SaveIntegrity.h"
 
 namespace Kestrune {

@@ -51,25 +51,6 @@ SaveReadResult ReadUserData(std::span<const uint8_t> bytes);
 // A builder for one save. It starts at one byte and grows as data is added; use it for one save only.
 flatbuffers::FlatBufferBuilder NewSaveBuilder();
 
-// Starts a save in a builder kept from the save before: it is emptied but keeps its memory, and holds at least
-// `expectedSize` bytes before the first record is made (the last buffer's size, or the loaded file's), so that a
-// save like the last one grows nothing.
-void StartSave(flatbuffers::FlatBufferBuilder& fbb, size_t expectedSize);
-
-// Puts the vtables made since the last call in front of the older ones. The builder looks for an equal vtable
-// among those it keeps, oldest first, for every table it ends; a save ends thousands of tables of a few dozen
-// layouts, and without this each element of a list walks past every layout made before the list. Call it after
-// each table of a list (never inside a table's builder). The kept vtables all differ, so the order decides only
-// how soon the equal one is found, never which: the bytes stay the same.
-void KeepNewVtablesFirst(flatbuffers::FlatBufferBuilder& fbb);
-
-// The table just made, after KeepNewVtablesFirst: `list.push_back(NewestFirst(fbb, Create...(fbb, ...)))`.
-template <class T>
-flatbuffers::Offset<T> NewestFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::Offset<T> table) {
-  KeepNewVtablesFirst(fbb);
-  return table;
-}
-
 // Finishes the buffer with `root` (no file identifier, no size prefix) and returns the file's content:
 // exactly the finished bytes.
 std::vector<uint8_t> FinishSave(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::Offset<UserData> root);

@@ -8,6 +8,7 @@
 #include "player/PlayerDataWorld.h"
 #include "player/RootRecord.h"
 #include "player/SaveFolder.h"
+#include "player/SaveRecordRules.h"
 #include "player/StageRecordFixtures.h"
 #include "savedata/SaveBuffer.h"
 
@@ -75,6 +76,33 @@ TEST(SaveEncoding, SavesInARowWriteWhatAFreshBuilderWritesAndLoadBack) {
   // Back to the large player's values: the same bytes as its first save.
   room.levelProp[1]->SetValue(room.levelProp[1]->Value() - 5);
   EXPECT_EQ(u.BuildSaveBuffer(), large);
+}
+
+// Levels, slots and flags go straight into the builder: the same bytes as a list handed to CreateVector, after
+// whatever the builder held before (so at every alignment).
+TEST(SaveEncoding, ScalarListsWrittenInPlaceMatchCreateVector) {
+  for (size_t before = 0; before < 8; ++before) {
+    for (size_t count : {0u, 1u, 3u, 9u}) {
+      std::vector<int32_t> levels;
+      std::vector<uint8_t> flags;
+      for (size_t i = 0; i < count; ++i) {
+        levels.push_back(static_cast<int32_t>(i * 7) - 3);
+        flags.push_back(i % 3 == 0 ? 1 : 0);
+      }
+      auto build = [&](bool inPlace) {
+        flatbuffers::FlatBufferBuilder fbb = Data::NewSaveBuilder();
+        for (size_t b = 0; b < before; ++b) fbb.PushElement<uint8_t>(0xAB);
+        const auto a = inPlace ? SaveRecordRules::ScalarVector<int32_t>(fbb, count, [&](size_t i) { return levels[i]; })
+                               : fbb.CreateVector(levels);
+        const auto f = inPlace ? SaveRecordRules::ScalarVector<uint8_t>(fbb, count, [&](size_t i) { return flags[i]; })
+                               : fbb.CreateVector(flags);
+        Data::CreatePiggyBankData(fbb, 1, 0, a);
+        Data::CreateHouseData(fbb, 0, 0, 0, 0, false, f);
+        return std::vector<uint8_t>(fbb.GetCurrentBufferPointer(), fbb.GetCurrentBufferPointer() + fbb.GetSize());
+      };
+      EXPECT_EQ(build(true), build(false)) << before << " bytes before, " << count << " elements";
+    }
+  }
 }
 
 }  // namespace

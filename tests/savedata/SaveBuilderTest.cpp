@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveBuilder.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune::Data {

@@ -1,0 +1,31 @@
+#pragma once
+
+// A builder kept from one save to the next, and the order of the vtables it keeps: the bytes stay exactly those of
+// a new builder (SaveBuffer.h), only found and grown faster.
+
+#include <cstddef>
+
+#include <flatbuffers/flatbuffers.h>
+
+namespace Kestrune::Data {
+
+// Starts a save in a builder kept from the save before: it is emptied but keeps its memory, and holds at least
+// `expectedSize` bytes before the first record is made (the last buffer's size, or the loaded file's), so that a
+// save like the last one grows nothing.
+void StartSave(flatbuffers::FlatBufferBuilder& fbb, size_t expectedSize);
+
+// Puts the vtables made since the last call in front of the older ones. The builder looks for an equal vtable
+// among those it keeps, oldest first, for every table it ends; a save ends thousands of tables of a few dozen
+// layouts, and without this each element of a list walks past every layout made before the list. Call it after
+// each table of a list (never inside a table's builder). The kept vtables all differ, so the order decides only
+// how soon the equal one is found, never which: the bytes stay the same.
+void KeepNewVtablesFirst(flatbuffers::FlatBufferBuilder& fbb);
+
+// The table just made, after KeepNewVtablesFirst: `list.push_back(NewestFirst(fbb, Create...(fbb, ...)))`.
+template <class T>
+flatbuffers::Offset<T> NewestFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::Offset<T> table) {
+  KeepNewVtablesFirst(fbb);
+  return table;
+}
+
+}  // namespace Kestrune::Data
