@@ -71,14 +71,13 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
   };
   if (parent_) {
-    // As an erase and an insert for an activation walking the siblings.
     auto& siblings = parent_->children_;
-    const auto from = std::find(siblings.begin(), siblings.end(), this);
-    if (from != siblings.end()) {
-      GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(from - siblings.begin()));
-      move(siblings, this);
-      GameObject::Inserted(parent_->gameObject()->childWalks_,
-                           static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin()));
+    move(siblings, this);
+    // An activation walking the siblings starts over: a sibling moved from ahead of it to behind it is still
+    // reached, and those already done pass (each is activated or deactivated only while it needs to be).
+    for (GameObject::ListWalk* w = parent_->gameObject()->childWalks_; w; w = w->outer) {
+      w->next = 0;
+      w->end = siblings.size();
     }
     parent_->Changed();
   } else if (Scene* scene = gameObject()->scene()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -424,10 +425,15 @@ TEST_F(SyncAreaTest, AFigureInTwoAreasIsSteppedOnceAFrameAndHandedBackByBoth) {
   hallSync->optimizer = hallOptimizer;
   host.Step(4);
 
+  // (The two areas overlap, so each also drives the other's own optimizer.)
+  auto holds = [](const InGameAnimatorOptimizerSync* area, const InGameAnimatorOptimizer* o) {
+    return std::any_of(area->syncAnimators.begin(), area->syncAnimators.end(),
+                       [o](const auto& r) { return r.Get() == o; });
+  };
   student->transform()->SetPosition({21, 0, 0});
   host.Step(1);
-  ASSERT_EQ(sync->syncAnimators.size(), 1u);
-  ASSERT_EQ(hallSync->syncAnimators.size(), 1u);
+  ASSERT_TRUE(holds(sync, studentOptimizer));
+  ASSERT_TRUE(holds(hallSync, studentOptimizer));
   host.Step(2);
   const double start = engine::Time::time(), studentStart = AnimTime(studentFigure);
   host.Step(60);
@@ -436,8 +442,8 @@ TEST_F(SyncAreaTest, AFigureInTwoAreasIsSteppedOnceAFrameAndHandedBackByBoth) {
 
   engine::GameObject* seat = engine::GameObject::Create("Seat");
   student->transform()->SetParent(seat->transform());
-  EXPECT_TRUE(sync->syncAnimators.empty());
-  EXPECT_TRUE(hallSync->syncAnimators.empty());
+  EXPECT_FALSE(holds(sync, studentOptimizer));
+  EXPECT_FALSE(holds(hallSync, studentOptimizer));
   EXPECT_TRUE(studentOptimizer->enabled());
 
   // Through both areas and gone before the trigger step.
@@ -446,10 +452,11 @@ TEST_F(SyncAreaTest, AFigureInTwoAreasIsSteppedOnceAFrameAndHandedBackByBoth) {
   passer->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
   passer->AddComponent<InGameAnimatorOptimizer>();
   passer->transform()->SetPosition({23, 0, 0});
+  const size_t roomHeld = sync->syncAnimators.size(), hallHeld = hallSync->syncAnimators.size();
   engine::DestroyImmediate(passer);
   host.Step(2);
-  EXPECT_TRUE(sync->syncAnimators.empty());
-  EXPECT_TRUE(hallSync->syncAnimators.empty());
+  EXPECT_EQ(sync->syncAnimators.size(), roomHeld);
+  EXPECT_EQ(hallSync->syncAnimators.size(), hallHeld);
 
   // Inside both when destroyed: the areas go on stepping what is left, with no report for it.
   engine::GameObject* visitor = engine::GameObject::Create("Visitor");
@@ -458,8 +465,8 @@ TEST_F(SyncAreaTest, AFigureInTwoAreasIsSteppedOnceAFrameAndHandedBackByBoth) {
   visitor->AddComponent<InGameAnimatorOptimizer>();
   Figure(visitor->transform(), {21, 0, 0}, "Coat");
   host.Step(4);
-  ASSERT_EQ(sync->syncAnimators.size(), 1u);
-  ASSERT_EQ(hallSync->syncAnimators.size(), 1u);
+  ASSERT_EQ(sync->syncAnimators.size(), roomHeld + 1);
+  ASSERT_EQ(hallSync->syncAnimators.size(), hallHeld + 1);
   engine::DestroyImmediate(visitor);
   const double roomStart = AnimTime(roomFigure);
   host.Step(30);
