@@ -23,6 +23,7 @@
 #include "player/ClassData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/HUDTotal.h"
 
@@ -173,8 +174,24 @@ TEST(WindowPlay, TutorialTwoIsPlayedToItsEndWithClicksInTheWindow) {
 
   ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughStart(game));
   ASSERT_TRUE(tutorialtaps::PlayStep(game, "TouchOpenClass", 60 * 90));
-  ASSERT_NO_FATAL_FAILURE(tutorialtaps::TapThroughClassPanel(game));
-  EXPECT_TRUE(game.root()->TutorialSystem().IsClearTuto(2));
+  for (const char* name : {"TouchClass", "TellStep", "StepUp", "TellSeat", "SeatUp"})
+    ASSERT_TRUE(tutorialtaps::PlayStep(game, name));
+
+  // "Tap above the panel to close it.": one click on the world just above the panel's top edge.
+  auto* close = dynamic_cast<TutorialEntityConversationClick*>(tutorialtaps::WaitForStep(game, "ClosePanel", 60));
+  ASSERT_NE(close, nullptr);
+  game.host.StepSeconds(1.0);
+  auto* panel = game.root()->UISystem().GetUI<PopupBottomClass>();
+  ASSERT_NE(panel, nullptr);
+  const Corners corner = CornersOf(panel->popupCloseBtn.Get());
+  const engine::Vector2 above{static_cast<float>(engine::Screen::width()) / 2, corner.c[1].y + 60};
+  ASSERT_LT(above.y, static_cast<float>(engine::Screen::height()) * 0.8f) << "the panel fills the window";
+  PushButton(*window, above, true);
+  game.host.Step(1);
+  PushButton(*window, above, false);
+  game.host.Step(2);
+  ASSERT_TRUE(game.StepUntil([&] { return game.root()->TutorialSystem().IsClearTuto(2); }, 120))
+      << "the click above the panel did not end tutorial 2";
   EXPECT_FALSE(game.root()->UISystem().isOpenUI<PopupBottomClass>());
 }
 
