@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <tuple>
-
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -509,6 +509,28 @@ TEST(RenderSystemTest, WindowEventsReachTheEngine) {
 }
 
 }  // namespace
+
+// The hue of a colour, in degrees.
+float HueOf(Color c) {
+  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), d = hi - lo;
+  if (d <= 0) return 0;
+  float h = hi == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : hi == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
+  h *= 60;
+  return h < 0 ? h + 360 : h;
+}
+
+// The currencies' icons are one family of numbered keys: gold, gems, fame and the rest must differ at a glance
+// wherever they are drawn.
+TEST(PlaceholderTest, NumberedKeysOfOneFamilyGetHuesFarApart) {
+  const std::vector<std::string> family = {"Icon_Currency_01", "Icon_Currency_02", "Icon_Currency_03",
+                                           "Icon_Currency_05", "Icon_Currency_06"};
+  for (size_t i = 0; i < family.size(); ++i) {
+    for (size_t j = i + 1; j < family.size(); ++j) {
+      const float d = std::fabs(HueOf(Placeholder::ColorOf(family[i])) - HueOf(Placeholder::ColorOf(family[j])));
+      EXPECT_GE(std::min(d, 360 - d), 30.0f) << family[i] << " and " << family[j] << " look alike";
+    }
+  }
+}
 
 TEST(RenderSystemTest, DrawnOnlyWhenAskedWithTheLastFramesCounts) {
   HeadlessHost host;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/config/Config.h"
@@ -23,6 +24,7 @@
 #include "core/ui/UISystem.h"
 #include "engine/base/BigInteger.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -63,6 +65,13 @@ class PlayDriver {
   }
   PlayDriver(const PlayDriver&) = delete;
   PlayDriver& operator=(const PlayDriver&) = delete;
+
+  // Boots draw into a window of this size (in points) on the video driver the tests name, with the phone's
+  // shape inside it, and read the window's events; call before Start.
+  void InWindow(int width, int height) {
+    offscreen_ = true;
+    window_ = {width, height};
+  }
 
   // Boots, sets the player up, saves, and boots again from the save; whether the second boot reached the
   // main mode at the stage.
@@ -215,6 +224,12 @@ class PlayDriver {
       std::string error;
       engine::RenderSettings render;
       render.font = kFont;
+      if (window_.first > 0) {
+        render.window = true;
+        render.width = window_.first;
+        render.height = window_.second;
+        render.aspect = static_cast<float>(engine::Screen::kDefaultWidth) / static_cast<float>(engine::Screen::kDefaultHeight);
+      }
       renderer_ = engine::RenderSystem::Attach(render, &error);
       EXPECT_NE(renderer_, nullptr) << error;
     }
@@ -225,6 +240,7 @@ class PlayDriver {
 
   boottest::TempFolder folder_;
   bool offscreen_;
+  std::pair<int, int> window_{0, 0};
   boottest::BootSettings settings_;
   std::unique_ptr<boottest::GameBoot> game_;
   engine::RenderSystem* renderer_ = nullptr;

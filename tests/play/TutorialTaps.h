@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -33,11 +34,26 @@ namespace tutorialtaps {
 
 inline engine::Vector2 CentreOf(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
+// How the finger reaches the game at a screen point: straight into the engine's input unless a test sets
+// another way (a window's own pointer events).
+inline std::function<void(engine::Vector2 at, bool down)>& Finger() {
+  static std::function<void(engine::Vector2, bool)> finger;
+  return finger;
+}
+inline void Press(engine::Vector2 at) {
+  if (Finger()) Finger()(at, true);
+  else engine::Input::InjectPointerDown(at);
+}
+inline void Release(engine::Vector2 at) {
+  if (Finger()) Finger()(at, false);
+  else engine::Input::InjectPointerUp(at);
+}
+
 // A press and a release a frame apart, as a finger gives them.
 inline void Tap(boottest::GameBoot& game, engine::Vector2 at) {
-  engine::Input::InjectPointerDown(at);
+  Press(at);
   game.host.Step(1);
-  engine::Input::InjectPointerUp(at);
+  Release(at);
   game.host.Step(1);
 }
 
@@ -129,9 +145,9 @@ inline ::testing::AssertionResult HoldTarget(boottest::GameBoot& game, Kestrune:
   engine::Ref<Kestrune::TutorialEntityTouch> alive(step);
   engine::Vector2 at;
   if (::testing::AssertionResult on = AreaCentre(step, at); !on) return on;
-  engine::Input::InjectPointerDown(at);
+  Press(at);
   const bool done = game.StepUntil([&] { return !alive.Get() || alive->Complete; }, static_cast<int>(seconds * 60));
-  engine::Input::InjectPointerUp(at);
+  Release(at);
   game.host.Step(1);
   if (!done) return ::testing::AssertionFailure() << "the hold did not complete " << step->gameObject()->name();
   return ::testing::AssertionSuccess();
