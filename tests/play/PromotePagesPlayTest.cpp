@@ -157,11 +157,14 @@ TEST(PromotePagesPlay, TheExamHallsPageShowsItsGradeCyclesColoursAndBuysWhatTheP
       [&] { return play.ui().GetUI<PopupQuickBuy>() != nullptr || play.ui().GetUI<PopupLackCurrency>() != nullptr; }));
   EXPECT_EQ(Level(data, Config::PromoteLevelIndexTime), 1);
   ASSERT_EQ(Events("m_room_time"), 1) << "a tap not bought is logged too";
-  for (const KrAnalyticsEvent& e : KrAnalyticsProp::Record())
-    if (e.eventName == "m_room_time") {
-      for (const KrParameter& p : e.parameters)
-        if (p._key == "sec") EXPECT_EQ(p._value, 1) << "the level the tap left";
+  for (const KrAnalyticsEvent& e : KrAnalyticsProp::Record()) {
+    if (e.eventName != "m_room_time") continue;
+    for (const KrParameter& p : e.parameters) {
+      if (p._key == "sec") {
+        EXPECT_EQ(p._value, 1) << "the level the tap left";
+      }
     }
+  }
 
   // Closing zooms back; the deferred save holds the levels and the money.
   play.ui().ClosePopupAll();

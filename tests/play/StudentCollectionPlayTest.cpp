@@ -107,7 +107,7 @@ class StudentCollectionPlay : public ::testing::Test {
   if (!gems || !gems->Text || !gems->Text->gameObject()->activeInHierarchy())
     return ::testing::AssertionFailure() << "no gems entry shown";
   root.UserData().SyncHUDCurrency(Config::IdCash);
-  const std::string want = root.UserData().Cash.Value().ToString();
+  const std::string want = std::to_string(root.UserData().Cash.Value());
   if (gems->Text->text() != want)
     return ::testing::AssertionFailure() << "shows " << gems->Text->text() << ", the player has " << want;
   return ::testing::AssertionSuccess();
