@@ -107,7 +107,8 @@ bool ReportStartUp() {
   }
   std::cout << "Start-up steps passed:";
   for (const std::string& step : root->StartUpSteps()) std::cout << ' ' << step;
-  std::cout << "\nStart-up " << (Kestrune::GameRoot::LoadComplete ? "complete" : "not complete");
+  const bool stopped = !root->StartUpError().empty();
+  std::cout << "\nStart-up " << (Kestrune::GameRoot::LoadComplete && !stopped ? "complete" : "not complete");
   if (!root->StartUpError().empty()) std::cout << ": " << root->StartUpError();
   std::cout << "\n" << root->ModeSummary() << "\n";
   return root->StartUpError().empty();

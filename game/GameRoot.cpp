@@ -15,6 +15,7 @@
 #include "academy/economy/StageSupportManager.h"
 #include "academy/economy/StudentSystem.h"
 #include "academy/economy/SuddenEventSystem.h"
+#include "academy/world/InGameAcademy.h"
 #include "core/effects/EffectSystem.h"
 #include "core/sound/Materials.h"
 #include "core/sound/SoundPlayer.h"
@@ -22,6 +23,7 @@
 #include "core/tables/Define.h"
 #include "core/tables/FacilityTables.h"
 #include "core/tables/StudentTables.h"
+#include "core/tables/TableValidator.h"
 #include "core/ui/ILocalizeRefresh.h"
 #include "core/ui/UISystem.h"
 #include "core/util/ExceptionManager.h"
@@ -52,6 +54,7 @@
 #include "game/TimeSystem.h"
 #include "game/TimerSystem.h"
 #include "minigames/MiniGameSystem.h"
+#include "player/SaveTableCheck.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
@@ -338,6 +341,10 @@ engine::Routine GameRoot::LoadGameData() {
   Step("FetchRemote");
 
   UserData().Load();
+  if (!LastLoadDesignFault().empty()) {
+    FailStartUp(LastLoadDesignFault());
+    co_return;
+  }
   UserSegmentSystem().UserDataLoadDone(UserData());
   InitRequestAtlas();
   {
@@ -365,6 +372,12 @@ engine::Routine GameRoot::LoadGameData() {
 
   if (engine::GameObject* cheat = CheatWindow.Get()) engine::Destroy(cheat);
   InitSystem();
+  if (!startUpError_.empty()) co_return;
+  // The academy is built from its stage's template when the mode is entered; one that is missing or does not
+  // load would leave the loading screen up for good. It is loaded beside the last steps and judged before
+  // start-up completes.
+  const std::string stageKey = InGameAcademy::StageKey(UserData().mainData->CurStageIdx);
+  const auto stageTemplate = engine::AssetStore::LoadAsync<engine::Template>(stageKey);
   if (SoundPlayer* sound = SoundPlayer::Instance()) {
     sound->BgmSwitch(UserData().Bgm);
     sound->soundon = UserData().Effect;
@@ -389,6 +402,15 @@ engine::Routine GameRoot::LoadGameData() {
 
   co_await engine::WaitForEndOfFrame();
   co_await engine::WaitForEndOfFrame();
+  if (!stageTemplate.IsDone()) {
+    auto loaded = engine::WaitUntil([stageTemplate] { return stageTemplate.IsDone(); });
+    co_await loaded;
+  }
+  if (!stageTemplate.Succeeded()) {
+    FailStartUp("the stage template \"" + stageKey + "\" could not be loaded: " + stageTemplate.error());
+    co_return;
+  }
+  engine::AssetStore::Release(stageTemplate);  // still loaded for the academy, which takes its own reference
   LoadComplete = true;
   Step("LoadComplete");
   // Start-up always enters the main mode.
@@ -406,6 +428,12 @@ bool GameRoot::AdoptTables() {
     FailStartUp("the design tables have errors (listed above)");
     return false;
   }
+  // The shipped tables are held to the same rules as the data check of the tests, one warning per fault with
+  // its table, row and column. Which faults refuse start-up: a table file or key that does not read (above),
+  // and a stage or room that the player's save names and the tables lack (the save's load, which keeps the
+  // files as they are). A broken rule alone does not: the readers answer a missing row with nothing and skip,
+  // and refusing would take the whole game from a player for one bad price; the warnings name it for the fix.
+  for (const TableError& fault : ValidateTables(*loaded)) engine::Log::Warning("Design data: {}", fault.ToString());
   // The systems were made with the root's own registry; it takes the loaded tables and becomes the registered
   // one, so there is one registry for the run.
   tables_.AdoptLoaded(*loaded);
@@ -509,20 +537,42 @@ void GameRoot::SetNativeLanguage() {
   for (ILocalizeRefresh* item : UISystem().RefreshComponentList()) item->RefreshText();
 }
 
+namespace {
+// Whether Stage_Info has the row of `stage`; a table without rows judges nothing.
+bool HasStageRow(const Kestrune::Tables& tables, int stage) {
+  const Stage_Info* stages = tables.GetTable<Stage_Info>();
+  return !stages || stages->DataList().empty() || stages->GetData(stage);
+}
+}  // namespace
+
 void GameRoot::InitSystem() {
   SetNativeLocale();
+  // Nothing may build or save a stage the design data does not have: start-up stops, and the save stays as it is.
+  auto stageRow = [this](int stage) {
+    if (HasStageRow(tables_, stage)) return true;
+    UserData().isSafeData = false;
+    FailStartUp("the design table Stage_Info has no row " + std::to_string(stage) + ", the stage to start");
+    return false;
+  };
   UserDataSystem& user = UserData();
   UserDataMain& main = *user.mainData;
   const int initCount = user.GetRecordCount(Count::Init);
-  // Returning: the Init record count is not 0, or CurStageIdx is above 1. A player data that never entered a
-  // stage (CurStageIdx -1 or 0) or is at stage 1 with the count 0 is a first launch.
-  const bool returning = initCount != 0 || main.CurStageIdx > 1;
+  // Returning: the Init record count is not 0, or the saved data shows play (a stage above 1, a tutorial). A
+  // player data that never entered a stage, or is at stage 1 with neither, is a first launch. (The first-login
+  // time tells nothing here: the load sets it on a first launch too.)
+  const bool returning = initCount != 0 || ShowsProgress(main.CurStageIdx, user.Tutorial.Count() > 0);
   if (returning) {
+    if (initCount == 0) {
+      // The record was lost (a damaged or renamed key); replaying the first launch would start the stage over.
+      engine::Log::Warning("Start-up: the record count \"Init\" is missing from a save with progress; it is rebuilt");
+      user.AddRecordCount(Count::Init, 1);
+    }
     const bool tutorialDone = TutorialSystem().IsClearTuto(1);
     if (!tutorialDone && main.CurStageIdx > 1)
       engine::Log::Info("Start-up: stage {} is kept although tutorial 1 is not cleared", main.CurStageIdx);
     if (tutorialDone || main.CurStageIdx > 1) {
       Step("ReturningPlayer");
+      if (!stageRow(main.CurStageIdx)) return;
       RepairStageRecord();
       StageSupportManager().InitStageTableData(main.CurStageIdx);
       InitGameSystem();
@@ -530,6 +580,7 @@ void GameRoot::InitSystem() {
     } else {
       // The first tutorial was never finished: start over at stage 1 with the phone's language.
       Step("RestartAtStage1");
+      if (!stageRow(1)) return;
       main.CurStageIdx = 1;
       InGameSystem().NextGameStage(true, false);
       user.FirstLoginTime = TimeSystem::GetCurTime();
@@ -538,6 +589,7 @@ void GameRoot::InitSystem() {
     GameRootLanguage::ApplyFontOrder(user.Language);
   } else {
     Step("FirstLaunch");
+    if (!stageRow(1)) return;
     user.AddRecordCount(Count::Init, 1);
     main.CurStageIdx = 1;
     InGameSystem().NextGameStage(true, false);

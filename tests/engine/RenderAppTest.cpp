@@ -152,4 +152,24 @@ TEST_F(RenderAppTest, TheFirstSceneComesFromTheData) {
   EXPECT_NE(run.err.find("magic_academy: the scene 'GameStart' could not be loaded: "), std::string::npos) << run.err;
 }
 
+// A stage whose template is missing, or does not parse, ends the run with the reason and a failure status
+// instead of a loading screen up for good.
+TEST_F(RenderAppTest, AStageThatCannotBeBuiltEndsStartUpWithTheReason) {
+  auto data = dir_ / "data";
+  std::filesystem::copy(std::string(KR_SOURCE_DIR) + "/data", data, std::filesystem::copy_options::recursive);
+  for (bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "malformed");
+    if (missing) std::filesystem::remove(data / "Stage_001.json");
+    else std::ofstream(data / "Stage_001.json", std::ios::trunc) << "{\"type\": \"Template\", \"root\": ";
+    std::filesystem::remove_all(dir_ / "player");
+    GameRun run = RunGame({"--headless", "--seconds", "3", "--data", data.string(), "--persistent",
+                           (dir_ / "player").string()},
+                          dir_);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("Start-up not complete: the stage template \"Stage_001\" could not be loaded"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 }  // namespace

@@ -318,25 +318,30 @@ TEST_F(ReturningPlayer, RoomRecordsAreRepairedOnlyForTheStageTheyBelongTo) {
   }
 }
 
-// Returning: the Init record count is not 0, or CurStageIdx is above 1; a returning player without the first
-// tutorial starts over at stage 1 unless a later stage is saved.
-TEST_F(ReturningPlayer, TheStartUpBranchFollowsTheInitCountTheStageAndTheFirstTutorial) {
+// Returning: the Init record count is not 0, or the save shows play (a stage above 1, a tutorial), the record
+// then rebuilt; a returning player without the first tutorial starts over at stage 1 unless a
+// later stage is saved.
+TEST_F(ReturningPlayer, TheStartUpBranchFollowsTheInitCountTheProgressAndTheFirstTutorial) {
   using Count = Config::RecordCountKeys;
   struct Case {
     const char* name;
     int initCount;
     int stage;
     bool tutorial;
+    bool firstLogin;
     const char* branch;
   } cases[] = {
-      {"never entered a stage", 0, -1, false, "FirstLaunch"},
-      {"stage 1, count 0", 0, 1, true, "FirstLaunch"},
-      {"stage 2, count 0", 0, 2, false, "ReturningPlayer"},
-      {"stage 1, count 1, tutorial cleared", 1, 1, true, "ReturningPlayer"},
-      {"stage 1, count 1, no tutorial", 1, 1, false, "RestartAtStage1"},
+      {"never entered a stage", 0, -1, false, false, "FirstLaunch"},
+      {"stage 1, count 0, nothing played", 0, 1, false, false, "FirstLaunch"},
+      {"stage 1, count 0, tutorial cleared", 0, 1, true, false, "ReturningPlayer"},
+      {"stage 1, count 0, only a first login", 0, 1, false, true, "FirstLaunch"},
+      {"stage 2, count 0", 0, 2, false, false, "ReturningPlayer"},
+      {"stage 1, count 1, tutorial cleared", 1, 1, true, true, "ReturningPlayer"},
+      {"stage 1, count 1, no tutorial", 1, 1, false, true, "RestartAtStage1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    engine::BigInteger money;
     {
       GameBoot game(Settings());
       ASSERT_TRUE(game.Boot()) << game.root()->StartUpError();
@@ -346,15 +351,22 @@ TEST_F(ReturningPlayer, TheStartUpBranchFollowsTheInitCountTheStageAndTheFirstTu
       if (c.initCount) user.AddRecordCount(Count::Init, c.initCount);
       user.Tutorial.Clear();
       if (c.tutorial) user.Tutorial.Add(1);
+      if (!c.firstLogin) user.FirstLoginTime = engine::DateTime();
       if (c.stage > 0) root.InGameSystem().InitStageData(c.stage);
       user.mainData->CurStageIdx = c.stage;
+      if (c.stage > 0) user.mainData->StageData->Money.SetValue(engine::BigInteger(777777));
       ASSERT_EQ(user.SaveFile(), SaveResult::Written);
     }
     GameBoot game(Settings());
     ASSERT_TRUE(game.Boot()) << game.root()->StartUpError();
+    UserDataSystem& user = game.root()->UserData();
     EXPECT_TRUE(HasStep(*game.root(), c.branch));
     EXPECT_FALSE(HasStep(*game.root(), "RepairStageRecord")) << "the record matches";
-    EXPECT_EQ(game.root()->UserData().mainData->CurStageIdx, std::max(c.stage, 1));
+    EXPECT_EQ(user.mainData->CurStageIdx, std::max(c.stage, 1));
+    EXPECT_EQ(user.GetRecordCount(Count::Init), std::max(c.initCount, 1)) << "counted once, or rebuilt";
+    if (std::string(c.branch) == "ReturningPlayer") {
+      EXPECT_EQ(user.mainData->StageData->Money.Value(), engine::BigInteger(777777)) << "not a first launch replayed";
+    }
   }
 }
 

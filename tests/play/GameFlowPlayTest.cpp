@@ -179,10 +179,12 @@ TEST_F(GameFlowPlay, AMatchingStageRecordKeepsItsMoneyAndRooms) {
   EXPECT_EQ(warnings.Count("saved stage record"), 0);
 }
 
-TEST_F(GameFlowPlay, AStageIndexThatNamesNoStageFallsBackToTheBackup) {
+// A stage index no stage has on a returning player is damage (a stage the tables lack stops start-up instead,
+// SaveFaultsPlayTest).
+TEST_F(GameFlowPlay, ADamagedStageIndexFallsBackToTheBackup) {
   SaveReturningPlayer([](UserDataSystem& user) { user.Cash.SetValue(55); });
   const std::vector<uint8_t> good = ReadBytes(Master());
-  for (int damaged : {8193, 4, 60, INT_MAX}) {
+  for (int damaged : {0, -1, -5, INT_MIN}) {
     SCOPED_TRACE(damaged);
     // A damaged "Master.dat" beside the good backup.
     std::unique_ptr<Data::UserDataT> object(Data::GetUserData(good.data())->UnPack());
@@ -209,10 +211,10 @@ TEST_F(GameFlowPlay, ASaveThatCannotBeReadIsKeptAsideAndTheNewGameIsSaved) {
     user.mainData->StageData->StageIdx = 2;
   });
   std::filesystem::remove(Backup());
-  // The stage index is out of range: the file verifies but breaks a load rule.
+  // The stage index is 0 on a returning player: the file verifies but breaks a load rule.
   const std::vector<uint8_t> good = ReadBytes(Master());
   std::unique_ptr<Data::UserDataT> object(Data::GetUserData(good.data())->UnPack());
-  object->curstageidx = 60;
+  object->curstageidx = 0;
   auto fbb = Data::NewSaveBuilder();
   const std::vector<uint8_t> damaged = Data::FinishSave(fbb, Data::UserData::Pack(fbb, object.get()));
   WriteBytes(Master(), damaged);
