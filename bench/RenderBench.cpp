@@ -5,6 +5,9 @@
 // without). The changing-texts case changes every text each frame, as counters do, so their textures are made
 // again. The baseline is SDL's software renderer filling the same rectangles in the same colours (recorded from
 // one frame of the same scene), with nothing else around it.
+// The academy case draws the shipped stage 1 as a player sees it where it opens (the game booted headless,
+// every room open with all its seats, 150 students on the map, the HUD over it), offscreen; it is reported
+// against the synthetic frame above.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,29 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "academy/economy/StageSupportManager.h"
+#include "academy/world/InGameAcademy.h"
+#include "academy/world/InGameAcademyStage.h"
+#include "academy/world/InGameRoomAdmission.h"
+#include "academy/world/InGameRoomCafeteria.h"
+#include "academy/world/InGameRoomClass.h"
+#include "academy/world/InGameRoomLibrary.h"
+#include "academy/world/InGameRoomSortingHat.h"
+#include "academy/world/InGameRoomStore.h"
+#include "core/config/Config.h"
+#include "engine/base/Log.h"
+#include "game/GameRoot.h"
+#include "game/InGameSystem.h"
+#include "player/CafeteriaData.h"
+#include "player/ClassData.h"
+#include "player/FacilityData.h"
+#include "player/HouseData.h"
+#include "player/LibraryData.h"
+#include "player/StageData.h"
+#include "player/StoreData.h"
+#include "player/UserDataMain.h"
+#include "player/UserDataSystem.h"
+#include "tests/game/GameBootSupport.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/render/FrameRenderer.h"
@@ -131,6 +157,99 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameChangingTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+Kestrune::InGameAcademyStage* StageOf(const Kestrune::GameRoot& root) {
+  const Kestrune::InGameAcademy* academy = root.InGameSystem().GetInGame<Kestrune::InGameAcademy>();
+  return academy ? academy->stage.Get() : nullptr;
+}
+
+// Every room of the stage open with all its seats and slots, each kind through its record as the panels raise
+// them (the stage is entered again afterwards so that the rooms set themselves up from the records).
+void OpenEverything(Kestrune::GameRoot& root, Kestrune::InGameAcademyStage& stage) {
+  Kestrune::StageData& data = *root.UserData().mainData->StageData;
+  Kestrune::StageSupportManager& economy = root.StageSupportManager();
+  for (const auto& ref : stage.roomList) {
+    Kestrune::InGameRoomBase* room = ref.Get();
+    const int slots = room ? static_cast<int>(room->slotList.size()) : 0;
+    if (auto* c = dynamic_cast<Kestrune::InGameRoomClass*>(room); c && c->userData) {
+      c->userData->isOpen.SetValue(true);
+      if (c->userData->levelProp.size() > static_cast<size_t>(Kestrune::Config::ClassLevelIndexSeat))
+        c->userData->levelProp[Kestrune::Config::ClassLevelIndexSeat]->SetValue(slots);
+    } else if (auto* a = dynamic_cast<Kestrune::InGameRoomAdmission*>(room); a && a->userData) {
+      while (a->userData->slotLevelProp.Count() < slots) a->userData->AddSlot();
+    } else if (auto* h = dynamic_cast<Kestrune::InGameRoomSortingHat*>(room); h && h->userData) {
+      while (h->userData->slotLevelProp.Count() < slots) h->userData->AddSlot();
+    } else if (auto* f = dynamic_cast<Kestrune::InGameRoomCafeteria*>(room); f && f->userData) {
+      f->userData->Open();
+      f->userData->tablelevel.SetValue(economy.GetCafeteriaTableMaxLevel(f->Index));
+    } else if (auto* l = dynamic_cast<Kestrune::InGameRoomLibrary*>(room); l && l->userData) {
+      l->userData->Open();
+      l->userData->seatlevel.SetValue(economy.GetLibrarySeatMaxLevel(l->Index));
+    } else if (auto* st = dynamic_cast<Kestrune::InGameRoomStore*>(room); st && st->userData) {
+      st->userData->Open();
+    }
+  }
+  for (const auto& house : data.HouseDataList) {
+    if (!house->isOpen.Value()) house->OpenHouse(economy);
+    while (house->vacancy.Count() < economy.GetHouseBedMaxLevel(house->idx)) house->AddBed();
+  }
+  root.UserData().Save(true);
+}
+
+void BM_RenderAcademy(benchmark::State& state) {
+  constexpr int kStudents = 150;
+  Log::SetConsoleEnabled(std::getenv("KR_BENCH_LOG") != nullptr);
+  boottest::TempFolder folder{"kr_bench_render_academy"};
+  boottest::BootSettings boot;
+  boot.player = folder.path() / "player";
+  auto game = std::make_unique<boottest::GameBoot>(boot);
+  RenderSettings settings;
+  settings.drawEveryFrame = false;  // the warm-up draws nothing
+  std::string error;
+  RenderSystem* renderer = RenderSystem::Attach(settings, &error);
+  auto fail = [&](const char* why) {
+    state.SkipWithError(why);
+    game.reset();
+    RenderSystem::Detach();
+  };
+  if (!renderer) return fail(error.c_str());
+  if (!game->Boot()) return fail("the game did not boot");
+  Kestrune::GameRoot& root = *game->root();
+  if (!game->host.StepUntil([&] { return boottest::InMainModeAt(root, 1); }, 900)) return fail("no main mode");
+  for (int key : {1, 2, 3, 4, 6, 10, 11}) root.UserData().Tutorial.Add(key);
+  OpenEverything(root, *StageOf(root));
+  root.InGameSystem().MoveGameStage(1);
+  game->host.Step(2);
+  if (!game->host.StepUntil([&] { return boottest::InMainModeAt(root, 1) && StageOf(root)->isStudentLoadDone; }, 1800))
+    return fail("stage 1 did not load again");
+  Kestrune::InGameAcademyStage* stage = StageOf(root);
+  for (int s = 0; s < 30; ++s) {
+    const int missing = kStudents - static_cast<int>(stage->studentPool.GetActiveList().size());
+    if (missing > 0) stage->CreateStudent(missing);
+    game->host.StepSeconds(1);
+  }
+  // The view where the stage opens.
+  if (Transform* start = stage->transform()->Find("CameraStart"))
+    if (Camera* cam = Camera::main())
+      cam->transform()->SetPosition({start->position().x, start->position().y, cam->transform()->position().z});
+  game->host.Step();
+  for (auto _ : state) {
+    // The academy moves on between frames (unmeasured), as it does while the game runs.
+    state.PauseTiming();
+    game->host.Step();
+    state.ResumeTiming();
+    renderer->RenderNow();
+  }
+  const auto& stats = renderer->stats();
+  state.counters["sprites"] = stats.sprites;
+  state.counters["tiles"] = stats.tiles;
+  state.counters["placeholders"] = stats.placeholders;
+  state.counters["texts"] = stats.texts;
+  state.counters["students"] = static_cast<double>(stage->studentPool.GetActiveList().size());
+  game.reset();
+  RenderSystem::Detach();
+}
+BENCHMARK(BM_RenderAcademy)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 // Records what a frame fills: each rectangle copied and each pair of triangles (a quad) as its bounding box.
 class RecordingDevice final : public RenderDevice {
  public:
@@ -223,5 +342,6 @@ int main(int argc, char** argv) {
   return benchratio::Main(argc, argv,
                           {{"BM_RenderFrame", "BM_SdlFillBaseline"},
                            {"BM_RenderFrameChangingTexts", "BM_SdlFillBaseline"},
-                           {"BM_RenderFrameWindow/real_time", "BM_SdlFillBaseline"}});
+                           {"BM_RenderFrameWindow/real_time", "BM_SdlFillBaseline"},
+                           {"BM_RenderAcademy/iterations:300", "BM_RenderFrame"}});
 }

@@ -39,6 +39,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/world/Camera.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
@@ -49,6 +50,24 @@
 #include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
+
+namespace {
+
+// Each entry of a stage starts with the world camera on the stage's child "CameraStart" (the admission office
+// and the first rooms), inside the bounds its open areas set, not wherever the last stage left the view.
+void FrameCameraOnStart(InGameAcademyStage& stage) {
+  engine::Transform* start = stage.transform()->Find("CameraStart");
+  const GameRoot* root = GameRoot::GetInstance();
+  const InGameAcademy* academy = root ? root->InGameSystem().GetInGame<InGameAcademy>() : nullptr;
+  PanAndZoom* pan = academy ? academy->IngameCamera() : nullptr;
+  engine::Camera* cam = pan ? pan->TargetCamera() : nullptr;
+  if (!start || !cam) return;
+  const engine::Vector3 at = start->position();
+  cam->transform()->SetPosition({at.x, at.y, cam->transform()->position().z});
+  pan->ClampToBounds();
+}
+
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(InGameAcademyStage);
 ENGINE_DEFINE_FIELDS(FirePlaceInfo) {
@@ -189,6 +208,7 @@ void InGameAcademyStage::Set() {
     if (rooms.size() > 1) RoomOrderDict.emplace(order, std::move(rooms));
 
   CheckMapArea();
+  FrameCameraOnStart(*this);
 
   if (!outTrans) {
     unset("outTrans (the gate)");

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Tilemap.h"
+#include "engine/world/TransparencySort.h"
 
 namespace engine {
 
@@ -202,7 +203,8 @@ struct FrameRenderer::Impl {
     uint16_t kind;
     int layer;
     int order;
-    float z;
+    Vector3 position;
+    float depth;  // along the sort axis of the camera drawing them
   };
   std::vector<WorldItem> items;
   std::vector<Camera*> cameras;
@@ -372,23 +374,31 @@ struct FrameRenderer::Impl {
     return file;
   }
 
-  // One line of text centred at a point, shrunk to fit `maxWidth`; nothing when it would be too small to read.
+  // One line of text centred at a point in a box of `maxWidth` by `maxHeight`: its size follows the box's height
+  // within readable bounds, shrinks to fit the width down to the smallest readable size, and what is still too
+  // wide is cut at the box's edge (its start shows) instead of running over the neighbours. Nothing in a box too
+  // low for the smallest size.
+  static constexpr int kLabelMinPx = 12;
+  static constexpr int kLabelMaxPx = 28;
   void DrawLabel(const std::string& text, Vector2 centre, float maxWidth, float maxHeight, Vector2 axisU,
                  Vector2 axisD, Color color) {
     if (fontFile < 0 || text.empty() || color.a <= 0) return;
-    float size = std::min(maxHeight * 0.45f, 28.0f);
-    if (size < 8) return;
-    int px = static_cast<int>(size);
+    if (maxHeight < static_cast<float>(kLabelMinPx) || maxWidth < static_cast<float>(kLabelMinPx)) return;
+    int px = std::clamp(static_cast<int>(maxHeight * 0.5f), kLabelMinPx, kLabelMaxPx);
     int w = device.TextWidth(RenderDevice::Font(fontFile, px), text);
-    if (w > maxWidth && w > 0) px = static_cast<int>(static_cast<float>(px) * maxWidth / static_cast<float>(w));
+    if (w > maxWidth && w > 0)
+      px = std::max(kLabelMinPx, static_cast<int>(static_cast<float>(px) * maxWidth / static_cast<float>(w)));
     px &= ~1;  // even sizes only: fewer fonts open
-    if (px < 8) return;
     int tw = 0, th = 0;
     TextureId tex = device.TextTexture(RenderDevice::Font(fontFile, px), text, tw, th);
-    if (!tex) return;
-    Vector2 origin = centre - axisU * (static_cast<float>(tw) / 2) - axisD * (static_cast<float>(th) / 2);
-    Vector2 across = axisU * static_cast<float>(tw), down = axisD * static_cast<float>(th);
-    DrawQuad(tex, {{origin + down, origin, origin + across, origin + across + down}}, {}, color);
+    if (!tex || tw <= 0 || th <= 0) return;
+    float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+    float shownW = std::min(fw, std::floor(maxWidth)), shownH = std::min(fh, std::floor(maxHeight));
+    // The cut keeps the start of the line and the middle of its height (where the letters are).
+    TextureRegion uv{0, (fh - shownH) / (2 * fh), shownW / fw, (fh + shownH) / (2 * fh)};
+    Vector2 origin = centre - axisU * (shownW / 2) - axisD * (shownH / 2);
+    Vector2 across = axisU * shownW, down = axisD * shownH;
+    DrawQuad(tex, {{origin + down, origin, origin + across, origin + across + down}}, uv, color);
   }
 
   // A shape in the name's colour (tinted) with a darker rim and the name on it. `screenLabel` writes the
@@ -451,7 +461,7 @@ struct FrameRenderer::Impl {
       // Particles under a canvas are drawn with the canvas, in its order.
       if (!r->enabled() || ((k & kParticles) && underCanvas)) continue;
       items.push_back({r, k, SortingLayer::GetLayerValueFromName(r->sortingLayerName()), r->sortingOrder(),
-                       go->transform()->position().z});
+                       go->transform()->position(), 0});
     }
     for (Transform* child : go->transform()->children()) CollectWorld(child->gameObject(), underCanvas);
   }
@@ -481,7 +491,10 @@ struct FrameRenderer::Impl {
       if (sr->flipY()) std::swap(uv.v0, uv.v1);
       DrawQuad(tex, q, uv, c);
     } else {
-      DrawPlaceholder(sprite->name(), q, c, grey, false);
+      // A turned or sheared shape (a floor drawn as a diamond) keeps its name level on screen.
+      RenderRect rect;
+      TextureRegion none;
+      DrawPlaceholder(sprite->name(), q, c, grey, !AxisAligned(q, rect, none));
     }
   }
 
@@ -596,12 +609,22 @@ struct FrameRenderer::Impl {
     for (Scene* scene : scenes)
       if (scene)
         for (GameObject* root : scene->GetRootGameObjects()) CollectWorld(root, false);
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-      if (a.layer != b.layer) return a.layer < b.layer;
-      if (a.order != b.order) return a.order < b.order;
-      return a.z > b.z;  // the farthest first
-    });
+    bool sorted = false;
+    Vector3 sortedAxis;
     for (Camera* cam : cameras) {
+      // Cameras mostly share one axis: the list is sorted again only when it changes.
+      const auto* sort = cam->gameObject()->GetComponent<TransparencySort>();
+      Vector3 axis = sort ? sort->axis : TransparencySort::kDefaultAxis;
+      if (!sorted || !(axis == sortedAxis)) {
+        for (WorldItem& item : items) item.depth = Vector3::Dot(item.position, axis);
+        std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+          if (a.layer != b.layer) return a.layer < b.layer;
+          if (a.order != b.order) return a.order < b.order;
+          return a.depth > b.depth;  // the farthest first
+        });
+        sorted = true;
+        sortedAxis = axis;
+      }
       view = cam;
       worldCamera = cam;
       ++stats.cameras;

@@ -32,6 +32,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Grid.h"
 #include "engine/world/Tilemap.h"
+#include "engine/world/TransparencySort.h"
 
 using namespace engine;
 
@@ -346,6 +347,58 @@ TEST_F(RenderTest, TilesCameraCanvasesAndParticles) {
   ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
   host_.Step();
   EXPECT_EQ(renderer_->stats().particles, 0);
+}
+
+// Within one sorting order the world is drawn farthest first: along +z by default, along the axis of the
+// camera's TransparencySort when it has one (a map sorted by y draws what stands lower on top).
+TEST_F(RenderTest, WorldSortsAlongTheCamerasAxis) {
+  Camera* cam = MakeCamera();
+  auto square = [](const std::string& name) { return std::make_shared<Sprite>(name, SpriteRect{0, 0, 100, 100}); };
+  MakeSprite("Lower", {0, 0, 1}, square("Lower"));  // farther along z, nearer the bottom of the screen
+  MakeSprite("Upper", {0, 0.3f, 0}, square("Upper"));
+  // A point both cover, away from their names.
+  const int x = 160 + 42, y = 240 + 15;
+
+  host_.Step();
+  EXPECT_TRUE(Near(Grab(*renderer_).At(x, y), To8(Placeholder::ColorOf("Upper")))) << "by z the upper one is in front";
+  cam->gameObject()->AddComponent<TransparencySort>()->axis = {0, 1, 0};
+  host_.Step();
+  EXPECT_TRUE(Near(Grab(*renderer_).At(x, y), To8(Placeholder::ColorOf("Lower")))) << "by y the lower one is in front";
+}
+
+// A placeholder's name is written at a readable size or not at all: a name too long for its shape is cut at the
+// shape's edge rather than shrunk to a smudge or drawn over what is beside it, and a shape too low for the
+// smallest size shows no name.
+TEST_F(RenderTest, PlaceholderNamesAreClampedAndCutToTheirShape) {
+  MakeCamera();
+  struct Case {
+    const char* name;
+    float height;  // pixels
+    bool labelled;
+  };
+  const Case cases[] = {{"A name far too long for the box it stands in", 30, true}, {"Low", 10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    GameObject* go = MakeSprite(name, {0, 0, 0}, std::make_shared<Sprite>(name, SpriteRect{0, 0, 200, c.height}))
+                         ->gameObject();
+    host_.Step();
+    Frame px = Grab(*renderer_);
+    const Rgb label = To8(Placeholder::LabelColorOn(Placeholder::ColorOf(name)));
+    const int half = static_cast<int>(c.height / 2);
+    int rows = 0, beside = 0;
+    for (int row = 240 - half; row < 240 + half; ++row) {
+      bool any = false;
+      for (int col = 61; col < 259; ++col) any |= Near(px.At(col, row), label, 40);
+      rows += any;
+      // Just outside the shape's ends, on both sides.
+      for (int col : {50, 56, 264, 270}) beside += !Near(px.At(col, row), To8(kBackground));
+    }
+    EXPECT_EQ(beside, 0) << "the name runs over the shape's neighbours";
+    if (c.labelled) EXPECT_GE(rows, 8) << "the name is shrunk below a readable size";
+    else EXPECT_EQ(rows, 0) << "a name in a shape too low to read it";
+    go->SetActive(false);
+  }
 }
 
 TEST(RenderSystemTest, AttachedOnlyOnRequestAndNeverStartsSdlVideoOffscreen) {

@@ -18,9 +18,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/Camera.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
@@ -122,6 +124,9 @@ TEST_F(GeneralPopupsPlay, AYesOnlyMessageTappedAtItsButtonRunsItsActionOnceAndCl
 }
 
 TEST_F(GeneralPopupsPlay, AToastClosesByItsAnimationAndItsBandLeavesTheFrameAsItWas) {
+  // Behind the band, a still corner of the map: the academy's students walk elsewhere.
+  if (engine::Camera* cam = engine::Camera::main())
+    cam->transform()->SetPosition({-15, -15, cam->transform()->position().z});
   game->host.Step(2);
   // Where the toast's band will be, before it opens.
   const playtest::ScreenRegion band{renderer->width() / 2 - 300, 360, 600, 80};
