@@ -19,6 +19,7 @@
 #include <new>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "BenchRatio.h"
 #include "academy/economy/StageSupportManager.h"
 #include "academy/world/InGameAcademy.h"
@@ -51,56 +52,6 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "tests/game/GameBootSupport.h"
-
-namespace {
-
-// Only the main thread while a measured frame runs is counted: worker threads (loads, requests) are not the frame.
-thread_local bool counting = false;
-thread_local long allocations = 0;
-// KR_ALLOC_TRACE=N prints the call stack of the first N allocations counted, to find where they come from.
-long traceLeft = -1;
-
-void Count() {
-  if (!counting) return;
-  ++allocations;
-  if (traceLeft < 0) {
-    const char* env = std::getenv("KR_ALLOC_TRACE");
-    traceLeft = env ? std::atol(env) : 0;
-  }
-  if (traceLeft > 0) {
-    --traceLeft;
-    counting = false;  // the trace itself allocates
-    void* frames[24];
-    const int n = backtrace(frames, 24);
-    static const char line[] = "---- allocation in a busy frame\n";
-    (void)!write(2, line, sizeof line - 1);
-    backtrace_symbols_fd(frames, n, 2);
-    counting = true;
-  }
-}
-
-void* Allocate(std::size_t size) {
-  Count();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  Count();
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  Count();
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
