@@ -11,11 +11,19 @@
 #include "player/SaveRecordRules.h"
 #include "player/StageRecordFixtures.h"
 #include "savedata/SaveBuffer.h"
+#include "savedata/SaveIntegrity.h"
 
 namespace Kestrune {
 namespace {
 
 using playertest::SaveFolder;
+
+// The buffer of a file written by the game, without the integrity check kept after it.
+std::vector<uint8_t> BufferOf(const std::vector<uint8_t>& file) {
+  const Data::IntegrityResult result = Data::CheckIntegrity(file);
+  EXPECT_EQ(result.state, Data::IntegrityState::Passed);
+  return {result.buffer.begin(), result.buffer.end()};
+}
 
 // A second player loaded from the folder's "Master.dat".
 struct Reloaded {
@@ -44,12 +52,12 @@ TEST(SaveEncoding, SavesInARowWriteWhatAFreshBuilderWritesAndLoadBack) {
   };
 
   ASSERT_EQ(u.SaveFile(), SaveResult::Written);
-  const std::vector<uint8_t> firstLaunch = SaveFolder::Read(folder.Master());
+  const std::vector<uint8_t> firstLaunch = BufferOf(SaveFolder::Read(folder.Master()));
   check(firstLaunch, u, "first launch");
 
   playertest::PopulateLargePlayer(u, world.tables);
   ASSERT_EQ(u.SaveFile(), SaveResult::Written);
-  const std::vector<uint8_t> large = SaveFolder::Read(folder.Master());
+  const std::vector<uint8_t> large = BufferOf(SaveFolder::Read(folder.Master()));
   EXPECT_GT(large.size(), firstLaunch.size());
   check(large, u, "large player");
 
@@ -57,7 +65,7 @@ TEST(SaveEncoding, SavesInARowWriteWhatAFreshBuilderWritesAndLoadBack) {
   ClassData& room = *u.mainData->StageData->ClassDataList[4];
   room.levelProp[1]->SetValue(room.levelProp[1]->Value() + 5);
   ASSERT_EQ(u.SaveFile(), SaveResult::Written);
-  const std::vector<uint8_t> oneRoom = SaveFolder::Read(folder.Master());
+  const std::vector<uint8_t> oneRoom = BufferOf(SaveFolder::Read(folder.Master()));
   EXPECT_EQ(oneRoom.size(), large.size());
   EXPECT_NE(oneRoom, large);
   {
