@@ -116,11 +116,16 @@ void GameObject::Inserted(ListWalk* walks, size_t index) {
 struct GameObject::WalkScope {
   ListWalk walk;
   ListWalk*& head;
+  // The list holds the walk only while this scope lives (the destructor takes it off), which g++'s dangling-pointer
+  // check cannot see once the constructor is inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
   WalkScope(ListWalk*& list, size_t end) : head(list) {
     walk.end = end;
     walk.outer = head;
     head = &walk;
   }
+#pragma GCC diagnostic pop
   ~WalkScope() { head = walk.outer; }
   // The next item's index, or false when the walk is over.
   bool Next(size_t& index) {
