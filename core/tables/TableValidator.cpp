@@ -1408,6 +1408,14 @@ class Checker {
       if (slot < 1 || slot > 3) Fail<Mission_Data>(i, "slot", "the last digit of the slot is its position, 1 to 3");
       if (Missing<Mission_Type>(r.mission_type()))
         Fail<Mission_Data>(i, "mission_type", "mission type " + Str(r.mission_type()) + " does not exist");
+      // Nothing advances these kinds: such a row would hold its slot for good.
+      switch (r.mission_type()) {
+        case 32: case 33: case 34: case 35: case 37: case 38: case 39: case 44:
+          Fail<Mission_Data>(i, "mission_type", "mission type " + Str(r.mission_type()) + " never completes");
+          break;
+        default:
+          break;
+      }
       if (Missing<Stage_Info>(r.stage())) Fail<Mission_Data>(i, "stage", "stage " + Str(r.stage()) + " does not exist");
       auto key = std::make_pair(r.stage(), slot);
       auto it = lastOrder.find(key);

@@ -225,6 +225,12 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
        {{"Mission_Data", 1, "mission_goal", "at least 1"},
         {"Mission_Data", 2, "mission_goal", "at least 1"},
         {"Mission_Data", 2, "mission_goal", "is negative"}}},
+      {"a mission of a kind nothing advances would hold its slot for good",
+       {{"Mission_Data",
+         R"({"columns": ["slot", "order", "stage", "mission_type", "mission_object_index", "mission_goal",
+         "mission_reward_type", "mission_reward_index", "mission_reward_value"], "rows": [
+         [11, 1, 1, 32, -1, "5", 1, 2, 10], [11, 2, 1, 36, -1, "5", 1, 2, 10], [11, 3, 1, 44, -1, "5", 1, 2, 10]]})"}},
+       {{"Mission_Data", 0, "mission_type", "never completes"}, {"Mission_Data", 2, "mission_type", "never completes"}}},
       {"the magic tree always has an offer to give",
        {{"Magic_Tree", R"({"columns": ["index", "percent", "currency_index", "value", "max_count", "daily_count"],
          "rows": [[1, 50, 1, [100], 3, 2], [2, 50, 2, [5], 1, -1]]})"}},
