@@ -8,9 +8,15 @@
 
 #include "core/config/Config.h"
 #include "engine/base/BigInteger.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/reactive/Subscription.h"
+
+namespace engine {
+class Transform;
+}  // namespace engine
 
 namespace Kestrune {
 
@@ -20,6 +26,7 @@ class Content_Mission_TypeData;
 class ContentsOpenSystem;
 class GameNotificationSystem;
 class HudMissionButton;
+enum class LegendManagerStat;
 class MissionData;
 class Mission_DataData;
 class Mission_Slot_Control;
@@ -73,6 +80,8 @@ class MissionSystem {
     StudentSystem* students = nullptr;
     ShopSystem* shop = nullptr;
     GameNotificationSystem* notification = nullptr;
+    // A legend manager's stat in percent (the managers' when unset).
+    std::function<int(LegendManagerStat)> legendStat;
   };
 
   MissionSystem();
@@ -129,14 +138,22 @@ class MissionSystem {
   // The content mission and its reward step; grown with the content missions.
   void InitContentMission() {}
   void SetRewardTd() {}
-  // The 5-second hint; grown with the claim.
-  void SetNotiTimer() {}
+  // (Re)starts the one 5-second hint timer; when it fires the HUD's mission buttons get the hint.
+  void SetNotiTimer();
+  // Hands the mission buttons their state: a reward to claim, a mission to play, or nothing.
+  void CheckMissionNoti();
+  // Completes slot `index` at once (the developer panel).
+  void ClearMission(int index);
+  // Pays slot `index`'s cleared mission, flying the currency from world point `pos`, and starts the next one.
+  void GetReward(int index, engine::Vector3 pos);
   // The content mission in progress.
   struct ContentMissionInfo {
     const Content_Mission_DataData* td = nullptr;
     // The saved progress (activeValue).
     std::shared_ptr<MissionData> userData;
     engine::ObservableValue<bool> isClear{false};
+    // The content missions are unlocked.
+    engine::ObservableValue<bool> SlotEnable{false};
   };
   // Made fresh by the constructor; td is null while no content mission runs.
   std::shared_ptr<ContentMissionInfo> conMission;
@@ -153,35 +170,22 @@ class MissionSystem {
   void AddMissionButton(HudMissionButton* button);
   void RemoveMissionButton(const HudMissionButton* button);
 
-  // The reports so far, oldest first.
-  std::vector<MissionReport> reports;
+  // The content-mission reports so far, oldest first.
   std::vector<ContentMissionReport> contentReports;
 
-  // The HUD guide of a mission aimed at a facility, as the panels last asked for it: on with the facility and
-  // the index a panel opened with, off (facility kept, index -1) when it closed. The guide itself comes with
-  // the missions; until then the request is all there is.
-  struct FacilityGuide {
-    Config::FacilityType facility = Config::FacilityType::None;
-    bool isOn = false;
-    int index = -1;
-  };
-  FacilityGuide facilityGuide;
-  void SetMissionUIFacility(Config::FacilityType facility, bool isOn, int index) {
-    facilityGuide = {facility, isOn, index};
-  }
-  // The same for a mission aimed at a supervisor office (`index` the office's index; -1 when off).
-  struct SupervisorGuide {
-    bool isOn = false;
-    int index = -1;
-  };
-  SupervisorGuide supervisorGuide;
-  void SetMissionUISupervisor(bool isOn, int index) { supervisorGuide = {isOn, index}; }
+  // The HUD mission guide, asked for by the academy's bottom panels as they show, switch room and hide: the
+  // toast of the first open slot's mission aimed at that facility (`index` the room, or -1 for any), or none.
+  void SetMissionUIFacility(Config::FacilityType facility, bool isOn, int index);
+  // The same for a supervisor office (`index` the office's index; -1 for any).
+  void SetMissionUISupervisor(bool isOn, int index);
+  // The same for promotion room or field `index`, the toast under `trans`.
+  void SetMissionUIStudentPromote(bool isOn, int index, engine::Transform* trans);
 
-  // Whether the current mission of a slot, not yet cleared, concerns promotion room or lane `index`: a promotion
-  // into a grade that room leads to, or an upgrade of the room; `data` is its row (null when there is none).
+  // Whether an open slot's current mission (cleared or not) concerns promotion room or field `index`: a
+  // promotion into a grade that room promotes, or an upgrade of the room; `data` is its row (null when none).
   bool IsActivePromoteMission(int index, const Mission_DataData*& data) const;
-  // Whether the current mission of a slot, not yet cleared, is a recruit raise or a campaign count; `data` is
-  // its row (null when there is none).
+  // Whether an open slot's current mission is a recruit raise or a campaign count; `data` is its row (null
+  // when there is none).
   bool IsActiveRecruitMission(const Mission_DataData*& data) const;
 
   // The missions whose progress is a time that must fall to the goal.
@@ -199,10 +203,24 @@ class MissionSystem {
         return false;
     }
   }
-  // Advances the open missions of that type by `value`; `subIdx` -1 for any object index.
-  void UpdateMission(MissionType missionType, const engine::BigInteger& value, int subIdx) {
-    reports.push_back({missionType, value, subIdx});
+  static bool IsPromoteMission(MissionType type) {
+    return type == MissionType::PromoteTime || type == MissionType::PromotePerson ||
+           type == MissionType::StudentPromote || type == MissionType::PromoteFieldTime ||
+           type == MissionType::StudentPromoteField;
   }
+  static bool IsSupervisorMission(MissionType type) { return type == MissionType::SupervisorLevel; }
+  static bool IsStudentPromoteMission(MissionType type) {
+    return type == MissionType::StudentPromote || type == MissionType::StudentPromoteField;
+  }
+  // The room kind a mission is about; None for the others.
+  static Config::FacilityType GetFacilityTypeByMissionType(MissionType type);
+  // 1 for the admission office's missions, 2 for the sorting hat's, 0 otherwise.
+  static int GetAdmissionOrHatByMissionType(MissionType type);
+
+  // Adds `value` to the open missions of that type (`subIdx` -1 for any object index, else theirs only); a
+  // mission at its goal clears. Every report is told first to OnMissionReport.
+  void UpdateMission(MissionType missionType, const engine::BigInteger& value, int subIdx);
+  engine::Signal<const MissionReport&> OnMissionReport;
   // Sets the progress of the active content mission of that type; `idx` names its object (a student
   // category for PromoteRateTarget), `subIdx` is not used.
   void UpdateContentMission(ContentMissionType type, int idx, const engine::BigInteger& value, int subIdx) {
@@ -211,6 +229,9 @@ class MissionSystem {
 
  private:
   Neighbours Near() const;
+  // The current mission of an open slot; null for a closed or finished one.
+  const Mission_DataData* OpenHead(size_t slot) const;
+  const Mission_DataData* FindPromoteMission(int index) const;
   StageData* Stage() const;
   int CurStageIdx() const;
   void RecomputeComplete();

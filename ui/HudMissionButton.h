@@ -16,13 +16,17 @@ class HudMissionButton : public HudBottomButton {
   void Unlock(bool value) override;
   // Drops the subscriptions and leaves the mission system's list.
   void Clear();
-  // The button shows no state of its own for the missions' state.
-  void ShowMissionNoti(MissionNotiType /*notiType*/) {}
+  // The missions' hint: the button keeps the last state it was handed and shows nothing of its own for it.
+  void ShowMissionNoti(MissionNotiType notiType) { lastNoti_ = notiType; }
+  MissionNotiType LastMissionNoti() const { return lastNoti_; }
 
  protected:
   void OnDestroy() override;
 
   engine::SubscriptionGroup disposables;
+
+ private:
+  MissionNotiType lastNoti_ = MissionNotiType::None;
 };
 
 }  // namespace Kestrune

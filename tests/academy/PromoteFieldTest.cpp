@@ -213,7 +213,10 @@ TEST_F(PromoteField, APassGoesLaneByLaneAndOnlyTheLastLanePays) {
   EXPECT_EQ(b->CurTargetIndex, 4);
 
   const int exp32 = Exp(32), exp31 = Exp(31);
-  auto& missions = root->MissionSystem().reports;
+  auto missionLog = std::make_shared<std::vector<MissionSystem::MissionReport>>();
+  root->MissionSystem().OnMissionReport.Connect(
+      [missionLog](const MissionSystem::MissionReport& r) { missionLog->push_back(r); });
+  auto& missions = *missionLog;
   const size_t missionsBefore = missions.size();
   const size_t fills = root->PiggyBankSystem().fills.size();
   const size_t points = root->OneTimeEventSystem().addedPoints.size();

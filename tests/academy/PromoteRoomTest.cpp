@@ -222,7 +222,10 @@ TEST_F(PromoteRoom, ThePassAndTheFailEachGoOnWithTheirResultsAndFreeTheirStandin
   EXPECT_EQ(room->transArr[0].Get(), passer);
   EXPECT_EQ(room->transArr[1].Get(), failer);
   const int expBefore = Exp(kGrade), exp4 = Exp(4);
-  auto& missions = root->MissionSystem().reports;
+  auto missionLog = std::make_shared<std::vector<MissionSystem::MissionReport>>();
+  root->MissionSystem().OnMissionReport.Connect(
+      [missionLog](const MissionSystem::MissionReport& r) { missionLog->push_back(r); });
+  auto& missions = *missionLog;
   const size_t missionsBefore = missions.size();
   const size_t fills = root->PiggyBankSystem().fills.size();
   const size_t points = root->OneTimeEventSystem().addedPoints.size();

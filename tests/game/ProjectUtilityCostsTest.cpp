@@ -231,15 +231,17 @@ TEST_F(MarketingLogs, AnAdWatchCountsOnlyInTheMainDataState) {
   PiggyBankSystem piggy(w.user);
   GameSystems::Current().MissionSystem = &missions;
   GameSystems::Current().PiggyBankSystem = &piggy;
+  std::vector<MissionSystem::MissionReport> reports;
+  missions.OnMissionReport.Connect([&reports](const MissionSystem::MissionReport& r) { reports.push_back(r); });
   w.user.ChangeDataMode(DataState::Seasonal);
   ProjectUtility::UpdateAdWatchMission();
-  EXPECT_TRUE(missions.reports.empty());
+  EXPECT_TRUE(reports.empty());
   w.user.ChangeDataMode(DataState::Main);
   ProjectUtility::UpdateAdWatchMission();
-  ASSERT_EQ(missions.reports.size(), 1u);
-  EXPECT_EQ(missions.reports[0].missionType, MissionSystem::MissionType::AdWatchCount);
-  EXPECT_EQ(missions.reports[0].value, B(1));
-  EXPECT_EQ(missions.reports[0].subIdx, -1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].missionType, MissionSystem::MissionType::AdWatchCount);
+  EXPECT_EQ(reports[0].value, B(1));
+  EXPECT_EQ(reports[0].subIdx, -1);
   EXPECT_EQ(w.oneTime.addedPoints, (std::vector<OneTimeEventSystem::AddPointType>{OneTimeEventSystem::AddPointType::AdWatch}));
   EXPECT_EQ(piggy.fills, (std::vector<PiggyBankSystem::FillType>{PiggyBankSystem::FillType::AdWatch}));
 }

@@ -43,6 +43,7 @@
 #include "engine/ui/Text.h"
 #include "game/ContentsOpenSystem.h"
 #include "minigames/MiniGameSystem.h"
+#include "play/MissionGuide.h"
 #include "play/PlayDriver.h"
 #include "player/ClassData.h"
 #include "player/ManagerData.h"
@@ -90,6 +91,10 @@ TEST(ClassPanelPlay, TheRightButtonWalksTheOpenClassesAndClosingReturnsToTheView
   ASSERT_TRUE(Shown(panel->rightBtn.Get()));
   EXPECT_NEAR(eye->orthographicSize(), Config::BasicZoom, 0.01f);
   const float backup = pan->backupCamSize;
+  // Slot 3's mission is about class 101: its toast shows; no mission is about the next classes.
+  const Mission_DataData* classMission = play.root().MissionSystem().missionQueue[2].front();
+  ASSERT_EQ(classMission->mission_object_index(), 101);
+  EXPECT_EQ(playtest::MissionGuideRow(play), classMission);
 
   // Two steps right: the camera goes to each class's focus point, the backup stays the first one.
   for (int idx : {102, 103}) {
@@ -105,7 +110,7 @@ TEST(ClassPanelPlay, TheRightButtonWalksTheOpenClassesAndClosingReturnsToTheView
     EXPECT_NEAR(at.x, room->FocusTrans->position().x, 0.01f);
     EXPECT_NEAR(at.y, room->FocusTrans->position().y, 0.01f);
     EXPECT_FLOAT_EQ(pan->backupCamSize, backup);
-    EXPECT_EQ(play.root().MissionSystem().facilityGuide.index, idx);
+    EXPECT_EQ(playtest::MissionGuideRow(play), nullptr);
   }
   // Class 104 is closed: its button hides, its index is kept.
   EXPECT_FALSE(Shown(panel->rightBtn.Get()));

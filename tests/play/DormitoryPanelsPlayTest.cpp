@@ -34,6 +34,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "play/PixelRegion.h"
+#include "play/MissionGuide.h"
 #include "play/PlayDriver.h"
 #include "player/HouseData.h"
 #include "player/StageData.h"
@@ -112,7 +113,7 @@ TEST_F(DormitoryPanelsPlay, AHouseBuysABedAndAnObjectThenTheArrowMovesOnWithoutA
   ASSERT_EQ(panel->userData.get(), &record);
   EXPECT_FALSE(TextOf(panel->titleText).empty());
   ASSERT_EQ(panel->objItemList.size(), 4u);
-  EXPECT_EQ(play.root().MissionSystem().facilityGuide.index, 1001);
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr) << "no open slot holds a dormitory mission";
   EXPECT_FALSE(Shown(panel->leftBtn.Get())) << "no open house before 1001";
   EXPECT_TRUE(Shown(panel->rightBtn.Get())) << "1002 is open";
 
@@ -134,7 +135,7 @@ TEST_F(DormitoryPanelsPlay, AHouseBuysABedAndAnObjectThenTheArrowMovesOnWithoutA
   ASSERT_TRUE(play.Tap(panel->rightBtn.Get()));
   play.StepSeconds(2);
   ASSERT_EQ(panel->userData->idx, 1002);
-  EXPECT_EQ(play.root().MissionSystem().facilityGuide.index, 1002);
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr);
   InGameHouse* house2 = academy->GetHouse(1002);
   EXPECT_NEAR(eye->transform()->position().x, house2->GetFocusTrans()->position().x, 0.05f);
   EXPECT_NEAR(eye->orthographicSize(), Config::BasicZoom, 0.01f);
@@ -266,7 +267,7 @@ TEST_F(DormitoryPanelsPlay, TheOfficeLevelsUpCountsItsBedsAndLineAndItsShortcutS
   ASSERT_NE(panel, nullptr);
   play.StepSeconds(2);
   EXPECT_EQ(TextOf(panel->titleText), "Dormitory Office");
-  EXPECT_EQ(play.root().MissionSystem().supervisorGuide.index, office->Index);
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr) << "no open slot holds an office mission";
   ASSERT_EQ(panel->itemList.size(), 3u);
   ItemPrefectDormitoryInfo* closed = panel->itemList[2].Get();
   EXPECT_FALSE(Shown(panel->itemList[0]->lockObject));
@@ -330,7 +331,7 @@ TEST_F(DormitoryPanelsPlay, TheOfficeLevelsUpCountsItsBedsAndLineAndItsShortcutS
   ASSERT_TRUE(play.Tap(closed->shortcutBtn.Get()));
   play.StepSeconds(2);
   EXPECT_FALSE(play.ui().isOpenUI<PopupBottomPrefect>());
-  EXPECT_FALSE(play.root().MissionSystem().supervisorGuide.isOn);
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr);
   const InGameHouse* house3 = academy->GetHouse(1003);
   EXPECT_NEAR(play.Eye()->transform()->position().x, house3->GetFocusTrans()->position().x, 0.05f);
   EXPECT_NEAR(play.Eye()->transform()->position().y, house3->GetFocusTrans()->position().y, 0.05f);

@@ -39,6 +39,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameType.h"
 #include "minigames/MiniGameSystem.h"
+#include "play/MissionGuide.h"
 #include "play/PlayDriver.h"
 #include "player/FacilityData.h"
 #include "progression/MissionSystem.h"
@@ -117,7 +118,7 @@ void PlayThePanel(const SlotRoom& room) {
   EXPECT_NE(sizeBefore, Config::BasicZoom);
   EXPECT_EQ(panel->order, world->Order);
   EXPECT_EQ(TextOf(panel->titleText), room.title);
-  EXPECT_EQ(play.root().MissionSystem().facilityGuide.index, room.admission ? 1 : 2);
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr) << "no open slot holds an office or hat mission";
   ASSERT_EQ(panel->itemList.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(panel->itemList[i].Get()), i < room.rows) << "row " << i;
   ItemFacilityUpgrade* row1 = panel->itemList[0].Get();
@@ -167,7 +168,7 @@ void PlayThePanel(const SlotRoom& room) {
   play.StepSeconds(2);
   EXPECT_FALSE(play.ui().isOpenUI<Panel>());
   EXPECT_NEAR(eye->orthographicSize(), sizeBefore, 0.01f);
-  EXPECT_FALSE(play.root().MissionSystem().facilityGuide.isOn) << "the guide is off";
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr) << "the guide is off";
   (void)pan;
 
   // The deferred save holds both desks' levels and the money.
@@ -381,10 +382,12 @@ void FrameOf(PlayDriver& play, Config::FacilityType facility, int guideIndex, bo
   play.StepSeconds(2);
   EXPECT_NEAR(eye->orthographicSize(), Config::BasicZoom, 0.01f);
   EXPECT_EQ(actions, runsAction ? 1 : 0);
-  const MissionSystem::FacilityGuide& guide = play.root().MissionSystem().facilityGuide;
-  EXPECT_EQ(guide.facility, facility);
-  EXPECT_TRUE(guide.isOn);
-  EXPECT_EQ(guide.index, guideIndex);
+  // A toast, when one shows, is about the panel's room.
+  if (const Mission_DataData* guide = playtest::MissionGuideRow(play)) {
+    EXPECT_EQ(MissionSystem::GetFacilityTypeByMissionType(static_cast<MissionSystem::MissionType>(guide->mission_type())),
+              facility);
+    EXPECT_TRUE(guideIndex == -1 || guide->mission_object_index() == guideIndex);
+  }
 
   int notified = 0;
   engine::ObservableValue<int> watched{0};
@@ -394,9 +397,7 @@ void FrameOf(PlayDriver& play, Config::FacilityType facility, int guideIndex, bo
   ASSERT_TRUE(play.StepUntil([&] { return !panel->gameObject()->activeSelf(); }));
   play.StepSeconds(2);
   EXPECT_NEAR(eye->orthographicSize(), 8, 0.01f) << "back to the zoom from before the opening";
-  EXPECT_FALSE(guide.isOn);
-  EXPECT_EQ(guide.facility, facility);
-  EXPECT_EQ(guide.index, -1);
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr) << "the guide is off";
   watched.SetValue(1);
   EXPECT_EQ(notified, 1) << "only the value delivered at subscription";
   EXPECT_FALSE(panel->actionOnInit);

@@ -43,6 +43,7 @@
 #include "game/InGameSystem.h"
 #include "minigames/MiniGameSystem.h"
 #include "play/PixelRegion.h"
+#include "play/MissionGuide.h"
 #include "play/PlayDriver.h"
 #include "player/CafeteriaData.h"
 #include "player/LibraryData.h"
@@ -261,7 +262,7 @@ TEST_F(ObjectRoomPanelsPlay, TheCafeteriaUnlocksTheNextObjectBuysTablesToTheLast
   ASSERT_TRUE(entry1) << "disabled at the end of the hide, before any release";
   EXPECT_FALSE(entry1->openEffect->activeSelf());
   EXPECT_EQ(entry1->reddot->targetIdx, -1);
-  EXPECT_FALSE(play.root().MissionSystem().facilityGuide.isOn);
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr);
 
   // The deferred save holds the objects, tables, time and money.
   std::vector<uint8_t> bytes;

@@ -120,7 +120,10 @@ class PromoteFieldPlay : public ::testing::Test {
 TEST_F(PromoteFieldPlay, AStudentPassesLaneByLaneAndIsPaidOnceAtTheEnd) {
   rolls = {0, 0};
   const int exp32 = Exp(32);
-  const auto& missions = root->MissionSystem().reports;
+  auto missionLog = std::make_shared<std::vector<MissionSystem::MissionReport>>();
+  root->MissionSystem().OnMissionReport.Connect(
+      [missionLog](const MissionSystem::MissionReport& r) { missionLog->push_back(r); });
+  const auto& missions = *missionLog;
   auto fieldMissions = [&] {
     return std::count_if(missions.begin(), missions.end(), [](const MissionSystem::MissionReport& r) {
       return r.missionType == MissionSystem::MissionType::StudentPromoteField;

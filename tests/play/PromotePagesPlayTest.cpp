@@ -82,6 +82,7 @@ TEST(PromotePagesPlay, TheExamHallsPageShowsItsGradeCyclesColoursAndBuysWhatTheP
   const Mission_DataData* mission = Tables::Instance()->GetTable<Mission_Data>()->GetData({12, 5});
   ASSERT_NE(mission, nullptr);
   root.MissionSystem().missionQueue[1].push_front(mission);
+  root.MissionSystem().SlotEnable[1].SetValue(true);  // slot 2 opens later on stage 1
 
   engine::Camera* eye = play.Eye();
   const float sizeBefore = eye->orthographicSize();

@@ -201,13 +201,15 @@ TEST_F(EconomyPaceTest, CountedRowsStopAtTheirDailyLimitAndUncountedOnesFeedTheM
   }
   EXPECT_EQ(Count(1), 3);
   EXPECT_FALSE(marketing.IsEnableMarketingCount(Row(1))) << "a fourth time";
-  EXPECT_TRUE(missions.reports.empty());
+  std::vector<MissionSystem::MissionReport> reports;
+  missions.OnMissionReport.Connect([&reports](const MissionSystem::MissionReport& r) { reports.push_back(r); });
+  EXPECT_TRUE(reports.empty());
 
   for (int i = 0; i < 5; ++i) marketing.ApplyMarketing(Row(3));
   EXPECT_TRUE(marketing.IsEnableMarketingCount(Row(3))) << "no daily limit, whatever its price";
   EXPECT_EQ(Count(3), 0);
-  ASSERT_EQ(missions.reports.size(), 5u);
-  EXPECT_EQ(missions.reports[0].missionType, MissionSystem::MissionType::MarketingCount);
+  ASSERT_EQ(reports.size(), 5u);
+  EXPECT_EQ(reports[0].missionType, MissionSystem::MissionType::MarketingCount);
   marketing.ApplyMarketing(Row(4));
   marketing.ApplyMarketing(Row(2));
 
