@@ -21,6 +21,7 @@
 #include "services/KrAnalyticsProp.h"
 #include "shop/InAppPurchaseLocation.h"
 #include "shop/InterstitialSystem.h"
+#include "shop/PageShop.h"
 #include "ui/HUDTotal.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
@@ -74,6 +75,10 @@ void ShopSystem::Init() {
   ThemeMaxStep = MaxOf(tables_.GetTable<Theme_Package>(), [](const auto& r) { return r.step(); }, ThemeMaxStep);
   if (const Define* define = tables_.GetTable<Define>(); define && define->GetData("manager_package_hurryup_time"))
     manager_package_hurryup_time = static_cast<int>(DefineExtension::FValue(define, "manager_package_hurryup_time"));
+  if (const ShopData* shop = Shop())
+    for (const auto& [key, step] : shop->stepPackData)
+      if (key < IAAStepPackOne || key > OnePlusSixPack)
+        engine::Log::Warning("ShopSystem: the saved step package {} is no step package; it is kept and ignored", key);
   InitThemePackage();
   InitManagerPackage();
   SubscribePackage();
@@ -125,17 +130,19 @@ void ShopSystem::DailyReset() {
   }
   const auto* table = tables_.GetTable<Shop_Data>();
   if (!table) return;
-  // Collected first, then removed once each: a package bought three times is listed three times.
+  // Collected first, then removed once each: a package bought three times is listed three times. An entry
+  // counts only when the row under its number sells that very package with a daily limit: row 1 is the ad-gem
+  // counter, and its limit must not drop starter pack 1.
   std::vector<int> daily;
   for (int pid : shop->PurchasePackages) {
     const auto* row = table->GetData(pid);
-    if (row && row->daily_limit() > 0) daily.push_back(pid);
+    if (row && row->reward_type() == static_cast<int>(Config::RewardType::Package) && row->reward_index() == pid &&
+        row->daily_limit() > 0)
+      daily.push_back(pid);
   }
   for (int pid : daily) shop->PurchasePackages.Remove(pid);
 }
 
-
-void ShopSystem::CheckAttendanceRewardTime() {}
 
 void ShopSystem::OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int subIdx) {
   if (auto it = packageScreens_.find(pIdx); it != packageScreens_.end() && it->second.open) {
@@ -375,10 +382,15 @@ void ShopSystem::CheckStepPackageReset(engine::DateTime now) {
   ShopData* shop = Shop();
   if (!shop) return;
   for (auto& [key, step] : shop->stepPackData) {
+    // A record under another index is kept as loaded, and ignored (Init warned of it).
+    if (key < IAAStepPackOne || key > OnePlusSixPack) continue;
     if (!step || step->ResetTime.Ticks() == 0 || now < step->ResetTime) continue;
     step->Step = 0;
     step->ResetTime = engine::DateTime();
-    if (key == OnePlusSixPack) shop->PurchasePackages.Remove(OnePlusSixPack);
+    if (key == OnePlusSixPack) {
+      if (HUDTotal* hud = Hud()) hud->CheckOnePlusSixPackageBtn();
+      shop->PurchasePackages.Remove(OnePlusSixPack);
+    }
   }
 }
 
@@ -549,6 +561,7 @@ void ShopSystem::InitPackage() {
     if (row && row->time() >= 1 && IsOpenPackage(record->Index) && IsPurchasablePackage(record->Index))
       timePackageList.push_back(record);
   }
+  CheckPackageOpen();
 }
 
 void ShopSystem::UpdateOneSecond() {
@@ -579,17 +592,27 @@ void ShopSystem::UpdateOneSecond() {
     pair->UpdateRemainTime(now);
     if (pair->RemainTimeProperty.Value() < 1) shop->PairPackages.Remove(pair);
   }
-  if (!changed) return;
-  if (expired) {
-    std::vector<std::shared_ptr<PackageData>> ended;
-    for (const auto& record : timePackageList)
-      if (record->RemainTimeProperty.Value() <= 0) ended.push_back(record);
-    for (const auto& record : ended) {
-      std::erase(timePackageList, record);
-      shop->ActivePackages.Remove(record);
+  if (changed) {
+    if (expired) {
+      std::vector<std::shared_ptr<PackageData>> ended;
+      for (const auto& record : timePackageList)
+        if (record->RemainTimeProperty.Value() <= 0) ended.push_back(record);
+      for (const auto& record : ended) {
+        std::erase(timePackageList, record);
+        shop->ActivePackages.Remove(record);
+      }
     }
+    InitPackage();
   }
-  InitPackage();
+  // The theme window's countdown.
+  if (themePackageEndTime.Ticks() == 0) return;
+  themePackageRemainTime.SetValue(static_cast<int>((themePackageEndTime - now).TotalSeconds()));
+  if (themePackageRemainTime.Value() > 0) return;
+  themePackageEndTime = engine::DateTime();
+  InitThemePackage();
+  if (HUDTotal* hud = Hud()) hud->CheckPackageBtn(static_cast<int>(PackageIdx::ThemePack));
+  if (GameRoot* root = GameRoot::GetInstance())
+    if (PageShop* page = root->UISystem().GetUI<PageShop>()) page->RefreshCurPage();
 }
 
 // ---------------------------------------------------------------- manager offers
@@ -602,7 +625,6 @@ int ShopSystem::GetManagerPackIdx(int grade, int level) {
 }
 
 void ShopSystem::RemoveManagerPack(int managerIdx) {
-  removedManagerPacks.push_back(managerIdx);
   ShopData* shop = Shop();
   if (!shop) return;
   for (const auto& offer : shop->ManagerPackages)
@@ -612,6 +634,7 @@ void ShopSystem::RemoveManagerPack(int managerIdx) {
       shop->ManagerPackages.Remove(found);
       break;
     }
+  InitManagerPackage();
 }
 
 std::shared_ptr<ManagerPackageData> ShopSystem::GetManagerPackageData(int managerIdx) const {
@@ -659,14 +682,6 @@ void ShopSystem::AddManagerPackage(int mIdx, int curLevel) {
   shop->ManagerPackages.Add(offer);
   InitPackage();
 }
-
-// ---------------------------------------------------------------- theme
-
-void ShopSystem::InitThemePackage() {}
-
-void ShopSystem::CheckThemePackageOpen() {}
-
-void ShopSystem::InitManagerPackage() {}
 
 // ---------------------------------------------------------------- attendance
 

@@ -19,6 +19,7 @@ class ManagerPackageData;
 class PackageData;
 class IStoreProvider;
 class Item_DataData;
+class Package_DataData;
 class ShopData;
 class Shop_DataData;
 class StepPackageData;
@@ -95,15 +96,14 @@ class ShopSystem {
   // Refills every daily counter and makes the daily-limited packages buyable again (one purchase entry removed
   // per entry whose Shop_Data row has a daily limit above 0).
   void DailyReset();
-  // Queues the attendance package popup once its day has come. The popup queue comes with the game root; until
-  // then this does nothing.
+  // At the daily reset, in the main mode once the start-of-stage popups are done: queues the attendance
+  // package's screen when a day is due.
   void CheckAttendanceRewardTime();
-  // Every step package whose reset instant is set and has come goes back to step 0; for the one-plus-six
-  // package one purchase entry is removed as well.
+  // Every step package (30, 31, 32) whose reset instant is set and has come goes back to step 0; for the
+  // one-plus-six package one purchase entry is removed as well and its HUD button re-checked.
   void CheckStepPackageReset(engine::DateTime now);
-  // Whether the attendance package's reward is due (never, until the packages come with the shop).
-  bool attendanceRewardDue = false;
-  bool CheckAttendanceReward() const { return attendanceRewardDue; }
+  // The attendance package is bought, days are left and the next day has come.
+  bool CheckAttendanceReward() const;
   // The player's daily counter of `key`, made and kept in the player data on the first request for the shop's
   // keys (the limit from the key's Shop_Data row, the cool-down from Define); null for another key that the
   // player data does not hold yet, for a shop key without its row (but 88, which counts 5) and without player
@@ -127,10 +127,8 @@ class ShopSystem {
   void SendShopItemCashLog(const Shop_DataData* td, const Item_DataData* itemTd);
   // The price before a discount of `discount` percent, truncated; -1 when there is none (100 % or more).
   static int64_t GetOriginPrice(int64_t price, int discount);
-  // Withdraws the first package offer of manager `managerIdx` (it reached its maximum level, or the offer was
-  // bought); the withdrawals are also kept, in order.
+  // Withdraws the first package offer of manager `managerIdx` (it levelled up, or the offer was bought).
   void RemoveManagerPack(int managerIdx);
-  std::vector<int> removedManagerPacks;
   // The running offer of manager `managerIdx`, or null.
   std::shared_ptr<ManagerPackageData> GetManagerPackageData(int managerIdx) const;
   // Whether the package is among the player's purchased packages; false without player data.
@@ -209,10 +207,53 @@ class ShopSystem {
   // The offer package of a manager grade at level 2 (to 3) or 3 (to 5); -1 for any other.
   static int GetManagerPackIdx(int grade, int level);
 
-  // ---- Offers with a life of their own (come with the offers; empty until then)
+  // ---- Offers with a life of their own
+
+  // Seconds left of the theme window; -1 while none runs.
+  engine::ObservableValue<int> themePackageRemainTime{-1};
+  // The end of the running theme window; zero for none.
+  engine::DateTime themePackageEndTime;
+  // The manager levels at which a manager offer opens.
+  static constexpr int ManagerPackageOpenLevel_1 = 2;
+  static constexpr int ManagerPackageOpenLevel_2 = 3;
+
+  // Picks the theme of the dated window running now; a bought, unfinished theme outlives its window.
   void InitThemePackage();
+  // Resolves the offer package of each loaded manager offer; offers of unknown managers go.
   void InitManagerPackage();
+  // The theme's announcement, once per theme.
   void CheckThemePackageOpen();
+  // All the theme's steps are claimed while its window still runs.
+  bool IsThemePackageEnd() const;
+  // The Package_Data row of a manager offer; null for none.
+  const Package_DataData* GetManagerPackTd(int grade, int level) const;
+  // The level a manager offer raises to: 3 from 2, 5 from 3, else -1.
+  static int GetManagerPackGoalLevel(int level);
+
+  int GetStepPackageMaxStep(int idx) const;
+  // A claimed step: the new step, -1 without a record; at the last step the record resets next Monday 09:00.
+  int AddStepPackageStep(int idx);
+  // The 1+6 announcement is due; it makes the 1+6 record.
+  bool CheckOnePlusSixPackageOpen();
+  bool CheckStepPackageOpen() const { return false; }
+  bool CheckNewStarterPackageOpen() const { return false; }
+
+  // Bought and days left (the notifications read it).
+  bool IsActiveAttendance() const;
+  // A day of the attendance package claimed: the next one opens at the next 09:00.
+  void GetTodayReward();
+  // The attendance announcement is due.
+  bool CheckAttendancePackageOpen() const;
+  bool IsSaleSegmentAttendance() const { return false; }
+
+  // The offers' announcements, at the end of every InitPackage; each opens once.
+  void CheckPackageOpen();
+
+  bool HasTrialChance(int pid) const;
+  void AddTrialList(int pid);
+  // Uses the package's free trial. The trial popup comes with the purchase-done screens: until then its close
+  // action runs at once.
+  void StartTrial(int pid, std::function<void()> actionOnClose);
 
   // ---- Attendance
 
