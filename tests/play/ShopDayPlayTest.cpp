@@ -23,7 +23,8 @@ namespace {
 TEST(ShopDayPlay, TheDailyResetRefillsTheAdGemsAndKeepsStarterPackOne) {
   auto clock = std::make_shared<engine::ManualDeviceClock>();
   clock->SetFixedOffset(engine::TimeSpan(9, 0, 0));
-  clock->SetLocalNow(engine::DateTime(2026, 12, 18, 8, 50, 0));
+  // Twenty seconds before the daily reset; the game clock runs on from the device's time at each boot.
+  clock->SetLocalNow(engine::DateTime(2026, 12, 18, 8, 59, 40));
   engine::DeviceClock::Set(clock);
   {
     playtest::PlayDriver player("kr_play_shop_day");
@@ -44,11 +45,12 @@ TEST(ShopDayPlay, TheDailyResetRefillsTheAdGemsAndKeepsStarterPackOne) {
     gems->UseCount(root.Tables(), root.MagicStoneSystem());
     ASSERT_EQ(gems->curCount.Value(), 3);
 
-    clock->SetLocalNow(engine::DateTime(2026, 12, 18, 9, 0, 5));
-    ASSERT_TRUE(player.StepUntil([&] { return gems->curCount.Value() == 5; }, 600)) << "the daily reset";
+    ASSERT_TRUE(player.StepUntil([&] { return gems->curCount.Value() == 5; }, 60 * 40)) << "the daily reset";
     EXPECT_TRUE(shop.IsBuyPackage(1));
     root.UserData().Save(true);
 
+    // Started again at once (the device clock is where it was, so no absence to pay): tomorrow's reset is the
+    // next one, and nothing of today's is undone.
     ASSERT_TRUE(player.Relaunch(1));
     GameRoot& again = player.root();
     EXPECT_TRUE(again.ShopSystem().IsBuyPackage(1));

@@ -305,6 +305,29 @@ TEST_F(ShopPurchase, SetUpIsRepeatableAndAnOfferOpensOnceWhenItsContentOpens) {
   EXPECT_EQ(s.packageOpenDispose.count(static_cast<int>(ContentsOpenIndex::StarterPackPopup)), 0u);
 }
 
+TEST_F(ShopPurchase, GemPurchasesOfShopItemsAreLoggedByWhatTheyBuy) {
+  const auto* items = root().Tables().GetTable<Shop_Data>();
+  ASSERT_NE(items, nullptr);
+  struct Case {
+    int row;
+    int64_t usetype;  // -1: nothing logged
+  };
+  // Row 8 a box for 100 gems; 24 money for gems; 90 the seasonal material for gems; 2 a real-money product.
+  for (const Case& c : std::vector<Case>{{8, 2}, {24, -1}, {90, 19}, {2, -1}}) {
+    KrAnalyticsProp::ClearRecord();
+    shopSystem().SendShopItemCashLog(items->GetData(c.row), nullptr);
+    const auto& sent = KrAnalyticsProp::Record();
+    if (c.usetype < 0) {
+      EXPECT_TRUE(sent.empty()) << c.row;
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u) << c.row;
+    EXPECT_EQ(sent[0].eventName, "m_use_gem");
+    EXPECT_EQ(sent[0].parameters[2]._value, c.usetype) << c.row;
+    EXPECT_EQ(sent[0].parameters[3]._value, items->GetData(c.row)->price()) << c.row;
+  }
+}
+
 TEST(ShopOriginPrice, IsThePriceBeforeTheDiscountInWholeNumbers) {
   const std::vector<std::tuple<int64_t, int, int64_t>> cases = {
       {3900, 70, 13000}, {12000, 50, 24000}, {5900, 0, 5900}, {1200, 60, 3000}, {1000, 99, 100000},
