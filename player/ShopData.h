@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/reactive/ObservableList.h"
@@ -24,6 +25,14 @@ class ShopData {
   engine::ObservableList<std::shared_ptr<PairPackageData>> PairPackages;
   // Package indices whose trial was used.
   std::vector<int> trialList;
+  // Store order ids whose goods were granted, oldest first: a delivery of one of them grants nothing again.
+  std::vector<std::string> GrantedOrders;
+  static constexpr size_t kGrantedOrdersKept = 100;
+
+  bool IsGrantedOrder(const std::string& orderId) const;
+  // Records `orderId` as granted and keeps the newest kGrantedOrdersKept ids, and older ones still in
+  // `unfinished` (the store still delivers those, so forgetting them would grant them again).
+  void AddGrantedOrder(const std::string& orderId, const std::vector<std::string>& unfinished);
 
   // The first package on offer with that index; false (and `data` empty) when there is none.
   bool TryGetPackage(int pid, std::shared_ptr<PackageData>& data) const;

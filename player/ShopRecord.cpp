@@ -50,8 +50,12 @@ Offset<Data::ShopData> ShopRecord::Write(FlatBufferBuilder& fbb, const ShopData*
     themeOffset = Data::CreateStepPackageData(fbb, s.themePackData->Index, s.themePackData->Step,
                                               s.themePackData->ResetTime.Ticks());
 
+  // Only a player who bought with real money has granted orders; the others write the bytes they always did.
+  flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<flatbuffers::String>>> grantedOffset;
+  if (!s.GrantedOrders.empty()) grantedOffset = fbb.CreateVectorOfStrings(s.GrantedOrders);
+
   return Data::CreateShopData(fbb, activeOffset, purchaseOffset, managerOffset, attendanceOffset, stepOffset,
-                              trialOffset, themeOffset);
+                              trialOffset, themeOffset, grantedOffset);
 }
 
 bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error) {
@@ -67,6 +71,9 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
   }
   r.purchasePackages = Data::ReadList(record->purchasepackages());
   r.trialList = Data::ReadList(record->triallist());
+  if (const auto* granted = record->grantedorders())
+    for (const flatbuffers::String* id : *granted)
+      if (id) r.grantedOrders.push_back(id->str());
 
   for (const Data::ManagerPackageData* entry : Data::Elements(record->managerpackages())) {
     auto package = std::make_shared<ManagerPackageData>();
@@ -110,6 +117,7 @@ std::shared_ptr<ShopData> ShopRecord::Build(const Tables& tables) const {
     shop->ActivePackages.Add(std::make_shared<PackageData>(package.idx, package.startTicks, tables));
   for (int index : purchasePackages) shop->PurchasePackages.Add(index);
   shop->trialList = trialList;
+  shop->GrantedOrders = grantedOrders;
   for (const auto& package : managerPackages) shop->ManagerPackages.Add(package);
   if (attendance) shop->attPackData = attendance;
   shop->stepPackData = stepPackages;

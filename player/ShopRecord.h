@@ -42,6 +42,8 @@ class ShopRecord {
   std::vector<ActivePackage> activePackages;
   std::vector<int> purchasePackages;
   std::vector<int> trialList;
+  // Absent in the file (every save before real-money purchases): empty.
+  std::vector<std::string> grantedOrders;
   std::vector<std::shared_ptr<ManagerPackageData>> managerPackages;
   // Absent in the file: the new holder's start values.
   std::shared_ptr<AttendancePackageData> attendance;

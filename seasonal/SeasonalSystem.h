@@ -3,7 +3,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "core/config/Config.h"
 #include "engine/base/BigInteger.h"
 #include "engine/reactive/ObservableValue.h"
 
@@ -71,6 +73,15 @@ class SeasonalSystem {
   int GetManagerOverGemPrice(int idx) const;
   // Seasonal money earned per minute by the automated facilities. Nothing is automated yet, so 0.
   engine::BigInteger GetOfflineReward() const;
+
+  // The rewards a seasonal package grants (with a facility, the pair package's of that facility). They come
+  // with the event's packages; until then none.
+  std::vector<Config::RewardInfo> GetPackageRewardList(int /*packageIdx*/) const { return {}; }
+  std::vector<Config::RewardInfo> GetPackageRewardList(int /*packageIdx*/, int /*facilityIdx*/) const { return {}; }
+  // After double revenue is bought: the facilities' shown rewards and the gold supply's reward are worked out
+  // again. Both come with the event's facilities.
+  void RefreshFacilityReward() {}
+  void CalculateGoldSupplyReward() {}
 
   // At the daily reset, with a seasonal stage record: the gold supply's daily count and wait go back to 0.
   // (The seasonal tick that follows and the daily seasonal packages come with the event.)

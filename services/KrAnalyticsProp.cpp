@@ -9,6 +9,10 @@ std::vector<KrAnalyticsEvent>& Events() {
   static std::vector<KrAnalyticsEvent> events;
   return events;
 }
+std::vector<KrAnalyticsProp::InAppPurchase>& Purchases() {
+  static std::vector<KrAnalyticsProp::InAppPurchase> purchases;
+  return purchases;
+}
 }  // namespace
 
 void KrAnalyticsProp::AllEvent(IngameEventType eventType, const std::string& eventName) {
@@ -33,7 +37,21 @@ engine::Signal<const KrAnalyticsEvent&>& KrAnalyticsProp::Listeners() {
 
 const std::vector<KrAnalyticsEvent>& KrAnalyticsProp::Record() { return Events(); }
 
-void KrAnalyticsProp::ClearRecord() { Events().clear(); }
+void KrAnalyticsProp::ClearRecord() {
+  Events().clear();
+  Purchases().clear();
+}
+
+void KrAnalyticsProp::InAppPurchaseEvent(const std::string& currency, const std::string& productId, double revenue,
+                                         const std::string& orderId, int packageIdx) {
+  engine::Log::Info("In-app purchase {} order {} ({} {}, package {})", productId, orderId, revenue, currency,
+                    packageIdx);
+  auto& purchases = Purchases();
+  if (purchases.size() >= RecordLimit) purchases.erase(purchases.begin());
+  purchases.push_back({currency, productId, revenue, orderId, packageIdx});
+}
+
+const std::vector<KrAnalyticsProp::InAppPurchase>& KrAnalyticsProp::InAppPurchaseRecord() { return Purchases(); }
 
 std::string KrAnalyticsProp::Describe(const KrAnalyticsEvent& event) {
   std::string line = "Analytics event " + event.eventName;

@@ -76,6 +76,19 @@ class KrAnalyticsProp {
 
   static engine::Signal<const KrAnalyticsEvent&>& Listeners();
 
+  // A completed store purchase, for the revenue reports. No revenue back end is reachable: it is kept in
+  // InAppPurchaseRecord (the newest RecordLimit).
+  struct InAppPurchase {
+    std::string currency;
+    std::string productId;
+    double revenue = 0;
+    std::string orderId;
+    int packageIdx = -1;
+  };
+  static void InAppPurchaseEvent(const std::string& currency, const std::string& productId, double revenue,
+                                 const std::string& orderId, int packageIdx);
+  static const std::vector<InAppPurchase>& InAppPurchaseRecord();
+
   // The events sent this run, oldest first: the local stand-in of the back ends, which tests and the run
   // command read. It keeps the newest RecordLimit events.
   static constexpr size_t RecordLimit = 1000;

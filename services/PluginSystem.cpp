@@ -19,6 +19,7 @@
 #include "services/KrPlatformLoginProp.h"
 #include "services/LocalCloudStore.h"
 #include "services/LocalNotification.h"
+#include "services/LocalStoreProvider.h"
 
 namespace Kestrune {
 
@@ -27,6 +28,13 @@ PluginSystem::PluginSystem() = default;
 PluginSystem::~PluginSystem() = default;
 
 void PluginSystem::SetCloudStore(std::shared_ptr<ICloudDocumentStore> store) { cloudStore_ = std::move(store); }
+
+IStoreProvider& PluginSystem::Store() {
+  if (!store_) store_ = std::make_shared<LocalStoreProvider>();
+  return *store_;
+}
+
+void PluginSystem::SetStoreProvider(std::shared_ptr<IStoreProvider> store) { store_ = std::move(store); }
 
 void PluginSystem::Init() {
   if (!cloudStore_) cloudStore_ = std::make_shared<LocalCloudStore>(&KrPlatformLoginProp::CurrentUserId);

@@ -11,6 +11,7 @@
 namespace Kestrune {
 
 class ICloudDocumentStore;
+class IStoreProvider;
 
 // The hub of the outside services. For now it starts the cloud copy of the save file; the other services (ads,
 // analytics, messaging, notifications) join it as they are built.
@@ -49,8 +50,14 @@ class PluginSystem {
   void SetCloudStore(std::shared_ptr<ICloudDocumentStore> store);
   const std::shared_ptr<ICloudDocumentStore>& CloudStore() const { return cloudStore_; }
 
+  // The app store real-money purchases go through: the one given, else the local stand-in, made at the first
+  // call.
+  IStoreProvider& Store();
+  void SetStoreProvider(std::shared_ptr<IStoreProvider> store);
+
  private:
   std::shared_ptr<ICloudDocumentStore> cloudStore_;
+  std::shared_ptr<IStoreProvider> store_;
   bool maxStarted_ = false;
 };
 

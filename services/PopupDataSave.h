@@ -19,6 +19,9 @@ class PopupDataSave : public UIBase {
 
   // Told true after a successful platform sign-in in the popup; not told when the sign-in fails.
   std::function<void(bool)> cb_LoginCallback;
+  // Upload the cloud copy at once after a sign-in here (the purchase's reminder asks for it).
+  bool autoSave = false;
+  void SetAutoSave(bool value) { autoSave = value; }
 };
 
 }  // namespace Kestrune

@@ -25,6 +25,10 @@ class UserSegmentSystem {
   // Stores the player's segment (a deferred save is requested), then lets the game rebuild what depends on it.
   void SetUserSegmentType(int type);
 
+  // The early re-send after a purchase or a rewarded advert. No segmentation service is reachable: nothing to
+  // send.
+  void SendFastSegment() {}
+
   // The segmentation parameters collected for the next send, by name.
   std::map<std::string, std::string> sendData;
   // The segment before the last SetUserSegmentType.

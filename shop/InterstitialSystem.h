@@ -2,8 +2,19 @@
 
 namespace Kestrune {
 
-// The interstitial adverts. Made by the game root with the other systems; nothing in the game flow calls it
-// yet, and no advert is reachable from this build.
-class InterstitialSystem {};
+// The interstitial adverts. Nothing switches them on in this build; what stands is the rule that owning no-ads
+// or any real-money product keeps them off for good.
+class InterstitialSystem {
+ public:
+  // Whether interstitials may run; it starts false and the shop only ever lowers it.
+  bool run = false;
+  // Calls of SetRun, for tests of the purchase path.
+  int setRunCalls = 0;
+
+  // Lowers `run` once no-ads is owned or a product was bought (read from the shop and the player data).
+  void SubscribeNoAds();
+  // `run` = false with no-ads owned; else `value` while nothing was bought from the store.
+  void SetRun(bool value);
+};
 
 }  // namespace Kestrune

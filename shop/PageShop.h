@@ -38,6 +38,9 @@ class PageShop : public FullScreenUI {
   ShopContentsType focusType = ShopContentsType::Package;
 
   void SetFocus(ShopContentsType type);
+  // Shows the current section again after what it sells changed (an offer ended); the sections' goods come
+  // with the shop, so it only focuses the section again.
+  void RefreshCurPage() { SetFocus(focusType); }
   // The world position of the currency's icon in the currency section; the zero vector for a currency the
   // section does not sell.
   engine::Vector3 GetCurrencyPos(int currency) const;

@@ -8,8 +8,21 @@
 #include "core/tables/ManagerTables.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/Tables.h"
+#include "core/ui/UISystem.h"
 #include "engine/base/Log.h"
 #include "game/ContentsOpenSystem.h"
+#include "game/GameRoot.h"
+#include "game/InGameMode.h"
+#include "game/InGameSystem.h"
+#include "game/ProjectUtility.h"
+#include "engine/scene/Transform.h"
+#include "seasonal/SeasonalSystem.h"
+#include "services/ABTestSystem.h"
+#include "services/KrAnalyticsProp.h"
+#include "shop/InAppPurchaseLocation.h"
+#include "shop/InterstitialSystem.h"
+#include "shop/PageShop.h"
+#include "ui/HUDTotal.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
 #include "player/DailyAdsData.h"
@@ -26,6 +39,88 @@
 
 namespace Kestrune {
 
+ShopSystem::ShopSystem(const Tables& tables, PlayerData playerData)
+    : tables_(tables), playerData_(std::move(playerData)) {
+  RegisterShopGrants();
+}
+
+namespace {
+
+UserDataSystem* User() { return GameSystems::Current().UserData; }
+
+template <class TTable, class F>
+int MaxOf(const TTable* table, F value, int fallback) {
+  if (!table || table->DataList().empty()) return fallback;
+  int best = 0;
+  for (const auto& row : table->DataList())
+    if (row) best = std::max(best, value(*row));
+  return best;
+}
+
+HUDTotal* Hud() {
+  GameRoot* root = GameRoot::GetInstance();
+  return root ? root->UISystem().GetUI<HUDTotal>() : nullptr;
+}
+
+}  // namespace
+
+void ShopSystem::Init() {
+  NoAds.SetValue(IsNoAds());
+  if (GameRoot* root = GameRoot::GetInstance()) root->InterstitialSystem().SubscribeNoAds();
+  StepPackageMaxStep = MaxOf(tables_.GetTable<Step_Package>(), [](const auto& r) { return r.step(); }, StepPackageMaxStep);
+  OnePlusSixMaxStep =
+      MaxOf(tables_.GetTable<Oneplussix_Package>(), [](const auto& r) { return r.step(); }, OnePlusSixMaxStep);
+  AttPackageMaxDay =
+      MaxOf(tables_.GetTable<Attendance_5day_Package>(), [](const auto& r) { return r.day(); }, AttPackageMaxDay);
+  ThemeMaxStep = MaxOf(tables_.GetTable<Theme_Package>(), [](const auto& r) { return r.step(); }, ThemeMaxStep);
+  if (const Define* define = tables_.GetTable<Define>(); define && define->GetData("manager_package_hurryup_time"))
+    manager_package_hurryup_time = static_cast<int>(DefineExtension::FValue(define, "manager_package_hurryup_time"));
+  if (const ShopData* shop = Shop())
+    for (const auto& [key, step] : shop->stepPackData)
+      if (key < IAAStepPackOne || key > OnePlusSixPack)
+        engine::Log::Warning("ShopSystem: the saved step package {} is no step package; it is kept and ignored", key);
+  InitThemePackage();
+  InitManagerPackage();
+  SubscribePackage();
+  InitPackage();
+  CheckThemePackageOpen();
+  // Paid before a crash or a lost answer: granted now, once.
+  DeliverPendingPurchases();
+}
+
+bool ShopSystem::IsNoAds() const {
+  const UserDataSystem* user = User();
+  if (user && (user->BuyInappIds.Contains(NoAds_productID) || user->BuyInappIds.Contains(NoAdsSale_productID)))
+    return true;
+  // No-ads applied without the store (a mail post) is recorded only as a package.
+  return IsBuyPackage(static_cast<int>(PackageIdx::NoAds)) || IsBuyPackage(static_cast<int>(PackageIdx::NoAdsSale));
+}
+
+bool ShopSystem::IsOfflinePackage() const {
+  const UserDataSystem* user = User();
+  return user && user->BuyInappIds.Contains(Offline_productID);
+}
+
+bool ShopSystem::IsNoAdsProductID(const std::string& productId) {
+  return productId == NoAds_productID || productId == NoAdsSale_productID;
+}
+
+bool ShopSystem::IsStarterAllBuy() const { return IsBuyPackage(StarterLow) && IsBuyPackage(StarterHigh); }
+
+const Shop_DataData* ShopSystem::GetShopDataByPackageIdx(int packageIdx) const {
+  const auto* items = tables_.GetTable<Shop_Data>();
+  if (!items) return nullptr;
+  for (const auto& row : items->DataList())
+    if (row && row->reward_type() == static_cast<int>(Config::RewardType::Package) && row->reward_index() == packageIdx)
+      return row.get();
+  return nullptr;
+}
+
+std::string ShopSystem::GetPackageProductID(int packageIdx) const {
+  const Shop_DataData* row = GetShopDataByPackageIdx(packageIdx);
+  return row ? row->product_id() : std::string();
+}
+
 void ShopSystem::DailyReset() {
   ShopData* shop = Shop();
   if (!shop) return;
@@ -35,30 +130,267 @@ void ShopSystem::DailyReset() {
   }
   const auto* table = tables_.GetTable<Shop_Data>();
   if (!table) return;
-  // Collected first, then removed once each: a package bought three times is listed three times.
+  // Collected first, then removed once each: a package bought three times is listed three times. An entry
+  // counts only when the row under its number sells that very package with a daily limit: row 1 is the ad-gem
+  // counter, and its limit must not drop starter pack 1.
   std::vector<int> daily;
   for (int pid : shop->PurchasePackages) {
     const auto* row = table->GetData(pid);
-    if (row && row->daily_limit() > 0) daily.push_back(pid);
+    if (row && row->reward_type() == static_cast<int>(Config::RewardType::Package) && row->reward_index() == pid &&
+        row->daily_limit() > 0)
+      daily.push_back(pid);
   }
   for (int pid : daily) shop->PurchasePackages.Remove(pid);
 }
 
-void ShopSystem::CheckAttendanceRewardTime() {}
 
-void ShopSystem::OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int /*subIdx*/) {
-  engine::Log::Warning("ShopSystem: no offer popup for package {} (location {}) yet", pIdx, openLocation);
-  if (actionOnClose) actionOnClose();
+void ShopSystem::OpenPackagePopup(int pIdx, int openLocation, std::function<void()> actionOnClose, int subIdx) {
+  if (auto it = packageScreens_.find(pIdx); it != packageScreens_.end() && it->second.open) {
+    it->second.open(openLocation, std::move(actionOnClose), subIdx);
+  } else {
+    engine::Log::Warning("ShopSystem: no offer screen for package {} (location {})", pIdx, openLocation);
+    if (actionOnClose) actionOnClose();
+  }
+  SendLogOpenPackagePopup(pIdx, openLocation, GetPackageProductID(pIdx));
+}
+
+void ShopSystem::RegisterPackageScreen(int index, PackageScreenOpener opener, PackageScreenCloseHook addCloseAction) {
+  packageScreens_[index] = {std::move(opener), std::move(addCloseAction)};
+}
+
+bool ShopSystem::HasPackageScreen(int index) const {
+  const auto it = packageScreens_.find(index);
+  return it != packageScreens_.end() && it->second.open;
+}
+
+void ShopSystem::SetCallbackPackagePopup(int packageIdx, std::function<void()> actionOnClose) {
+  const bool paged = (packageIdx >= 18 && packageIdx <= 28) || packageIdx == static_cast<int>(PackageIdx::ThemePack);
+  if (!paged) return;
+  const auto it = packageScreens_.find(packageIdx);
+  if (it == packageScreens_.end() || !it->second.addCloseAction) return;
+  it->second.addCloseAction(std::move(actionOnClose));
+}
+
+void ShopSystem::SendLogOpenPackagePopup(int idx, int location, const std::string& productId) {
+  if (location == LocationPopup || location == LocationNoMoney) return;
+  const UserDataSystem* user = User();
+  const StageData* stage = user && user->mainData ? user->mainData->StageData.get() : nullptr;
+  KrAnalyticsProp::AllEvent(
+      IngameEventType::None, "m_purchase_enter",
+      {KrParameter("stage", int64_t{ProjectUtility::GetLogMainStage()}),
+       KrParameter("lv", int64_t{stage ? stage->FamePoint.Value() : 0}), KrParameter("idx", int64_t{idx}),
+       KrParameter("place", EnumToString(static_cast<InAppPurchaseLocation>(location))),
+       KrParameter("product_id", productId)});
+}
+
+void ShopSystem::SendShopItemCashLog(const Shop_DataData* td, const Item_DataData* itemTd) {
+  if (!td || td->price_type() != PriceTypeGem) return;
+  using Use = KrAnalyticsProp::LogCostCashType;
+  Use use = Use::None;
+  if (itemTd) {
+    if (itemTd->type() == 1) use = Use::TimeTravel;
+    else if (itemTd->type() == 3) use = Use::SeasonalTimeTravel;
+  } else if (td->reward_type() == static_cast<int>(Config::RewardType::Currency) &&
+             td->reward_index() == static_cast<int>(Config::CurrencyID::SeasonalMaterial)) {
+    use = Use::SeasonalMaterial;
+  } else if (td->reward_type() == static_cast<int>(Config::RewardType::Box) ||
+             td->reward_type() == static_cast<int>(Config::RewardType::SeasonalBox)) {
+    use = Use::BuyBox;
+  }
+  if (use == Use::None) return;
+  const ABTestSystem* ab = GameSystems::Current().ABTestSystem;
+  const bool groupB = ab && ab->CheckABTest(ABTestSystem::ABTest::abtest_gem01, false) == 1;
+  ProjectUtility::ConsumeCashLog(groupB ? td->price_AB() : td->price(), use);
+}
+
+int64_t ShopSystem::GetOriginPrice(int64_t price, int discount) {
+  // In whole numbers: single precision showed 12999 for 3900 at 70 %.
+  if (discount >= 100) return -1;
+  return price * 100 / (100 - discount);
+}
+
+// ---------------------------------------------------------------- packages
+
+void ShopSystem::ApplyPackage(int pid, bool isSave, bool isActiveRemove) {
+  ShopData* shop = Shop();
+  if (!shop) return;
+  if (isSave) shop->PurchasePackages.Add(pid);
+  SeasonalStageData* seasonal = nullptr;
+  if (UserDataSystem* user = User(); user && user->seasonalData) seasonal = user->seasonalData->StageData.get();
+  auto grantAll = [](const std::vector<Config::RewardInfo>& rewards) {
+    UserDataSystem* user = User();
+    if (!user) return;
+    for (const auto& reward : rewards) user->SetReward(reward);
+  };
+  auto raiseStep = [&](auto* table, int key) {
+    const Shop_DataData* row = GetShopDataByPackageIdx(key);
+    const auto record = GetStepPackageData(key);
+    if (!row || !table || !record) return;
+    for (const auto& step : table->DataList())
+      if (step && step->product_id() == row->product_id()) {
+        record->Step = std::max(record->Step, step->step());
+        return;
+      }
+  };
+  switch (pid) {
+    case 4:
+    case 5:
+      NoAds.SetValue(true);
+      if (HUDTotal* hud = Hud()) hud->CheckNoAdsBtn();
+      if (seasonal) {
+        if (seasonal->goldSupplyData) seasonal->goldSupplyData->DailyCount.SetValue(0);
+        if (seasonal->elixirSupplyData) seasonal->elixirSupplyData->Count = 0;
+      }
+      break;
+    case 12:
+      if (UserDataSystem* user = User(); user && user->mainData && user->mainData->StageData &&
+                                         user->mainData->StageData->PassData)
+        user->mainData->StageData->PassData->isPremium = true;
+      break;
+    case 16:
+      if (seasonal) {
+        seasonal->isDouble.SetValue(true);
+        if (GameSystems::Current().CurGameType == GameType::Seasonal)
+          if (SeasonalSystem* s = GameSystems::Current().SeasonalSystem) {
+            s->RefreshFacilityReward();
+            s->CalculateGoldSupplyReward();
+          }
+      }
+      break;
+    case 17: case 18: case 19: case 20: case 21: case 22: case 26: case 27: case 28:
+      if (SeasonalSystem* s = GameSystems::Current().SeasonalSystem) grantAll(s->GetPackageRewardList(pid));
+      break;
+    case 30: raiseStep(tables_.GetTable<Step_Package>(), 30); break;
+    case 32: raiseStep(tables_.GetTable<Oneplussix_Package>(), 32); break;
+    case 34: SetAttPreviewNoti(false); break;
+    default: break;
+  }
+  if (IsTimePackage(pid) && isActiveRemove) {
+    std::erase_if(timePackageList, [pid](const auto& p) { return p && p->Index == pid; });
+    std::shared_ptr<PackageData> first;
+    if (shop->TryGetPackage(pid, first)) shop->ActivePackages.Remove(first);
+  }
+  ProjectUtility::SendMarketingLogByPackage(pid);
+}
+
+void ShopSystem::ApplyPackage(int pid, int idx) {
+  ShopData* shop = Shop();
+  if (!shop) return;
+  std::shared_ptr<PairPackageData> pair;
+  if (shop->TryGetPairPackage(pid, idx, pair)) pair->IsPurchase.SetValue(true);
+  if (pid != 23 && pid != 24 && pid != 29) return;
+  if (SeasonalSystem* s = GameSystems::Current().SeasonalSystem)
+    if (UserDataSystem* user = User())
+      for (const auto& reward : s->GetPackageRewardList(pid, idx)) user->SetReward(reward);
+  if (pid == 29) ApplyPackage(29, true, true);
+}
+
+void ShopSystem::ActivePackage(int packageIdx) {
+  ShopData* shop = Shop();
+  if (!shop) return;
+  if (IsTimePackage(packageIdx)) {
+    shop->ActivePackages.Add(std::make_shared<PackageData>(packageIdx, 0, tables_));
+    InitPackage();
+    return;
+  }
+  if (packageIdx >= 30 && packageIdx <= 32 && !shop->stepPackData.count(packageIdx)) {
+    auto record = std::make_shared<StepPackageData>();
+    record->Index = packageIdx;
+    shop->stepPackData[packageIdx] = record;
+  }
+}
+
+void ShopSystem::ActivePackage(int packageIdx, int pairIdx) {
+  ShopData* shop = Shop();
+  std::shared_ptr<PairPackageData> pair;
+  if (!shop || shop->TryGetPairPackage(packageIdx, pairIdx, pair)) return;
+  shop->PairPackages.Add(std::make_shared<PairPackageData>(packageIdx, pairIdx, false, 0, tables_));
+}
+
+void ShopSystem::RemovePackage(int packageIdx, int pairIdx) {
+  ShopData* shop = Shop();
+  if (!shop) return;
+  std::shared_ptr<PackageData> first;
+  if (shop->TryGetPackage(packageIdx, first)) {
+    shop->ActivePackages.Remove(first);
+    std::erase(timePackageList, first);
+  }
+  shop->PurchasePackages.Remove(packageIdx);
+  std::shared_ptr<PairPackageData> pair;
+  if (shop->TryGetPairPackage(packageIdx, pairIdx, pair)) shop->PairPackages.Remove(pair);
+}
+
+void ShopSystem::SubscribePackage() {
+  ContentsOpenSystem* contents = GameSystems::Current().ContentsOpenSystem;
+  if (!contents) return;
+  using C = ContentsOpenIndex;
+  const std::pair<C, int> offers[] = {{C::NoAdsPackPopup, 4},   {C::StarterPackPopup, 1}, {C::AttendancePackage, 34},
+                                      {C::NoAdsPackHudIcon, 4}, {C::NoAdsSalePackPopup, 5}, {C::ThemePackage, 35},
+                                      {C::OnePlusSixPack, 32}};
+  for (const auto& offer : offers) {
+    const C content = offer.first;
+    const int package = offer.second;
+    if (contents->IsOpen(content)) continue;
+    auto& group = packageOpenDispose[static_cast<int>(content)];
+    if (group)
+      group->Clear();
+    else
+      group = std::make_unique<engine::SubscriptionGroup>();
+    const bool hudIcon = content == C::NoAdsPackHudIcon;
+    const int key = static_cast<int>(content);
+    std::weak_ptr<bool> alive = alive_;
+    auto step = [this, alive, key, package, hudIcon](std::function<void()> next) {
+      const auto live = alive.lock();
+      if (!live || !*live || !IsPurchasablePackage(package)) {
+        if (next) next();
+        return;
+      }
+      ActivePackage(package);
+      packageOpenDispose.erase(key);
+      if (!hudIcon) {
+        OpenPackagePopup(package, LocationPopup, std::move(next), -1);
+        return;
+      }
+      HUDTotal* hud = Hud();
+      engine::Transform* target = hud ? hud->GetPackageBtnTrans(package) : nullptr;
+      const InGameSystem* game = GameSystems::Current().InGameSystem;
+      const InGameMode* mode = game ? game->CurInGame.Get() : nullptr;
+      if (!hud || !target) {
+        if (hud) hud->CheckNoAdsBtn();
+        if (next) next();
+        return;
+      }
+      ProjectUtility::IconGetEffect(
+          mode ? mode->CenterPos() : engine::Vector3{}, target->position(), 0 /* common icon */,
+          "HUD_Icon_Package_Noads",
+          [next] {
+            if (HUDTotal* h = Hud()) h->CheckNoAdsBtn();
+            if (next) next();
+          },
+          {}, true, "HudIcon", "Show", 0);
+    };
+    contents->Subscribe(
+        content,
+        [step] {
+          if (GameRoot* root = GameRoot::GetInstance()) root->WaitNoPopupCallback(step, 1);
+        },
+        group.get());
+  }
 }
 
 void ShopSystem::CheckStepPackageReset(engine::DateTime now) {
   ShopData* shop = Shop();
   if (!shop) return;
   for (auto& [key, step] : shop->stepPackData) {
+    // A record under another index is kept as loaded, and ignored (Init warned of it).
+    if (key < IAAStepPackOne || key > OnePlusSixPack) continue;
     if (!step || step->ResetTime.Ticks() == 0 || now < step->ResetTime) continue;
     step->Step = 0;
     step->ResetTime = engine::DateTime();
-    if (key == OnePlusSixPack) shop->PurchasePackages.Remove(OnePlusSixPack);
+    if (key == OnePlusSixPack) {
+      if (HUDTotal* hud = Hud()) hud->CheckOnePlusSixPackageBtn();
+      shop->PurchasePackages.Remove(OnePlusSixPack);
+    }
   }
 }
 
@@ -229,6 +561,7 @@ void ShopSystem::InitPackage() {
     if (row && row->time() >= 1 && IsOpenPackage(record->Index) && IsPurchasablePackage(record->Index))
       timePackageList.push_back(record);
   }
+  CheckPackageOpen();
 }
 
 void ShopSystem::UpdateOneSecond() {
@@ -259,17 +592,27 @@ void ShopSystem::UpdateOneSecond() {
     pair->UpdateRemainTime(now);
     if (pair->RemainTimeProperty.Value() < 1) shop->PairPackages.Remove(pair);
   }
-  if (!changed) return;
-  if (expired) {
-    std::vector<std::shared_ptr<PackageData>> ended;
-    for (const auto& record : timePackageList)
-      if (record->RemainTimeProperty.Value() <= 0) ended.push_back(record);
-    for (const auto& record : ended) {
-      std::erase(timePackageList, record);
-      shop->ActivePackages.Remove(record);
+  if (changed) {
+    if (expired) {
+      std::vector<std::shared_ptr<PackageData>> ended;
+      for (const auto& record : timePackageList)
+        if (record->RemainTimeProperty.Value() <= 0) ended.push_back(record);
+      for (const auto& record : ended) {
+        std::erase(timePackageList, record);
+        shop->ActivePackages.Remove(record);
+      }
     }
+    InitPackage();
   }
-  InitPackage();
+  // The theme window's countdown.
+  if (themePackageEndTime.Ticks() == 0) return;
+  themePackageRemainTime.SetValue(static_cast<int>((themePackageEndTime - now).TotalSeconds()));
+  if (themePackageRemainTime.Value() > 0) return;
+  themePackageEndTime = engine::DateTime();
+  InitThemePackage();
+  if (HUDTotal* hud = Hud()) hud->CheckPackageBtn(static_cast<int>(PackageIdx::ThemePack));
+  if (GameRoot* root = GameRoot::GetInstance())
+    if (PageShop* page = root->UISystem().GetUI<PageShop>()) page->RefreshCurPage();
 }
 
 // ---------------------------------------------------------------- manager offers
@@ -282,7 +625,6 @@ int ShopSystem::GetManagerPackIdx(int grade, int level) {
 }
 
 void ShopSystem::RemoveManagerPack(int managerIdx) {
-  removedManagerPacks.push_back(managerIdx);
   ShopData* shop = Shop();
   if (!shop) return;
   for (const auto& offer : shop->ManagerPackages)
@@ -292,6 +634,7 @@ void ShopSystem::RemoveManagerPack(int managerIdx) {
       shop->ManagerPackages.Remove(found);
       break;
     }
+  InitManagerPackage();
 }
 
 std::shared_ptr<ManagerPackageData> ShopSystem::GetManagerPackageData(int managerIdx) const {

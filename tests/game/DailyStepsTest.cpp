@@ -43,9 +43,12 @@ using Key = Config::DailyAdsKeys;
 class DailyStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Package rows, each selling the package of its own number.
     for (auto [index, daily] : {std::pair{29, 1}, {30, 0}, {36, 3}, {40, -1}}) {
       auto& row = playertest::AddRow<Shop_Data>(tables, std::to_string(index));
       row.set_index(index);
+      row.set_reward_type(static_cast<int>(Config::RewardType::Package));
+      row.set_reward_index(index);
       row.set_daily_limit(daily);
     }
     for (auto [index, daily] : {std::pair{1, 3}, {2, -1}, {3, 1}}) {

@@ -45,6 +45,7 @@
 #include "player/StudentLevelData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSeasonal.h"
+#include "player/ShopData.h"
 #include "player/UserDataSystem.h"
 #include "seasonal/InGameSeasonal.h"
 #include "services/KrAnalyticsProp.h"
@@ -403,7 +404,8 @@ TEST_F(ModeFlow, ChainStepsRunInOrderOneAtATime) {
   moveClass->idx = 108;
   moveClass->isOpen = true;
   stage.ClassDataList.push_back(moveClass);
-  root->ShopSystem().attendanceRewardDue = true;
+  // The attendance package bought: its first day is due.
+  root->UserData().ShopData->PurchasePackages.Add(ShopSystem::AttendanceFive);
   root->CurGameType = GameType::Main;
   inGame().nextStage = true;
   std::vector<std::string> log;

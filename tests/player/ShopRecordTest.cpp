@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "player/NestedRecordFixtures.h"
 #include "player/SaveRecordTestSupport.h"
+#include "player/ShopData.h"
 
 namespace Kestrune {
 namespace {
@@ -125,6 +126,52 @@ TEST_F(ShopRecordTest, StepPackagesAreStoredUnderTheirKey) {
   ASSERT_EQ(loaded.ShopData->stepPackData.size(), 2u);
   EXPECT_EQ(loaded.ShopData->stepPackData.at(31)->Step, 4);
   EXPECT_EQ(loaded.ShopData->stepPackData.at(31)->Index, 31);
+}
+
+// The granted store orders are kept across a save; a save without them (every save before real-money
+// purchases) loads with an empty list and the rest of the shop unchanged, and an empty list is not written.
+TEST_F(ShopRecordTest, GrantedOrdersRoundTripAndAreAbsentWhenEmpty) {
+  base.ShopData->GrantedOrders = {"local-1", "local-2"};
+  ASSERT_EQ(base.SaveFile(), SaveResult::Written);
+  UserDataSystem loaded;
+  ASSERT_EQ(loaded.Load(), LoadResult::SaveFile);
+  EXPECT_EQ(loaded.ShopData->GrantedOrders, (std::vector<std::string>{"local-1", "local-2"}));
+
+  base.ShopData->GrantedOrders.clear();
+  const std::vector<uint8_t> withoutIds = base.BuildSaveBuffer();
+  const auto read = Data::ReadUserData(withoutIds);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.root->shopdata()->grantedorders(), nullptr) << "an empty list is not written";
+  SaveFolder::Write(folder.Master(), withoutIds);
+  UserDataSystem old;
+  ASSERT_EQ(old.Load(), LoadResult::SaveFile);
+  EXPECT_TRUE(old.ShopData->GrantedOrders.empty());
+  EXPECT_EQ(old.ShopData->PurchasePackages.Items(), base.ShopData->PurchasePackages.Items());
+  EXPECT_EQ(old.ShopData->ActivePackages.Count(), base.ShopData->ActivePackages.Count());
+  EXPECT_EQ(old.ShopData->ManagerPackages.Count(), base.ShopData->ManagerPackages.Count());
+  EXPECT_EQ(old.ShopData->stepPackData.size(), base.ShopData->stepPackData.size());
+  EXPECT_EQ(old.ShopData->trialList, base.ShopData->trialList);
+  EXPECT_EQ(old.ShopData->themePackData->Index, base.ShopData->themePackData->Index);
+  EXPECT_EQ(old.ShopData->attPackData->rewardedStep, base.ShopData->attPackData->rewardedStep);
+}
+
+TEST(GrantedOrders, KeepTheNewestHundredButNeverAnUnfinishedOne) {
+  ShopData shop;
+  for (int i = 1; i <= 100; ++i) shop.AddGrantedOrder("o" + std::to_string(i), {});
+  EXPECT_EQ(shop.GrantedOrders.size(), 100u);
+  // The oldest is still unfinished at the store: it stays, and 101 are kept.
+  shop.AddGrantedOrder("o101", {"o1"});
+  ASSERT_EQ(shop.GrantedOrders.size(), 101u);
+  EXPECT_EQ(shop.GrantedOrders.front(), "o1");
+  EXPECT_EQ(shop.GrantedOrders.back(), "o101");
+  // Once finished, the oldest go first.
+  shop.AddGrantedOrder("o102", {});
+  ASSERT_EQ(shop.GrantedOrders.size(), 100u);
+  EXPECT_EQ(shop.GrantedOrders.front(), "o3");
+  EXPECT_FALSE(shop.IsGrantedOrder("o1"));
+  // An id already there is not added twice.
+  shop.AddGrantedOrder("o102", {});
+  EXPECT_EQ(shop.GrantedOrders.size(), 100u);
 }
 
 }  // namespace

@@ -266,6 +266,7 @@ std::unique_ptr<ShopDataT> FullShop() {
       p.step = 1;
       p.resettime = At(41);
     });
+    s.grantedorders = {"local-7"};
   });
 }
 

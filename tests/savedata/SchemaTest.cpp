@@ -122,7 +122,7 @@ const RecordLayout kLayouts[] = {
       {"ShopData", ShopDataTypeTable,
        "activepackages:[PackageData] purchasepackages:[int] managerpackages:[ManagerPackageData] "
        "attdata:AttendancePackageData steppackages:[StepPackageData] triallist:[int] "
-       "themepackage:StepPackageData"},
+       "themepackage:StepPackageData grantedorders:[string]"},
       {"PackageData", PackageDataTypeTable,
        "idx:int starttime:long"},
       {"ManagerPackageData", ManagerPackageDataTypeTable,
