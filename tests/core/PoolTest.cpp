@@ -112,6 +112,10 @@ TEST_F(PoolFixture, ReturnTwiceOrReturnAStrangerIsIgnored) {
   // A new instance, not the same one again.
   host.StepUntil([&] { return second.IsCompleted(); }, 20);
   EXPECT_NE(second.Result().Get(), first.Result().Get());
+  // Lent again, it may come back again: once.
+  pool->Return(first.Result().Get());
+  pool->Return(first.Result().Get());
+  EXPECT_EQ(pool->Pools().at("Pool/Model").AvailableObjects.size(), 1u);
 }
 
 TEST_F(PoolFixture, UnknownKeyDeliversNoneAndLogs) {
