@@ -298,7 +298,7 @@ engine::Routine GameRoot::FirstFrame() {
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
   engine::Input::SetMultiTouchEnabled(true);
   PluginSystem().Init();
-  // The outside services of this build are ready at once; there is nothing to wait for.
+  // The services answer on later frames; nothing here waits for them.
   Step("PluginSystem.Init");
   co_await TimeSystem().FetchNetworkTime();
   Step("FetchNetworkTime");
@@ -415,6 +415,7 @@ engine::Routine GameRoot::LoadGameData() {
   Step("LoadComplete");
   // Start-up always enters the main mode.
   ChangeGameType(GameType::Main, false, {}, false);
+  PluginSystem().ShowAppOpenAdIfAvailable();
 }
 
 bool GameRoot::AdoptTables() {
@@ -606,7 +607,7 @@ void GameRoot::InitGameSystem() {
     Step(name);
     action();
   };
-  call("ABTestSystem.Init", [this] { ABTestSystem().Init(); });
+  call("ABTestSystem.Init", [this] { ABTestSystem().Init(Tables(), UserData()); });
   call("TutorialSystem.Init", [this] { TutorialSystem().Init(); });
   call("ContentsOpenSystem.Init", [this] { ContentsOpenSystem().Init(); });
   call("MarketingSystem.Create", [this] { MarketingSystem().Create(); });

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/base/BigInteger.h"
 #include "engine/reactive/ObservableValue.h"
@@ -35,6 +36,8 @@ class SeasonalSystem {
 
   // A finished theme's reward is still to be taken: the player's last theme is set.
   bool HasLastReward() const;
+  // The push notification of a seasonal day: never one in this game (time -1, no title, theme -1).
+  void GetPushData(int day, int& time, std::string& title, int& themeIdx) const;
 
   // The one-second tick: the event's remaining time (also run in the main mode), then the seasonal mode's own
   // step. Both come with the event; until then there is nothing to count.

@@ -211,6 +211,12 @@ bool ShopSystem::IsPurchasablePackage(int packageIdx) const {
   }
 }
 
+bool ShopSystem::IsActiveAttendance() const {
+  const ShopData* shop = Shop();
+  return shop && shop->PurchasePackages.Contains(AttendanceFive) && shop->attPackData &&
+         shop->attPackData->rewardedStep < AttPackageMaxDay;
+}
+
 bool ShopSystem::IsPurchasablePackage(int packageIdx, int pairIdx) const {
   const ShopData* shop = Shop();
   std::shared_ptr<PairPackageData> pair;

@@ -65,6 +65,8 @@ class ShopSystem {
   // Whether the attendance package's reward is due (never, until the packages come with the shop).
   bool attendanceRewardDue = false;
   bool CheckAttendanceReward() const { return attendanceRewardDue; }
+  // The attendance package is bought and its last day is not collected yet.
+  bool IsActiveAttendance() const;
   // The player's daily counter of `key`, made and kept in the player data on the first request for the shop's
   // keys (the limit from the key's Shop_Data row, the cool-down from Define); null for another key that the
   // player data does not hold yet, for a shop key without its row (but 88, which counts 5) and without player
