@@ -373,6 +373,9 @@ engine::Routine GameRoot::LoadGameData() {
   if (engine::GameObject* cheat = CheatWindow.Get()) engine::Destroy(cheat);
   InitSystem();
   if (!startUpError_.empty()) co_return;
+  // A first launch sets its systems up with the stage, after "launch" is sent: the A/B groups it carries are
+  // drawn here already (drawing again later finds them recorded).
+  ABTestSystem().Init(Tables(), UserData());
   // The academy is built from its stage's template when the mode is entered; one that is missing or does not
   // load would leave the loading screen up for good. It is loaded beside the last steps and judged before
   // start-up completes.

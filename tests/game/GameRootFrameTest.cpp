@@ -420,7 +420,11 @@ TEST_F(RootFixture, ThePauseHandlerStampsSavesAndSchedules) {
 TEST_F(RootFixture, ThePushTableFollowsTimeSeasonAndAttendance) {
   constexpr int H = 3600;
   constexpr int D = 86400;
+  // The shipped two-hour cap, which start-up would have read.
+  const int shippedCap = Kestrune::ProjectUtility::OfflineTimeMax;
+  Kestrune::ProjectUtility::OfflineTimeMax = 2 * H;
   const double cap = Kestrune::ProjectUtility::GetOfflineMaxTime();
+  ASSERT_EQ(cap, 2 * H);
   struct Case {
     const char* name;
     engine::DateTime local;
@@ -470,6 +474,7 @@ TEST_F(RootFixture, ThePushTableFollowsTimeSeasonAndAttendance) {
     }
     root->OnApplicationPause(false);
   }
+  Kestrune::ProjectUtility::OfflineTimeMax = shippedCap;
 }
 
 // The resume resets the play counters and clears the notifications; it runs whatever its offline check queued.
