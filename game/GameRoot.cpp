@@ -298,7 +298,7 @@ engine::Routine GameRoot::FirstFrame() {
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
   engine::Input::SetMultiTouchEnabled(true);
   PluginSystem().Init();
-  // The outside services of this build are ready at once; there is nothing to wait for.
+  // The services answer on later frames; nothing here waits for them.
   Step("PluginSystem.Init");
   co_await TimeSystem().FetchNetworkTime();
   Step("FetchNetworkTime");
@@ -373,6 +373,9 @@ engine::Routine GameRoot::LoadGameData() {
   if (engine::GameObject* cheat = CheatWindow.Get()) engine::Destroy(cheat);
   InitSystem();
   if (!startUpError_.empty()) co_return;
+  // A first launch sets its systems up with the stage, after "launch" is sent: the A/B groups it carries are
+  // drawn here already (drawing again later finds them recorded).
+  ABTestSystem().Init(Tables(), UserData());
   // The academy is built from its stage's template when the mode is entered; one that is missing or does not
   // load would leave the loading screen up for good. It is loaded beside the last steps and judged before
   // start-up completes.
@@ -415,6 +418,7 @@ engine::Routine GameRoot::LoadGameData() {
   Step("LoadComplete");
   // Start-up always enters the main mode.
   ChangeGameType(GameType::Main, false, {}, false);
+  PluginSystem().ShowAppOpenAdIfAvailable();
 }
 
 bool GameRoot::AdoptTables() {
@@ -606,7 +610,7 @@ void GameRoot::InitGameSystem() {
     Step(name);
     action();
   };
-  call("ABTestSystem.Init", [this] { ABTestSystem().Init(); });
+  call("ABTestSystem.Init", [this] { ABTestSystem().Init(Tables(), UserData()); });
   call("TutorialSystem.Init", [this] { TutorialSystem().Init(); });
   call("ContentsOpenSystem.Init", [this] { ContentsOpenSystem().Init(); });
   call("MarketingSystem.Create", [this] { MarketingSystem().Create(); });

@@ -84,6 +84,7 @@ void FinishReload() {
   root->InitGameSystem();
   // As at a cold start: a copy saved before rows were added gets the rooms it lacks.
   root->CheckStageData();
+  root->UserSegmentSystem().DropPendingAnswers();
   root->UserSegmentSystem().ClearUserDataParam();
   root->UserSegmentSystem().UserDataLoadDone(user);
   engine::Log::Info("ReLoadGame: entering the main mode at stage {}", stage);

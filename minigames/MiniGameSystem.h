@@ -42,6 +42,8 @@ class MiniGameSystem {
 
   // The Minigame_Info row of the current minigame; null until the minigames choose one.
   const Minigame_InfoData* curTd = nullptr;
+  // The current minigame's type; -1 while none is chosen.
+  int GetMiniGameType() const { return curTd ? curTd->minigame_type() : -1; }
   // The current minigame has been played to its end; its HUD button hides then.
   engine::ObservableValue<bool> isComplete{false};
   // Opens the current minigame's page; the pages come with the minigames, so for now it says so.

@@ -20,7 +20,7 @@
 #include "player/ShopRecord.h"
 #include "player/StageData.h"
 #include "player/TrophyRecord.h"
-#include "services/UserSegmentSystem.h"
+#include "services/SegmentType.h"
 #include "savedata/UserData_generated.h"
 
 namespace Kestrune {

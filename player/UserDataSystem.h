@@ -26,7 +26,7 @@
 #include "player/TrophyData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSeasonal.h"
-#include "services/UserSegmentSystem.h"
+#include "services/SegmentType.h"
 
 namespace flatbuffers {
 class FlatBufferBuilder;

@@ -16,6 +16,12 @@
 
 namespace Kestrune {
 
+void SeasonalSystem::GetPushData(int /*day*/, int& time, std::string& title, int& themeIdx) const {
+  time = -1;
+  title.clear();
+  themeIdx = -1;
+}
+
 bool SeasonalSystem::HasLastReward() const {
   return userData_.seasonalData && userData_.seasonalData->lastThemeIdx != -1;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include <string>
 
 #include "core/config/Config.h"
 #include "engine/base/BigInteger.h"
@@ -37,6 +38,8 @@ class SeasonalSystem {
 
   // A finished theme's reward is still to be taken: the player's last theme is set.
   bool HasLastReward() const;
+  // The push notification of a seasonal day: never one in this game (time -1, no title, theme -1).
+  void GetPushData(int day, int& time, std::string& title, int& themeIdx) const;
 
   // The one-second tick: the event's remaining time (also run in the main mode), then the seasonal mode's own
   // step. Both come with the event; until then there is nothing to count.

@@ -1,8 +1,31 @@
 #include "services/KrAnalyticsProp.h"
 
+#include <exception>
+
+#include <fmt/format.h>
+
 #include "engine/base/Log.h"
+#include "services/KrAppsflyerProp.h"
+#include "services/KrFirebaseProp.h"
 
 namespace Kestrune {
+
+KrParameter::Kind KrParameter::SentKind() const {
+  if (kind == Kind::NullText) return Kind::NullText;
+  if (_dvalue > -1) return Kind::Double;
+  if (_value >= 0) return Kind::Integer;
+  return Kind::Text;
+}
+
+std::pair<std::string, std::optional<std::string>> KrParameter::ConvertToKeyValuePair() const {
+  switch (SentKind()) {
+    case Kind::Double: return {_key, fmt::format("{}", _dvalue)};
+    case Kind::Integer: return {_key, std::to_string(_value)};
+    case Kind::Text: return {_key, _strvalue};
+    case Kind::NullText: break;
+  }
+  return {_key, std::nullopt};
+}
 
 namespace {
 std::vector<KrAnalyticsEvent>& Events() {
@@ -13,21 +36,70 @@ std::vector<KrAnalyticsProp::InAppPurchase>& Purchases() {
   static std::vector<KrAnalyticsProp::InAppPurchase> purchases;
   return purchases;
 }
+
+// One back end's failure stays its own: events are sent from reward and save paths.
+template <class F>
+void Guarded(IAnalytics& backend, const std::string& eventName, F&& send) {
+  try {
+    send();
+  } catch (const std::exception& e) {
+    engine::Log::Warning("Analytics: {} failed to send \"{}\": {}", backend.Name(), eventName, e.what());
+  } catch (...) {
+    engine::Log::Warning("Analytics: {} failed to send \"{}\"", backend.Name(), eventName);
+  }
+}
+
+void Send(IngameEventType eventType, const std::string& eventName, std::vector<KrParameter> args, bool hasArgs,
+          IAnalytics* only) {
+  KrAnalyticsEvent event{eventType, eventName, std::move(args), hasArgs};
+  engine::Log::Info("{}", KrAnalyticsProp::Describe(event));
+  auto& events = Events();
+  if (events.size() >= KrAnalyticsProp::RecordLimit) events.erase(events.begin());
+  events.push_back(event);
+  const std::vector<KrParameter>* params = event.hasArgs ? &event.parameters : nullptr;
+  for (auto& backend : KrAnalyticsProp::Backends()) {
+    if (!backend || (only && backend.get() != only)) continue;
+    Guarded(*backend, eventName, [&] { backend->Event(eventType, eventName, params); });
+  }
+  // A listener may send an event of its own, which moves the record: it gets the local copy.
+  KrAnalyticsProp::Listeners().Emit(event);
+}
+
 }  // namespace
 
+std::vector<std::unique_ptr<IAnalytics>>& KrAnalyticsProp::Backends() {
+  static std::vector<std::unique_ptr<IAnalytics>> backends = [] {
+    std::vector<std::unique_ptr<IAnalytics>> list;
+    list.push_back(std::make_unique<KrFirebaseProp>());
+    list.push_back(std::make_unique<KrAppsflyerProp>());
+    return list;
+  }();
+  return backends;
+}
+
 void KrAnalyticsProp::AllEvent(IngameEventType eventType, const std::string& eventName) {
-  AllEvent(eventType, eventName, {});
+  Send(eventType, eventName, {}, false, nullptr);
 }
 
 void KrAnalyticsProp::AllEvent(IngameEventType eventType, const std::string& eventName,
                                std::vector<KrParameter> args) {
-  KrAnalyticsEvent event{eventType, eventName, std::move(args)};
-  engine::Log::Info("{}", Describe(event));
-  auto& events = Events();
-  if (events.size() >= RecordLimit) events.erase(events.begin());
-  events.push_back(event);
-  // A listener may send an event of its own, which moves the record: it gets the local copy.
-  Listeners().Emit(event);
+  Send(eventType, eventName, std::move(args), true, nullptr);
+}
+
+void KrAnalyticsProp::TargetEvent(Analytics analytics, IngameEventType eventType, const std::string& eventName,
+                                  std::vector<KrParameter> args) {
+  auto& backends = Backends();
+  const auto at = static_cast<size_t>(analytics);
+  if (at >= backends.size() || !backends[at]) return;
+  Send(eventType, eventName, std::move(args), true, backends[at].get());
+}
+
+void KrAnalyticsProp::InAppPurchaseEvent(std::vector<std::optional<std::string>> args) {
+  args.resize(5);
+  for (auto& backend : Backends()) {
+    if (!backend) continue;
+    Guarded(*backend, "af_purchase", [&] { backend->InAppPurchaseEvent(args); });
+  }
 }
 
 engine::Signal<const KrAnalyticsEvent&>& KrAnalyticsProp::Listeners() {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Signal.h"
@@ -35,7 +38,17 @@ class KrParameter {
   std::string _strvalue;
   // Which of the three the parameter carries.
   Kind kind;
+
+  // The kind the back ends send: a double when `_dvalue` is above -1, else an integer when `_value` is 0 or
+  // more, else a text (`_strvalue`); a parameter made without a value stays a text without one.
+  Kind SentKind() const;
+  // The key and the value as text by that rule (a double in its shortest round-trip form); none for a text
+  // without a value.
+  std::pair<std::string, std::optional<std::string>> ConvertToKeyValuePair() const;
 };
+
+// The text map of the attribution back end, in the order the keys were added.
+using KrTextMap = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // One event as it was handed to the fan-out.
 struct KrAnalyticsEvent {
@@ -43,6 +56,19 @@ struct KrAnalyticsEvent {
   std::string eventName;
   // The parameter list; empty when the event has none.
   std::vector<KrParameter> parameters;
+  // False for an event sent without an argument list (the bare name); true with one, even an empty one.
+  bool hasArgs = true;
+};
+
+// One analytics back end. `params` is null for an event without an argument list.
+class IAnalytics {
+ public:
+  virtual ~IAnalytics() = default;
+  virtual const char* Name() const = 0;
+  virtual void Event(IngameEventType eventType, const std::string& eventName,
+                     const std::vector<KrParameter>* params) = 0;
+  // A completed store purchase: currency code, product id, revenue, order id, package index; each may be none.
+  virtual void InAppPurchaseEvent(const std::vector<std::optional<std::string>>& args) = 0;
 };
 
 // The analytics fan-out. No analytics back end is reachable from this build: every event goes to the
@@ -71,8 +97,21 @@ class KrAnalyticsProp {
     None = 9999,
   };
 
+  // Which back end TargetEvent reaches.
+  enum class Analytics { Firebase = 0, Appsflyer = 1 };
+
+  // The event without an argument list, and with one (which may be empty), to every back end in order. A back
+  // end that throws is logged as a warning; the others still get the event and the caller never sees it.
   static void AllEvent(IngameEventType eventType, const std::string& eventName);
   static void AllEvent(IngameEventType eventType, const std::string& eventName, std::vector<KrParameter> args);
+  // The event to one back end only.
+  static void TargetEvent(Analytics analytics, IngameEventType eventType, const std::string& eventName,
+                          std::vector<KrParameter> args);
+  // A completed store purchase (currency code, product id, revenue, order id, package index), which only the
+  // attribution back end sends, as "af_purchase".
+  static void InAppPurchaseEvent(std::vector<std::optional<std::string>> args);
+  // The back ends in their order; tests may replace them.
+  static std::vector<std::unique_ptr<IAnalytics>>& Backends();
 
   static engine::Signal<const KrAnalyticsEvent&>& Listeners();
 

@@ -1,15 +1,33 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "services/KrAnalyticsProp.h"
 
 namespace Kestrune {
 
-// The attribution service's side of the analytics. No attribution service is reachable from this build.
-class KrAppsflyerProp {
+class IAttributionSdk;
+class LocalAttributionSdk;
+
+// The attribution back end: events with text maps to the attribution SDK, and the purchases as "af_purchase".
+class KrAppsflyerProp final : public IAnalytics {
  public:
-  // The identifier the attribution service gave this installation; none before it has started, as here.
+  const char* Name() const override { return "KrAppsflyerProp"; }
+  void Event(IngameEventType eventType, const std::string& eventName, const std::vector<KrParameter>* params) override;
+  void InAppPurchaseEvent(const std::vector<std::optional<std::string>>& args) override;
+  // The event with the map as given.
+  static void EventWithParameter(const std::string& eventName, const KrTextMap& values);
+
+  // The identifier the attribution service gave this installation; none on this build.
   static std::optional<std::string> GetAppsflyerID() { return std::nullopt; }
+
+  // The attribution SDK, shared with the service hub, which starts it; the local stand-in unless a test gives
+  // another.
+  static std::shared_ptr<IAttributionSdk>& Sdk();
+  static LocalAttributionSdk* LocalSdk();
 };
 
 }  // namespace Kestrune

@@ -2,29 +2,74 @@
 
 #include <utility>
 
+#include "services/KestruneNative.h"
+#include "services/PhoneServices.h"
+
 namespace Kestrune {
 
 namespace {
-int gClears = 0;
-std::vector<LocalNotification::Scheduled>& Pending() {
-  static std::vector<LocalNotification::Scheduled> pending;
-  return pending;
+struct NotificationState {
+  bool init = false;
+  bool permission = false;
+  int permissionRequests = 0;
+  int clears = 0;
+  std::vector<LocalNotification::Scheduled> pending;
+};
+NotificationState& State() {
+  static NotificationState state;
+  return state;
 }
 }  // namespace
 
+void LocalNotification::Init() {
+  NotificationState& s = State();
+  if (s.init) return;
+  s.init = true;
+  ServiceCallLog().push_back("LocalNotification.Init");
+  // The channel "Kestrune" (importance 3) is the system's; asking for the permission happens once a run.
+  if (!s.permission) {
+    ++s.permissionRequests;
+    s.permission = StandInScript::Current().grantNotificationPermission;
+  }
+  KestruneNative::AndroidNotificationChannelCreate();
+}
+
+bool LocalNotification::IsInit() { return State().init; }
+
+bool LocalNotification::HasPermission() { return State().permission; }
+
+int LocalNotification::PermissionRequests() { return State().permissionRequests; }
+
 void LocalNotification::AllClearNotification() {
-  ++gClears;
-  Pending().clear();
+  NotificationState& s = State();
+  if (!s.init) return;
+  ++s.clears;
+  s.pending.clear();
 }
 
-int LocalNotification::ClearCount() { return gClears; }
+int LocalNotification::ClearCount() { return State().clears; }
 
-void LocalNotification::CallNotification(int id, int64_t delaySeconds, std::string title, std::string text,
-                                         std::string picture) {
-  if (delaySeconds < 1) return;
-  Pending().push_back({id, delaySeconds, std::move(title), std::move(text), std::move(picture)});
+void LocalNotification::CallNotification(int pushID, double remainTime, std::string title, std::string context,
+                                         std::string bigPicturePath) {
+  NotificationState& s = State();
+  if (remainTime < 1 || !s.init) return;
+  Scheduled n;
+  n.id = pushID;
+  n.delaySeconds = remainTime;
+  n.fireTime = engine::DateTime::Now().AddSeconds(remainTime);
+  n.title = std::move(title);
+  n.text = std::move(context);
+  n.channel = kChannelId;
+  if (!bigPicturePath.empty()) {
+    n.bigPicture = true;
+    n.summary = n.text;
+    n.picture = std::move(bigPicturePath);
+  }
+  s.pending.push_back(std::move(n));
 }
 
-const std::vector<LocalNotification::Scheduled>& LocalNotification::ScheduledList() { return Pending(); }
+const std::vector<LocalNotification::Scheduled>& LocalNotification::ScheduledList() { return State().pending; }
+
+void LocalNotification::ResetForTesting() { State() = NotificationState{}; }
 
 }  // namespace Kestrune

@@ -163,7 +163,7 @@ TEST(Catalogue, VariantTablesAreChosenByTheTestGroup) {
   ABTestSystem ab;
   MagicTreeSystem tree(t, ab);
   MiniGameSystem mini(t, ab);
-  EXPECT_EQ(ab.CheckABTest(ABTestSystem::ABTest::abtest_tree, false), -1) << "no test is on by default";
+  EXPECT_EQ(ab.CheckABTest(ABTestSystem::ABTest::abtest_tree, false), 0) << "no test is drawn: group A";
   EXPECT_EQ(tree.GetABTable(), t.GetTable<Magic_Tree>());
   EXPECT_EQ(mini.GetABTable(), t.GetTable<Minigame_Daily_Mission_Data>());
 

@@ -141,8 +141,11 @@ def check_fixed_answers_on_the_real_game():
                 assert await command(ws, "openPopupMailBox", backendUserId="someone") == (None, "Ok")
                 assert await command(ws, "getAppsflyerID") == (None, None)
                 assert await command(ws, "getCertificateFingerprint") == (None, None)
-                assert await command(ws, "getAdInfo") == (None, "ADProp not found")
-                assert await command(ws, "showAd", adType="Rewarded") == (None, "ADProp not found")
+                error, info = await command(ws, "getAdInfo")
+                assert error is None and info.startswith("[KrMaxProp] === Rewarded Ads Info ===\n"), info
+                assert "[KrMaxProp] === Interstitial Ads Info ===" in info, info
+                assert await command(ws, "showAd", adType="Rewarded") == (None, "Ok")
+                assert await command(ws, "showAd", adType="Interstitial") == (None, "Ok")
                 error, _ = await command(ws, "getFirebaseID")
                 assert error is not None and error["type"] == "nullReferenceException", error
                 error, _ = await command(ws, "getObjectComponentProperty")

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
+#include "game/ContentsOpenSystem.h"
+#include "game/ProjectUtility.h"
+#include "player/ShopData.h"
+#include "player/PackageData.h"
+#include "shop/ShopSystem.h"
 #include "game/Loading.h"
 #include "game/TimerSystem.h"
 #include "player/DailyAdsData.h"
@@ -85,6 +91,9 @@ struct RootFixture : ::testing::Test {
     user().Load();
     root->CurGameType = GameType::Main;
     GameRoot::LoadComplete = true;
+    // Start-up would have set the notifications up.
+    Kestrune::LocalNotification::ResetForTesting();
+    Kestrune::LocalNotification::Init();
   }
   ~RootFixture() override {
     Kestrune::Tables::s_Instance.Reset();
@@ -381,16 +390,16 @@ TEST_F(RootFixture, ThePauseHandlerStampsSavesAndSchedules) {
   EXPECT_EQ(stage().LastLoginTime, now);
   EXPECT_TRUE(std::filesystem::exists(user().GetSaveFilePath()));
   const auto& list = Kestrune::LocalNotification::ScheduledList();
-  ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[0].id, 2);
-  EXPECT_EQ(list[0].delaySeconds, 2 * 3600);
-  EXPECT_EQ(list[0].title, "A free box is waiting");
-  // 12:00 now: the evening call at 18:00 today and the next two days.
-  for (int d = 0; d < 3; ++d) {
-    EXPECT_EQ(list[1 + d].id, 4);
-    EXPECT_EQ(list[1 + d].delaySeconds, 6 * 3600 + d * 86400);
-  }
-  EXPECT_EQ(list[1].text, "Classes are running. Come and see how they do.");
+  auto boxes = [&list] {
+    return std::count_if(list.begin(), list.end(), [](const auto& n) { return n.id == 2; });
+  };
+  ASSERT_EQ(boxes(), 1);
+  const auto boxCall = *std::find_if(list.begin(), list.end(), [](const auto& n) { return n.id == 2; });
+  EXPECT_EQ(boxCall.delaySeconds, 2 * 3600);
+  EXPECT_EQ(boxCall.title, "A free box is waiting");
+  EXPECT_EQ(boxCall.text, "Your free box is ready to open.");
+  EXPECT_TRUE(boxCall.picture.empty());
+  EXPECT_EQ(boxCall.fireTime, engine::DateTime::Now().AddHours(2));
 
   // Seasonal: the seasonal root is stamped; a pause again replaces the schedule.
   clock.device->SetLocalNow(engine::DateTime(2026, 12, 18, 19, 0, 0));
@@ -398,13 +407,74 @@ TEST_F(RootFixture, ThePauseHandlerStampsSavesAndSchedules) {
   root->PluginSystem().OnApplicationPause(true);
   EXPECT_EQ(user().seasonalData->LastLoginTime, Kestrune::TimeSystem::GetCurTime());
   EXPECT_EQ(stage().LastLoginTime, now);
-  // The box's wait is over (it waits for the daily reset now) and 18:00 has passed: tomorrow's evening first.
-  ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0].id, 4);
-  EXPECT_EQ(list[0].delaySeconds, 23 * 3600);
+  // The box's wait is over: it waits for the daily reset now.
+  EXPECT_EQ(boxes(), 0);
+  const size_t scheduled = list.size();
   // Coming back does nothing here.
   root->PluginSystem().OnApplicationPause(false);
-  EXPECT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.size(), scheduled);
+}
+
+// The push table by game time, the seasonal content and the attendance package: which rows are scheduled, in
+// table order, and how far ahead.
+TEST_F(RootFixture, ThePushTableFollowsTimeSeasonAndAttendance) {
+  constexpr int H = 3600;
+  constexpr int D = 86400;
+  // The shipped two-hour cap, which start-up would have read.
+  const int shippedCap = Kestrune::ProjectUtility::OfflineTimeMax;
+  Kestrune::ProjectUtility::OfflineTimeMax = 2 * H;
+  const double cap = Kestrune::ProjectUtility::GetOfflineMaxTime();
+  ASSERT_EQ(cap, 2 * H);
+  struct Case {
+    const char* name;
+    engine::DateTime local;
+    bool seasonalOpen;
+    int attendanceStep;  // -1: the package is not bought
+    std::vector<std::pair<int, double>> expected;
+  };
+  const engine::DateTime day(2026, 12, 18, 0, 0, 0);
+  const std::vector<Case> cases = {
+      {"noon", day.AddHours(12), false, -1,
+       {{1, cap}, {3, 21 * H}, {3, 21 * H + D}, {3, 21 * H + 2 * D}, {4, 6 * H}, {4, 6 * H + D}, {4, 6 * H + 2 * D}}},
+      {"a minute before nine", day.AddHours(8).AddMinutes(59), false, -1,
+       {{1, cap}, {3, 60}, {3, 60 + D}, {3, 60 + 2 * D}, {4, 9 * H + 60}, {4, 9 * H + 60 + D}, {4, 9 * H + 60 + 2 * D}}},
+      {"nine exactly", day.AddHours(9), false, -1,
+       {{1, cap}, {3, D}, {3, 2 * D}, {3, 3 * D}, {4, 9 * H}, {4, 9 * H + D}, {4, 9 * H + 2 * D}}},
+      {"seasonal open", day.AddHours(12), true, -1,
+       {{1, cap}, {4, 6 * H}, {4, 6 * H + D}, {4, 6 * H + 2 * D}}},
+      // The next attendance day is at midnight: 12 hours away.
+      {"attendance step 2", day.AddHours(12), false, 2,
+       {{1, cap}, {4, 6 * H}, {4, 6 * H + D}, {4, 6 * H + 2 * D}, {9, 12 * H}, {10, 12 * H + D}, {11, 12 * H + 2 * D}}},
+      {"attendance step 2, seasonal open", day.AddHours(12), true, 2,
+       {{1, cap}, {4, 6 * H}, {4, 6 * H + D}, {4, 6 * H + 2 * D}, {9, 21 * H}, {10, 21 * H + D}, {11, 21 * H + 2 * D}}},
+      // The last day is collected: the package is over.
+      {"attendance done", day.AddHours(12), false, 5,
+       {{1, cap}, {3, 21 * H}, {3, 21 * H + D}, {3, 21 * H + 2 * D}, {4, 6 * H}, {4, 6 * H + D}, {4, 6 * H + 2 * D}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.device->SetLocalNow(c.local);
+    root->ContentsOpenSystem().GetOpenProperty(Kestrune::ContentsOpenIndex::Seasonal)->SetValue(c.seasonalOpen);
+    auto& shop = *user().ShopData;
+    shop.PurchasePackages.Remove(Kestrune::ShopSystem::AttendanceFive);
+    if (c.attendanceStep >= 0) {
+      shop.PurchasePackages.Add(Kestrune::ShopSystem::AttendanceFive);
+      shop.attPackData->rewardedStep = c.attendanceStep;
+      shop.attPackData->nextDay = day.AddDays(1);
+    }
+    root->OnApplicationPause(true);
+    std::vector<std::pair<int, double>> got;
+    for (const auto& n : Kestrune::LocalNotification::ScheduledList()) got.emplace_back(n.id, n.delaySeconds);
+    EXPECT_EQ(got, c.expected);
+    if (c.attendanceStep == 2) {
+      std::vector<std::string> titles;
+      for (const auto& n : Kestrune::LocalNotification::ScheduledList())
+        if (n.id >= 8) titles.push_back(n.title);
+      EXPECT_EQ(titles, (std::vector<std::string>{"Attendance day 3", "Attendance day 4", "Last attendance reward"}));
+    }
+    root->OnApplicationPause(false);
+  }
+  Kestrune::ProjectUtility::OfflineTimeMax = shippedCap;
 }
 
 // The resume resets the play counters and clears the notifications; it runs whatever its offline check queued.

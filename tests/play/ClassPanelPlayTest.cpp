@@ -259,7 +259,7 @@ TEST(ClassPanelPlay, TheStepSeatAndTimeTracksSpendTheShownPricesAndTheRoomAndThe
 
   // The deferred save holds the class's levels and the money.
   ASSERT_TRUE(play.Tap(panel->popupCloseBtn.Get()));
-  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

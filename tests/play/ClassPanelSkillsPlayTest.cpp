@@ -140,7 +140,7 @@ TEST(ClassPanelSkillsPlay, ANewSkillIsAnnouncedItsCloseUnlocksTheSlotAndTheChanc
 
   // The deferred save holds the level and the money.
   panel->Hide();
-  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

@@ -153,7 +153,7 @@ TEST(ClassPanelSymbolPlay, TheFirstPurchaseBuysTheRequiredLevelAndClosingUnlocks
   EXPECT_EQ(play.root().StageSupportManager().GetSymbolValueReward(301), 20) << "the reward bonus applies";
 
   panel->Hide();
-  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

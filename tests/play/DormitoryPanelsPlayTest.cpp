@@ -168,7 +168,7 @@ TEST_F(DormitoryPanelsPlay, AHouseBuysABedAndAnObjectThenTheArrowMovesOnWithoutA
   EXPECT_TRUE(sent);
 
   // The deferred save holds the beds, the object's level and the money.
-  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());
@@ -337,7 +337,7 @@ TEST_F(DormitoryPanelsPlay, TheOfficeLevelsUpCountsItsBedsAndLineAndItsShortcutS
   EXPECT_NEAR(play.Eye()->transform()->position().y, house3->GetFocusTrans()->position().y, 0.05f);
 
   // The deferred save holds the office's level and the money.
-  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

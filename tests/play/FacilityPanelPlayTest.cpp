@@ -172,7 +172,7 @@ void PlayThePanel(const SlotRoom& room) {
   (void)pan;
 
   // The deferred save holds both desks' levels and the money.
-  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

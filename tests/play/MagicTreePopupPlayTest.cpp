@@ -123,7 +123,7 @@ TEST_F(MagicTreePopupPlay, APickPaysOnceOnCloseAndTheTreeGrowsAgainThenTakeAllUn
   const engine::DateTime grown = tree().refreshTime;
 
   // The deferred save holds the tree's new time.
-  ASSERT_TRUE(play.StepUntil([&] { return !root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

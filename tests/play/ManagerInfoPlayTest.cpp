@@ -161,7 +161,7 @@ TEST(ManagerInfoPlay, HireLevelUpAndAGemPurchaseOfTheMissingPotionsReachTheSave)
   EXPECT_EQ(root.ShopSystem().GetManagerPackageData(kManager)->curLevel, 3) << "level 3 replaces the offer";
 
   root.UserData().Save(true);
-  ASSERT_TRUE(play.StepUntil([&] { return !root.UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !root.UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

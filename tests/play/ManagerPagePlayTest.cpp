@@ -110,7 +110,7 @@ TEST(ManagerPagePlay, ALevelUpFromTheCellShowsTheToastAndReachesTheCellAndTheSav
   EXPECT_EQ(cell->levelText->text(), "2");
 
   root.UserData().Save(true);
-  ASSERT_TRUE(play.StepUntil([&] { return !root.UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !root.UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

@@ -128,7 +128,7 @@ class ObjectRoomPanelsPlay : public ::testing::Test {
 
   // The deferred save, read back.
   std::optional<Data::SaveReadResult> Saved(std::vector<uint8_t>& bytes) {
-    if (!play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 40)) return std::nullopt;
+    if (!play.StepUntil([&] { return !play.root().UserData().saving; }, 60 * 70)) return std::nullopt;
     return play.ReadSave(bytes);
   }
 

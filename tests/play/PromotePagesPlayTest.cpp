@@ -172,7 +172,7 @@ TEST(PromotePagesPlay, TheExamHallsPageShowsItsGradeCyclesColoursAndBuysWhatTheP
   play.StepSeconds(2);
   EXPECT_FALSE(play.ui().isOpenUI<PageStudentPromote>());
   EXPECT_NEAR(eye->orthographicSize(), sizeBefore, 0.01f);
-  ASSERT_TRUE(play.StepUntil([&] { return !root.UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !root.UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

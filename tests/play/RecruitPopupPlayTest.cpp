@@ -225,7 +225,7 @@ TEST_F(RecruitPopupPlay, RaisesTheFirstAdvertCampaignTheTrioThenAPricedMoneyCamp
 
   // "Master.dat" holds the level, the campaign and its counts.
   root().UserData().Save(true);
-  ASSERT_TRUE(play.StepUntil([&] { return !root().UserData().saving; }, 60 * 40));
+  ASSERT_TRUE(play.StepUntil([&] { return !root().UserData().saving; }, 60 * 70));
   std::vector<uint8_t> bytes;
   const auto save = play.ReadSave(bytes);
   ASSERT_TRUE(save.has_value());

@@ -306,10 +306,11 @@ TEST(ReloadPlay, SettingsSegmentChangeAndTheOfferwallChecks) {
   ProjectUtility::SetSegmentChange();
   EXPECT_EQ(freecash.InitCount(), 1) << "no id, no offerwall account";
 
-  root.UserSegmentSystem().sendData["uuid"] = "x";
+  using Field = UserSegmentSystem::Field;
+  ASSERT_TRUE(root.UserSegmentSystem().IsReady(Field::uuid));
   engine::PreferenceStore::Default().SetString(UserSegmentSystem::kNextResetTimeKey, "123");
   root.UserSegmentSystem().ClearUserDataParam();
-  EXPECT_TRUE(root.UserSegmentSystem().sendData.empty());
+  EXPECT_FALSE(root.UserSegmentSystem().IsReady(Field::uuid));
   EXPECT_EQ(engine::PreferenceStore::Default().GetString(UserSegmentSystem::kNextResetTimeKey), "0");
 
   // The offerwall link reward: every condition must hold.

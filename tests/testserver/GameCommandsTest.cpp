@@ -28,6 +28,8 @@
 #include "player/UserDataSystem.h"
 #include "services/KrMaxProp.h"
 #include "services/KrPlatformLoginProp.h"
+#include "services/AdSdk.h"
+#include "services/KrMaxProp.h"
 #include "services/PluginSystem.h"
 #include "testserver/ServerFixture.h"
 
@@ -99,36 +101,33 @@ TEST_F(GameCommands, TheFixedAnswersAndTheServiceIdentifiers) {
   EXPECT_EQ(Data(Command("getFirebaseID")), "user-7");
 }
 
-TEST_F(GameCommands, TheAdvertCommandsGoThroughTheFacadeWhenThereIsOne) {
-  ASSERT_FALSE(root().PluginSystem().ADProp) << "the shipped game has no advert facade";
-  for (const char* name : {"getAdInfo", "showAd"}) {
-    EXPECT_EQ(Data(Command(name, {{"adType", "rewarded"}})), "ADProp not found") << name;
-  }
-
-  root().PluginSystem().ADProp = std::make_unique<Kestrune::KrMaxProp>();
+TEST_F(GameCommands, TheAdvertCommandsGoThroughTheFacade) {
+  ASSERT_TRUE(root().PluginSystem().ADProp) << "the hub makes the advert facade";
   Kestrune::KrMaxProp& ads = *root().PluginSystem().ADProp;
-  EXPECT_EQ(Data(Command("getAdInfo")), "Failed to get ad info");
-  ads.adInfoLog = "loads: 0\n";
-  EXPECT_EQ(Data(Command("getAdInfo")), "loads: 0\n");
+  auto& sdk = static_cast<Kestrune::LocalAdSdk&>(ads.Sdk());
+  const std::string info = Data(Command("getAdInfo"));
+  EXPECT_EQ(info.rfind("[KrMaxProp] === Rewarded Ads Info ===\n", 0), 0u) << info;
+  EXPECT_NE(info.find("\n[KrMaxProp] === Interstitial Ads Info ===\n"), std::string::npos) << info;
 
+  const int rewarded = ads.rewardRequestCount;
+  const size_t calls = sdk.calls.size();
   for (const char* type : {"Rewarded", "REWARDED", "rewarded"})
     EXPECT_EQ(Data(Command("showAd", {{"adType", type}})), "Ok");
-  ASSERT_EQ(ads.rewardRequests.size(), 3u);
-  for (const auto& request : ads.rewardRequests) {
-    EXPECT_EQ(request.context, nullptr);
-    EXPECT_EQ(request.rewardType, Kestrune::KrMaxProp::AdRewardType::OfflineBonus);
-    EXPECT_FALSE(request.hasCallback) << "no reward of the game follows";
-  }
+  EXPECT_EQ(ads.rewardRequestCount, rewarded + 3);
+  EXPECT_FALSE(ads.OnRewardResult) << "no reward of the game follows";
+  const int interstitials = ads.interstitialRequestCount;
   EXPECT_EQ(Data(Command("showAd", {{"adType", "Interstitial"}})), "Ok");
-  ASSERT_EQ(ads.interstitialRequests.size(), 1u);
-  EXPECT_EQ(ads.interstitialRequests[0].placement, Kestrune::KrMaxProp::AdInterType::NextStage);
+  EXPECT_EQ(ads.interstitialRequestCount, interstitials + 1);
+  // The stand-in was asked to load or show.
+  game->host.Step(10);
+  EXPECT_GT(sdk.calls.size(), calls);
 
   kr_test::Reply banner = Ask(Command("showAd", {{"adType", "banner"}}));
   EXPECT_EQ(banner.ErrorType(), "unknownError");
   EXPECT_EQ(banner.ErrorMessage(), "Invalid ad type");
   EXPECT_EQ(Ask(Command("showAd")).ErrorType(), "nullReferenceException") << "no adType";
-  EXPECT_EQ(ads.rewardRequests.size(), 3u);
-  EXPECT_EQ(ads.interstitialRequests.size(), 1u);
+  EXPECT_EQ(ads.rewardRequestCount, rewarded + 3);
+  EXPECT_EQ(ads.interstitialRequestCount, interstitials + 1);
 }
 
 TEST_F(GameCommands, AReloadStagesOnlyAVerifiedSaveAndTheGameRestartsOnIt) {
