@@ -16,10 +16,6 @@
 
 namespace Kestrune {
 
-bool SeasonalSystem::HasLastReward() const {
-  return userData_.seasonalData && userData_.seasonalData->lastThemeIdx != -1;
-}
-
 bool SeasonalSystem::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
 
 namespace {
@@ -29,6 +25,13 @@ std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {
 }
 
 }  // namespace
+
+engine::BigInteger SeasonalSystem::GetOfflineReward() const { return engine::BigInteger(0); }
+
+void SeasonalSystem::CalculateGoldSupplyReward() {
+  goldSupplyReward.SetValue(GetOfflineReward() * engine::BigInteger(seasonal_gold_supply_multiple) /
+                            engine::BigInteger(60));
+}
 
 std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityData(int idx) const {
   auto stage = StageOf(userData_);
@@ -107,8 +110,6 @@ int SeasonalSystem::GetManagerOverGemPrice(int idx) const {
   return TruncateToInt(
       DefineExtension::FValue(tables_.GetTable<Define>(), fmt::format("seasonal_manager_gem_refund_{:02}", grade)));
 }
-
-engine::BigInteger SeasonalSystem::GetOfflineReward() const { return engine::BigInteger(0); }
 
 void SeasonalSystem::DailyReset() {
   auto stage = StageOf(userData_);

@@ -3,43 +3,207 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/BigInteger.h"
+#include "engine/base/DateTime.h"
+#include "engine/reactive/ObservableList.h"
 #include "engine/reactive/ObservableValue.h"
+#include "engine/reactive/Subscription.h"
+#include "game/GameType.h"
 
 namespace Kestrune {
 
+class ISeasonalGuest;
+class ISeasonalStage;
+class KrParameter;
 class ManagerData;
 class SeasonalFacilityData;
+class SeasonalStageData;
 class Seasonal_Facility_EnforceData;
 class Seasonal_Facility_InfoData;
+class Seasonal_Manager_InfoData;
+class Seasonal_Mission_Data;
+class Seasonal_StepData;
 class Seasonal_ThemeData;
 class Tables;
+class UserDataSeasonal;
 class UserDataSystem;
 
-// The seasonal event. So far only the lookups the player data needs: the running theme, the records of the
-// event's stage, surplus cards and their gem price.
+// The seasonal event: a themed, time-limited second stage beside the academy. Themes follow each other in
+// Seasonal_Theme's order without a gap; a theme ends at 09:00 game time `seasonal_event_term` days after the
+// midnight of its start, and a theme that ended past its first milestone step leaves an end reward to collect.
+// One object for the run, owned by the game root; the world and the screens call it and keep no rules.
 class SeasonalSystem {
  public:
+  enum class SupplyType { Elixir = 0, Gold = 1 };
+
+  // One open order of a guest at a facility.
+  struct OrderInfo {
+    // How many orders the facility had when this one was made.
+    int arrIdx = 0;
+    // The ordering guest's wait position.
+    int slotIdx = 0;
+    // The facility ordered from.
+    int order = 0;
+    ISeasonalGuest* guest = nullptr;
+    // What the guest carries away once served; set by the serving facility.
+    engine::BigInteger reward{0};
+  };
+  using OrderList = engine::ObservableList<std::shared_ptr<OrderInfo>>;
+
+  // Kept for the level-up presentation and the missions, which fill them.
+  struct LevelUpAniData {
+    int type = 0;
+    int idx = 0;
+  };
+  enum class SeasonalMissionType { None = 0 };
+  struct SeasonalMissionInfo {
+    int index = -1;
+  };
+
+  // Where the system reaches the rest of the game. A hook left empty reaches the game root and its systems
+  // (nothing when there is no root), so tests set only what they watch.
+  struct Neighbours {
+    // The seasonal content (33) is open; and a wait that runs `action` once when it opens, held by `group`.
+    std::function<bool()> isContentOpen;
+    std::function<void(std::function<void()> action, engine::SubscriptionGroup* group)> waitContentOpen;
+    // The running mode.
+    std::function<GameType()> gameType;
+    // The root's quiet-screen queue.
+    std::function<void(std::function<void(std::function<void()>)> action, int order)> waitNoPopup;
+    // Opens the time-over popup for `themeIdx`; `onClose` runs when it closes.
+    std::function<void(int themeIdx, std::function<void()> onClose)> openTimeOver;
+    // Refreshes the academy HUD's seasonal button; false when the HUD is not loaded.
+    std::function<bool()> refreshHud;
+    // Tutorials: cleared or running; start with an action run at its end; the seasonal ones un-cleared.
+    std::function<bool(int key)> isTutorialClearOrActive;
+    std::function<void(int key, std::function<void()> onEnd)> startTutorial;
+    std::function<void()> resetSeasonalTutorial;
+    // Trophies: the not-cleared achievements of a kind reset; the trophies set up again.
+    std::function<void(int achieveType)> clearAchieveData;
+    std::function<void()> initTrophies;
+  };
+  // What the later parts of the event plug in: the seasonal packages, the missions.
+  struct Hooks {
+    std::function<void()> resetPackages;
+    std::function<void()> subscribePackages;
+    std::function<void()> disposePackages;
+    std::function<void()> setupMissions;
+    std::function<void()> setTableData;
+    std::function<void()> setupSupplies;
+  };
+
   // Both must outlive the system.
   SeasonalSystem(const Tables& tables, UserDataSystem& userData) : tables_(tables), userData_(userData) {}
+  void SetNeighbours(Neighbours neighbours) { neighbours_ = std::move(neighbours); }
+  Hooks hooks;
 
-  // The theme row of the running event; null outside one. Set when an event starts, cleared when it ends.
+  // ---- state (the fields of the event, with their defaults)
+  bool isContentOpen = false;
+  engine::SubscriptionGroup openDispose;
+  // The once-per-theme opening check (or the time-over handling) has run.
+  bool isCheckTuto = false;
+  // The opening tutorial was asked for and has not ended.
+  bool startTutorial = false;
+  // The theme row of the running event; null outside one.
   const Seasonal_ThemeData* ThemeTd = nullptr;
-  // The seasonal mode has been entered and set up.
+  engine::DateTime endTime;
+  engine::DateTime startTime;
+  int maxGuest = 0;
+  bool isStepComplete = false;
+  // Whole seconds to the running event's end; negative once past. The HUD's seasonal time follows it.
+  engine::ObservableValue<int> remainTimeProp{0};
+  std::vector<int> productList;
+  const Seasonal_StepData* curStep = nullptr;
+  engine::BigInteger mileStoneBase{0};
+  std::map<int, std::shared_ptr<OrderList>> orderDict;
+  std::vector<int> slotWaitList;
+  std::vector<const Seasonal_Manager_InfoData*> themeManagerList;
+  // False from the start of EnterSeasonal until the seasonal mode's entry popups have all been shown.
   bool InitEnter = false;
+  int seasonal_offline_reward_min_time = -1;
+  int seasonal_offline_reward_max_time = -1;
+  engine::ObservableValue<bool> IsActiveElixirSupply{false};
+  engine::ObservableValue<int> elixirSupplyCooltime{0};
+  engine::ObservableValue<bool> isReadyElixirSupply{false};
+  int elixir_get_after_cooltime = 0;
+  engine::ObservableValue<bool> IsActiveGoldSupply{false};
+  engine::ObservableValue<engine::BigInteger> goldSupplyReward{engine::BigInteger(0)};
+  int seasonal_gold_supply_time = 0;
+  int seasonal_gold_supply_cooltime = 0;
+  int seasonal_gold_supply_daily_limit = 0;
+  int seasonal_gold_supply_daily_limit_noads = 0;
+  int seasonal_event_term = 0;
+  int noads_free_elixir_count = 0;
+  int seasonal_gold_supply_multiple = 0;
+  engine::SubscriptionGroup supplyDisposables;
+  std::map<int, std::shared_ptr<SeasonalFacilityData>> facilityDataDict;
+  std::map<int, const Seasonal_Facility_InfoData*> facilityTdDict;
+  std::map<int, std::map<int, engine::BigInteger>> facilityReward;
+  // The level-up price curve by facility and level, built when the seasonal mode is entered.
+  std::map<int, std::map<int, engine::BigInteger>> facilityPrice;
+  std::map<std::pair<int, int>, const Seasonal_Facility_EnforceData*> facilityEnforce;
+  std::map<int, std::shared_ptr<ManagerData>> managerDataDict;
+  std::map<int, std::shared_ptr<ManagerData>> managerFacilityDataDict;
+  std::map<int, std::map<int, int>> needCountDict;
+  int rewardGlobalManagerIdx = -1;
+  int speedGlobalManagerIdx = -1;
   // A seasonal level-up presentation is playing; the root's quiet-screen queue waits for it.
   bool IsPlayingLevelUpAni = false;
-  // Whole seconds to the running event's end, which the event's tick counts; the HUD's seasonal time follows it.
-  engine::ObservableValue<int> remainTimeProp{0};
+  std::vector<LevelUpAniData> UpAniDatas;
+  std::vector<SeasonalMissionInfo> missionList;
+  const Seasonal_Mission_Data* table = nullptr;
+  bool isInit = false;
+  engine::ObservableValue<int> MultiRevenue{1};
+  int Multiple = 2;
+  std::map<int, engine::SubscriptionGroup> packageDispose;
+  std::map<std::pair<int, int>, engine::SubscriptionGroup> pairPackageDispose;
 
-  // A finished theme's reward is still to be taken: the player's last theme is set.
+  // The player's seasonal record (a load replaces it, so it is read afresh each time).
+  UserDataSeasonal* userData() const;
+  // The highest milestone step of the theme; -1 until computed.
+  int StepMax() const { return stepMax_; }
+  void SetStepMax(int value) { stepMax_ = value; }
+  ISeasonalStage* stage() const { return stage_; }
+
+  // ---- the theme rotation
+  // Start-up, the content's opening and every theme change: waits for content 33, reads the constants, finds
+  // or starts the running theme and counts its time.
+  void Init();
+  void InitSeasonalDate();
+  void StartNewTheme();
+  // Each second, in both modes: the time to the end and, at the end, the time-over handling.
+  void UpdateRemainTime();
+  // The HUD's seasonal button, and the opening tutorial once per theme.
+  void PlaySeasonalOpen();
+  // A finished theme's reward is still to be taken.
   bool HasLastReward() const;
+  // The end popup paid step `rewardedStep`: the stage goes and the next theme may start.
+  void GetLastReward(int rewardedStep);
+  void ClearCachingData();
 
-  // The one-second tick: the event's remaining time (also run in the main mode), then the seasonal mode's own
-  // step. Both come with the event; until then there is nothing to count.
-  void UpdateRemainTime() {}
-  void UpdateOneSecond() {}
+  // ---- the mode
+  // Before the seasonal scene is loaded: the stage record (rebuilt for a new theme), the milestone state and
+  // the parts set up on entry.
+  void EnterSeasonal();
+  void SetStage(ISeasonalStage* value) { stage_ = value; }
+  // When the seasonal mode is left.
+  void ClearSystem();
+  // The seasonal mode's one-second step: the supply timers.
+  void UpdateOneSecond();
+  // The seasonal pushes are not scheduled: time -1, no title, no theme.
+  void GetPushData(int day, int& time, std::string& title, int& themeIdx) const;
+
+  // ---- analytics
+  void SendEnterFirstLog();
+  void SendEnterLog();
+  void SendEndLog();
+  void SendExitLog();
+  void SendMileStoneLog();
+
   // Shows the seasonal offline reward, or adds the new absence to the one showing, and then runs `onClose` when
   // it closes: true. False when there is nothing to show, which is always the case until the event's offline
   // reward is built.
@@ -55,9 +219,6 @@ class SeasonalSystem {
   const Seasonal_Facility_EnforceData* GetFacilityEnforceTd(int fid, int upgrade) const;
   // The Seasonal_Facility_Info row of the facility in the running theme; null outside an event or without one.
   const Seasonal_Facility_InfoData* GetFacilityTd(int fid) const;
-  // The level-up price curve by facility and level, which the event builds from Seasonal_Facility_Upgrade when
-  // the seasonal mode is entered.
-  std::map<int, std::map<int, engine::BigInteger>> facilityPrice;
   // The price of the facility's level-up from `level`; 1 when the curve has no entry.
   engine::BigInteger GetFacilityPrice(int idx, int level) const;
   // The cards a seasonal manager would hold beyond what its maximum level needs after `get` more (not below
@@ -71,22 +232,32 @@ class SeasonalSystem {
   int GetManagerOverGemPrice(int idx) const;
   // Seasonal money earned per minute by the automated facilities. Nothing is automated yet, so 0.
   engine::BigInteger GetOfflineReward() const;
+  // The gold supply's lump: the automated income of `seasonal_gold_supply_multiple` seconds.
+  void CalculateGoldSupplyReward();
 
   // At the daily reset, with a seasonal stage record: the gold supply's daily count and wait go back to 0.
   // (The seasonal tick that follows and the daily seasonal packages come with the event.)
   void DailyReset();
   // At the daily reset: the event's no-ads offer may open again.
   void ResetSeasonalNoAds();
-  // The event's schedule comes with the seasonal event; nothing to set up yet.
-  void Init() {}
-  // Before the seasonal scene is loaded: sets up the running event's stage record (with the event's work).
-  void EnterSeasonal() {}
-  // When the seasonal mode is left.
-  void ClearSystem() {}
 
  private:
+  SeasonalStageData* Stage() const;
+  GameType CurGameType() const;
+  bool RefreshHud();
+  void RunHook(const std::function<void()>& hook) const {
+    if (hook) hook();
+  }
+  void TimeOverStep(std::function<void()> next);
+  void AddManagerParameters(std::vector<KrParameter>& args) const;
+  int ManagerOfFacility(int facility) const;
+  int ReadDefine(const char* key) const;
+
   const Tables& tables_;
   UserDataSystem& userData_;
+  Neighbours neighbours_;
+  ISeasonalStage* stage_ = nullptr;
+  int stepMax_ = -1;
 };
 
 }  // namespace Kestrune

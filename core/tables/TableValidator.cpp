@@ -12,6 +12,7 @@
 
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/Define.h"
+#include "core/tables/Seasonal_Define.h"
 
 namespace Kestrune {
 
@@ -1669,6 +1670,25 @@ class Checker {
         if (Missing<Seasonal_Manager_Info>(m))
           Fail<Seasonal_Box_Ratio>(i, "seasonal_manager_index", "seasonal manager " + Str(m) + " does not exist");
     });
+    SeasonalRotation();
+  }
+
+  // The theme rotation needs a theme to start, a milestone past the first step and a term that ends in the
+  // future.
+  void SeasonalRotation() {
+    if (const auto* themes = Get<Seasonal_Theme>(); themes && themes->DataList().empty())
+      Fail<Seasonal_Theme>(0, "theme", "the seasonal event needs at least one theme");
+    std::map<int, int> steps;
+    Each<Seasonal_Step>([&](int, const Seasonal_StepData& r) { ++steps[r.theme_index()]; });
+    if (Get<Seasonal_Step>())
+      Each<Seasonal_Theme>([&](int i, const Seasonal_ThemeData& r) {
+        if (steps[r.theme()] < 2) Fail<Seasonal_Theme>(i, "theme", "a theme needs two milestone steps or more");
+      });
+    if (const auto* define = Get<Seasonal_Define>()) {
+      const auto* row = define->GetData("seasonal_event_term");
+      if (!row || row->ratio() == 0 || row->value() / row->ratio() < 1)
+        Fail<Seasonal_Define>(0, "seasonal_event_term", "the theme term must be at least one day");
+    }
   }
 
   // ---------------------------------------------------------------- minigames
