@@ -33,37 +33,11 @@ void SeasonalSystem::CalculateGoldSupplyReward() {
                             engine::BigInteger(60));
 }
 
-std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityData(int idx) const {
-  auto stage = StageOf(userData_);
-  if (!stage) return nullptr;
-  for (const auto& facility : stage->facilityData)
-    if (facility && facility->idx == idx) return facility;
-  return nullptr;
-}
-
 std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityDataByPackage(int package) const {
   if (package < 18 || package > 22) return nullptr;
   auto stage = StageOf(userData_);
   const auto at = static_cast<size_t>(package - 17);
   return stage && at < stage->facilityData.size() ? stage->facilityData[at] : nullptr;
-}
-
-std::shared_ptr<ManagerData> SeasonalSystem::GetManagerData(int idx) const {
-  auto stage = StageOf(userData_);
-  if (!stage) return nullptr;
-  for (const auto& manager : stage->managerList)
-    if (manager && manager->idx == idx) return manager;
-  return nullptr;
-}
-
-const Seasonal_Facility_EnforceData* SeasonalSystem::GetFacilityEnforceTd(int fid, int upgrade) const {
-  const auto* enforce = tables_.GetTable<Seasonal_Facility_Enforce>();
-  return enforce ? enforce->GetData({upgrade, fid}) : nullptr;
-}
-
-const Seasonal_Facility_InfoData* SeasonalSystem::GetFacilityTd(int fid) const {
-  const auto* info = tables_.GetTable<Seasonal_Facility_Info>();
-  return info && ThemeTd ? info->GetData({fid, ThemeTd->theme()}) : nullptr;
 }
 
 engine::BigInteger SeasonalSystem::GetFacilityPrice(int idx, int level) const {

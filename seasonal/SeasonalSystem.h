@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,13 @@ class SeasonalSystem {
     // Trophies: the not-cleared achievements of a kind reset; the trophies set up again.
     std::function<void(int achieveType)> clearAchieveData;
     std::function<void()> initTrophies;
+    // A whole number from `min` up to but not including `maxExclusive`.
+    std::function<int(int min, int maxExclusive)> range;
+    // A trophy's bonus in percent; an achievement counter advanced.
+    std::function<int(int trophyType)> trophyValue;
+    std::function<void(int achieveType, const engine::BigInteger& amount)> addAchieve;
+    // A badge category re-evaluated for one target.
+    std::function<void(int category, int subIdx)> updateNotification;
   };
   // What the later parts of the event plug in: the seasonal packages, the missions.
   struct Hooks {
@@ -92,8 +100,9 @@ class SeasonalSystem {
     std::function<void()> subscribePackages;
     std::function<void()> disposePackages;
     std::function<void()> setupMissions;
-    std::function<void()> setTableData;
     std::function<void()> setupSupplies;
+    // A facility was upgraded: the missions of type FacilityUpgradeAll advance by one.
+    std::function<void()> facilityUpgradeMission;
   };
 
   // Both must outlive the system.
@@ -140,17 +149,18 @@ class SeasonalSystem {
   int noads_free_elixir_count = 0;
   int seasonal_gold_supply_multiple = 0;
   engine::SubscriptionGroup supplyDisposables;
-  std::map<int, std::shared_ptr<SeasonalFacilityData>> facilityDataDict;
-  std::map<int, const Seasonal_Facility_InfoData*> facilityTdDict;
+  // A look-up cache: an answer of none is kept too, until ClearCachingData.
+  mutable std::map<int, std::shared_ptr<SeasonalFacilityData>> facilityDataDict;
+  mutable std::map<int, const Seasonal_Facility_InfoData*> facilityTdDict;
   std::map<int, std::map<int, engine::BigInteger>> facilityReward;
   // The level-up price curve by facility and level, built when the seasonal mode is entered.
   std::map<int, std::map<int, engine::BigInteger>> facilityPrice;
-  std::map<std::pair<int, int>, const Seasonal_Facility_EnforceData*> facilityEnforce;
-  std::map<int, std::shared_ptr<ManagerData>> managerDataDict;
-  std::map<int, std::shared_ptr<ManagerData>> managerFacilityDataDict;
+  mutable std::map<std::pair<int, int>, const Seasonal_Facility_EnforceData*> facilityEnforce;
+  mutable std::map<int, std::shared_ptr<ManagerData>> managerDataDict;
+  mutable std::map<int, std::shared_ptr<ManagerData>> managerFacilityDataDict;
   std::map<int, std::map<int, int>> needCountDict;
-  int rewardGlobalManagerIdx = -1;
-  int speedGlobalManagerIdx = -1;
+  mutable int rewardGlobalManagerIdx = -1;
+  mutable int speedGlobalManagerIdx = -1;
   // A seasonal level-up presentation is playing; the root's quiet-screen queue waits for it.
   bool IsPlayingLevelUpAni = false;
   std::vector<LevelUpAniData> UpAniDatas;
@@ -209,9 +219,51 @@ class SeasonalSystem {
   // reward is built.
   bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
 
+  // ---- the facility economy
+  // Builds the income and price curves of the theme's producing facilities (on every entry).
+  void SetTableData();
+  // The money of one run at `level` (-1: the current one): income x both manager stats x enforce x
+  // MultiRevenue, plus the trophy's percent; 1 without data.
+  engine::BigInteger GetFacilityReward(int idx, int level = -1) const;
+  // The seconds of one run of base time `origin`, sped up by the speed manager at `managerLevel` (-1: its
+  // current level; no speed while it is not recruited) and the trophy; within 1 s and `origin`.
+  float GetFacilityTime(int origin, int managerLevel = -1) const;
+  // The enforce multiplier at `upgrade` (-1: the current one); 1 without data.
+  engine::BigInteger GetFacilityEnforceValue(int fid, int upgrade = -1) const;
   // The facility and manager records of that index in the seasonal stage record; null when there is none.
   std::shared_ptr<SeasonalFacilityData> GetFacilityData(int idx) const;
   std::shared_ptr<ManagerData> GetManagerData(int idx) const;
+  // The record of the manager serving a facility, and its index (-1 when none).
+  std::shared_ptr<ManagerData> GetManagerDataFacility(int facilityId) const;
+  int GetFacilityManagerIdx(int facilityId) const;
+  // The Seasonal_Manager_Upgrade value of the manager at `level` (-1: its current level); 1 without a row.
+  engine::BigInteger GetManagerStat(int mid, int level = -1) const;
+  // The theme's manager raising every facility's income (stat type 2), and its speed (type 3).
+  int GetGlobalRewardManagerIdx() const;
+  int GetGlobalSpeedManagerIdx() const;
+  // Changes to a facility; the callers have paid.
+  void OpenFacility(int idx);
+  // The new level; -1 without a record or at the top level.
+  int LevelUpFacility(int idx);
+  void UpgradeFacility(int idx);
+  void ApplyAutomate(int fid);
+  // The loaded facilities show their reward again (a multiplier changed).
+  void RefreshFacilityReward();
+  void RefreshFacilityReward(int fid);
+
+  // ---- guests, orders and milestones
+  // One guest per open facility (the first always counts); the missing ones are spawned.
+  void CheckMaxGuest(bool restart);
+  // One guest at once, or `count` guests one a second.
+  void SpawnGuest(int count);
+  // The wait position with the fewest guests (ties drawn), which the new guest takes.
+  int GetSmallSlotIdx();
+  // The guest's order, from the facility with the fewest open orders (ties drawn).
+  std::shared_ptr<OrderInfo> CreateOrder(int slotIdx, ISeasonalGuest* guestInst);
+  // Served: the guest strikes the main object and a new guest comes.
+  void RemoveOrder(int idx, const std::shared_ptr<OrderInfo>& order);
+  // The served value feeds the milestone track; at most one step a call.
+  void AddMileStone(const engine::BigInteger& add);
   // The facility an automation pack (18 to 22) belongs to: the one at list position package - 17 of the seasonal
   // stage record; null for other packages or without it.
   std::shared_ptr<SeasonalFacilityData> GetFacilityDataByPackage(int package) const;
@@ -250,7 +302,9 @@ class SeasonalSystem {
   }
   void TimeOverStep(std::function<void()> next);
   void AddManagerParameters(std::vector<KrParameter>& args) const;
-  int ManagerOfFacility(int facility) const;
+  int Range(int min, int maxExclusive) const;
+  int TrophyValue(int type) const;
+  int GlobalManagerIdx(int& cache, int statType) const;
   int ReadDefine(const char* key) const;
 
   const Tables& tables_;
@@ -258,6 +312,7 @@ class SeasonalSystem {
   Neighbours neighbours_;
   ISeasonalStage* stage_ = nullptr;
   int stepMax_ = -1;
+  mutable std::set<int> speedWarned_;
 };
 
 }  // namespace Kestrune

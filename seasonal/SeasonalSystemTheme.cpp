@@ -345,7 +345,7 @@ void SeasonalSystem::EnterSeasonal() {
       if (row && row->theme_index() == theme) stepMax_ = std::max(stepMax_, row->step());
   isStepComplete = curStep && step >= stepMax_ && stage->mileStoneMoney.Value() >= curStep->step_target_value();
 
-  RunHook(hooks.setTableData);
+  SetTableData();
   RunHook(hooks.setupMissions);
   RunHook(hooks.subscribePackages);
   isReadyElixirSupply.SetValue(false);
@@ -382,18 +382,6 @@ void SeasonalSystem::GetPushData(int /*day*/, int& time, std::string& title, int
 }
 
 // ---------------------------------------------------------------- analytics
-
-int SeasonalSystem::ManagerOfFacility(int facility) const {
-  const SeasonalStageData* stage = Stage();
-  const auto* managers = tables_.GetTable<Seasonal_Manager_Info>();
-  if (!stage || !managers) return -1;
-  for (const auto& manager : stage->managerList) {
-    if (!manager) continue;
-    const Seasonal_Manager_InfoData* row = managers->GetData(manager->idx);
-    if (row && row->facility_index() == facility) return manager->idx;
-  }
-  return -1;
-}
 
 void SeasonalSystem::AddManagerParameters(std::vector<KrParameter>& args) const {
   const SeasonalStageData* stage = Stage();
@@ -472,7 +460,7 @@ void SeasonalSystem::SendMileStoneLog() {
   args.emplace_back("section", int64_t{stage->mileStoneStep.Value()});
   for (const auto& facility : stage->facilityData) {
     if (!facility) continue;
-    args.emplace_back(fmt::format("auto_idx_{}", ManagerOfFacility(facility->idx)),
+    args.emplace_back(fmt::format("auto_idx_{}", GetFacilityManagerIdx(facility->idx)),
                       int64_t{facility->isAuto.Value() ? 1 : 0});
   }
   AddManagerParameters(args);
