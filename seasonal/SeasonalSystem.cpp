@@ -16,8 +16,6 @@
 
 namespace Kestrune {
 
-bool SeasonalSystem::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
-
 namespace {
 
 std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {
@@ -25,13 +23,6 @@ std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {
 }
 
 }  // namespace
-
-engine::BigInteger SeasonalSystem::GetOfflineReward() const { return engine::BigInteger(0); }
-
-void SeasonalSystem::CalculateGoldSupplyReward() {
-  goldSupplyReward.SetValue(GetOfflineReward() * engine::BigInteger(seasonal_gold_supply_multiple) /
-                            engine::BigInteger(60));
-}
 
 std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityDataByPackage(int package) const {
   if (package < 18 || package > 22) return nullptr;
@@ -83,13 +74,6 @@ int SeasonalSystem::GetManagerOverGemPrice(int idx) const {
     if (const auto* row = info->GetData(idx)) grade = row->grade();
   return TruncateToInt(
       DefineExtension::FValue(tables_.GetTable<Define>(), fmt::format("seasonal_manager_gem_refund_{:02}", grade)));
-}
-
-void SeasonalSystem::DailyReset() {
-  auto stage = StageOf(userData_);
-  if (!stage || !stage->goldSupplyData) return;
-  stage->goldSupplyData->DailyCount.SetValue(0);
-  stage->goldSupplyData->RemainTime.SetValue(0);
 }
 
 void SeasonalSystem::ResetSeasonalNoAds() {

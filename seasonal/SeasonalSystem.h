@@ -15,6 +15,10 @@
 #include "engine/reactive/Subscription.h"
 #include "game/GameType.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace Kestrune {
 
 class ISeasonalGuest;
@@ -93,6 +97,17 @@ class SeasonalSystem {
     std::function<void(int achieveType, const engine::BigInteger& amount)> addAchieve;
     // A badge category re-evaluated for one target.
     std::function<void(int category, int subIdx)> updateNotification;
+    // The no-ads product is owned.
+    std::function<bool()> ownsNoAds;
+    // Opens the offline reward popup with `seconds` away, or extends the one showing when `onPause` (false when
+    // none shows); true when a popup was opened or extended.
+    std::function<bool(int seconds, std::function<void()> onClose, bool onPause)> offlinePopup;
+    // Opens the gold (1) or elixir (0) supply popup.
+    std::function<void(int supplyType)> openSupplyPopup;
+    // Flies a currency reward, granting it; `onEnd` runs when it has landed.
+    std::function<void(int currency, const engine::BigInteger& amount, std::function<void()> onEnd)> flyReward;
+    // Opens a package's offer popup at a purchase location; `onClose` runs when it closes.
+    std::function<void(int package, int location, std::function<void()> onClose)> openPackagePopup;
   };
   // What the later parts of the event plug in: the seasonal packages, the missions.
   struct Hooks {
@@ -103,6 +118,8 @@ class SeasonalSystem {
     std::function<void()> setupSupplies;
     // A facility was upgraded: the missions of type FacilityUpgradeAll advance by one.
     std::function<void()> facilityUpgradeMission;
+    // The daily seasonal packages start again.
+    std::function<void()> resetDailyPackages;
   };
 
   // Both must outlive the system.
@@ -133,8 +150,8 @@ class SeasonalSystem {
   std::vector<const Seasonal_Manager_InfoData*> themeManagerList;
   // False from the start of EnterSeasonal until the seasonal mode's entry popups have all been shown.
   bool InitEnter = false;
-  int seasonal_offline_reward_min_time = -1;
-  int seasonal_offline_reward_max_time = -1;
+  mutable int seasonal_offline_reward_min_time = -1;
+  mutable int seasonal_offline_reward_max_time = -1;
   engine::ObservableValue<bool> IsActiveElixirSupply{false};
   engine::ObservableValue<int> elixirSupplyCooltime{0};
   engine::ObservableValue<bool> isReadyElixirSupply{false};
@@ -214,9 +231,25 @@ class SeasonalSystem {
   void SendExitLog();
   void SendMileStoneLog();
 
-  // Shows the seasonal offline reward, or adds the new absence to the one showing, and then runs `onClose` when
-  // it closes: true. False when there is nothing to show, which is always the case until the event's offline
-  // reward is built.
+  // ---- supplies and the offline income
+  // Whether each supply is available, with watches that look again when what is missing changes.
+  void CheckSupply();
+  // Whether the supply point shows when the stage is set up.
+  bool IsActiveSupply(SupplyType supplyType) const;
+  // The supply's popup.
+  void OnClickSupply(SupplyType supplyType);
+  // Takes the supply (when it is available and ready), flying the reward from `target` (the screen centre when
+  // null), then runs one seasonal second.
+  void GetSupplyReward(SupplyType supplyType, engine::Transform* target);
+  // The gold popup closed without taking the supply: the cool-down starts again.
+  void ResetGoldSupplyTime();
+  // After a supply: the no-ads offer, once between daily resets, never for its owners.
+  void CheckSupplyNoAds();
+  // The offline reward's limits in seconds (the rows' value); -1 when the row is missing.
+  int GetOfflineMinTime() const;
+  int GetOfflineMaxTime() const;
+  // In the seasonal mode, with automated income and long enough away: shows the seasonal offline reward, or
+  // adds the new absence to the one showing when `onPause`, and runs `onClose` when it closes: true.
   bool CheckOfflineReward(const std::function<void()>& onClose, bool onPause);
 
   // ---- the facility economy
@@ -282,13 +315,14 @@ class SeasonalSystem {
   // Gems per surplus card: the Define "seasonal_manager_gem_refund_" plus the manager's grade in two digits,
   // cut to an int.
   int GetManagerOverGemPrice(int idx) const;
-  // Seasonal money earned per minute by the automated facilities. Nothing is automated yet, so 0.
+  // Seasonal money earned per minute by the automated facilities; 0 while the content is closed or without a
+  // stage.
   engine::BigInteger GetOfflineReward() const;
   // The gold supply's lump: the automated income of `seasonal_gold_supply_multiple` seconds.
   void CalculateGoldSupplyReward();
 
-  // At the daily reset, with a seasonal stage record: the gold supply's daily count and wait go back to 0.
-  // (The seasonal tick that follows and the daily seasonal packages come with the event.)
+  // At the daily reset, with a seasonal stage record: the gold supply's daily count and time go back to 0, one
+  // seasonal second runs, and the daily seasonal packages start again.
   void DailyReset();
   // At the daily reset: the event's no-ads offer may open again.
   void ResetSeasonalNoAds();
@@ -305,6 +339,9 @@ class SeasonalSystem {
   int Range(int min, int maxExclusive) const;
   int TrophyValue(int type) const;
   int GlobalManagerIdx(int& cache, int statType) const;
+  bool OwnsNoAds() const;
+  int ReadOfflineTime(int& cache, const char* key) const;
+  int FirstLevelStep(int facility) const;
   int ReadDefine(const char* key) const;
 
   const Tables& tables_;
@@ -313,6 +350,7 @@ class SeasonalSystem {
   ISeasonalStage* stage_ = nullptr;
   int stepMax_ = -1;
   mutable std::set<int> speedWarned_;
+  mutable bool offlineKeyWarned_ = false;
 };
 
 }  // namespace Kestrune

@@ -1733,6 +1733,20 @@ class Checker {
     if (const auto* define = Get<Seasonal_Define>())
       for (const char* key : {"guest_order_time", "guest_cat_speed", "delivery_cat_speed"})
         if (!define->GetData(key)) Fail<Seasonal_Define>(0, key, std::string("the key \"") + key + "\" is missing");
+    SeasonalSupplies();
+  }
+
+  // The offline reward reads its two limits without a fallback; the supply timers and limits count down from
+  // what they read.
+  void SeasonalSupplies() {
+    const auto* define = Get<Seasonal_Define>();
+    if (!define) return;
+    for (const char* key : {"seasonal_offline_reward_min_time", "seasonal_offline_reward_max_time"})
+      if (!define->GetData(key)) Fail<Seasonal_Define>(0, key, std::string("the key \"") + key + "\" is missing");
+    for (const char* key : {"elixir_get_after_cooltime", "seasonal_gold_supply_time", "seasonal_gold_supply_cooltime",
+                            "seasonal_gold_supply_daily_limit", "seasonal_gold_supply_daily_limit_noads"})
+      if (const auto* row = define->GetData(key); row && (row->value() < 0) != (row->ratio() < 0) && row->value() != 0)
+        Fail<Seasonal_Define>(0, key, std::string("\"") + key + "\" cannot be negative");
   }
 
   // ---------------------------------------------------------------- minigames

@@ -20,6 +20,9 @@ class SeasonalDataRules : public SeasonalFixture {
     SmallTheme(10001, 3);
     if (change) change();
     for (const char* key : {"guest_order_time", "guest_cat_speed", "delivery_cat_speed"}) Define(key, 3);
+    if (offlineKeys)
+      for (const char* key : {"seasonal_offline_reward_min_time", "seasonal_offline_reward_max_time"}) Define(key, 300);
+    Define("seasonal_gold_supply_cooltime", cooltime);
     Define("seasonal_event_term", term);
     LoadTables();
   }
@@ -31,6 +34,8 @@ class SeasonalDataRules : public SeasonalFixture {
     return found;
   }
   int term = 7;
+  bool offlineKeys = true;
+  int cooltime = 300;
 };
 
 TEST_F(SeasonalDataRules, AValidThemePasses) {
@@ -50,11 +55,15 @@ TEST_F(SeasonalDataRules, EachBrokenRuleIsNamed) {
       {"a gap in the facilities", [this] { Facility(104, 10001), Manager(1104, 10001, 104, 1); }, "Seasonal_Facility_Info/index"},
       {"a second global income manager", [this] { Manager(1199, 10001, -1, 2); },
        "Seasonal_Theme/theme"},
+      {"no offline limits", [this] { offlineKeys = false; }, "Seasonal_Define/seasonal_offline_reward_min_time"},
+      {"a negative cool-down", [this] { cooltime = -5; }, "Seasonal_Define/seasonal_gold_supply_cooltime"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tables.tableList.clear();
     term = 7;
+    offlineKeys = true;
+    cooltime = 300;
     Valid(c.change);
     const auto errors = Errors();
     EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end()) << ::testing::PrintToString(errors);
