@@ -49,6 +49,8 @@ class TrophySystem {
   void DailyReset() {}
   // The achievements come with the trophies; nothing to set up yet.
   void Init() {}
+  // Resets the not-cleared achievements of a kind (a seasonal theme ended); none are kept yet.
+  void ClearAchieveData(AchieveType /*type*/) {}
   // Drops the trophy-achieved popups waiting to show; the achievements come with the trophies, so none waits yet.
   void ClearPopupQueue() {}
 

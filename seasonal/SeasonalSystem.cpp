@@ -16,18 +16,6 @@
 
 namespace Kestrune {
 
-void SeasonalSystem::GetPushData(int /*day*/, int& time, std::string& title, int& themeIdx) const {
-  time = -1;
-  title.clear();
-  themeIdx = -1;
-}
-
-bool SeasonalSystem::HasLastReward() const {
-  return userData_.seasonalData && userData_.seasonalData->lastThemeIdx != -1;
-}
-
-bool SeasonalSystem::CheckOfflineReward(const std::function<void()>& /*onClose*/, bool /*onPause*/) { return false; }
-
 namespace {
 
 std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {
@@ -36,37 +24,11 @@ std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {
 
 }  // namespace
 
-std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityData(int idx) const {
-  auto stage = StageOf(userData_);
-  if (!stage) return nullptr;
-  for (const auto& facility : stage->facilityData)
-    if (facility && facility->idx == idx) return facility;
-  return nullptr;
-}
-
 std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityDataByPackage(int package) const {
   if (package < 18 || package > 22) return nullptr;
   auto stage = StageOf(userData_);
   const auto at = static_cast<size_t>(package - 17);
   return stage && at < stage->facilityData.size() ? stage->facilityData[at] : nullptr;
-}
-
-std::shared_ptr<ManagerData> SeasonalSystem::GetManagerData(int idx) const {
-  auto stage = StageOf(userData_);
-  if (!stage) return nullptr;
-  for (const auto& manager : stage->managerList)
-    if (manager && manager->idx == idx) return manager;
-  return nullptr;
-}
-
-const Seasonal_Facility_EnforceData* SeasonalSystem::GetFacilityEnforceTd(int fid, int upgrade) const {
-  const auto* enforce = tables_.GetTable<Seasonal_Facility_Enforce>();
-  return enforce ? enforce->GetData({upgrade, fid}) : nullptr;
-}
-
-const Seasonal_Facility_InfoData* SeasonalSystem::GetFacilityTd(int fid) const {
-  const auto* info = tables_.GetTable<Seasonal_Facility_Info>();
-  return info && ThemeTd ? info->GetData({fid, ThemeTd->theme()}) : nullptr;
 }
 
 engine::BigInteger SeasonalSystem::GetFacilityPrice(int idx, int level) const {
@@ -112,15 +74,6 @@ int SeasonalSystem::GetManagerOverGemPrice(int idx) const {
     if (const auto* row = info->GetData(idx)) grade = row->grade();
   return TruncateToInt(
       DefineExtension::FValue(tables_.GetTable<Define>(), fmt::format("seasonal_manager_gem_refund_{:02}", grade)));
-}
-
-engine::BigInteger SeasonalSystem::GetOfflineReward() const { return engine::BigInteger(0); }
-
-void SeasonalSystem::DailyReset() {
-  auto stage = StageOf(userData_);
-  if (!stage || !stage->goldSupplyData) return;
-  stage->goldSupplyData->DailyCount.SetValue(0);
-  stage->goldSupplyData->RemainTime.SetValue(0);
 }
 
 void SeasonalSystem::ResetSeasonalNoAds() {

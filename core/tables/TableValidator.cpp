@@ -12,6 +12,7 @@
 
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/Define.h"
+#include "core/tables/Seasonal_Define.h"
 
 namespace Kestrune {
 
@@ -1677,6 +1678,83 @@ class Checker {
         if (Missing<Seasonal_Manager_Info>(m))
           Fail<Seasonal_Box_Ratio>(i, "seasonal_manager_index", "seasonal manager " + Str(m) + " does not exist");
     });
+    SeasonalRotation();
+    SeasonalEconomy();
+  }
+
+  // The theme rotation needs a theme to start, a milestone past the first step and a term that ends in the
+  // future.
+  void SeasonalRotation() {
+    if (const auto* themes = Get<Seasonal_Theme>(); themes && themes->DataList().empty())
+      Fail<Seasonal_Theme>(0, "theme", "the seasonal event needs at least one theme");
+    std::map<int, int> steps;
+    Each<Seasonal_Step>([&](int, const Seasonal_StepData& r) { ++steps[r.theme_index()]; });
+    if (Get<Seasonal_Step>())
+      Each<Seasonal_Theme>([&](int i, const Seasonal_ThemeData& r) {
+        if (steps[r.theme()] < 2) Fail<Seasonal_Theme>(i, "theme", "a theme needs two milestone steps or more");
+      });
+    if (const auto* define = Get<Seasonal_Define>()) {
+      const auto* row = define->GetData("seasonal_event_term");
+      if (!row || row->ratio() == 0 || row->value() / row->ratio() < 1)
+        Fail<Seasonal_Define>(0, "seasonal_event_term", "the theme term must be at least one day");
+    }
+  }
+
+  // The economy reads one curve and one manager per facility, a global income and speed manager per theme, and
+  // multiplies (and divides by) the stat and enforce values as plain factors.
+  void SeasonalEconomy() {
+    std::map<int, std::vector<int>> themeFacilities;
+    Each<Seasonal_Facility_Info>([&](int, const Seasonal_Facility_InfoData& r) {
+      themeFacilities[r.theme_index()].push_back(r.index());
+    });
+    for (auto& [theme, list] : themeFacilities) {
+      std::sort(list.begin(), list.end());
+      bool consecutive = list.front() % 10 == 1;
+      for (size_t k = 1; k < list.size(); ++k) consecutive = consecutive && list[k] == list[k - 1] + 1;
+      if (!consecutive)
+        Fail<Seasonal_Facility_Info>(0, "index",
+                                     "theme " + Str(theme) + " needs facility indices one after another from one ending in 1");
+    }
+    std::map<std::pair<int, int>, int> bound;
+    std::map<std::pair<int, int>, int> globals;
+    Each<Seasonal_Manager_Info>([&](int, const Seasonal_Manager_InfoData& r) {
+      if (r.facility_index() > 0) ++bound[{r.theme_index(), r.facility_index()}];
+      if (r.manager_stat_type() == 2 || r.manager_stat_type() == 3) ++globals[{r.theme_index(), r.manager_stat_type()}];
+    });
+    if (Get<Seasonal_Manager_Info>()) {
+      Each<Seasonal_Facility_Info>([&](int i, const Seasonal_Facility_InfoData& r) {
+        if (bound[{r.theme_index(), r.index()}] != 1)
+          Fail<Seasonal_Facility_Info>(i, "index", "facility " + Str(r.index()) + " needs exactly one manager");
+      });
+      Each<Seasonal_Theme>([&](int i, const Seasonal_ThemeData& r) {
+        for (int type : {2, 3})
+          if (globals[{r.theme(), type}] != 1)
+            Fail<Seasonal_Theme>(i, "theme", "theme " + Str(r.theme()) + " needs exactly one manager of stat type " + Str(type));
+      });
+    }
+    Each<Seasonal_Facility_Enforce>([&](int i, const Seasonal_Facility_EnforceData& r) {
+      if (r.value() < 1) Fail<Seasonal_Facility_Enforce>(i, "value", "a multiplier is 1 or more");
+    });
+    Each<Seasonal_Manager_Upgrade>([&](int i, const Seasonal_Manager_UpgradeData& r) {
+      if (r.value() < 1) Fail<Seasonal_Manager_Upgrade>(i, "value", "a stat is a factor of 1 or more");
+    });
+    if (const auto* define = Get<Seasonal_Define>())
+      for (const char* key : {"guest_order_time", "guest_cat_speed", "delivery_cat_speed"})
+        if (!define->GetData(key)) Fail<Seasonal_Define>(0, key, std::string("the key \"") + key + "\" is missing");
+    SeasonalSupplies();
+  }
+
+  // The offline reward reads its two limits without a fallback; the supply timers and limits count down from
+  // what they read.
+  void SeasonalSupplies() {
+    const auto* define = Get<Seasonal_Define>();
+    if (!define) return;
+    for (const char* key : {"seasonal_offline_reward_min_time", "seasonal_offline_reward_max_time"})
+      if (!define->GetData(key)) Fail<Seasonal_Define>(0, key, std::string("the key \"") + key + "\" is missing");
+    for (const char* key : {"elixir_get_after_cooltime", "seasonal_gold_supply_time", "seasonal_gold_supply_cooltime",
+                            "seasonal_gold_supply_daily_limit", "seasonal_gold_supply_daily_limit_noads"})
+      if (const auto* row = define->GetData(key); row && (row->value() < 0) != (row->ratio() < 0) && row->value() != 0)
+        Fail<Seasonal_Define>(0, key, std::string("\"") + key + "\" cannot be negative");
   }
 
   // ---------------------------------------------------------------- minigames
