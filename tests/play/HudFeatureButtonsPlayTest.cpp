@@ -310,8 +310,10 @@ TEST_F(HudFeatureButtons, TheMinigameButtonFollowsItsTimeTheTicketsAndItsEndAndA
   const Minigame_Info* table = root().Tables().GetTable<Minigame_Info>();
   ASSERT_TRUE(table && !table->DataList().empty());
   EXPECT_FALSE(hud->miniGameRoot->activeSelf());
-  // Open but no minigame chosen: hidden, and no waiting.
+  // Open but no minigame chosen: hidden, and no waiting. (The opening starts the first minigame; it is taken
+  // back here to see the button without one.)
   contents.GetOpenProperty(ContentsOpenIndex::MiniGameOpen)->SetValue(true);
+  minigames.curTd = nullptr;
   hud->CheckMiniGameBtn();
   EXPECT_FALSE(hud->miniGameRoot->activeSelf());
 
