@@ -89,6 +89,7 @@ void PopupMinigameShop::Awake() {
           if (PopupMinigameShop* popup = self.Get()) popup->OnClickAds();
         },
         KrMaxProp::AdRewardType::MiniGameShop);
+  if (AdsButton* ads = leftBtn.Get()) ads->SetNoAds(false);
 }
 
 void PopupMinigameShop::OnEnable() {

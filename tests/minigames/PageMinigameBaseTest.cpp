@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "minigames/screens/PageMinigameBase.h"
+#include "minigames/screens/PopupMinigameShop.h"
 
 namespace Kestrune {
 namespace {
@@ -42,6 +43,13 @@ TEST(MinigameStepBar, MarkersShowInGroupsOfFiveWithTheEndMarkerForTheLastStep) {
     EXPECT_FLOAT_EQ(layout.barWidth, c.width);
     EXPECT_FLOAT_EQ(layout.value, c.value);
   }
+}
+
+// The ticket package's price before its discount: the whole part of price / (1 - discount).
+TEST(MinigameTicketShop, ThePriceBeforeTheDiscount) {
+  EXPECT_EQ(PopupMinigameShop::OriginPrice(9900, 50), 19800);
+  EXPECT_EQ(PopupMinigameShop::OriginPrice(4900, 30), 7000);
+  EXPECT_EQ(PopupMinigameShop::OriginPrice(4900, 0), 4900) << "no discount";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/GameRoot.h"
 #include "minigames/MiniGameSystem.h"
 #include "minigames/screens/ItemChestBox.h"
@@ -79,7 +80,7 @@ void CloseTheTicketShop(PlayDriver& play) {
 }
 
 TEST(MiniGameChestPlay, TapsPayATicketEachAndClearingTheStepsLastLevelPaysItsRewardsAtOnce) {
-  PlayDriver play("kr_minigame_chest");
+  PlayDriver play("kr_minigame_chest", true);
   ASSERT_TRUE(play.Start(ChestPlayer(5)));
   engine::Random::SetDefaultSeed(3);
   MiniGameData& data = *play.root().UserData().Minigamedata;
@@ -89,6 +90,7 @@ TEST(MiniGameChestPlay, TapsPayATicketEachAndClearingTheStepsLastLevelPaysItsRew
   ASSERT_NE(page->curMap, nullptr);
   EXPECT_EQ(page->curMap->mapSize, 2) << "4 chests on a 2 x 2 grid";
   ASSERT_EQ(data.Chestdata->Chestlist.size(), 4u);
+  play.Shoot("chest_board.png");
 
   // No tickets and the shop still locked: the toast, nothing spent, nothing opened.
   data.Ticket.SetValue(0);
@@ -141,7 +143,10 @@ TEST(MiniGameChestPlay, ARelaunchKeepsTheOpenedChestsAndTheHintedChest) {
   ASSERT_TRUE(play.Tap(page->curMap->GetItem(empty)->chestBtn.Get()));
   play.StepSeconds(1.0);
   CloseTheTicketShop(play);
-  // The hint timer: enough tickets spent since the last hint and enough chests open, then the idle wait.
+  // The hint timer: enough tickets spent since the last hint and enough chests open, then the idle wait; a
+  // claimable daily mission (the day's login) holds hints back, so it is claimed first.
+  for (const auto& mission : data.Missiondatalist)
+    if (mission->isComplete.Value()) mission->Isrewarded.SetValue(true);
   data.Hintcount = page->minigame_hint_try;
   page->minigame_chest_hint_open = 1;
   page->CheckHint();

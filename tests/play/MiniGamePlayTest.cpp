@@ -117,11 +117,13 @@ TEST(MiniGamePlay, TheDaysMissionsPayTheirLoginOnceAndNineOClockDealsANewList) {
   EXPECT_TRUE(login->rewardBtn->gameObject()->activeInHierarchy());
   EXPECT_TRUE(login->rewardBtn->interactable());
   const int tickets = data.Ticket.Value();
+  MiniGameMissionData* mission = login->userData;
   ASSERT_TRUE(play.Tap(login->rewardBtn.Get()));
   play.StepSeconds(1.5);
   EXPECT_EQ(data.Ticket.Value(), tickets + 1);
-  EXPECT_TRUE(login->userData->Isrewarded.Value());
-  root.MiniGameSystem().GetMissionReward(login->userData->Order, login->userData->Set, {});
+  EXPECT_TRUE(mission->Isrewarded.Value());
+  EXPECT_NE(popup->itemList.front()->userData, mission) << "a paid mission sorts to the end";
+  root.MiniGameSystem().GetMissionReward(mission->Order, mission->Set, {});
   EXPECT_EQ(data.Ticket.Value(), tickets + 1) << "a second claim grants nothing";
   EXPECT_EQ(popup->rewardCountText->text(), "1/3");
 
