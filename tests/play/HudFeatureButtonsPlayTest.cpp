@@ -51,6 +51,7 @@
 #include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
 #include "minigames/MiniGameSystem.h"
+#include "minigames/screens/PopupMinigameOpen.h"
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
 #include "player/ClassData.h"
@@ -505,6 +506,13 @@ TEST_F(HudFeatureButtons, GoldenColumnsBesideTheStage) {
   for (ContentsOpenIndex index : {ContentsOpenIndex::MoveStage, ContentsOpenIndex::PiggyBank, ContentsOpenIndex::MagicPass,
                                   ContentsOpenIndex::Seasonal, ContentsOpenIndex::MiniGameOpen})
     Open(index);
+  // The minigame content's opening starts the first minigame: its open popup is taken back and its clock held
+  // (no minigame type), so the still picture shows the button with the values set below.
+  game->host.Step(2);
+  root().ClearNoPopup();
+  root().UISystem().CloseUI<PopupMinigameOpen>();
+  user.Minigamedata->Curtype = 0;
+  game->host.StepSeconds(0.6);
   root().SeasonalSystem().ThemeTd = root().Tables().GetTable<Seasonal_Theme>()->DataList().front().get();
   root().SeasonalSystem().remainTimeProp.SetValue(86399);
   hud->CheckSeasonalBtn();
