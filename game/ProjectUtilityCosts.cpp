@@ -116,7 +116,7 @@ bool ProjectUtility::CheckCost(int type, int idx, const BigInteger& cost, bool i
       if (!enough && insuffPopup) {
         MiniGameSystem* minigames = GameSystems::Current().MiniGameSystem;
         if (minigames && minigames->IsShopOpen())
-          minigames->OpenShopPopup("nomoney", {});
+          minigames->OpenShopPopup(InAppPurchaseLocation::nomoney, {});
         else if (Screens())
           ShowToast("str_minigame_currency_lack", {GetRewardName(type, idx)});
       }

@@ -1,75 +1,205 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/tables/MinigameTables.h"
 #include "core/tables/Tables.h"
 #include "engine/base/BigInteger.h"
+#include "core/config/Config.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Signal.h"
+#include "engine/math/Vector.h"
 #include "engine/reactive/ObservableValue.h"
+#include "engine/reactive/Subscription.h"
+#include "minigames/LuckyBeedState.h"
 #include "services/ABTestSystem.h"
+#include "shop/InAppPurchaseLocation.h"
+
+namespace engine {
+class Random;
+class Sprite;
+}  // namespace engine
 
 namespace Kestrune {
 
-// The daily minigame. So far only the choice of the daily-mission table by the player's group in the minigame A/B
-// test.
+class ContentsOpenSystem;
+class Endless_PointRewardData;
+class MiniGameChestData;
+class MiniGameData;
+class MiniGameDigData;
+class MiniGameLuckyBeedData;
+class MiniGameMissionData;
+class MiniGameSortData;
+class EndlessPackData;
+enum class ContentsOpenIndex : int;
+
+// The minigames: one runs at a time for a fixed number of days, in Minigame_Info's order, played with tickets.
+// The rules live here (the cycle, tickets, the board generators, the lucky-bead payout, endless points); the
+// boards and popups call them. A plain object owned by the game root; main thread only.
 class MiniGameSystem {
  public:
+  enum class MiniGameType { Chest = 1, Chemistry = 2, Digkey = 3, LuckyBeed = 4 };
+  enum class ChestState { CloseEmpty = 0, CloseReward = 1, OpenEmpty = 2, OpenReward = 3 };
+  // Where a lucky-bead play stands.
+  using LuckyBeedState = MiniGameLuckyBeedState;
+  enum class LuckyBeedGameOverType { GiveUp = 0, GetAll = 1 };
   // The kinds of daily minigame mission (Minigame_Daily_Mission_Type index).
   enum class MiniGameMissionType {
     Login = 1, GetClassStep = 2, OpenGacha = 3, PlayMarketingGem = 4, PlayMarketingAds = 5, Upgrade = 6,
     SuddenEventSupport = 7, SuddenEventBus = 8, ClearMission = 9, ClearContentMission = 10, PassPromotion = 11,
     GetOfflineTime = 12, SuddenEventFame = 13, PlayMarketingGold = 14,
   };
-  struct MissionReport {
-    MiniGameMissionType missionType;
-    engine::BigInteger value;
-  };
-  // The progress reports so far, oldest first; kept until the daily missions come to count them.
-  std::vector<MissionReport> reports;
-  void UpdateMission(MiniGameMissionType missionType, const engine::BigInteger& value) {
-    reports.push_back({missionType, value});
-  }
 
-  // Where a lucky-bead play stands.
-  enum class LuckyBeedState { Wait = 0, Progress = 1, Fail = 2, Success = 3 };
+  // Tickets one play action costs.
+  static constexpr int PlayCost = 1;
+  // Wrong sort attempts kept.
+  static constexpr int SORT_MAX_LOG_COUNT = 5;
+  // Dig placements tried per item before it is left out.
+  static constexpr int kDigPlaceTries = 100;
+
+  // Every progress report as it arrives, counted or not (tests and tools listen).
+  engine::Signal<MiniGameMissionType, const engine::BigInteger&> OnMissionReport;
+
+  // What the minigames reach outside their record. A hook left empty reaches the game root (or, without one,
+  // the clock, the process-wide random source, start-up popups taken as done and no popup queue).
+  struct Neighbours {
+    std::function<engine::DateTime()> now;
+    engine::Random* random = nullptr;
+    // The main mode's start-up popups are done (a minigame's end waits for them).
+    std::function<bool()> initPopupsDone;
+    // Saves the player data (not at once).
+    std::function<void()> save;
+    // Queues a popup on the no-popup queue (order 1); the action gets the continuation.
+    std::function<void(std::function<void(std::function<void()>)>)> queuePopup;
+  };
 
   MiniGameSystem(const Tables& tables, const ABTestSystem& abTest) : tables_(tables), abTest_(abTest) {}
+  void SetNeighbours(Neighbours neighbours) { neighbours_ = std::move(neighbours); }
 
-  // Seconds left of the running minigame; the minigames count it down each second once they run.
-  engine::ObservableValue<int> remainTimeProp{0};
-
-  // The Minigame_Info row of the current minigame; null until the minigames choose one.
+  // The Minigame_Info row of the running minigame; null until the content opens.
   const Minigame_InfoData* curTd = nullptr;
-  // The current minigame's type; -1 while none is chosen.
-  int GetMiniGameType() const { return curTd ? curTd->minigame_type() : -1; }
-  // The current minigame has been played to its end; its HUD button hides then.
+  // Whole seconds left of the running minigame.
+  engine::ObservableValue<int> remainTimeProp{0};
+  // The share of today's daily missions whose reward was taken.
+  engine::ObservableValue<float> rewardProgressProp{0.0f};
+  // The running minigame's last step is cleared; its HUD button hides then.
   engine::ObservableValue<bool> isComplete{false};
-  // Opens the current minigame's page; the pages come with the minigames, so for now it says so.
+  // First step past the sort game's table.
+  int SortEndStep = 6;
+
+  // The record and its parts; null without player data.
+  MiniGameData* Minigamedata() const;
+  MiniGameChestData* Chestdata() const;
+  MiniGameSortData* Sortdata() const;
+  MiniGameDigData* Digdata() const;
+  MiniGameLuckyBeedData* Luckybeeddata() const;
+  EndlessPackData* Endlessdata() const;
+
+  // ---- The cycle
+
+  // Restores the running minigame (or starts the first) once the minigame content is open, else waits for it.
+  void Init();
+  // Counts the running minigame down and, a whole second past its end, starts the next.
+  void UpdateOneSeconds();
+  void StartNewMiniGame();
+  void ResetData();
+  void CheckComplete();
+  // The running type, -1 when none.
+  int GetMiniGameType() const;
+  // The row that follows `curType` in the cycle (order + 1, else order 1, else the first row); null for an
+  // empty table.
+  static const Minigame_InfoData* NextMiniGameRow(const Tables& tables, int curType);
+  // 09:00 on the day `termDays` after `start`'s day.
+  static engine::DateTime EndTimeFrom(engine::DateTime start, int termDays);
+
+  // ---- Tickets, fails, the shop and the endless package
+
+  void UseMiniGameTicket();
+  void AddFailCount();
+  static ContentsOpenIndex GetShopOpenIndex(MiniGameType type);
+  bool IsShopOpen() const;
+  void SubscribeShop();
+  void SubscribeEndlessPack();
+  void OpenShopPopup(InAppPurchaseLocation location, const std::function<void()>& onClose);
+  // The Package_Data index of the running minigame's ticket package; -1 when its rows are missing.
+  int GetShopPackageIdx() const;
+
+  // ---- Boards
+
+  void SetChestData();
+  void UpdateChestData(int idx, ChestState state);
+  bool CheckChestAnswer() const;
+  void ClearChestData();
+  void SetDigData();
+  bool CheckDigAnswer() const;
+  void ClearDigData();
+  void SetSortData();
+  void SaveWrongList(const std::vector<int>& result);
+  void ClearSortLevel();
+  void GameOver(LuckyBeedGameOverType type);
+  void ResetLuckyBeedData();
+  // Adds endless points; true when the ladder's current rung was reached, `row` then the rung reached (to pay).
+  bool AddEndlessPoint(int value, const Endless_PointRewardData*& row);
+
+  // ---- Pages, pictures, logs
+
+  // Opens the running minigame's page; the board pages come with the boards, until then it says so.
   void OpenCurMiniGamePage();
+  void CloseAllMiniGamePage();
+  std::shared_ptr<engine::Sprite> GetSprite(MiniGameType type, const std::string& key) const;
+  std::shared_ptr<engine::Sprite> GetSprite(const std::string& key) const;
+  void SendMiniGameEnter();
+  void SendMiniGamePlay(int round, int level);
+
+  // ---- Daily missions
 
   // AB_Minigame_Daily_Mission_Data for group 1 of abtest_mini, else Minigame_Daily_Mission_Data; chosen anew on
   // every call.
   Minigame_Daily_Mission_Data* GetABTable() const;
-
-  // At the daily reset the daily missions are dealt anew; they come with the minigames, so for now there is
-  // nothing to deal.
-  void DailyReset() {}
-  // The minigames come with their subsystem; nothing to set up yet.
-  void Init() {}
-  // Whether the current minigame's ticket shop is open; the shop comes with the minigames, so not yet.
-  bool IsShopOpen() const { return false; }
-  // Opens the current minigame's ticket shop for a purchase location. There is no shop yet: it says so and
-  // closes at once, running `onClose`.
-  void OpenShopPopup(const std::string& location, const std::function<void()>& onClose);
-
-  // The one-second tick of the minigames' checks; they come with the minigames, so for now nothing runs.
-  void UpdateOneSeconds() {}
+  // The day's list: drawn anew once its end has passed, its progress rebuilt from the saved values, and the
+  // badge of claimable missions watched.
+  void InitMission();
+  // Draws the day's list: set 0 and one set of 1 to 3; a Login mission is done at once.
+  void ResetMission();
+  // Adds `value` to the day's missions of `missionType`, held at their goals.
+  void UpdateMission(MiniGameMissionType missionType, const engine::BigInteger& value);
+  // Pays the mission (`order`, `set`) once it is complete and not yet paid; the flight starts at `pos`.
+  void GetMissionReward(int order, int set, engine::Vector3 pos);
+  // Pays the all-clear reward once every counted mission is paid.
+  void GetDailyReward(engine::Vector3 pos);
+  // The first all-clear row's rewards; empty without one.
+  std::vector<Config::RewardInfo> GetDailyRewardList() const;
+  void SendDailyMissionClear(int set, int idx);
+  // The 09:00 reset: a new list, and an open mission popup goes.
+  void DailyReset();
+  // The row of a mission of the list in the table in use; null when it is gone (the A/B group changed).
+  const Minigame_Daily_Mission_DataData* GetMissionRow(const MiniGameMissionData& mission) const;
+  // A money reward raised by the legend managers' mission bonus; other rewards as they are.
+  static engine::BigInteger MissionRewardValue(int type, int idx, const engine::BigInteger& value);
+  // Every mission of the list whose row exists is paid (the missing ones do not hold the all-clear back).
+  bool AllMissionsRewarded() const;
 
  private:
+  engine::DateTime Now() const;
+  engine::Random& Rng() const;
+  int DefineValue(const char* key, int fallback) const;
+  bool IsContentOpen(ContentsOpenIndex key) const;
+  void QueuePopup(std::function<void(std::function<void()>)> action);
+  void RefreshRewardProgress();
+  void RefreshMissionBadge();
+  // A saved Curtype without its row: the cycle starts over at order 1 with fresh boards.
+  void RestartCycle();
+
   const Tables& tables_;
   const ABTestSystem& abTest_;
+  Neighbours neighbours_;
+  engine::SubscriptionGroup disposables;
+  engine::SubscriptionGroup missionDisposables;
+  engine::SubscriptionGroup shopDisposables;
+  engine::SubscriptionGroup endlessDisposables;
 };
 
 }  // namespace Kestrune

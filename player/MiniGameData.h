@@ -7,7 +7,7 @@
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/reactive/ObservableValue.h"
-#include "minigames/MiniGameSystem.h"
+#include "minigames/LuckyBeedState.h"
 #include "player/EndlessPackData.h"
 #include "player/IntArray.h"
 
@@ -59,7 +59,7 @@ class MiniGameLuckyBeedData {
   std::vector<Config::RewardInfo> curReward;
   std::vector<int> failIndex;
   int lastChoice = -1;
-  MiniGameSystem::LuckyBeedState state = MiniGameSystem::LuckyBeedState::Wait;
+  MiniGameLuckyBeedState state = MiniGameLuckyBeedState::Wait;
   int roundRewardIdx = 0;
 };
 

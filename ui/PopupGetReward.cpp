@@ -43,4 +43,13 @@ void PopupGetReward::Set(const std::vector<Config::RewardInfo>& rewards, Config:
   GrantAll(rewardList, place, "PopupGetReward");
 }
 
+void PopupGetReward::ShowOnly(const std::vector<Config::RewardInfo>& rewards) {
+  rewardList = rewards;
+  place = Config::GemLogPlace::none;
+  if (rewardList.empty() || itemList.empty()) return;
+  ProjectUtility::CheckItemSize(itemList, static_cast<int>(rewardList.size()));
+  for (size_t i = 0; i < rewardList.size() && i < itemList.size(); ++i)
+    if (ItemCardTotal* card = itemList[i].Get()) card->Set(rewardList[i]);
+}
+
 }  // namespace Kestrune

@@ -26,6 +26,8 @@ class PopupGetReward : public UIBase {
 
   // Shows and grants every reward; an empty list, or a popup without cards, shows and grants nothing.
   void Set(const std::vector<Config::RewardInfo>& rewards, Config::GemLogPlace logPlace);
+  // Shows rewards already granted elsewhere (a board's level rewards): nothing is granted or logged again.
+  void ShowOnly(const std::vector<Config::RewardInfo>& rewards);
   using UIBase::Show;
 
   // Grants each reward with the HUD refreshed and its gem log; a refused grant is logged and the rest go on.

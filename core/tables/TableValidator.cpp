@@ -1821,11 +1821,16 @@ class Checker {
     BoardLevels<Minigame_Digkey>();
     Each<Minigame_Chest>([&](int i, const Minigame_ChestData& r) {
       if (r.cell_value() < 1) Fail<Minigame_Chest>(i, "cell_value", "must be at least 1");
+      // The chests are laid out in a square grid.
+      const int side = static_cast<int>(std::sqrt(static_cast<double>(std::max(0, r.cell_value()))));
+      if (r.cell_value() >= 1 && side * side != r.cell_value())
+        Fail<Minigame_Chest>(i, "cell_value", "is a square (4, 9, 16, ...)");
       if (r.lost_bag_value() < 0 || r.lost_bag_value() > r.cell_value())
         Fail<Minigame_Chest>(i, "lost_bag_value", "must be within 0 and cell_value (" + Str(r.cell_value()) + ")");
     });
     Each<Minigame_Chemistry>([&](int i, const Minigame_ChemistryData& r) {
-      if (r.element_value() < 1) Fail<Minigame_Chemistry>(i, "element_value", "must be at least 1");
+      // The sort board's first check needs three elements.
+      if (r.element_value() < 3) Fail<Minigame_Chemistry>(i, "element_value", "must be at least 3");
     });
     Minigame_Digkey_item* items = Get<Minigame_Digkey_item>();
     Each<Minigame_Digkey_item>([&](int i, const Minigame_Digkey_itemData& r) {
@@ -1834,6 +1839,10 @@ class Checker {
     });
     Each<Minigame_Digkey>([&](int i, const Minigame_DigkeyData& r) {
       if (r.dig_item_index().empty()) Fail<Minigame_Digkey>(i, "dig_item_index", "hides no item");
+      // The field is side x side cells, side the whole square root of cell_value.
+      const int side = static_cast<int>(std::sqrt(static_cast<double>(std::max(0, r.cell_value()))));
+      if (side * side != r.cell_value() || side < 1)
+        Fail<Minigame_Digkey>(i, "cell_value", "is a square (the field's side times itself)");
       int area = 0;
       for (int it : r.dig_item_index()) {
         auto* item = items ? items->GetData(it) : nullptr;
@@ -1842,11 +1851,11 @@ class Checker {
           continue;
         }
         if (!item || item->size().size() != 2) continue;
-        if (item->size()[0] > r.cell_value() || item->size()[1] > r.cell_value())
+        if (item->size()[0] > side || item->size()[1] > side)
           Fail<Minigame_Digkey>(i, "cell_value", "item " + Str(it) + " does not fit in the map");
         area += item->size()[0] * item->size()[1];
       }
-      if (area > r.cell_value() * r.cell_value())
+      if (area > side * side)
         Fail<Minigame_Digkey>(i, "cell_value", "the items do not fit in the map together");
     });
     int chestWeight = 0;

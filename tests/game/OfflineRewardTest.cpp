@@ -22,6 +22,7 @@
 #include "game/PopupOfflineReward.h"
 #include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
+#include "minigames/MiniGameReports.h"
 #include "minigames/MiniGameSystem.h"
 #include "player/CafeteriaData.h"
 #include "player/ClassData.h"
@@ -248,15 +249,15 @@ TEST_F(OfflineReward, ThePopupPaysTheCappedIncomeOnceAndStampsTheAbsenceAsPaid) 
       << "both times shown past the cap: " << popup->descText->text();
 
   const BigInteger before = Money();
-  const size_t reports = root().MiniGameSystem().reports.size();
+  minigametest::MiniGameReports reports(root().MiniGameSystem());
   popup->Hide();
   popup->Hide();  // the back key during the close
   game->host.Step(3);
   EXPECT_EQ(Money(), before + normal);
   EXPECT_EQ(closed, 1);
-  ASSERT_EQ(root().MiniGameSystem().reports.size(), reports + 1);
-  EXPECT_EQ(root().MiniGameSystem().reports.back().missionType, MiniGameSystem::MiniGameMissionType::GetOfflineTime);
-  EXPECT_EQ(root().MiniGameSystem().reports.back().value, BigInteger(10000)) << "the uncapped seconds";
+  ASSERT_EQ(reports.reports.size(), 1u);
+  EXPECT_EQ(reports.reports.back().missionType, MiniGameSystem::MiniGameMissionType::GetOfflineTime);
+  EXPECT_EQ(reports.reports.back().value, BigInteger(10000)) << "the uncapped seconds";
   const engine::TimeSpan sincePaid = TimeSystem::GetCurTime() - stage().LastLoginTime;
   EXPECT_LT(sincePaid.TotalSeconds(), 1.0) << "the payment stamps the absence";
   EXPECT_FALSE(ProjectUtility::CheckOfflineReward({}, false)) << "nothing more to pay";

@@ -42,6 +42,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ContentsOpenSystem.h"
+#include "minigames/MiniGameReports.h"
 #include "minigames/MiniGameSystem.h"
 #include "play/MissionGuide.h"
 #include "play/PlayDriver.h"
@@ -424,7 +425,7 @@ TEST(ClassPanelPlay, ASkillUnlocksOnTheStepThatReachesItsLevelAndStopsTheHold) {
   EXPECT_EQ(first->unlockLevelText->text(), "Lv.15");
 
   // A hold from 12: 13, 14, then 15 unlocks the first skill and ends the hold there.
-  const size_t minigame = play.root().MiniGameSystem().reports.size();
+  minigametest::MiniGameReports minigame(play.root().MiniGameSystem());
   ASSERT_TRUE(play.Hold(panel->stepUpBtn.Get(), 6));
   std::shared_ptr<ClassData> record = play.Stage().GetClassData(101);
   EXPECT_EQ(record->levelProp[Config::ClassLevelIndexStep]->Value(), 15);
@@ -437,10 +438,7 @@ TEST(ClassPanelPlay, ASkillUnlocksOnTheStepThatReachesItsLevelAndStopsTheHold) {
   PopupInfoSkill* info = play.UntilShown<PopupInfoSkill>();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->td, panel->specialList[1]);
-  int classSteps = 0;
-  for (size_t i = minigame; i < play.root().MiniGameSystem().reports.size(); ++i)
-    classSteps += play.root().MiniGameSystem().reports[i].missionType == MiniGameSystem::MiniGameMissionType::GetClassStep;
-  EXPECT_EQ(classSteps, 1);
+  EXPECT_EQ(minigame.Count(MiniGameSystem::MiniGameMissionType::GetClassStep), 1);
 }
 
 // The class panel drawn offscreen over the class room, with a class at step 2 and four seats.

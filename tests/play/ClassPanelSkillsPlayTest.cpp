@@ -36,6 +36,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "minigames/MiniGameReports.h"
 #include "minigames/MiniGameSystem.h"
 #include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
@@ -76,11 +77,9 @@ PopupBottomClass* TapClass(PlayDriver& play, int idx) {
   return play.UntilShown<PopupBottomClass>();
 }
 
-int ClassStepReports(GameRoot& root) {
-  int n = 0;
-  for (const auto& report : root.MiniGameSystem().reports)
-    n += report.missionType == MiniGameSystem::MiniGameMissionType::GetClassStep;
-  return n;
+// The class-step reports since the recorder was made.
+int ClassStepReports(const minigametest::MiniGameReports& reports) {
+  return reports.Count(MiniGameSystem::MiniGameMissionType::GetClassStep);
 }
 
 TEST(ClassPanelSkillsPlay, ANewSkillIsAnnouncedItsCloseUnlocksTheSlotAndTheChanceRollsUp) {
@@ -95,7 +94,8 @@ TEST(ClassPanelSkillsPlay, ANewSkillIsAnnouncedItsCloseUnlocksTheSlotAndTheChanc
   EXPECT_EQ(panel->GetSkillIconTrans(), first->transform()) << "the first locked skill is the pointer target";
   panel->ShowSkillAttention();
   EXPECT_TRUE(first->anim->IsCurrentState(0, "Attention"));
-  const int steps = ClassStepReports(play.root());
+  minigametest::MiniGameReports reports(play.root().MiniGameSystem());
+  const int steps = ClassStepReports(reports);
 
   // Level 15: the announcement, with the slot still locked behind it.
   const BigInteger price = panel->stepPrice;
@@ -107,7 +107,7 @@ TEST(ClassPanelSkillsPlay, ANewSkillIsAnnouncedItsCloseUnlocksTheSlotAndTheChanc
   EXPECT_EQ(popup->nameText->text(), "New skill: Study Group");
   EXPECT_EQ(popup->descText->text(), "Storm Prefect are promoted 3% more often.");
   EXPECT_TRUE(Shown(first->lockObj.Get()));
-  EXPECT_EQ(ClassStepReports(play.root()), steps);
+  EXPECT_EQ(ClassStepReports(reports), steps);
   EXPECT_EQ(panel->activeSkillIdx, 1);
 
   // Closed: the slot opens with its animation, the step counts, and 0.6 s later the toast.
@@ -115,7 +115,7 @@ TEST(ClassPanelSkillsPlay, ANewSkillIsAnnouncedItsCloseUnlocksTheSlotAndTheChanc
   EXPECT_FALSE(Shown(first->lockObj.Get()));
   EXPECT_TRUE(Shown(first->unlockObj.Get()));
   EXPECT_TRUE(first->anim->IsCurrentState(0, "Unlock"));
-  EXPECT_EQ(ClassStepReports(play.root()), steps + 1);
+  EXPECT_EQ(ClassStepReports(reports), steps + 1);
   EXPECT_EQ(panel->promotePercent, 63);
   EXPECT_EQ(panel->GetSkillIconTrans(), panel->skillArr[1]->transform());
   play.StepSeconds(0.4);
@@ -168,11 +168,12 @@ TEST(ClassPanelSkillsPlay, WithoutThePromotionInUseTheSlotUnlocksAtOnce) {
     PopupBottomClass* panel = TapClass(play, 201);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->IsPromoteActive());
-    const int steps = ClassStepReports(play.root());
+    minigametest::MiniGameReports reports(play.root().MiniGameSystem());
+    const int steps = ClassStepReports(reports);
     ASSERT_TRUE(play.Tap(panel->stepUpBtn.Get()));
     EXPECT_FALSE(Shown(panel->skillArr[0]->lockObj.Get()));
     EXPECT_TRUE(panel->skillArr[0]->anim->IsCurrentState(0, "Unlock"));
-    EXPECT_EQ(ClassStepReports(play.root()), steps + 1);
+    EXPECT_EQ(ClassStepReports(reports), steps + 1);
     play.StepSeconds(2);
     EXPECT_FALSE(play.ui().isOpenUI<PopupGetNewSkill>());
     EXPECT_FALSE(play.ui().isOpenUI<PopupToastmessageGetSkill>());

@@ -38,6 +38,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameType.h"
+#include "minigames/MiniGameReports.h"
 #include "minigames/MiniGameSystem.h"
 #include "play/MissionGuide.h"
 #include "play/PlayDriver.h"
@@ -247,7 +248,7 @@ TEST_F(AdmissionRowsPlay, ANewStageOffersOnlyTheNextDeskAndTheOneAfterNamesItInA
 
 TEST_F(AdmissionRowsPlay, AHoldOfOnePointTwoSecondsBuysTwoLevelsEachLoggedAndTheReleaseNone) {
   KrAnalyticsProp::ClearRecord();
-  const size_t minigameBefore = play.root().MiniGameSystem().reports.size();
+  minigametest::MiniGameReports minigame(play.root().MiniGameSystem());
   const BigInteger before = Money();
   const BigInteger expected = Admissions_OfficeExtension::GetLevelUpPrice(nullptr, 0, 1) +
                               Admissions_OfficeExtension::GetLevelUpPrice(nullptr, 0, 2);
@@ -263,7 +264,7 @@ TEST_F(AdmissionRowsPlay, AHoldOfOnePointTwoSecondsBuysTwoLevelsEachLoggedAndThe
     EXPECT_EQ(Param(logs[i], "upgrade"), static_cast<int64_t>(i) + 2);
     EXPECT_EQ(Param(logs[i], "supply"), 1);
   }
-  EXPECT_EQ(play.root().MiniGameSystem().reports.size(), minigameBefore + 2);
+  EXPECT_EQ(minigame.reports.size(), 2u);
 
   // On stage 2 and later the same buy sends no room log.
   KrAnalyticsProp::ClearRecord();

@@ -51,6 +51,7 @@
 #include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
 #include "minigames/MiniGameSystem.h"
+#include "minigames/screens/PopupMinigameOpen.h"
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
 #include "player/ClassData.h"
@@ -310,8 +311,10 @@ TEST_F(HudFeatureButtons, TheMinigameButtonFollowsItsTimeTheTicketsAndItsEndAndA
   const Minigame_Info* table = root().Tables().GetTable<Minigame_Info>();
   ASSERT_TRUE(table && !table->DataList().empty());
   EXPECT_FALSE(hud->miniGameRoot->activeSelf());
-  // Open but no minigame chosen: hidden, and no waiting.
+  // Open but no minigame chosen: hidden, and no waiting. (The opening starts the first minigame; it is taken
+  // back here to see the button without one.)
   contents.GetOpenProperty(ContentsOpenIndex::MiniGameOpen)->SetValue(true);
+  minigames.curTd = nullptr;
   hud->CheckMiniGameBtn();
   EXPECT_FALSE(hud->miniGameRoot->activeSelf());
 
@@ -503,6 +506,13 @@ TEST_F(HudFeatureButtons, GoldenColumnsBesideTheStage) {
   for (ContentsOpenIndex index : {ContentsOpenIndex::MoveStage, ContentsOpenIndex::PiggyBank, ContentsOpenIndex::MagicPass,
                                   ContentsOpenIndex::Seasonal, ContentsOpenIndex::MiniGameOpen})
     Open(index);
+  // The minigame content's opening starts the first minigame: its open popup is taken back and its clock held
+  // (no minigame type), so the still picture shows the button with the values set below.
+  game->host.Step(2);
+  root().ClearNoPopup();
+  root().UISystem().CloseUI<PopupMinigameOpen>();
+  user.Minigamedata->Curtype = 0;
+  game->host.StepSeconds(0.6);
   root().SeasonalSystem().ThemeTd = root().Tables().GetTable<Seasonal_Theme>()->DataList().front().get();
   root().SeasonalSystem().remainTimeProp.SetValue(86399);
   hud->CheckSeasonalBtn();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/IntArray.h"
+#include "minigames/MiniGameSystem.h"
 #include "player/MiniGameData.h"
 #include "player/TrophyData.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/TimeSpan.h"
+#include "minigames/MiniGameSystem.h"
 #include "player/NestedRecordFixtures.h"
 #include "player/RootRecordFixtures.h"
 #include "player/SaveRecordTestSupport.h"

@@ -24,6 +24,7 @@
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameSystems.h"
+#include "minigames/MiniGameReports.h"
 #include "minigames/MiniGameSystem.h"
 #include "player/MarketingData.h"
 #include "player/StageData.h"
@@ -119,6 +120,7 @@ class EconomyPaceTest : public ::testing::Test {
   MissionSystem missions;
   ABTestSystem ab;
   MiniGameSystem minigames{tables, ab};
+  minigametest::MiniGameReports minigameReports{minigames};
   std::vector<std::string> warnings;
   int logId = 0;
 };
@@ -215,7 +217,7 @@ TEST_F(EconomyPaceTest, CountedRowsStopAtTheirDailyLimitAndUncountedOnesFeedTheM
 
   using M = MiniGameSystem::MiniGameMissionType;
   std::vector<M> kinds;
-  for (const auto& r : minigames.reports) kinds.push_back(r.missionType);
+  for (const auto& r : minigameReports.reports) kinds.push_back(r.missionType);
   EXPECT_EQ(kinds, (std::vector<M>{M::PlayMarketingGold, M::PlayMarketingGold, M::PlayMarketingGold,
                                    M::PlayMarketingGem, M::PlayMarketingGem, M::PlayMarketingGem, M::PlayMarketingGem,
                                    M::PlayMarketingGem, M::PlayMarketingAds, M::PlayMarketingGem}));
