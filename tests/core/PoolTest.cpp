@@ -407,7 +407,9 @@ TEST(PoolQueueTest, KeepsFirstInFirstOutOrderInKeptStorage) {
     }
     ASSERT_EQ(queue.size(), expected.size()) << step;
     ASSERT_EQ(queue.empty(), expected.empty()) << step;
-    if (!expected.empty()) ASSERT_EQ(queue.back(), expected.back()) << step;
+    if (!expected.empty()) {
+      ASSERT_EQ(queue.back(), expected.back()) << step;
+    }
   }
   ASSERT_TRUE(std::equal(queue.begin(), queue.end(), expected.begin(), expected.end()));
   queue.clear();

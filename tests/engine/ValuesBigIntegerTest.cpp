@@ -267,9 +267,13 @@ TEST(ValuesBigInteger, DecimalTextIsCanonicalAtEverySize) {
       EXPECT_EQ(value->ToString(), canonical) << digits;
       // The text in a caller's buffer is the same, up to 2,048 bits (617 digits); past that there is none.
       char buffer[engine::kBigIntegerTextSize];
-      const std::string_view text = engine::BigIntegerText(*value, buffer);
-      if (digits <= 616) EXPECT_EQ(text, canonical) << digits;
-      if (digits >= 700) EXPECT_TRUE(text.empty()) << digits;
+      const std::string_view written = engine::BigIntegerText(*value, buffer);
+      if (digits <= 616) {
+        EXPECT_EQ(written, canonical) << digits;
+      }
+      if (digits >= 700) {
+        EXPECT_TRUE(written.empty()) << digits;
+      }
       // And back: the text names the same number.
       EXPECT_EQ(*BigInteger::TryParse(value->ToString()), *value);
     }
