@@ -116,7 +116,6 @@ class SeasonalSystem {
     std::function<void()> subscribePackages;
     std::function<void()> disposePackages;
     std::function<void()> setupMissions;
-    std::function<void()> setupSupplies;
     // A facility was upgraded: the missions of type FacilityUpgradeAll advance by one.
     std::function<void()> facilityUpgradeMission;
     // The daily seasonal packages start again.

@@ -350,7 +350,7 @@ void SeasonalSystem::EnterSeasonal() {
   RunHook(hooks.subscribePackages);
   isReadyElixirSupply.SetValue(false);
   CalculateGoldSupplyReward();
-  RunHook(hooks.setupSupplies);
+  CheckSupply();
 }
 
 void SeasonalSystem::ClearSystem() { RunHook(hooks.disposePackages); }

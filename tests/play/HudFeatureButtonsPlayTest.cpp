@@ -423,12 +423,10 @@ TEST_F(HudFeatureButtons, TheSeasonalButtonShowsTheRunningThemeWithItsTimeOrTheF
   Config* config = Config::Instance();
   EXPECT_FALSE(hud->seasonalRoot->activeSelf());
 
-  // Open with no theme: hidden, and nothing waits for a theme (the seasonal system asks again).
+  // The opening starts the first theme, and the seasonal system shows it on the button.
   Open(ContentsOpenIndex::Seasonal);
-  EXPECT_FALSE(hud->seasonalRoot->activeSelf());
-  seasonal.ThemeTd = theme;
-  game->host.Step(2);
-  EXPECT_FALSE(hud->seasonalRoot->activeSelf());
+  ASSERT_EQ(seasonal.ThemeTd, theme);
+  EXPECT_TRUE(hud->seasonalRoot->activeSelf());
 
   seasonal.remainTimeProp.SetValue(599);
   hud->CheckSeasonalBtn();
@@ -514,6 +512,8 @@ TEST_F(HudFeatureButtons, GoldenColumnsBesideTheStage) {
   user.Minigamedata->Curtype = 0;
   game->host.StepSeconds(0.6);
   root().SeasonalSystem().ThemeTd = root().Tables().GetTable<Seasonal_Theme>()->DataList().front().get();
+  // The running theme counts to its end each second: a day less a second away.
+  root().SeasonalSystem().endTime = TimeSystem::GetCurTime().AddSeconds(86399.5);
   root().SeasonalSystem().remainTimeProp.SetValue(86399);
   hud->CheckSeasonalBtn();
   MiniGameSystem& minigames = root().MiniGameSystem();
