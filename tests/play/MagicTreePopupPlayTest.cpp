@@ -131,7 +131,8 @@ TEST_F(MagicTreePopupPlay, APickPaysOnceOnCloseAndTheTreeGrowsAgainThenTakeAllUn
   EXPECT_EQ(save->root->magictreedata()->refreshtime(), grown.Ticks());
 
   // Ripe again, under no-ads: after a pick the close button stays away, and take-all needs no advert.
-  root().ShopSystem().NoAds.SetValue(true);
+  // Owned as a bought package, as a purchase or a mail post leaves it.
+  root().ShopSystem().ApplyPackage(4, true, true);
   Ripen();
   popup = OpenFromTheWorld();
   ASSERT_NE(popup, nullptr);
