@@ -37,6 +37,8 @@
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "player/ClassData.h"
+#include "core/ui/UISystem.h"
+#include "minigames/screens/PopupMinigameOpen.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/ManagerData.h"
@@ -69,6 +71,13 @@ class ClassRoomPlay : public ::testing::Test {
         },
         600));
     game->host.Step(5);
+    // Stage 2 opens the minigames: the first one's open popup is closed before the rooms are tapped.
+    PopupMinigameOpen* open = nullptr;
+    if (game->host.StepUntil([&] { return (open = root->UISystem().GetUI<PopupMinigameOpen>()) && open->IsShowDone(); },
+                             120)) {
+      open->Hide();
+      game->host.StepSeconds(0.6);
+    }
   }
   void TearDown() override { InGameRoomClass::draw = nullptr; }
 

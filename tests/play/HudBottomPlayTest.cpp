@@ -27,6 +27,7 @@
 #include "game/TimeSystem.h"
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
+#include "minigames/screens/PopupMinigameOpen.h"
 #include "player/ClassData.h"
 #include "player/DailyAdsData.h"
 #include "player/StageData.h"
@@ -188,6 +189,13 @@ TEST_F(HudBottomPlay, GoldenHudOfASecondAcademy) {
   root().InGameSystem().MoveGameStage(2);
   ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(root(), 2); }, 900));
   Step(30);
+  // Stage 2 opens the minigames: the first one's open popup (and its dim) is closed before the picture.
+  PopupMinigameOpen* open = nullptr;
+  if (game->host.StepUntil([&] { return (open = root().UISystem().GetUI<PopupMinigameOpen>()) && open->IsShowDone(); },
+                           120)) {
+    open->Hide();
+    game->host.StepSeconds(0.6);
+  }
   Rebind();
   ContentsOpenSystem& contents = root().ContentsOpenSystem();
   contents.GetOpenProperty(ContentsOpenIndex::Mission)->SetValue(true);

@@ -22,6 +22,7 @@
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
+#include "minigames/screens/PopupMinigameOpen.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
@@ -75,6 +76,11 @@ class StudentCollectionPlay : public ::testing::Test {
     play.root().InGameSystem().MoveGameStage(2);
     ASSERT_TRUE(play.StepUntil([&] { return boottest::InMainModeAt(play.root(), 2); }, 900));
     play.Step(30);
+    // Stage 2 opens the minigames: the first one's open popup is closed before the academy is used.
+    if (PopupMinigameOpen* open = play.UntilShown<PopupMinigameOpen>(120)) {
+      open->Hide();
+      play.StepSeconds(0.6);
+    }
   }
   GameRoot& root() { return play.root(); }
   UISystem& ui() { return play.ui(); }
