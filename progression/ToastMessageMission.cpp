@@ -1,5 +1,7 @@
 #include "progression/ToastMessageMission.h"
 
+#include <string>
+
 #include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/MissionTables.h"
@@ -31,7 +33,10 @@ void ToastMessageMission::Init(const Mission_DataData* _data, engine::Transform*
   if (Tables* tables = Tables::Instance())
     if (auto* types = tables->GetTable<Mission_Type>())
       if (const Mission_TypeData* type = types->GetData(_data->mission_type()))
-        title = LocalizeExtension::GetFormat(Config::Localize(), type->desc(), _data->mission_goal().ToString());
+        // The texts name the mission's object before its goal.
+        title = LocalizeExtension::GetFormat(Config::Localize(), type->desc(),
+                                             std::to_string(_data->mission_object_index()),
+                                             _data->mission_goal().ToString());
   if (engine::Text* t = titleText.Get()) t->SetText(title);
   if (engine::Text* t = progressText.Get()) t->SetText("0/" + _data->mission_goal().ToString());
   gameObject()->SetActive(true);
