@@ -341,8 +341,8 @@ engine::Routine GameRoot::LoadGameData() {
   Step("FetchRemote");
 
   UserData().Load();
-  if (!LastLoadDesignFault().empty()) {
-    FailStartUp(LastLoadDesignFault());
+  if (!UserData().loadDesignFault.empty()) {
+    FailStartUp(UserData().loadDesignFault);
     co_return;
   }
   UserSegmentSystem().UserDataLoadDone(UserData());

@@ -209,6 +209,9 @@ class GameRoot : public Singleton<GameRoot> {
   const std::vector<std::string>& StartUpSteps() const { return startUpSteps_; }
   // Set when start-up stopped for good; the one error line says why.
   const std::string& StartUpError() const { return startUpError_; }
+  // Stops start-up for good with one error line; the first reason is kept. The scene system calls it too, when
+  // the mode scene of the first entry does not load (start-up ends only once the player is in a mode).
+  void FailStartUp(std::string why);
 
   // ---- Loading screens
 
@@ -245,8 +248,6 @@ class GameRoot : public Singleton<GameRoot> {
   engine::Routine WaitForceSave();
   // Takes the loaded "Tables" asset's tables into the root's own registry, which the systems were made with.
   bool AdoptTables();
-  // Stops start-up for good with one error line.
-  void FailStartUp(std::string why);
   void Step(std::string name);
 
   // Declared first: the systems hold references to them.

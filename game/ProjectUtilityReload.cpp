@@ -22,7 +22,6 @@
 #include "game/ProjectUtility.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
-#include "player/SaveTableCheck.h"
 #include "player/UserDataSystem.h"
 #include "services/FreecashSystem.h"
 #include "services/KestruneNative.h"
@@ -66,7 +65,7 @@ void FinishReload() {
   const LoadResult loaded = user.Load();
   if (loaded == LoadResult::AllFailed || loaded == LoadResult::NoFile)
     engine::Log::Warning("ReLoadGame: the load found {}; the game goes on with the data it has{}", LoadResultName(loaded),
-                         LastLoadDesignFault().empty() ? "" : " and saves nothing (" + LastLoadDesignFault() + ")");
+                         user.loadDesignFault.empty() ? "" : " and saves nothing (" + user.loadDesignFault + ")");
   else
     engine::Log::Info("ReLoadGame: loaded {}", LoadResultName(loaded));
 

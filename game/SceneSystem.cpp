@@ -65,7 +65,10 @@ void SceneSystem::ChangeScene(GameType type, std::function<void()> callback) {
         GameRoot* r = GameRoot::GetInstance();
         if (!r) return;
         if (!op.Succeeded() || !op.scene()) {
-          engine::Log::Error("SceneSystem: the scene \"{}\" did not load", key);
+          // At the first entry the loading screen would stay up for good with the run reported as started.
+          const std::string why = "the mode scene \"" + key + "\" could not be loaded: " + op.error();
+          if (!r->SceneSystem().anyLoaded_) r->FailStartUp(why);
+          else engine::Log::Error("SceneSystem: {}", why);
           return;
         }
         r->SceneSystem().OnLoaded(op.scene(), callback);
@@ -74,6 +77,7 @@ void SceneSystem::ChangeScene(GameType type, std::function<void()> callback) {
 
 void SceneSystem::OnLoaded(engine::Scene* scene, const std::function<void()>& callback) {
   curLoadHandle_ = scene->handle();
+  anyLoaded_ = true;
   if (unloadedConnection_ == 0)
     if (engine::Engine* engine = engine::Engine::Current())
       unloadedConnection_ =

@@ -43,6 +43,8 @@ class SceneSystem {
   void OnSceneUnloaded(engine::Scene* scene);
 
   int curLoadHandle_ = 0;
+  // A mode scene has loaded this run: until then a scene that does not load is a fault of start-up.
+  bool anyLoaded_ = false;
   int unloadedConnection_ = 0;
   // The pooled effects are cleared a moment after a load; a later load restarts that wait.
   engine::Subscription effectClear_;

@@ -33,15 +33,7 @@ std::optional<SaveTableFault> FirstMissingRoom(const Tables& tables, const List&
   return std::nullopt;
 }
 
-std::string& DesignFaultSlot() {
-  static std::string why;
-  return why;
-}
-
 }  // namespace
-
-const std::string& LastLoadDesignFault() { return DesignFaultSlot(); }
-void SetLastLoadDesignFault(std::string why) { DesignFaultSlot() = std::move(why); }
 
 bool ShowsProgress(int curStageIdx, bool anyTutorial) { return curStageIdx > 1 || anyTutorial; }
 

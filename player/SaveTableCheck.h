@@ -31,10 +31,4 @@ std::optional<SaveTableFault> CheckSaveAgainstTables(const RootRecord& record, c
 // the first, or a tutorial seen.
 bool ShowsProgress(int curStageIdx, bool anyTutorial);
 
-// Why the last load of the player data stopped on the design tables ("Master.dat: the design table Stage_Info
-// has no row 2, ..."); empty when it did not. Such a load ends as AllFailed with saving off and every file where
-// it was, and start-up stops with this reason. Main thread only, like the load.
-const std::string& LastLoadDesignFault();
-void SetLastLoadDesignFault(std::string why);
-
 }  // namespace Kestrune

@@ -92,6 +92,10 @@ class UserDataSystem {
   bool isSafeData = true;
   // The last load kept damaged saved data aside and a new game started: the cloud copy is not replaced by it.
   bool startedOverDamagedSave = false;
+  // Why the last load stopped on the design tables ("Master.dat: the design table Stage_Info has no row 2, ...");
+  // empty when it did not. Such a load ends as AllFailed with saving off and every file where it was, and
+  // start-up stops with this reason.
+  std::string loadDesignFault;
   // Root-field writes queued while the records are built, run right after the root table is started.
   std::vector<std::function<void(Data::UserDataBuilder&)>> cb_SaveAddDatas;
 

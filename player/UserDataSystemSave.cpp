@@ -238,7 +238,7 @@ bool UserDataSystem::LoadBuffer(std::vector<uint8_t> bytes, bool replaceModeRoot
       engine::Log::Info("Failed Load File {} = {}", name, fault->text);
       return false;
     }
-    SetLastLoadDesignFault(name + ": " + fault->text);
+    loadDesignFault = name + ": " + fault->text;
     engine::Log::Warning("Save file {}: {}; no file is changed", name, fault->text);
     return false;
   }
@@ -288,13 +288,13 @@ LoadResult StopOnDesignFault(UserDataSystem& user) {
   return LoadResult::AllFailed;
 }
 
-bool StoppedOnDesignData() { return !LastLoadDesignFault().empty(); }
+bool StoppedOnDesignData(const UserDataSystem& user) { return !user.loadDesignFault.empty(); }
 
 }  // namespace
 
 LoadResult UserDataSystem::Load() {
   startedOverDamagedSave = false;
-  SetLastLoadDesignFault({});
+  loadDesignFault.clear();
   const std::filesystem::path staging = GetBackUpSaveFilePath(kStagingSuffix);
   if (Exists(staging)) {
     if (LoadFile(staging, true)) {
@@ -306,7 +306,7 @@ LoadResult UserDataSystem::Load() {
       }
       return LoadResult::Staging;
     }
-    if (StoppedOnDesignData()) return StopOnDesignFault(*this);
+    if (StoppedOnDesignData(*this)) return StopOnDesignFault(*this);
     // Set aside where no load looks, so that it does not stop every start-up; kept for inspection.
     std::error_code ec;
     std::filesystem::rename(staging, GetRejectedStagingFilePath(), ec);
@@ -321,7 +321,7 @@ LoadResult UserDataSystem::Load() {
       isSafeData = true;
       return LoadResult::SaveFile;
     }
-    if (StoppedOnDesignData()) return StopOnDesignFault(*this);
+    if (StoppedOnDesignData(*this)) return StopOnDesignFault(*this);
   }
   // The backup stands in for a save file that failed, and for one that is missing: without it a new game would
   // start whose next backup write replaces the player's progress.
@@ -333,7 +333,7 @@ LoadResult UserDataSystem::Load() {
       SaveFile();
       return LoadResult::Backup;
     }
-    if (StoppedOnDesignData()) return StopOnDesignFault(*this);
+    if (StoppedOnDesignData(*this)) return StopOnDesignFault(*this);
   }
   if (!found) {
     isSafeData = true;
@@ -393,14 +393,14 @@ LoadResult UserDataSystem::LoadTestData() {
     EnterMainModeAfterLoad();
     return LoadResult::NoFile;
   }
-  SetLastLoadDesignFault({});
+  loadDesignFault.clear();
   if (LoadFile(test, false)) {
     isSafeData = true;
     return LoadResult::SaveFile;
   }
-  if (StoppedOnDesignData()) return StopOnDesignFault(*this);
+  if (StoppedOnDesignData(*this)) return StopOnDesignFault(*this);
   if (LoadBackupFile()) return LoadResult::Backup;
-  if (StoppedOnDesignData()) return StopOnDesignFault(*this);
+  if (StoppedOnDesignData(*this)) return StopOnDesignFault(*this);
   // Nothing changed: the holders keep the data loaded before, which may still be saved.
   EnterMainModeAfterLoad();
   return LoadResult::AllFailed;

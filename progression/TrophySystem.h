@@ -63,8 +63,16 @@ class TrophySystem {
     engine::BigInteger amount;
   };
   // Adds progress to the open achievements of that type. The achievements come with the trophies; until then
-  // the reports are kept, oldest first.
-  void AddAchieve(AchieveType type, const engine::BigInteger& amount) { achieveReports.push_back({type, amount}); }
+  // the progress is kept summed by type, one report a type in the order the types first came: one report per
+  // call grew without end over a long run (every grade-up adds one).
+  void AddAchieve(AchieveType type, const engine::BigInteger& amount) {
+    for (AchieveReport& report : achieveReports)
+      if (report.type == type) {
+        report.amount += amount;
+        return;
+      }
+    achieveReports.push_back({type, amount});
+  }
   std::vector<AchieveReport> achieveReports;
 
   // The achievements by trophy index; built by Init once the trophies come.

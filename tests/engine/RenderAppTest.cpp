@@ -152,23 +152,34 @@ TEST_F(RenderAppTest, TheFirstSceneComesFromTheData) {
   EXPECT_NE(run.err.find("magic_academy: the scene 'GameStart' could not be loaded: "), std::string::npos) << run.err;
 }
 
-// A stage whose template is missing, or does not parse, ends the run with the reason and a failure status
-// instead of a loading screen up for good.
+// A stage whose template, or a mode scene that, is missing or does not parse ends the run with the reason and a
+// failure status instead of a loading screen up for good.
 TEST_F(RenderAppTest, AStageThatCannotBeBuiltEndsStartUpWithTheReason) {
+  const std::filesystem::path shipped = std::string(KR_SOURCE_DIR) + "/data";
   auto data = dir_ / "data";
-  std::filesystem::copy(std::string(KR_SOURCE_DIR) + "/data", data, std::filesystem::copy_options::recursive);
-  for (bool missing : {true, false}) {
-    SCOPED_TRACE(missing ? "missing" : "malformed");
-    if (missing) std::filesystem::remove(data / "Stage_001.json");
-    else std::ofstream(data / "Stage_001.json", std::ios::trunc) << "{\"type\": \"Template\", \"root\": ";
+  struct Case {
+    const char* file;
+    bool missing;
+    const char* reason;
+  } cases[] = {
+      {"Stage_001.json", true, "the stage template \"Stage_001\" could not be loaded"},
+      {"Stage_001.json", false, "the stage template \"Stage_001\" could not be loaded"},
+      {"InGameTycoon.json", true, "the mode scene \"InGameTycoon\" could not be loaded"},
+      {"InGameTycoon.json", false, "the mode scene \"InGameTycoon\" could not be loaded"},
+  };
+  std::filesystem::copy(shipped, data, std::filesystem::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.missing ? " missing" : " malformed"));
+    if (c.missing) std::filesystem::remove(data / c.file);
+    else std::ofstream(data / c.file, std::ios::trunc) << "{\"type\": \"" << (c.file[0] == 'S' ? "Template" : "Scene")
+                                                       << "\", \"root\": ";
     std::filesystem::remove_all(dir_ / "player");
     GameRun run = RunGame({"--headless", "--seconds", "3", "--data", data.string(), "--persistent",
                            (dir_ / "player").string()},
                           dir_);
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("Start-up not complete: the stage template \"Stage_001\" could not be loaded"),
-              std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find(std::string("Start-up not complete: ") + c.reason), std::string::npos) << run.out;
+    std::filesystem::copy_file(shipped / c.file, data / c.file, std::filesystem::copy_options::overwrite_existing);
   }
 }
 

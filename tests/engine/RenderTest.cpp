@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/ParticleSystem.h"
@@ -572,17 +574,47 @@ float HueOf(Color c) {
   return h < 0 ? h + 360 : h;
 }
 
-// The currencies' icons are one family of numbered keys: gold, gems, fame and the rest must differ at a glance
-// wherever they are drawn.
-TEST(PlaceholderTest, NumberedKeysOfOneFamilyGetHuesFarApart) {
-  const std::vector<std::string> family = {"Icon_Currency_01", "Icon_Currency_02", "Icon_Currency_03",
-                                           "Icon_Currency_05", "Icon_Currency_06"};
-  for (size_t i = 0; i < family.size(); ++i) {
-    for (size_t j = i + 1; j < family.size(); ++j) {
-      const float d = std::fabs(HueOf(Placeholder::ColorOf(family[i])) - HueOf(Placeholder::ColorOf(family[j])));
-      EXPECT_GE(std::min(d, 360 - d), 30.0f) << family[i] << " and " << family[j] << " look alike";
+// Numbered art of one family must differ at a glance wherever it is drawn together (the currencies on the HUD,
+// a stage's classes, the shop's packages): the numbers 0..n of a family stay at least 180/n degrees of hue
+// apart, for families shaped as the shipped ones (numbered from 0 or 1, zero-padded or not, a stage's rooms in
+// the hundreds).
+TEST(PlaceholderTest, NumberedKeysOfOneFamilyKeepTheirHuesFarApart) {
+  struct Family {
+    const char* prefix;
+    int first, last;
+    const char* format;
+  } families[] = {
+      {"Icon_Currency_", 1, 10, "%02d"}, {"Shop_Package_", 1, 45, "%02d"}, {"Icon_ManagerAbility_", 0, 10, "%02d"},
+      {"Icon_Ability_", 1, 17, "%d"},    {"Trophy_", 1, 10, "%d"},         {"Icon_Avatar_Student_00_", 1, 32, "%d"},
+      {"Class ", 101, 108, "%d"},        {"Class ", 301, 308, "%d"},       {"Manager_", 201, 208, "%d"},
+      {"Legend ", 901, 910, "%d"},       {"Dorm ", 1001, 1003, "%d"},      {"Seasonal_Manager_", 1101, 1107, "%d"},
+      {"Box_", 1, 4, "%d"},              {"Icon_Class_Step_", 1, 5, "%d"},
+  };
+  for (const Family& f : families) {
+    std::vector<std::pair<std::string, float>> hues;
+    for (int n = f.first; n <= f.last; ++n) {
+      char number[16];
+      std::snprintf(number, sizeof number, f.format, n);
+      const std::string name = std::string(f.prefix) + number;
+      hues.emplace_back(name, HueOf(Placeholder::ColorOf(name)));
     }
+    // The numbers past the family's first are its count less one (a family from 0 holds one more).
+    const int span = f.last - (f.first == 0 ? 0 : f.first - 1);
+    const float least = 180.0f / static_cast<float>(span);
+    float closest = 360;
+    std::string pair;
+    for (size_t i = 0; i < hues.size(); ++i)
+      for (size_t j = i + 1; j < hues.size(); ++j) {
+        const float d = std::fabs(hues[i].second - hues[j].second), apart = std::min(d, 360 - d);
+        if (apart < closest) closest = apart, pair = hues[i].first + " and " + hues[j].first;
+      }
+    EXPECT_GE(closest + 0.5f, least) << pair << " are " << closest << " degrees of hue apart";
   }
+  // Gold, gems and fame, side by side on the HUD, a quarter of the circle or more apart.
+  const float gold = HueOf(Placeholder::ColorOf("Icon_Currency_01")), gems = HueOf(Placeholder::ColorOf("Icon_Currency_02")),
+              fame = HueOf(Placeholder::ColorOf("Icon_Currency_03"));
+  for (float d : {std::fabs(gold - gems), std::fabs(gems - fame), std::fabs(gold - fame)})
+    EXPECT_GE(std::min(d, 360 - d) + 0.5f, 90.0f);
 }
 
 TEST(RenderSystemTest, DrawnOnlyWhenAskedWithTheLastFramesCounts) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -19,7 +20,9 @@
 #include "academy/world/InGameRoomClass.h"
 #include "academy/world/InGameStudent.h"
 #include "academy/world/PanAndZoom.h"
+#include "core/effects/SceneObjectPool.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Placeholder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -268,6 +271,112 @@ TEST(AcademyLookPlay, ARoomBoughtInPlayLosesItsLockedTintInTheFrameItOpens) {
   const Mean dark = MeanColour(before), light = MeanColour(after);
   EXPECT_GT(light.r + light.g + light.b, dark.r + dark.g + dark.b + 60) << "the opened room stays dark";
   eye.Shoot(play, "academy-room-opened.png");
+}
+
+// A student who leaves by the gate draws nothing from the frame it is gone, and the same pooled student sent out
+// again as another kind shows that kind's figure, not the one it left with.
+TEST(AcademyLookPlay, AStudentWhoLeavesIsNoLongerDrawnAndComesBackFromThePoolInItsNewLook) {
+  PlayDriver play("kr_play_academy_look_pool");
+  ASSERT_TRUE(play.Start(PlayerSetup{.stage = 1, .tutorials = {1, 2, 3, 4, 6, 10, 11}}));
+  Eye eye;
+  ASSERT_NE(eye.renderer, nullptr);
+  InGameAcademyStage* stage = StageOf(play.root());
+  ASSERT_NE(stage, nullptr);
+  stage->CreateStudent(3);
+  play.StepSeconds(5);
+  for (int i = 0; i < 3 && play.ui().GetOpenPopupCount() > 0; ++i) {
+    play.ui().ClosePopupAll();
+    play.StepSeconds(1);
+  }
+  const engine::Transform* gate = stage->outTrans.Get();
+  ASSERT_NE(gate, nullptr);
+  const engine::Vector3 eyeAt = play.Eye()->transform()->position();
+  play.Eye()->transform()->SetPosition({gate->position().x, gate->position().y, eyeAt.z});
+
+  InGameStudent* leaver = nullptr;
+  for (InGameStudent* s : stage->studentPool.GetActiveList())
+    if (s->charLoadDone && s->charInst.Get() && s->houseIdx < 0 && !s->EnterHouse && !s->isBus) {
+      leaver = s;
+      break;
+    }
+  ASSERT_NE(leaver, nullptr) << "no student in the academy";
+  engine::GameObject* oldModel = leaver->charInst.Get();
+  const int oldColour = leaver->colorIdx;
+  leaver->MoveToOut();
+  auto inAcademy = [&] {
+    const auto active = stage->studentPool.GetActiveList();
+    return std::find(active.begin(), active.end(), leaver) != active.end();
+  };
+  // On its way it is drawn where it walks; then it is gone.
+  bool seen = false;
+  for (int frame = 0; frame < 60 * 60 && inAcademy(); ++frame) {
+    play.Step();
+    const engine::Vector3 body = leaver->transform()->TransformPoint({0, 0.2f, 0});
+    if (!seen && frame % 20 == 0 && leaver->charInst.Get() == oldModel && OnScreen(play, body))
+      seen = ShareDrawnBy(play, oldModel, Around(play, body, 6)) > 0.5;
+  }
+  ASSERT_FALSE(inAcademy()) << "the student never reached the gate";
+  EXPECT_TRUE(seen) << "the student was not drawn on its way to the gate";
+  EXPECT_FALSE(leaver->gameObject()->activeInHierarchy()) << "the student who left is still in the world";
+  EXPECT_EQ(leaver->charInst.Get(), nullptr);
+  EXPECT_FALSE(oldModel->transform()->IsChildOf(leaver->transform())) << "the old figure stays on the student";
+  // The figure it gave back draws nothing anywhere (unless another student took it up since). Only its own flag
+  // is turned, which leaves an idle figure idle.
+  if (!oldModel->activeInHierarchy() && oldModel->activeSelf()) {
+    const ScreenRegion screen{0, 0, engine::RenderSystem::Current()->width(), engine::RenderSystem::Current()->height()};
+    EXPECT_EQ(ShareDrawnBy(play, oldModel, screen), 0.0) << "the figure given back is still drawn";
+  }
+
+  // Send the pool round until the same student comes out, then in as another colour of the first grade, as an
+  // arrival is set up (its way back to the pool is the one it was given at its first hand-out). What a hand-out
+  // needs is held by value: one served later runs after this test's locals are gone.
+  const int newColour = oldColour % 3 + 1;
+  auto reused = std::make_shared<bool>(false);
+  const engine::Ref<InGameStudent> target(leaver);
+  const engine::Vector3 gateAt = gate->position();
+  for (size_t i = 0, n = stage->studentPool.IdleCount(); i < n && !*reused; ++i)
+    stage->studentPool.Get([reused, target, gateAt, newColour, stageRef = engine::Ref<InGameAcademyStage>(stage)](
+                               InGameStudent* s) {
+      InGameAcademyStage* st = stageRef.Get();
+      if (!st) return;
+      if (*reused || s != target.Get()) {
+        st->studentPool.Return(s);
+        return;
+      }
+      *reused = true;
+      s->transform()->SetPosition(gateAt);
+      s->Init(st, st->GetRandomLogicData(), newColour, false);
+    });
+  ASSERT_TRUE(*reused) << "the pool never gave the student back";
+  ASSERT_TRUE(play.StepUntil([&] { return leaver->charLoadDone && leaver->charInst.Get(); }, 120));
+  engine::GameObject* model = leaver->charInst.Get();
+  const std::string letter(1, static_cast<char>('a' + newColour - 1));
+  const std::string body = "G" + std::to_string(stage->FirstGrade) + letter;
+  const std::string key = "Character/Student_0" + std::to_string(stage->FirstGrade) + "_" + std::to_string(newColour);
+  const auto* user = model->GetComponent<SceneObjectPoolUser>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->poolName, key);
+  EXPECT_EQ(leaver->colorIdx, newColour);
+  EXPECT_EQ(leaver->Grade, stage->FirstGrade);
+  // Its body is drawn in the new kind's colour where it stands, once nothing covers it.
+  const engine::Color expected = engine::Placeholder::ColorOf(body);
+  auto ownColourShare = [&] {
+    const RegionShot shot = Shot(play, Around(play, leaver->transform()->TransformPoint({0, 0.12f, 0}), 3));
+    int near = 0;
+    const size_t n = shot.rgb.size() / 3;
+    for (size_t i = 0; i < n; ++i)
+      near += std::abs(shot.rgb[3 * i] - expected.r * 255) + std::abs(shot.rgb[3 * i + 1] - expected.g * 255) +
+                      std::abs(shot.rgb[3 * i + 2] - expected.b * 255) <
+                  24;
+    return n ? static_cast<double>(near) / static_cast<double>(n) : 0.0;
+  };
+  double share = 0;
+  for (int frame = 0; frame < 600 && share < 0.5; frame += 10) {
+    if (OnScreen(play, leaver->transform()->position())) share = ownColourShare();
+    if (share < 0.5) play.Step(10);
+  }
+  EXPECT_GE(share, 0.5) << "the reused student is not drawn as " << body;
+  eye.Shoot(play, "academy-student-reused.png");
 }
 
 }  // namespace

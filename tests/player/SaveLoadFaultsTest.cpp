@@ -14,7 +14,6 @@
 #include "player/ClassData.h"
 #include "player/PlayerDataWorld.h"
 #include "player/SaveFolder.h"
-#include "player/SaveTableCheck.h"
 #include "savedata/SaveBuffer.h"
 #include "savedata/SaveIntegrity.h"
 
@@ -198,7 +197,7 @@ TEST_F(SaveLoadFaultsTest, ARowTheTablesLackStopsTheLoadAndLeavesEveryFile) {
         UserDataSystem u;
         u.Cash.SetValue(5);
         ASSERT_EQ(u.Load(), LoadResult::AllFailed);
-        const std::string& why = LastLoadDesignFault();
+        const std::string& why = u.loadDesignFault;
         EXPECT_NE(why.find(c.names), std::string::npos) << why;
         EXPECT_EQ(why.rfind("Master.dat: ", 0), 0u) << why;
         EXPECT_EQ(u.Cash.Value(), 5) << "no holder changed";
@@ -216,7 +215,7 @@ TEST_F(SaveLoadFaultsTest, ARowTheTablesLackStopsTheLoadAndLeavesEveryFile) {
   SaveFolder::Write(folder.Backup(), backup);
   UserDataSystem u;
   ASSERT_EQ(u.Load(), LoadResult::AllFailed);
-  EXPECT_EQ(LastLoadDesignFault().rfind("Master.dat.savebackup: ", 0), 0u) << LastLoadDesignFault();
+  EXPECT_EQ(u.loadDesignFault.rfind("Master.dat.savebackup: ", 0), 0u) << u.loadDesignFault;
   EXPECT_FALSE(u.startedOverDamagedSave);
   EXPECT_EQ(SaveFolder::Read(folder.Master()), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(SaveFolder::Read(folder.Backup()), backup);
@@ -226,7 +225,7 @@ TEST_F(SaveLoadFaultsTest, ARowTheTablesLackStopsTheLoadAndLeavesEveryFile) {
   world.tables.Load();
   UserDataSystem mended;
   EXPECT_EQ(mended.Load(), LoadResult::Backup);
-  EXPECT_EQ(LastLoadDesignFault(), "");
+  EXPECT_EQ(mended.loadDesignFault, "");
   EXPECT_EQ(mended.mainData->CurStageIdx, 4);
 }
 
