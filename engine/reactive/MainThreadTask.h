@@ -143,7 +143,12 @@ class Task {
       f(self);
       return;
     }
-    state_->continuations.push_back([self, f = std::move(f)] { f(self); });
+    // The state holds its continuations, so a continuation holds the state only weakly: a task that never
+    // completes (its work ended with the engine) is freed with them instead of keeping itself alive.
+    std::weak_ptr<State> weak = state_;
+    state_->continuations.push_back([weak, f = std::move(f)] {
+      if (auto state = weak.lock()) f(Task(std::move(state)));
+    });
   }
 
  private:
@@ -160,6 +165,8 @@ class Task {
     if constexpr (std::is_void_v<T>) return f();
     else return f(v);
   }
+
+  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
   std::shared_ptr<State> state_;
 };

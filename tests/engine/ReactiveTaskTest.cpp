@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -55,6 +56,27 @@ TEST(ReactiveTask, FaultsSkipContinuationsAndReachCatch) {
   Task<int> thrown = Task<int>::FromResult(5).Then([](const int&) -> int { throw std::runtime_error("bad row"); });
   EXPECT_TRUE(thrown.IsFaulted());
   EXPECT_EQ(thrown.Error(), "bad row");
+}
+
+// A task whose work ends with the engine never completes: dropping its last handle must free what its
+// continuations hold, or every load pending at shutdown leaks.
+TEST(ReactiveTask, ANeverCompletedTaskFreesItsContinuations) {
+  auto held = std::make_shared<int>(7);
+  {
+    Promise<int> promise;
+    Task<int> task = promise.GetTask();
+    task.OnComplete([held](const Task<int>&) {});
+    task.Then([held](const int&) {}).Catch([held](const std::string&) {});
+    EXPECT_GT(held.use_count(), 1);
+  }
+  EXPECT_EQ(held.use_count(), 1);
+
+  // Still pending and still held, a task completes as before.
+  Promise<int> promise;
+  int seen = 0;
+  promise.GetTask().OnComplete([&](const Task<int>& done) { seen = done.Result(); });
+  promise.Resolve(5);
+  EXPECT_EQ(seen, 5);
 }
 
 TEST(ReactiveTask, AContinuationMayReturnATask) {
