@@ -76,6 +76,13 @@ TEST(MissionPopupPlay, ClaimsFromTheRowsUnfoldTheOpenedSlotAndTheToastCompletesO
   ASSERT_TRUE(missions.IsClear[2].Value());
   ASSERT_FALSE(missions.SlotEnable[0].Value());
 
+  // The HUD's toast is never bound to a cleared slot's mission.
+  HUDTotal* hud = play.ui().GetUI<HUDTotal>();
+  ASSERT_TRUE(hud && hud->missionUi);
+  hud->OpenMissionUI(missions.missionQueue[2].front(), nullptr);
+  EXPECT_FALSE(hud->missionUi->gameObject()->activeSelf());
+  EXPECT_EQ(playtest::MissionGuideRow(play), nullptr);
+
   PopupMission* popup = OpenPopup(play);
   ASSERT_NE(popup, nullptr);
   ASSERT_EQ(popup->itemList.size(), 3u);
@@ -187,6 +194,43 @@ TEST(MissionPopupPlay, ATimeMissionAndTheContentRowAsThePlayerSeesThem) {
       *play.Renderer(), playtest::RegionOf(popup->GetComponent<engine::RectTransform>(), *play.Renderer()));
   const std::string mismatch = playtest::MatchGolden(shot, "mission-popup", 12, 0.002, dump);
   EXPECT_TRUE(mismatch.empty()) << mismatch;
+
+  // A time cut to tenths, the gauge the goal over it; nothing measured yet is an empty gauge, not goal / 0.
+  time->RefreshValue(BigInteger(1234));
+  EXPECT_NE(time->progressText->GetText()->text().find("12.3"), std::string::npos);
+  EXPECT_FLOAT_EQ(time->progressBar->value(), 460.0f / 1230.0f);
+  time->RefreshValue(BigInteger(0));
+  EXPECT_FLOAT_EQ(time->progressBar->value(), 0.0f);
+
+  // The content mission cleared: its claim pays the row's 20 gems and the next one takes the row.
+  missions.ContentMissionCheat(BigInteger(100000));
+  play.Step(1);
+  ASSERT_TRUE(Shown(content->clearBtn.Get()));
+  EXPECT_FALSE(Shown(content->shortcutBtn.Get()));
+  const BigInteger gems = root.UserData().GetCurrency(Config::IdCash);
+  ASSERT_TRUE(play.Tap(content->clearBtn.Get()));
+  play.StepSeconds(2.5);
+  EXPECT_EQ(root.UserData().GetCurrency(Config::IdCash), gems + 20);
+  EXPECT_EQ(play.Stage().contentMissionData->activeOrder.Value(), 2);
+  EXPECT_EQ(content->titleText->text(), "Gain 50 experience as Herbology Student");
+  EXPECT_FLOAT_EQ(content->rewardSlider->value(), 1.0f) << "one of the step's two clears";
+
+  // The second clear fills the step: only the reward area shows, and its button pays the step once.
+  missions.ContentMissionCheat(BigInteger(100000));
+  play.Step(1);
+  ASSERT_TRUE(Shown(content->clearBtn.Get()));
+  ASSERT_TRUE(play.Tap(content->clearBtn.Get()));
+  play.StepSeconds(2.5);
+  EXPECT_TRUE(content->hasReward);
+  EXPECT_TRUE(Shown(content->rewardArea.Get()));
+  EXPECT_FALSE(Shown(content->missionArea.Get()));
+  EXPECT_FALSE(Shown(content->clearBtn.Get()) || Shown(content->shortcutBtn.Get()));
+  ASSERT_TRUE(play.Tap(content->rewardBtn.Get()));
+  play.StepSeconds(2.5);
+  EXPECT_EQ(play.Stage().contentMissionRewardStep.Value(), 2);
+  EXPECT_FALSE(content->hasReward);
+  EXPECT_TRUE(Shown(content->missionArea.Get()));
+  EXPECT_FLOAT_EQ(content->rewardSlider->maxValue(), 3.0f);
 }
 
 }  // namespace

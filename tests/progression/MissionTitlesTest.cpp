@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "academy/economy/CurveFixtures.h"
+#include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/MinigameTables.h"
 #include "core/tables/MissionKinds.h"
@@ -17,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "progression/ItemMission.h"
 #include "progression/MissionSystem.h"
 
 namespace Kestrune {
@@ -170,6 +172,15 @@ TEST_F(MissionTitles, MinigameAndContentMissionsHaveTheirOwnForms) {
   warnings.clear();
   EXPECT_EQ(missions.GetContentMissionTitleText(), "");
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+// The reward card of a row counts a money reward with the legend manager's bonus as the claim pays it, in big
+// integers: 32 bits would overflow for large rewards.
+TEST(MissionRewardCard, MoneyGetsTheLegendBonusOtherCurrenciesDoNot) {
+  EXPECT_EQ(ItemMission::RewardCount(Config::TypeCurrency, Config::IdMoney, 1000, 25), BigInteger(1250));
+  EXPECT_EQ(ItemMission::RewardCount(Config::TypeCurrency, Config::IdMoney, 1000, 0), BigInteger(1000));
+  EXPECT_EQ(ItemMission::RewardCount(Config::TypeCurrency, Config::IdCash, 1000, 25), BigInteger(1000));
+  EXPECT_EQ(ItemMission::RewardCount(Config::TypeCurrency, Config::IdMoney, 2'000'000'000, 50).ToString(), "3000000000");
 }
 
 // The shipped texts of each kind carry exactly the placeholders its title fills.
