@@ -42,6 +42,7 @@ MissionSystem::~MissionSystem() {
   completeDisposable.Clear();
   notiTimerDispose.Clear();
   contentMissionOpenDispose.Clear();
+  if (conMission) conMission->disposables.Clear();
 }
 
 MissionSystem::Neighbours MissionSystem::Near() const {
@@ -56,6 +57,8 @@ MissionSystem::Neighbours MissionSystem::Near() const {
     n.students = &root->StudentSystem();
     n.shop = &root->ShopSystem();
     n.notification = &root->GameNotification();
+    n.managers = &root->ManagerSystem();
+    n.feedback = &root->FeedbackSystem();
   }
   return n;
 }
@@ -87,6 +90,10 @@ void MissionSystem::Init() {
   StageData* stage = Stage();
   if (!conMission) conMission = std::make_shared<ContentMissionInfo>();
   userData = stage ? stage->MissionDataList : std::vector<std::shared_ptr<MissionData>>{};
+  // The content record is the new stage's: its unlock is judged again.
+  conMission->disposables.Clear();
+  contentMissionOpenDispose.Clear();
+  conMission->SlotEnable.SetValue(false);
   conMission->userData = stage ? stage->contentMissionData : nullptr;
   typeTable = n.tables ? n.tables->GetTable<Mission_Type>() : nullptr;
   slotCtrlTable = n.tables ? n.tables->GetTable<Mission_Slot_Control>() : nullptr;
@@ -208,6 +215,10 @@ void MissionSystem::Clear(int index) {
   if (GameNotificationSystem* hub = Near().notification)
     hub->UpdateNotification(GameNotificationSystem::NotificationCategory::ClearMission, -1);
 }
+
+void MissionSystem::ShortCut(const Mission_DataData&) { OnShortCut = false; }
+
+void MissionSystem::ContentMissionShortCut() { OnShortCut = false; }
 
 void MissionSystem::AddMissionButton(HudMissionButton* button) {
   if (!button) return;

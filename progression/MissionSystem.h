@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/config/Config.h"
@@ -24,10 +25,13 @@ class Content_Mission_DataData;
 class Content_Mission_RewardData;
 class Content_Mission_TypeData;
 class ContentsOpenSystem;
+class FeedbackSystem;
 class GameNotificationSystem;
 class HudMissionButton;
 enum class LegendManagerStat;
+class ManagerSystem;
 class MissionData;
+class Minigame_Daily_Mission_DataData;
 class Mission_DataData;
 class Mission_Slot_Control;
 class Mission_Type;
@@ -80,8 +84,15 @@ class MissionSystem {
     StudentSystem* students = nullptr;
     ShopSystem* shop = nullptr;
     GameNotificationSystem* notification = nullptr;
+    ManagerSystem* managers = nullptr;
+    FeedbackSystem* feedback = nullptr;
     // A legend manager's stat in percent (the managers' when unset).
     std::function<int(LegendManagerStat)> legendStat;
+    // Whether the academy has an open promotion room or field for a student category (the academy stage's
+    // when unset; false outside the main mode).
+    std::function<bool(int category)> promoteRoomOpen;
+    // The UiIndex of the stage's first promotion field, -1 without one (the academy stage's when unset).
+    std::function<int()> promoteFieldUiIndex;
   };
 
   MissionSystem();
@@ -96,6 +107,9 @@ class MissionSystem {
   float fingerEffectTime = 1.0f;
   // A mission short-cut is guiding the player.
   bool OnShortCut = false;
+  // The shortcuts of the mission popup's rows; so far they only end the guiding.
+  void ShortCut(const Mission_DataData& data);
+  void ContentMissionShortCut();
 
   // The remaining rows of each of the three slots; the head is the slot's current mission.
   std::array<std::deque<const Mission_DataData*>, kSlotCount> missionQueue;
@@ -135,9 +149,6 @@ class MissionSystem {
   void Subscribe(int index);
   // Slot `index`'s mission reached its goal.
   void Clear(int index);
-  // The content mission and its reward step; grown with the content missions.
-  void InitContentMission() {}
-  void SetRewardTd() {}
   // (Re)starts the one 5-second hint timer; when it fires the HUD's mission buttons get the hint.
   void SetNotiTimer();
   // Hands the mission buttons their state: a reward to claim, a mission to play, or nothing.
@@ -154,6 +165,8 @@ class MissionSystem {
     engine::ObservableValue<bool> isClear{false};
     // The content missions are unlocked.
     engine::ObservableValue<bool> SlotEnable{false};
+    // The current mission's sources.
+    engine::SubscriptionGroup disposables;
   };
   // Made fresh by the constructor; td is null while no content mission runs.
   std::shared_ptr<ContentMissionInfo> conMission;
@@ -170,8 +183,32 @@ class MissionSystem {
   void AddMissionButton(HudMissionButton* button);
   void RemoveMissionButton(const HudMissionButton* button);
 
-  // The content-mission reports so far, oldest first.
-  std::vector<ContentMissionReport> contentReports;
+  // ---- Titles (MissionSystemTitles.cpp): empty, with a warning, when a row they need is missing.
+
+  std::string GetTitleText(const Mission_DataData& data) const;
+  std::string GetTitleText(const Minigame_Daily_Mission_DataData& td) const;
+  // The current content mission's title; empty without one.
+  std::string GetContentMissionTitleText() const;
+
+  // ---- The content mission (MissionSystemContent.cpp)
+
+  // Unlocks the content mission when its content is open, else waits for it to open.
+  void CheckContentSlotControl();
+  // Aligns the content record with the stage's row of its order; a matching saved type keeps its progress.
+  void InitContentMission();
+  // Attaches the current content mission's source.
+  void SubscribeContentMission();
+  // The content mission reached its goal.
+  void ClearContentMission();
+  // The player claimed the cleared content mission: the next one of the stage starts.
+  void NextContentMission();
+  // Recomputes the clears of the current reward step and its row.
+  void SetRewardTd();
+  // Pays the current step's reward from world point `pos` once its clears are made; the next step begins.
+  void GetContentReward(engine::Vector3 pos);
+  // Developer aids: set the progress to `value`, or add 100; either clears at the goal.
+  void ContentMissionCheat(const engine::BigInteger& value);
+  void ContentMissionCheat();
 
   // The HUD mission guide, asked for by the academy's bottom panels as they show, switch room and hide: the
   // toast of the first open slot's mission aimed at that facility (`index` the room, or -1 for any), or none.
@@ -222,10 +259,13 @@ class MissionSystem {
   void UpdateMission(MissionType missionType, const engine::BigInteger& value, int subIdx);
   engine::Signal<const MissionReport&> OnMissionReport;
   // Sets the progress of the active content mission of that type; `idx` names its object (a student
-  // category for PromoteRateTarget), `subIdx` is not used.
-  void UpdateContentMission(ContentMissionType type, int idx, const engine::BigInteger& value, int subIdx) {
-    contentReports.push_back({type, idx, value, subIdx});
-  }
+  // category for PromoteRateTarget), `subIdx` is not used. Every report is told first to
+  // OnContentMissionReport.
+  void UpdateContentMission(ContentMissionType type, int idx, const engine::BigInteger& value, int subIdx);
+  engine::Signal<const ContentMissionReport&> OnContentMissionReport;
+
+  // The kinds of stage mission that nothing counts: no source watches them and reports of them are ignored.
+  static bool IsUncountedMission(MissionType type);
 
  private:
   Neighbours Near() const;
@@ -248,6 +288,15 @@ class MissionSystem {
   void ApplyFlag(int index, bool value, const engine::BigInteger& goal);
   void ApplyTime(int index, float time, const engine::BigInteger& goal, bool tolerant);
   void DoneIfReached(int index, const engine::BigInteger& goal);
+  // The content mission's helpers (MissionSystemContent.cpp).
+  void HoldContent(engine::Subscription subscription);
+  void SetContentProgress(const engine::BigInteger& value);
+  const engine::BigInteger& ContentProgress() const;
+  // Sets the progress and clears once it reaches the goal.
+  void ApplyContent(const engine::BigInteger& value);
+  void AttachContentSource(const Content_Mission_DataData& row, StageData& stage);
+  bool PromoteRoomOpen(int category) const;
+  int PromoteFieldUiIndex() const;
 
   Neighbours neighbours_;
 };

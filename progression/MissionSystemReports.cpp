@@ -58,18 +58,7 @@ HUDTotal* Hud() {
 
 void MissionSystem::UpdateMission(MissionType missionType, const BigInteger& value, int subIdx) {
   OnMissionReport.Emit(MissionReport{missionType, value, subIdx});
-  if (!isOpen || isComplete.Value()) return;
-  switch (missionType) {
-    case MissionType::PowerTotal:
-    case MissionType::PowerStudent:
-    case MissionType::PowerManager:
-    case MissionType::CreatureKill:
-    case MissionType::MagicStoneCount:
-    case MissionType::MagicStoneStatueLevel:
-    case MissionType::LuckyBeedStart:
-    case MissionType::PromoteFieldExp: return;
-    default: break;
-  }
+  if (!isOpen || isComplete.Value() || IsUncountedMission(missionType)) return;
   for (int i = 0; i < kSlotCount; ++i) {
     const auto slot = static_cast<size_t>(i);
     if (!SlotEnable[slot].Value() || slot >= userData.size() || !userData[slot] || missionQueue[slot].empty()) continue;

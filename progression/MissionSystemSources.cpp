@@ -11,6 +11,7 @@
 #include "academy/economy/StudentSystem.h"
 #include "core/config/Config.h"
 #include "core/tables/MissionTables.h"
+#include "core/tables/MissionKinds.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "engine/base/Log.h"
@@ -44,6 +45,8 @@ auto FindObject(const List& objects, int index) -> decltype(objects.front().get(
 }
 
 }  // namespace
+
+bool MissionSystem::IsUncountedMission(MissionType type) { return IsUncountedMissionType(static_cast<int>(type)); }
 
 void MissionSystem::Subscribe(int index) {
   if (index < 0 || index >= kSlotCount) {
@@ -163,7 +166,9 @@ void MissionSystem::AttachSource(int index, const Mission_DataData& row, StageDa
   };
   auto applyLevel = [this, index, goal](int v) { ApplyLevel(index, v, goal); };
 
-  switch (static_cast<MissionType>(row.mission_type())) {
+  const auto type = static_cast<MissionType>(row.mission_type());
+  if (IsUncountedMission(type)) return;
+  switch (type) {
     case MissionType::GoldGet: rise(stage.Money); return;
     case MissionType::FameAchieve: level(stage.FamePoint); return;
     case MissionType::RecruitUpgrade: level(stage.RecruitLevel); return;
@@ -340,14 +345,6 @@ void MissionSystem::AttachSource(int index, const Mission_DataData& row, StageDa
       }));
       return;
     }
-    case MissionType::PowerTotal:
-    case MissionType::PowerStudent:
-    case MissionType::PowerManager:
-    case MissionType::CreatureKill:
-    case MissionType::MagicStoneCount:
-    case MissionType::MagicStoneStatueLevel:
-    case MissionType::LuckyBeedStart:
-    case MissionType::PromoteFieldExp: return;
     case MissionType::StoreOpen:
       if (std::shared_ptr<StoreData> store = stage.GetStoreData(o)) flag(store->isOpen);
       return;

@@ -12,6 +12,7 @@
 
 #include "core/tables/CatalogueTables.h"
 #include "core/tables/Define.h"
+#include "core/tables/MissionKinds.h"
 #include "core/tables/Seasonal_Define.h"
 
 namespace Kestrune {
@@ -1410,13 +1411,8 @@ class Checker {
       if (Missing<Mission_Type>(r.mission_type()))
         Fail<Mission_Data>(i, "mission_type", "mission type " + Str(r.mission_type()) + " does not exist");
       // Nothing advances these kinds: such a row would hold its slot for good.
-      switch (r.mission_type()) {
-        case 32: case 33: case 34: case 35: case 37: case 38: case 39: case 44:
-          Fail<Mission_Data>(i, "mission_type", "mission type " + Str(r.mission_type()) + " never completes");
-          break;
-        default:
-          break;
-      }
+      if (IsUncountedMissionType(r.mission_type()))
+        Fail<Mission_Data>(i, "mission_type", "mission type " + Str(r.mission_type()) + " never completes");
       if (Missing<Stage_Info>(r.stage())) Fail<Mission_Data>(i, "stage", "stage " + Str(r.stage()) + " does not exist");
       auto key = std::make_pair(r.stage(), slot);
       auto it = lastOrder.find(key);
@@ -1440,6 +1436,25 @@ class Checker {
     Each<Content_Mission_Reward>([&](int i, const Content_Mission_RewardData& r) {
       if (r.content_mission_reward_count() < 1)
         Fail<Content_Mission_Reward>(i, "content_mission_reward_count", "must be at least 1");
+    });
+    // A stage's chain and its reward steps are numbered without a gap, and its steps never ask for more clears
+    // than the chain has missions: a later step could never be claimed.
+    Contiguous<Content_Mission_Data>(
+        "order", [](const Content_Mission_DataData& r) { return r.stage(); },
+        [](const Content_Mission_DataData& r) { return r.order(); }, 1);
+    Contiguous<Content_Mission_Reward>(
+        "order", [](const Content_Mission_RewardData& r) { return r.stage(); },
+        [](const Content_Mission_RewardData& r) { return r.order(); }, 1);
+    std::map<int, int> contentMissions, stepClears;
+    Each<Content_Mission_Data>([&](int, const Content_Mission_DataData& r) { ++contentMissions[r.stage()]; });
+    Each<Content_Mission_Reward>([&](int i, const Content_Mission_RewardData& r) {
+      int& sum = stepClears[r.stage()];
+      sum += r.content_mission_reward_count();
+      if (sum > contentMissions[r.stage()])
+        Fail<Content_Mission_Reward>(i, "content_mission_reward_count",
+                                     "the steps of stage " + Str(r.stage()) + " need " + Str(sum) +
+                                         " clears but the stage has " + Str(contentMissions[r.stage()]) +
+                                         " content missions");
     });
   }
 

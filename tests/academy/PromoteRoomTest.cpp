@@ -154,10 +154,11 @@ TEST_F(PromoteRoom, ItOpensWithItsClassWithTheEffectAndSetsUpItsGradesSlotAndLev
   EXPECT_FALSE(room->openObject->activeSelf());
   EXPECT_TRUE(room->closeObject->activeSelf());
   EXPECT_FALSE(room->CheckEnterWaitLine(Students(1).at(0))) << "a closed room takes nobody";
-  auto percentAsks = [&] {
-    const auto& reports = root->MissionSystem().contentReports;
-    return std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.idx == kGrade; });
-  };
+  auto asks = std::make_shared<int>(0);
+  root->MissionSystem().OnContentMissionReport.Connect([asks](const MissionSystem::ContentMissionReport& r) {
+    if (r.idx == kGrade) ++*asks;
+  });
+  auto percentAsks = [asks] { return *asks; };
   const auto asksBefore = percentAsks();
   OpenClass(103);
   EXPECT_TRUE(room->IsOpenRoom());

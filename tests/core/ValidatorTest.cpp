@@ -246,6 +246,19 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
          "mission_reward_type", "mission_reward_index", "mission_reward_value"], "rows": [
          [11, 1, 1, 32, -1, "5", 1, 2, 10], [11, 2, 1, 36, -1, "5", 1, 2, 10], [11, 3, 1, 44, -1, "5", 1, 2, 10]]})"}},
        {{"Mission_Data", 0, "mission_type", "never completes"}, {"Mission_Data", 2, "mission_type", "never completes"}}},
+      {"a stage's content missions and reward steps run without a gap and ask for no more clears than it has",
+       {{"Content_Mission_Data",
+         R"({"columns": ["order", "stage", "content_mission_type", "content_mission_object_index",
+         "content_mission_goal", "mission_reward_type", "mission_reward_index", "mission_reward_value"], "rows": [
+         [1, 1, 13, -1, 100, 1, 2, 30], [2, 1, 13, -1, 100, 1, 2, 30], [3, 1, 13, -1, 100, 1, 2, 30],
+         [1, 2, 13, -1, 100, 1, 2, 30], [3, 2, 13, -1, 100, 1, 2, 30]]})"},
+        {"Content_Mission_Reward",
+         R"({"columns": ["order", "stage", "content_mission_reward_count", "content_mission_reward_type",
+         "content_mission_reward_index", "content_mission_reward_value"], "rows": [
+         [1, 1, 2, 1, 2, 100], [2, 1, 2, 1, 2, 100], [1, 2, 1, 1, 2, 100], [3, 2, 1, 1, 2, 100]]})"}},
+       {{"Content_Mission_Data", 4, "order", "expected 2"},
+        {"Content_Mission_Reward", 1, "content_mission_reward_count", "need 4 clears but the stage has 3"},
+        {"Content_Mission_Reward", 3, "order", "expected 2"}}},
       {"the magic tree always has an offer to give",
        {{"Magic_Tree", R"({"columns": ["index", "percent", "currency_index", "value", "max_count", "daily_count"],
          "rows": [[1, 50, 1, [100], 3, 2], [2, 50, 2, [5], 1, -1]]})"}},

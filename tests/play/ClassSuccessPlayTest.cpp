@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "academy/economy/LevelCurves.h"
 #include "academy/economy/StageSupportManager.h"
@@ -98,15 +99,18 @@ TEST(ClassSuccessPlay, AReturningPlayersClassesComputeTheirChanceAgainAndRaising
 
   // Category 10 is promoted from 101, 102 and 103: base 60 plus their specials 0, 3 and 8.
   MissionSystem& missions = root.MissionSystem();
-  missions.contentReports.clear();
+  auto contentReports = std::make_shared<std::vector<MissionSystem::ContentMissionReport>>();
+  const int reportsId = missions.OnContentMissionReport.Connect(
+      [contentReports](const MissionSystem::ContentMissionReport& r) { contentReports->push_back(r); });
   EXPECT_EQ(economy.GetStudentPromotePercent(10), 71);
-  ASSERT_EQ(missions.contentReports.size(), 1u);
-  EXPECT_EQ(missions.contentReports[0].type, MissionSystem::ContentMissionType::PromoteRateTarget);
-  EXPECT_EQ(missions.contentReports[0].idx, 10);
-  EXPECT_EQ(missions.contentReports[0].value, 71);
+  ASSERT_EQ(contentReports->size(), 1u);
+  EXPECT_EQ((*contentReports)[0].type, MissionSystem::ContentMissionType::PromoteRateTarget);
+  EXPECT_EQ((*contentReports)[0].idx, 10);
+  EXPECT_EQ((*contentReports)[0].value, 71);
   stage->GetClassData(103)->isOpen.SetValue(false);
   EXPECT_EQ(economy.GetStudentPromotePercent(10), 0);
-  EXPECT_EQ(missions.contentReports.size(), 1u);
+  EXPECT_EQ(contentReports->size(), 1u);
+  missions.OnContentMissionReport.Disconnect(reportsId);
 }
 
 TEST(ClassSuccessPlay, ABoughtSymbolLevelRaisesItsClassTuitionAndIsKeptOverAReboot) {

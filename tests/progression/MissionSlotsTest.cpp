@@ -19,6 +19,7 @@
 #include "game/ContentsOpenSystem.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
+#include "player/MissionData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
@@ -238,6 +239,9 @@ TEST_F(MissionSlots, TheLastRowOfASlotLeavesItEmptyOnePastTheLastOrder) {
   EXPECT_EQ(Record(0).activeType.Value(), -1);
   EXPECT_FALSE(missions.isComplete.Value());
   for (int i = 0; i < 8; ++i) missions.NextMission(1), missions.NextMission(2);
+  EXPECT_FALSE(missions.isComplete.Value()) << "stage 2's content mission is still pending";
+  Stage().contentMissionData->activeOrder.SetValue(99);
+  missions.InitContentMission();
   EXPECT_TRUE(missions.isComplete.Value()) << "no queue left and no content mission";
 }
 

@@ -233,8 +233,10 @@ TEST_F(HUDTotalTest, TheMissionToastWaitsForItsTemplate) {
   hud->OpenMissionUI(row, panel);
   EXPECT_EQ(toast->transform()->parent(), panel);
   hud->OpenMissionUI(nullptr, nullptr);
-  EXPECT_FALSE(toast->gameObject()->activeSelf());
   EXPECT_EQ(toast->transform()->parent(), hud->missionToastParent.Get()) << "closing puts it back";
+  EXPECT_EQ(toast->shownRow(), row) << "shown while it plays its hide";
+  EXPECT_TRUE(game->host.StepUntil([&] { return !toast->gameObject()->activeSelf(); }, 60)) << "the hide ends it";
+  EXPECT_EQ(toast->shownRow(), nullptr);
 
   // A page made while its toast's template is not loaded has no toast until the load completes: the calls do
   // nothing meanwhile.

@@ -99,6 +99,8 @@ class ClassSuccessTest : public ::testing::Test {
     stage = std::make_shared<StageData>();
     stage->StageIdx = 1;
     GameSystems::Current().MissionSystem = &missions;
+    missions.OnContentMissionReport.Connect(
+        [this](const MissionSystem::ContentMissionReport& r) { contentReports.push_back(r); });
     logId = engine::Log::Subscribe([this](engine::LogType type, const std::string& text) {
       if (type == engine::LogType::Warning) warnings.push_back(text);
     });
@@ -128,6 +130,7 @@ class ClassSuccessTest : public ::testing::Test {
   std::shared_ptr<StageData> stage;
   StageSupportManager economy{tables, [this] { return stage; }, [] { return 1; }};
   MissionSystem missions;
+  std::vector<MissionSystem::ContentMissionReport> contentReports;
   std::map<LegendManagerStat, int> legend;
   std::map<TrophyType, int> trophy;
   int manager = 0;
@@ -215,10 +218,10 @@ TEST_F(ClassSuccessTest, APromotionChanceIsZeroWhileAListedClassIsClosedAndRepor
   EXPECT_EQ(economy.GetStudentPromotePercent(10), 8);
   legend[LegendManagerStat::PromoteSuccess] = -200;
   EXPECT_EQ(economy.GetStudentPromotePercent(10), 0);
-  ASSERT_EQ(missions.contentReports.size(), 4u);
+  ASSERT_EQ(contentReports.size(), 4u);
   const std::vector<std::string> values = {"138", "138", "8", "-92"};
   for (size_t i = 0; i < values.size(); ++i) {
-    const auto& r = missions.contentReports[i];
+    const auto& r = contentReports[i];
     EXPECT_EQ(r.type, ContentType::PromoteRateTarget);
     EXPECT_EQ(r.idx, 10);
     EXPECT_EQ(r.value.ToString(), values[i]);
@@ -230,7 +233,7 @@ TEST_F(ClassSuccessTest, APromotionChanceIsZeroWhileAListedClassIsClosedAndRepor
   economy.cheatPromoteSuccess = 500;
   c102->isOpen.SetValue(false);
   EXPECT_EQ(economy.GetStudentPromotePercent(10), 0);
-  EXPECT_EQ(missions.contentReports.size(), 4u);
+  EXPECT_EQ(contentReports.size(), 4u);
   c102->isOpen.SetValue(true);
   c101->isOpen.SetValue(false);
   EXPECT_EQ(economy.GetStudentPromotePercent(10), 0);
@@ -249,7 +252,7 @@ TEST_F(ClassSuccessTest, APromoteFieldLaneSumsItsOwnRowAndReportsNothing) {
   economy.cheatPromoteSuccess = 5;
   EXPECT_EQ(economy.GetPromoteFieldPercent(2), 100);
   EXPECT_EQ(economy.GetPromoteFieldPercent(1), 40 + 25 + 0 + 8);
-  EXPECT_TRUE(missions.contentReports.empty());
+  EXPECT_TRUE(contentReports.empty());
 }
 
 TEST_F(ClassSuccessTest, MissingCategoryPromotionAndDefineRowsReadZeroAndAreReportedOnce) {
@@ -268,7 +271,7 @@ TEST_F(ClassSuccessTest, MissingCategoryPromotionAndDefineRowsReadZeroAndAreRepo
   EXPECT_EQ(Warnings("Student_Category: category 77"), 1);
   EXPECT_EQ(Warnings("Student_Promote: promotion 77"), 1);
   EXPECT_EQ(warnings.size(), 2u);
-  EXPECT_TRUE(missions.contentReports.empty());
+  EXPECT_TRUE(contentReports.empty());
 }
 
 TEST_F(ClassSuccessTest, TheClassResultValuesAreReadAtEveryStageEntry) {

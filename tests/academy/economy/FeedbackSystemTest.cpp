@@ -113,6 +113,8 @@ class FeedbackTest : public ::testing::Test {
     user.mainData->StageData = stage;
     GameSystems::Current().UserData = &user;
     GameSystems::Current().MissionSystem = &missions;
+    missions.OnContentMissionReport.Connect(
+        [this](const MissionSystem::ContentMissionReport& r) { contentReports.push_back(r); });
     GameSystems::Current().ManagerSystem = &managers;
 
     FeedbackSystem::Neighbours n;
@@ -198,6 +200,7 @@ class FeedbackTest : public ::testing::Test {
   UserDataSystem user;
   std::shared_ptr<StageData> stage;
   MissionSystem missions;
+  std::vector<MissionSystem::ContentMissionReport> contentReports;
   ManagerSystem managers{tables, user};
   FeedbackSystem feedback{tables, user};
   std::deque<int> draws;
@@ -255,10 +258,10 @@ TEST_F(FeedbackTest, TheRatioPicksItsBandAndTheRecruitingPaceFollowsOnlyWhenTheB
     EXPECT_EQ(feedback.GetRecruitAddValue(), s.bonus) << "at " << s.ratio;
     EXPECT_EQ(recruitRecomputes, s.recomputes) << "at " << s.ratio;
   }
-  ASSERT_FALSE(missions.contentReports.empty());
-  EXPECT_EQ(missions.contentReports.back().type, MissionSystem::ContentMissionType::GoodRate);
-  EXPECT_EQ(missions.contentReports.back().value, engine::BigInteger(80));
-  EXPECT_EQ(missions.contentReports[2].value, engine::BigInteger(33)) << "the ratio cut to a whole percent";
+  ASSERT_FALSE(contentReports.empty());
+  EXPECT_EQ(contentReports.back().type, MissionSystem::ContentMissionType::GoodRate);
+  EXPECT_EQ(contentReports.back().value, engine::BigInteger(80));
+  EXPECT_EQ(contentReports[2].value, engine::BigInteger(33)) << "the ratio cut to a whole percent";
 }
 
 TEST_F(FeedbackTest, ThreeGoodAndOneBadGiveSeventyFiveAndTheMiddleBand) {
