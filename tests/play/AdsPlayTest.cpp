@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -154,6 +155,9 @@ TEST_F(AdsPlay, TheOfflineAdvertPaysOnceWatchedAndTheNoAdsFacePaysAtOnce) {
     engine::Button* face = popup->adsButton->noAdsBtn.Get();
     ASSERT_TRUE(face->gameObject()->activeInHierarchy());
     EXPECT_FALSE(popup->adsButton->adsBtn->gameObject()->activeSelf());
+    std::string error;
+    const std::filesystem::path shot = playtest::ShotFolder(folder.path()) / "ads-noads-face.png";
+    EXPECT_TRUE(engine::RenderSystem::Current()->SaveScreenshot(shot, &error)) << error;
     const BigInteger before = StageOf(root()).Money.Value();
     const BigInteger doubled = popup->adReward;
     engine::Input::InjectClick(ScreenCentre(face));
