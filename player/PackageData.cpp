@@ -11,7 +11,7 @@ namespace {
 
 // The timer steps of every package: whole seconds from now until the end while `curTime` has not passed it.
 void UpdateTimer(engine::ObservableValue<int>& remain, engine::DateTime end, engine::DateTime curTime) {
-  remain.SetValue(curTime <= end ? WholeSeconds(end - TimeSystem::GetCurTime()) : 0);
+  remain.SetValue(curTime <= end ? WholeSeconds(end - curTime) : 0);
 }
 
 // The start and end of a package whose row lasts `time` minutes; false (and nothing changed) without such a

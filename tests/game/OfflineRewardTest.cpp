@@ -270,6 +270,8 @@ TEST_F(OfflineReward, ThePopupPaysTheCappedIncomeOnceAndStampsTheAbsenceAsPaid) 
   const BigInteger beforeAd = Money();
   ASSERT_TRUE(popup->adsButton);
   popup->adsButton->OnClickAds();
+  EXPECT_EQ(Money(), beforeAd) << "the advert answers on a later frame";
+  ASSERT_TRUE(game->host.StepUntil([&] { return Money() != beforeAd; }, 60 * 25));
   popup->Hide();
   game->host.Step(3);
   EXPECT_EQ(Money(), beforeAd + perMinute * BigInteger(int64_t{20}));

@@ -152,7 +152,8 @@ TEST(MiniGamePlay, TheTicketShopOpensWithItsKeyAndSellsTicketsForAnAdvertOrGems)
 
   const int tickets = data.Ticket.Value();
   ASSERT_TRUE(play.Tap(shop->leftBtn->adsBtn.Get()));
-  EXPECT_EQ(data.Ticket.Value(), tickets + 1);
+  EXPECT_EQ(data.Ticket.Value(), tickets) << "the advert answers on a later frame";
+  ASSERT_TRUE(play.StepUntil([&] { return data.Ticket.Value() == tickets + 1; }, 60 * 25));
   EXPECT_EQ(shop->adsData->curCount.Value(), 2);
   if (!shop->adsData->IsCoolTime()) {
     EXPECT_EQ(shop->leftBtn->adsText->text(), "2/3");

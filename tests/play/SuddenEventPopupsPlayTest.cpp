@@ -273,6 +273,8 @@ TEST_F(SuddenEventPopups, TheResultDoublesRepairsLostRewardsAndRollsTheMinimumOf
   const BigInteger doubled = result->reward * BigInteger(row.ad_reward()) / BigInteger(100);
   const BigInteger money = Stage().Money.Value();
   result->doubleBtn->OnClickAds();
+  EXPECT_EQ(Stage().Money.Value(), money) << "the advert answers on a later frame";
+  ASSERT_TRUE(game->host.StepUntil([&] { return Stage().Money.Value() != money; }, 60 * 25));
   result->Hide();
   EXPECT_EQ(Stage().Money.Value(), money + doubled);
 }
@@ -315,6 +317,7 @@ TEST_F(SuddenEventPopups, ASupportPaysTheGemsPickedAndTheGemOptionGoesOnceTheDay
   EXPECT_EQ(Shown(support->potionRoot.Get()), root->ContentsOpenSystem().IsOpen(ContentsOpenIndex::Manager));
   const BigInteger gems = root->UserData().GetCurrency(Config::IdCash);
   support->gemBtn->OnClickAds();
+  ASSERT_TRUE(game->host.StepUntil([&] { return root->UserData().GetCurrency(Config::IdCash) != gems; }, 60 * 25));
   support->OnClickGem();  // a second reward is not paid
   game->host.StepSeconds(1);
   EXPECT_EQ(root->UserData().GetCurrency(Config::IdCash), gems + BigInteger(8));

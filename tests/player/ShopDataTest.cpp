@@ -45,6 +45,9 @@ TEST_F(PackageTest, APackageStartsNowOrAtItsTicksAndEndsAfterItsRowsMinutes) {
   clock.AdvanceSeconds(10.5);
   earlier.UpdateRemainTime(Now());
   EXPECT_EQ(earlier.RemainTimeProperty.Value(), 1789);
+  // Counted from the instant the tick read once for all its records, not from another reading of the clock.
+  earlier.UpdateRemainTime(DateTime(2025, 3, 10, 12, 20, 0));
+  EXPECT_EQ(earlier.RemainTimeProperty.Value(), 600);
   clock.SetLocalNow(DateTime(2025, 3, 10, 12, 30, 0));
   earlier.UpdateRemainTime(Now());
   EXPECT_EQ(earlier.RemainTimeProperty.Value(), 0);

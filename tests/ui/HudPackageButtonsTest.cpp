@@ -158,7 +158,7 @@ TEST_F(HudPackageButtons, TheTapOpensTheShownOfferOrTheListAndANumberThatIsNoPac
   single->Init();
   warnings.clear();
   single->OnClick();
-  EXPECT_TRUE(Warned("no offer popup for package 2 (location 2)")) << "the shown offer's own screen";
+  EXPECT_TRUE(Warned("no offer screen for package 2 (location 2)")) << "the shown offer's own screen";
   EXPECT_EQ(root().UISystem().GetUI<PopupPackageList>(), nullptr);
 
   HudPackageListBtn* list = MakeButton({1, 2}, /*openList=*/true);
@@ -221,8 +221,10 @@ TEST_F(HudPackageButtons, TheAttendancePackWaitsForItsContentShowsItsNameAndDotA
 }
 
 TEST_F(HudPackageButtons, AnEndlessPackFollowsTheMinigameTimeAndRebuildsAtTheEndOfTheFrameItRunsOut) {
-  Open(C::MiniGameEndlessPack);
+  // The first minigame starts as its content opens and counts its plays anew, which re-reads the pack's
+  // content: the pack's content opens after it.
   Open(C::MiniGameOpen);
+  Open(C::MiniGameEndlessPack);
   MiniGameSystem& minigame = root().MiniGameSystem();
   minigame.remainTimeProp.SetValue(2 * 60 * 60 + 5 * 60);
   HudPackageListBtn* button = MakeButton({43});
@@ -253,9 +255,10 @@ TEST_F(HudPackageButtons, TheShopsOfferRulesForTheNoAdsPacksTheAttendanceAndTheM
   shop().ActivePackages.Add(Offer(5, 30));
   EXPECT_FALSE(rules.IsPurchasablePackage(4));
   EXPECT_TRUE(rules.IsPurchasablePackage(5));
-  rules.NoAds.SetValue(true);
+  // Owned no-ads is read from the store's products.
+  root().UserData().BuyInappIds.Add(ShopSystem::NoAdsSale_productID);
   EXPECT_FALSE(rules.IsPurchasablePackage(5));
-  rules.NoAds.SetValue(false);
+  root().UserData().BuyInappIds.Remove(ShopSystem::NoAdsSale_productID);
   // The attendance pack counts its days, not its purchase.
   shop().PurchasePackages.Add(34);
   EXPECT_TRUE(rules.IsPurchasablePackage(34));
@@ -288,11 +291,12 @@ TEST_F(HudPackageButtons, TheShopsOfferRulesForTheNoAdsPacksTheAttendanceAndTheM
   // The second tick ends a timed offer whose time is up.
   rules.InitPackage();
   ASSERT_EQ(rules.timePackageList.size(), 1u);
-  rules.timePackageList[0]->EndTime = TimeSystem::GetCurTime();
+  const std::shared_ptr<PackageData> ending = rules.timePackageList[0];
+  ending->EndTime = TimeSystem::GetCurTime();
   Step(61);
-  EXPECT_TRUE(rules.timePackageList.empty());
-  std::shared_ptr<PackageData> none;
-  EXPECT_FALSE(shop().TryGetPackage(5, none));
+  EXPECT_EQ(std::count(rules.timePackageList.begin(), rules.timePackageList.end(), ending), 0);
+  EXPECT_EQ(std::count(shop().ActivePackages.begin(), shop().ActivePackages.end(), ending), 0)
+      << "the ended offer goes (the sale's opening above may start a new one)";
 }
 
 // ---- The HUD's dedicated slots
@@ -314,9 +318,11 @@ TEST_F(HudPackageButtons, TheNoAdsSlotFollowsTheSaleThePurchaseAndItsContent) {
   shop().ActivePackages.Remove(sale);
   EXPECT_TRUE(hud->noAdsPackageBtn->gameObject()->activeSelf()) << "the plain rule at once";
 
-  // No-ads bought: the flag's change hides the slot.
+  // No-ads bought from the store: the flag's change hides the slot.
+  root().UserData().BuyInappIds.Add(ShopSystem::NoAds_productID);
   root().ShopSystem().NoAds.SetValue(true);
   EXPECT_FALSE(Shown(hud->noAdsRoot));
+  root().UserData().BuyInappIds.Remove(ShopSystem::NoAds_productID);
   root().ShopSystem().NoAds.SetValue(false);
   Open(C::NoAdsPackHudIcon, false);
   hud->CheckNoAdsBtn();
@@ -347,9 +353,13 @@ TEST_F(HudPackageButtons, TheDedicatedSlotsShowOncePresentedAndGoAtTheirLastStep
     int last, limit;
   };
   const std::vector<Case> cases{
-      {"attendance", [&](int v) { shop().attPackData->rewardedStep = v; }, &HUDTotal::attPackageRoot, 4, 5},
-      {"step pack", [&](int v) { shop().stepPackData[30]->Step = v; }, &HUDTotal::stepPackRoot, 9, 10},
-      {"1+6 pack", [&](int v) { shop().stepPackData[32]->Step = v; }, &HUDTotal::onePlusSixRoot, 6, 7},
+      // The last steps are the package tables' (read by the shop's set-up).
+      {"attendance", [&](int v) { shop().attPackData->rewardedStep = v; }, &HUDTotal::attPackageRoot,
+       ShopSystem::AttPackageMaxDay - 1, ShopSystem::AttPackageMaxDay},
+      {"step pack", [&](int v) { shop().stepPackData[30]->Step = v; }, &HUDTotal::stepPackRoot,
+       ShopSystem::StepPackageMaxStep - 1, ShopSystem::StepPackageMaxStep},
+      {"1+6 pack", [&](int v) { shop().stepPackData[32]->Step = v; }, &HUDTotal::onePlusSixRoot,
+       ShopSystem::OnePlusSixMaxStep - 1, ShopSystem::OnePlusSixMaxStep},
   };
   for (const Case& c : cases) {
     c.set(c.last);
