@@ -63,7 +63,8 @@ std::string NewToken() {
 // The accounts file under an exclusive lock of the folder, for the length of one change.
 class LockedAccounts {
  public:
-  explicit LockedAccounts(const std::filesystem::path& folder) : file_(folder / LocalBackendSdk::kAccountsFile) {
+  explicit LockedAccounts(const std::filesystem::path& folder, const char* name = LocalBackendSdk::kAccountsFile)
+      : file_(folder / name) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     lock_ = ::open((folder / "backend.lock").c_str(), O_RDWR | O_CREAT, 0600);
@@ -252,6 +253,64 @@ void LocalBackendSdk::UpdateNickname(const std::string& nickname, Done done) {
   LockedAccounts store(Folder());
   store.accounts()[user_]["nickname"] = nickname;
   Answer(std::move(done), store.Save() ? BackendAnswer::Ok() : BackendAnswer::Failed("500", "ServerErrorException"));
+}
+
+// ---- Posts (kept per user in their own file, changed under the same lock)
+
+bool LocalBackendSdk::WritePostsForTesting(const std::filesystem::path& folder, const std::string& userId,
+                                           const std::string& postsJson) {
+  nlohmann::json posts = nlohmann::json::parse(postsJson, nullptr, false);
+  if (!posts.is_array()) return false;
+  LockedAccounts store(folder, kPostsFile);
+  store.data[userId] = std::move(posts);
+  return store.Save();
+}
+
+void LocalBackendSdk::GetPostList(int postType, Done done) {
+  calls.push_back("Backend.GetPostList");
+  if (user_.empty()) {
+    Answer(std::move(done), BackendAnswer::Failed("401", "BadUnauthorizedException", "not logged in"));
+    return;
+  }
+  nlohmann::json list = nlohmann::json::array();
+  if (postType == 0) {
+    LockedAccounts store(Folder(), kPostsFile);
+    if (store.data.contains(user_) && store.data[user_].is_array()) list = store.data[user_];
+  }
+  Answer(std::move(done), BackendAnswer::Ok(nlohmann::json{{"postList", list}}.dump()));
+}
+
+void LocalBackendSdk::ReceivePost(int postType, const std::string& inDate, Done done) {
+  calls.push_back("Backend.ReceivePost");
+  if (user_.empty()) {
+    Answer(std::move(done), BackendAnswer::Failed("401", "BadUnauthorizedException", "not logged in"));
+    return;
+  }
+  LockedAccounts store(Folder(), kPostsFile);
+  nlohmann::json& posts = store.data[user_];
+  if (postType == 0 && posts.is_array()) {
+    for (auto it = posts.begin(); it != posts.end(); ++it) {
+      if (!it->is_object() || it->value("inDate", "") != inDate) continue;
+      nlohmann::json items = nlohmann::json::array();
+      if (auto found = it->find("items"); found != it->end() && found->is_array())
+        for (const auto& item : *found) {
+          nlohmann::json received = nlohmann::json::object();
+          if (item.is_object()) {
+            if (item.contains("item")) received["item"] = item["item"];
+            if (item.contains("itemCount")) received["itemCount"] = item["itemCount"];
+          }
+          items.push_back(std::move(received));
+        }
+      posts.erase(it);
+      if (!store.Save()) {
+        Answer(std::move(done), BackendAnswer::Failed("500", "ServerErrorException"));
+        return;
+      }
+      Answer(std::move(done), BackendAnswer::Ok(nlohmann::json{{"postItems", items}}.dump()));
+      return;
+    }
+  }
+  Answer(std::move(done), BackendAnswer::Failed("404", "NotFoundException", "post not found"));
 }
 
 }  // namespace Kestrune

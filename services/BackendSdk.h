@@ -48,6 +48,10 @@ class IBackendSdk {
   virtual void RefreshToken(Done done) = 0;
   virtual void TokenLogin(Done done) = 0;
   virtual void UpdateNickname(const std::string& nickname, Done done) = 0;
+  // The logged-in user's posts of a kind: {"postList": [...]}.
+  virtual void GetPostList(int postType, Done done) = 0;
+  // Receives one post by its "inDate": {"postItems": [...]}; "404" when there is no such post.
+  virtual void ReceivePost(int postType, const std::string& inDate, Done done) = 0;
   // The logged-in user's id; empty when nobody is logged in.
   virtual std::string LoggedInUser() const = 0;
 };
@@ -74,7 +78,15 @@ class LocalBackendSdk final : public IBackendSdk {
   void RefreshToken(Done done) override;
   void TokenLogin(Done done) override;
   void UpdateNickname(const std::string& nickname, Done done) override;
+  void GetPostList(int postType, Done done) override;
+  void ReceivePost(int postType, const std::string& inDate, Done done) override;
   std::string LoggedInUser() const override { return user_; }
+
+  static constexpr const char* kPostsFile = "backend_posts.json";
+  // For tests and administrators: the posts of a user (a JSON array of posts in the list's shape), replacing
+  // what the user had.
+  static bool WritePostsForTesting(const std::filesystem::path& folder, const std::string& userId,
+                                   const std::string& postsJson);
 
   // The next answers, oldest first, replace what the stand-in would answer (a status code and its flags).
   std::deque<BackendAnswer> scripted;

@@ -62,6 +62,8 @@ class KrBackEndProp {
   void BackendTokenLogin(std::function<void()> cbAction);
   // Federation login with the platform token of `login`; `done(false)` and a message when there is none.
   void PlatformLogin(const KrPlatformLoginProp& login, std::function<void()> logout, std::function<void(bool)> done);
+  // Once initialised: refreshes the mailbox and its red dot, then `cbAction`. Nothing before.
+  void CheckPost(std::function<void()> cbAction);
   // The per-frame step.
   void Update();
   void ExceptionEvent(const std::exception&) {}
