@@ -361,7 +361,7 @@ engine::Routine GameRoot::LoadGameData() {
   if (!startUpError_.empty()) co_return;
   Step("InitUILoading");
 
-  KrPlatformLoginProp::InitPlatformLogin();
+  PluginSystem().LoginProp->InitPlatformLogin();
   InitLastVersionCheck();
   {
     auto gate = engine::WaitUntil([this] { return isLastVersionCheck || !startUpError_.empty(); });

@@ -25,6 +25,7 @@
 #include "services/AttributionConversionObject.h"
 #include "services/AttributionSdk.h"
 #include "services/KestruneNative.h"
+#include "services/KrBackEndProp.h"
 #include "services/KrAppsflyerProp.h"
 #include "services/KrPlatformLoginProp.h"
 #include "services/LocalCloudStore.h"
@@ -50,6 +51,13 @@ PluginSystem::PluginSystem()
       adSdk(std::make_shared<LocalAdSdk>()),
       attribution(KrAppsflyerProp::Sdk()) {
   ADProp = std::make_unique<KrMaxProp>(adSdk);
+  LoginProp = std::make_unique<KrPlatformLoginProp>([this] { return isInitFacebook_; });
+  BackEndProp = std::make_unique<KrBackEndProp>();
+}
+
+void PluginSystem::Update() {
+  if (LoginProp) LoginProp->Update();
+  if (BackEndProp) BackEndProp->Update();
 }
 
 PluginSystem::~PluginSystem() = default;

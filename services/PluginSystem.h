@@ -18,6 +18,8 @@ class ICloudSdk;
 class IPushMessaging;
 class IReviewService;
 class ISocialSdk;
+class KrBackEndProp;
+class KrPlatformLoginProp;
 
 // The hub of the outside services: owns a facade per service, starts the SDKs in a fixed order, saves and
 // schedules the local notifications when the app goes to the background, hides the banner and runs the
@@ -43,8 +45,8 @@ class PluginSystem {
   // The country code the ad mediation reports, which the offerwall checks read: the setting
   // KR_AD_COUNTRY_CODE, empty when it is not set.
   static std::string CountryCode();
-  // The per-frame step: polls the sign-in and backend services, none of which is reachable from this build.
-  void Update() {}
+  // The per-frame step: runs the sign-in's queued work and polls the backend.
+  void Update();
   // The app goes to the background (true): once the root has loaded, stamps the current mode's last-login
   // time, saves at once and schedules the local notifications anew. Coming back (false) does nothing here.
   void OnApplicationPause(bool paused);
@@ -67,6 +69,10 @@ class PluginSystem {
   KrTapjoyProp TapjoyProp;
   // The advert mediation, over the ad SDK below.
   std::unique_ptr<KrMaxProp> ADProp;
+  // Platform sign-in and the cloud identity.
+  std::unique_ptr<KrPlatformLoginProp> LoginProp;
+  // The backend (its mailbox), started by the first screen that needs it.
+  std::unique_ptr<KrBackEndProp> BackEndProp;
 
   // The store behind DataProp. Without one, Init opens the local store in LocalCloudStore::Folder().
   void SetCloudStore(std::shared_ptr<ICloudDocumentStore> store);

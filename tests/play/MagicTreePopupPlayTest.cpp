@@ -133,6 +133,9 @@ TEST_F(MagicTreePopupPlay, APickPaysOnceOnCloseAndTheTreeGrowsAgainThenTakeAllUn
   // Ripe again, under no-ads: after a pick the close button stays away, and take-all needs no advert.
   // Owned as a bought package, as a purchase or a mail post leaves it.
   root().ShopSystem().ApplyPackage(4, true, true);
+  // The academy went on meanwhile: a student's new grade may have brought its popup, which the player closes.
+  play.ui().ClosePopupAll();
+  play.Step(2);
   Ripen();
   popup = OpenFromTheWorld();
   ASSERT_NE(popup, nullptr);

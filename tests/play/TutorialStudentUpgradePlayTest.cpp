@@ -48,7 +48,14 @@ void OpenClassesUpTo(GameRoot& root, int last) {
 
 // Plays the collection tutorial from its first line to its end by taps, as the player meets it, and checks what
 // it leaves: every popup closed, the button unlocked, the key saved, the academy going on.
-void PlayThrough(playtest::PlayDriver& play, HudBottomButton* collection) {
+// The button is looked up each time: a returning player's HUD is rebuilt once the segment is settled.
+HudBottomButton* CollectionButton(UISystem& ui) {
+  HUDTotal* hud = ui.GetUI<HUDTotal>();
+  HUDBottom* bottom = hud ? hud->GetHudBottom() : nullptr;
+  return bottom ? bottom->CollectionBtn.Get() : nullptr;
+}
+
+void PlayThrough(playtest::PlayDriver& play) {
   GameRoot& root = play.root();
   UISystem& ui = play.ui();
   TutorialSystem& tutorial = root.TutorialSystem();
@@ -57,6 +64,8 @@ void PlayThrough(playtest::PlayDriver& play, HudBottomButton* collection) {
   auto* touchCollection = UntilStep(play, "TouchCollection", 600);
   ASSERT_NE(touchCollection, nullptr) << CurrentStepName(root);
   EXPECT_EQ(ui.GetOpenPopupCount(), 0);
+  HudBottomButton* collection = CollectionButton(ui);
+  ASSERT_NE(collection, nullptr);
   EXPECT_EQ(static_cast<TutorialEntityConversationClick*>(touchCollection)->GetTargetObject(), collection->gameObject());
   ASSERT_TRUE(playtest::TapStepTarget(play, touchCollection));
 
@@ -90,7 +99,8 @@ void PlayThrough(playtest::PlayDriver& play, HudBottomButton* collection) {
   EXPECT_EQ(info->Index, kCategory) << "the info of another category showed";
   EXPECT_FALSE(ui.isOpenUI<PopupStudentInfo>());
   EXPECT_FALSE(ui.isOpenUI<PopupStudentUpgrade>());
-  EXPECT_TRUE(collection->IsUnlock());
+  ASSERT_NE(CollectionButton(ui), nullptr);
+  EXPECT_TRUE(CollectionButton(ui)->IsUnlock());
   ASSERT_TRUE(play.StepUntil(
       [&] {
         const std::vector<int> saved = playtest::SavedTutorials(play.PlayerFolder());
@@ -135,7 +145,7 @@ TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollection
     ASSERT_TRUE(play.StepUntil([&] { return root.InGameSystem().InitPopupDone && !tutorial.IsActive(-1); }, 600));
     play.Stage().GetClassData(103)->isOpen.SetValue(true);
     play.Step(2);
-    EXPECT_TRUE(collection->IsUnlock()) << "the collection opened but its button stays locked";
+    EXPECT_TRUE(CollectionButton(ui)->IsUnlock()) << "the collection opened but its button stays locked";
     root.StudentSystem().AddExpClass(kCategory);
   }
 
@@ -150,7 +160,7 @@ TEST_P(TutorialStudentUpgradePlay, TheFirstFourthGradeStudentBringsTheCollection
       << "no collection tutorial came";
   auto* popup = ui.GetUI<PopupStudentUpgrade>();
   ASSERT_TRUE(popup && popup->gameObject()->activeInHierarchy()) << "the tutorial came without the new-student popup";
-  ASSERT_NO_FATAL_FAILURE(PlayThrough(play, collection));
+  ASSERT_NO_FATAL_FAILURE(PlayThrough(play));
 }
 
 // A kill during the tutorial (after the save the app makes when it goes to the background): the relaunch's
@@ -171,9 +181,8 @@ TEST(TutorialStudentUpgradeRelaunch, AKillMidTutorialReplaysItFromItsFirstLineAt
   ASSERT_TRUE(play.StepUntil([&] { return CurrentStepName(play.root()) == "SayNewStudent"; }, 600))
       << "the tutorial does not run again from its first line";
   EXPECT_FALSE(play.ui().isOpenUI<PopupStudentUpgrade>());
-  HudBottomButton* collection = play.ui().GetUI<HUDTotal>()->GetHudBottom()->CollectionBtn.Get();
-  ASSERT_NE(collection, nullptr);
-  ASSERT_NO_FATAL_FAILURE(PlayThrough(play, collection));
+  ASSERT_NE(CollectionButton(play.ui()), nullptr);
+  ASSERT_NO_FATAL_FAILURE(PlayThrough(play));
   EXPECT_TRUE(play.StepUntil([&] { return boottest::InMainModeAt(play.root(), 1); }, 600))
       << "the launch does not go on after the tutorial";
 }

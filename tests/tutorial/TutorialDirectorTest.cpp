@@ -396,6 +396,21 @@ TEST_F(TutorialDirector, TheRegistryKeepsTheFirstAndOnlyItsOwnerTakesItAway) {
   game->host.Step();
   EXPECT_EQ(tutorial().GetRegister(TutorialIdent::StudentInfoExp), nullptr);
 
+  // A screen rebuilt in place registers its new target while the old one waits for its end-of-frame
+  // destruction: the waiting one takes the index over when the old one goes.
+  engine::GameObject* oldScreen = engine::GameObject::Create("OldScreen");
+  oldScreen->AddComponent<TutorialRegister>()->AddData(TutorialIdent::StudentInfoExp);
+  engine::Destroy(oldScreen);
+  engine::GameObject* newScreen = engine::GameObject::Create("NewScreen");
+  auto* rebuilt = newScreen->AddComponent<TutorialRegister>();
+  rebuilt->AddData(TutorialIdent::StudentInfoExp);
+  EXPECT_NE(tutorial().GetRegister(TutorialIdent::StudentInfoExp), rebuilt) << "the old one holds it this frame";
+  game->host.Step();
+  EXPECT_EQ(tutorial().GetRegister(TutorialIdent::StudentInfoExp), rebuilt);
+  engine::Destroy(newScreen);
+  game->host.Step();
+  EXPECT_EQ(tutorial().GetRegister(TutorialIdent::StudentInfoExp), nullptr);
+
   // Dynamic targets come from the world; one of another kind is none.
   InGameAcademyStage* stage = root->InGameSystem().GetInGame<InGameAcademy>()->stage.Get();
   InGameRoomBase* office = stage->GetRoomByOrder(1, false, 0, {});
