@@ -39,6 +39,8 @@ class HUDSeasonalTotal : public UIBase {
   // The world position of a currency's field. Potion (6) stands for the seasonal material (8) and Money (1) for
   // the seasonal money (7) here; the zero vector for a currency without a target.
   engine::Vector3 GetHUDWorldPos(int cidx) const;
+  // The three seasonal mission slots, once the stage has loaded; the slots come with the seasonal missions.
+  void InitMission() {}
 };
 
 }  // namespace Kestrune

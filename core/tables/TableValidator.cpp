@@ -61,6 +61,14 @@ std::vector<TableError> ValidateDataFolder(const std::filesystem::path& dataDir,
   errors.insert(errors.end(), tables.Errors().begin(), tables.Errors().end());
   auto rules = ValidateTables(tables);
   errors.insert(errors.end(), rules.begin(), rules.end());
+  // A theme's stage is a template of the folder: without it the seasonal mode has nothing to build.
+  if (const auto* themes = tables.GetTable<Seasonal_Theme>())
+    for (size_t i = 0; i < themes->DataList().size(); ++i) {
+      const std::string& prefab = themes->DataList()[i]->prefab();
+      if (prefab.empty() || !std::filesystem::exists(dataDir / (prefab + ".json")))
+        errors.push_back({Seasonal_Theme::kName, static_cast<int>(i), "prefab",
+                          "the stage template \"" + prefab + "\" is not in the data folder"});
+    }
   return errors;
 }
 

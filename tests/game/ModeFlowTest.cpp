@@ -47,7 +47,9 @@
 #include "player/UserDataSeasonal.h"
 #include "player/ShopData.h"
 #include "player/UserDataSystem.h"
+#include "core/tables/SeasonalTables.h"
 #include "seasonal/InGameSeasonal.h"
+#include "seasonal/SeasonalSystem.h"
 #include "services/KrAnalyticsProp.h"
 #include "shop/ShopSystem.h"
 #include "tutorial/TutorialSystem.h"
@@ -118,6 +120,12 @@ class ModeFlow : public ::testing::Test {
     root->ChangeGameType(GameType::Main, false, {}, false);
     ASSERT_TRUE(Step([this] { return ModeReady() && inGame().GetInGame<InGameAcademy>()->stage.Get(); }));
   }
+  // A theme runs: the seasonal mode has a stage to build (the shipped one of theme 10001).
+  void RunTheme() {
+    theme_.set_theme(10001);
+    theme_.set_prefab("Seasonal_10001");
+    root->SeasonalSystem().ThemeTd = &theme_;
+  }
   fs::path SaveFile() const { return dir_ / "Master.dat"; }
   std::vector<std::string> EventNames() const {
     std::vector<std::string> names;
@@ -133,6 +141,7 @@ class ModeFlow : public ::testing::Test {
   std::vector<KrAnalyticsEvent> events;
 
  private:
+  Seasonal_ThemeData theme_;
   fs::path dir_;
   int events_ = 0;
 };
@@ -232,6 +241,7 @@ TEST_F(ModeFlow, GameTypeNoneStartsNothingAndTheLeftModeKeepsItsLeavingTime) {
   EXPECT_FALSE(root->IsAnyLoadingActive());
 
   // Seasonal with its data: the seasonal scene, its loading screen, and the data switched.
+  RunTheme();
   root->ChangeGameType(GameType::Seasonal, true, [&] { ++callbacks; }, false);
   EXPECT_TRUE(seasonal->gameObject()->activeSelf());
   EXPECT_EQ(user().DataState, DataState::Seasonal);
@@ -275,6 +285,7 @@ TEST_F(ModeFlow, ChangeSceneToTheSeasonalModeAndBack) {
   academy->stage->isStudentLoadDone = true;
   user().mainData->StageData->StageIdx = user().mainData->CurStageIdx;
   user().mainData->StageData->SaveStudentList.resize(1);
+  RunTheme();
   root->ChangeScene(GameType::Seasonal, [&] { log.push_back("callback"); });
   // Before the scene changes: stamped, cleared, saved and covered; the saved list is the academy's as it was
   // left, so saves in the seasonal mode do not write students who are gone.
@@ -296,8 +307,32 @@ TEST_F(ModeFlow, ChangeSceneToTheSeasonalModeAndBack) {
   EXPECT_TRUE(basic->gameObject()->activeSelf());
   ASSERT_TRUE(Step([this] { return ModeReady() && inGame().GetInGame<InGameAcademy>(); }));
   EXPECT_EQ(log, (std::vector<std::string>{"callback", "seasonal action", "back", "trophy"}));
-  EXPECT_EQ(root->TutorialSystem().startedTutorials, (std::vector<int>{1, 2, 3}));
+  // The seasonal entry asked for its own tutorial (not shipped, so refused and passed) before.
+  EXPECT_EQ(root->TutorialSystem().startedTutorials, (std::vector<int>{17, 1, 2, 3}));
   EXPECT_TRUE(root->SceneCustomActionList[GameType::Main].empty());
+}
+
+TEST_F(ModeFlow, ASeasonalEntryWithoutARunningThemeTurnsBackToTheAcademy) {
+  EnterMain();
+  std::vector<std::string> errors;
+  const int logId = engine::Log::Subscribe([&](engine::LogType type, const std::string& line) {
+    if (type == engine::LogType::Error) errors.push_back(line);
+  });
+  bool seasonalAction = false;
+  root->AddSceneCustomAction(GameType::Seasonal, [&](std::function<void()> next) {
+    seasonalAction = true;
+    next();
+  });
+  root->ChangeScene(GameType::Seasonal, {});
+  ASSERT_TRUE(Step([this] { return inGame().GetInGame<InGameSeasonal>() != nullptr; }));
+  ASSERT_TRUE(Step([this] { return ModeReady() && inGame().GetInGame<InGameAcademy>(); }));
+  engine::Log::Unsubscribe(logId);
+  EXPECT_EQ(root->CurGameType, GameType::Main);
+  EXPECT_FALSE(root->SeasonalSystem().InitEnter);
+  EXPECT_FALSE(seasonalAction) << "the seasonal actions wait for a seasonal mode that runs";
+  EXPECT_EQ(root->SceneCustomActionList[GameType::Seasonal].size(), 1u);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Seasonal_Theme"), std::string::npos) << errors[0];
 }
 
 TEST_F(ModeFlow, MoveGameStageAndNextGameStage) {

@@ -124,11 +124,10 @@ TEST_F(BadgeHubPlay, TheHubFollowsTheStageAndKeepsItsEntriesAcrossAModeRoundTrip
   const auto entry = hub.GetData(Cat::ClearMission, 0, -1);
   ASSERT_TRUE(entry);
 
+  // At stage 1 no seasonal theme runs yet: the seasonal scene loads and turns back to the academy.
   root.ChangeScene(GameType::Seasonal, {});
-  ASSERT_TRUE(game.host.StepUntil(
-      [&] { return root.InGameSystem().GetInGame<InGameSeasonal>() && !root.IsAnyLoadingActive(); }, 900))
+  ASSERT_TRUE(game.host.StepUntil([&] { return root.InGameSystem().GetInGame<InGameSeasonal>() != nullptr; }, 900))
       << root.ModeSummary();
-  root.ChangeScene(GameType::Main, {});
   ASSERT_TRUE(game.host.StepUntil([&] { return InMainMode(root); }, 900)) << root.ModeSummary();
 
   EXPECT_EQ(hub.GetData(Cat::ClearMission, 0, -1), entry) << "the same entry object";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,3 +74,30 @@ TEST_F(SeasonalDataRules, EachBrokenRuleIsNamed) {
 
 }  // namespace
 }  // namespace Kestrune::seasonaltest
+
+namespace Kestrune::seasonaltest {
+namespace {
+
+// A theme names its stage template, which must be in the data folder beside the tables.
+TEST(SeasonalDataFolder, AThemeWhoseStageTemplateIsMissingIsReported) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "kr_seasonal_prefab_rule";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tables");
+  std::ofstream(dir / "Tables.json") << R"({"type": "Tables", "fields": {"tableList": ["Seasonal_Theme"]}})";
+  std::ofstream(dir / "tables" / "Seasonal_Theme.json")
+      << R"({"columns": ["theme", "name", "desc", "tutorial_desc", "start_gold", "hud", "bgm", "guest_student_index",
+                         "milestone_method", "prefab", "bg", "bar_icon_image"],
+             "rows": [[1, "", "", "", 0, "", "", [], 2, "Stage_Here", "", ""],
+                      [2, "", "", "", 0, "", "", [], 2, "Stage_Gone", "", ""]]})";
+  std::ofstream(dir / "Stage_Here.json") << R"({"type": "Template", "root": {"name": "Stage_Here"}})";
+  Tables tables;
+  std::vector<std::string> found;
+  for (const TableError& e : ValidateDataFolder(dir, tables))
+    if (e.column == "prefab") found.push_back(std::to_string(e.row) + ": " + e.message);
+  fs::remove_all(dir);
+  EXPECT_EQ(found, (std::vector<std::string>{"1: the stage template \"Stage_Gone\" is not in the data folder"}));
+}
+
+}  // namespace
+}  // namespace Kestrune
