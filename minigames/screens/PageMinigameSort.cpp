@@ -308,22 +308,13 @@ engine::Routine PageMinigameSort::PlayResult() {
     std::reverse(answer.begin() + 1, answer.end());
     right = false;
   }
-  co_await engine::WaitForSeconds(0.5);
+  // The row is judged, logged and (when right) paid and saved before it is shown: a page closed during the
+  // showing loses nothing, and a reopened page pays nothing twice.
   const std::vector<int> attempt = selectList;
+  const std::vector<int> judged = answer;
+  const std::vector<int> locked = forceSelectList;
   minigames.SaveWrongList(attempt);
-  for (size_t i = 0; i < attempt.size(); ++i) {
-    if (i < forceSelectList.size() && forceSelectList[i] >= 0) continue;
-    const bool ok = attempt[i] == answer[i];
-    if (ItemSortList* row = selectedLog.Get())
-      if (ItemSortBottle* b = row->Bottle(attempt[i])) b->PlaySuccess(ok);
-    PlaySound(ok ? "effect_minigame_chemistry_collect" : "effect_minigame_chemistry_wrong");
-    if (ok)
-      if (ItemSortBottle* top = BottleOf(topBottleList, attempt[i])) top->PlayShow(true);
-    co_await engine::WaitForSeconds(0.4);
-  }
   if (right) {
-    // The clear pays and is saved now: a page closed during its animation loses nothing, and a reopened page
-    // pays nothing twice.
     const Minigame_Chemistry* table = SortTable();
     const Minigame_ChemistryData* row = table ? table->GetData({userData->Step, userData->Level}) : nullptr;
     clearedRewards_ = row ? MiniGameLevelHeader::StepRewards(*row) : std::vector<Config::RewardInfo>{};
@@ -332,7 +323,22 @@ engine::Routine PageMinigameSort::PlayResult() {
     if (!clearedRewards_.empty())
       PopupGetReward::GrantAll(clearedRewards_, Config::GemLogPlace::minigame, "PageMinigameSort");
     if (!clearedAll_) data->Playcount.SetValue(data->Playcount.Value() + 1);
-    root->UserData().Save(false);
+  } else {
+    minigames.AddFailCount();
+  }
+  root->UserData().Save(false);
+  co_await engine::WaitForSeconds(0.5);
+  for (size_t i = 0; i < attempt.size() && i < judged.size(); ++i) {
+    if (i < locked.size() && locked[i] >= 0) continue;
+    const bool ok = attempt[i] == judged[i];
+    if (ItemSortList* line = selectedLog.Get())
+      if (ItemSortBottle* b = line->Bottle(attempt[i])) b->PlaySuccess(ok);
+    PlaySound(ok ? "effect_minigame_chemistry_collect" : "effect_minigame_chemistry_wrong");
+    if (ok)
+      if (ItemSortBottle* top = BottleOf(topBottleList, attempt[i])) top->PlayShow(true);
+    co_await engine::WaitForSeconds(0.4);
+  }
+  if (right) {
     co_await engine::WaitForSeconds(0.3);
     engine::Ref<PageMinigameSort> self(this);
     if (engine::Image* line = passLine.Get()) {
@@ -349,8 +355,6 @@ engine::Routine PageMinigameSort::PlayResult() {
       PlayClear();
     }
   } else {
-    minigames.AddFailCount();
-    root->UserData().Save(false);
     std::fill(selectList.begin(), selectList.end(), -1);
     RefreshWrongLog();
     co_await engine::WaitForSeconds(0.5);
