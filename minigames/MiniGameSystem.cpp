@@ -20,6 +20,8 @@
 #include "minigames/screens/PopupMinigameEnd.h"
 #include "minigames/screens/PopupMinigameOpen.h"
 #include "minigames/screens/PageMiniGameChest.h"
+#include "minigames/screens/PageMinigameDig.h"
+#include "minigames/screens/PageMinigameSort.h"
 #include "minigames/screens/PopupMinigameShop.h"
 #include "player/EndlessPackData.h"
 #include "player/MiniGameData.h"
@@ -619,8 +621,13 @@ bool MiniGameSystem::AddEndlessPoint(int value, const Endless_PointRewardData*& 
 
 void MiniGameSystem::OpenCurMiniGamePage() {
   GameRoot* root = GameRoot::GetInstance();
-  if (root && GetMiniGameType() == static_cast<int>(MiniGameType::Chest))
+  const int type = GetMiniGameType();
+  if (root && type == static_cast<int>(MiniGameType::Chest))
     root->UISystem().OpenUI<PageMiniGameChest>();
+  else if (root && type == static_cast<int>(MiniGameType::Chemistry))
+    root->UISystem().OpenUI<PageMinigameSort>();
+  else if (root && type == static_cast<int>(MiniGameType::Digkey))
+    root->UISystem().OpenUI<PageMinigameDig>();
   else
     engine::Log::Info("MiniGameSystem: no minigame page to open yet (minigame {})", curTd ? curTd->prefab() : "none");
   SendMiniGameEnter();
@@ -630,6 +637,8 @@ void MiniGameSystem::CloseAllMiniGamePage() {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   root->UISystem().CloseUI<PageMiniGameChest>();
+  root->UISystem().CloseUI<PageMinigameSort>();
+  root->UISystem().CloseUI<PageMinigameDig>();
   root->UISystem().CloseUI<PopupMinigameShop>();
 }
 

@@ -1854,6 +1854,8 @@ class Checker {
     Each<Minigame_Chemistry>([&](int i, const Minigame_ChemistryData& r) {
       // The sort board's first check needs three elements.
       if (r.element_value() < 3) Fail<Minigame_Chemistry>(i, "element_value", "must be at least 3");
+      // Its shelves hold ten bottles.
+      if (r.element_value() > 10) Fail<Minigame_Chemistry>(i, "element_value", "must be at most 10");
     });
     Minigame_Digkey_item* items = Get<Minigame_Digkey_item>();
     Each<Minigame_Digkey_item>([&](int i, const Minigame_Digkey_itemData& r) {

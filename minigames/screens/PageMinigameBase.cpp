@@ -314,16 +314,16 @@ void PageMinigameBase::OnClickMinigameMission() {
   if (GameRoot* root = GameRoot::GetInstance()) root->UISystem().OpenUI<PopupDailyMission>();
 }
 
-void PageMinigameBase::OnClickTooltip() {
-  ItemToolTip* tip = toolTip.Get();
+void PageMinigameBase::OnClickTooltip() { ShowToolTip(toolTip.Get()); }
+
+void PageMinigameBase::ShowToolTip(ItemToolTip* tip) {
   if (!tip || tip->gameObject()->activeSelf()) return;
   tip->gameObject()->SetActive(true);
   if (toolTipProc) StopCoroutine(toolTipProc);
-  toolTipProc = StartCoroutine(ToolTipProcess());
+  toolTipProc = StartCoroutine(ToolTipProcess(engine::Ref<ItemToolTip>(tip)));
 }
 
-engine::Routine PageMinigameBase::ToolTipProcess() {
-  engine::Ref<ItemToolTip> tip = toolTip;
+engine::Routine PageMinigameBase::ToolTipProcess(engine::Ref<ItemToolTip> tip) {
   for (int i = 0; i < 3; ++i) co_await engine::WaitForEndOfFrame();
   double elapsed = 0;
   for (;;) {

@@ -86,6 +86,10 @@ class PageMinigameBase : public UIBase {
   void Clear();
   void OnClickPackage(InAppPurchaseLocation location);
   void OnClickTooltip();
+  // Shows a tooltip until the screen is touched or toolTipTime has passed; one tooltip routine at a time.
+  void ShowToolTip(ItemToolTip* tip);
+  // The end of a board's clear animation (its animator's event); the boards that animate a clear override it.
+  virtual void CompleteLevelUp() {}
   void OnClickMinigameMission();
   virtual void OnClickInfo() {}
   virtual void OnClickCheat() {}
@@ -98,7 +102,7 @@ class PageMinigameBase : public UIBase {
 
  private:
   engine::Routine HintTimer();
-  engine::Routine ToolTipProcess();
+  engine::Routine ToolTipProcess(engine::Ref<ItemToolTip> tip);
 
   engine::SubscriptionGroup systemDispose;
   engine::SubscriptionGroup adsDispose;

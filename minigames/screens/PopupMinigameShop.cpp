@@ -8,6 +8,7 @@
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/Tables.h"
+#include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/CompositeFormatter.h"
@@ -28,6 +29,7 @@
 #include "services/KrAnalyticsProp.h"
 #include "services/KrMaxProp.h"
 #include "shop/AdsButton.h"
+#include "shop/PopupPurchaseDone.h"
 #include "shop/ShopSystem.h"
 #include "ui/GameNotificationSystem.h"
 #include "ui/ItemCardTotal.h"
@@ -267,9 +269,23 @@ void PopupMinigameShop::RefreshRight() {
 }
 
 void PopupMinigameShop::OnClickIAP() {
-  // The store purchase and the package's delivery are the shop's; until its store comes, nothing is sold here.
-  engine::Log::Warning("PopupMinigameShop: no store to buy package {} (product \"{}\") yet", packageIdx,
-                       shopTd ? shopTd->product_id() : "");
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !shopTd || !packTd) return;
+  // The shop's "package" payload grants the tickets once, with their gem log, whenever the store delivers them
+  // (also after a restart); the completion here only shows them.
+  engine::Ref<PopupMinigameShop> self(this);
+  const std::vector<Config::RewardInfo> shown = rightRewardList;
+  root->ShopSystem().InappPurchase(
+      shopTd->product_id(), shopTd->index(), static_cast<int>(location),
+      [self, shown] {
+        if (GameRoot* r = GameRoot::GetInstance())
+          r->UISystem().OpenUI<PopupPurchaseDone>([shown](PopupPurchaseDone* done) {
+            done->CloseAllObj();
+            done->SetReward(shown);
+          });
+        if (PopupMinigameShop* popup = self.Get()) popup->RefreshRight();
+      },
+      {}, "package:" + std::to_string(packageIdx));
 }
 
 // ---- The endless banner

@@ -97,7 +97,8 @@ TEST_F(ConfigAssetDataTest, TheShippedAssetListsEveryAtlasNameOnceWithDistinctKe
     EXPECT_TRUE(engine::AssetStore::Exists(info.assetKey)) << info.assetKey;
   }
   EXPECT_EQ(names, (std::set<std::string>{"common", "dynamic", "dynamicshop", "hud", "icon", "manage", "magicpass",
-                                          "recruit", "seasonal_common", "Endless", "Trophy", "Chest"}));
+                                          "recruit", "seasonal_common", "Endless", "Trophy", "Chest", "DigKey",
+                                          "Chemistry"}));
 
   ASSERT_NE(config_->ImgGrayMat.Get(), nullptr);
   EXPECT_TRUE(config_->ImgGrayMat->IsGrey());

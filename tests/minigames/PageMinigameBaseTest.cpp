@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/scene/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
 #include "minigames/screens/PageMinigameBase.h"
 #include "minigames/screens/PopupMinigameShop.h"
 
@@ -50,6 +52,59 @@ TEST(MinigameTicketShop, ThePriceBeforeTheDiscount) {
   EXPECT_EQ(PopupMinigameShop::OriginPrice(9900, 50), 19800);
   EXPECT_EQ(PopupMinigameShop::OriginPrice(4900, 30), 7000);
   EXPECT_EQ(PopupMinigameShop::OriginPrice(4900, 0), 4900) << "no discount";
+}
+
+
+// A board that counts its hints and may show one when the test says.
+class HintBoard : public PageMinigameBase {
+  ENGINE_TYPE(HintBoard, PageMinigameBase)
+
+ public:
+  bool allowed = true;
+  int shown = 0;
+  bool CanShowHint() override { return allowed; }
+  void ShowHint() override { ++shown; }
+};
+
+TEST(MinigameHintTimer, AHintWaitsForTheIdleTimeAndEachPlayStartsTheWaitAgain) {
+  engine::HeadlessHost host;
+  engine::GameObject* go = engine::GameObject::Create("Board");
+  HintBoard* board = go->AddComponent<HintBoard>();
+  board->minigame_hint_open_wait = 2;
+
+  board->CheckHint();
+  host.StepSeconds(1.9);
+  EXPECT_EQ(board->shown, 0) << "not before the wait";
+  EXPECT_TRUE(board->HintRunning());
+  host.StepSeconds(0.2);
+  EXPECT_EQ(board->shown, 1);
+  EXPECT_FALSE(board->HintRunning()) << "one hint per wait";
+  host.StepSeconds(3);
+  EXPECT_EQ(board->shown, 1);
+
+  // A play in the middle of the wait starts it again; only one timer runs.
+  board->CheckHint();
+  host.StepSeconds(1.5);
+  board->CheckHint();
+  board->CheckHint();
+  host.StepSeconds(1.5);
+  EXPECT_EQ(board->shown, 1);
+  host.StepSeconds(0.6);
+  EXPECT_EQ(board->shown, 2);
+
+  // The board's rule says no: the wait ends without a hint. Stopped: nothing comes.
+  board->allowed = false;
+  board->CheckHint();
+  host.StepSeconds(2.2);
+  EXPECT_EQ(board->shown, 2);
+  EXPECT_FALSE(board->HintRunning());
+  board->allowed = true;
+  board->CheckHint();
+  host.StepSeconds(1);
+  board->StopHint();
+  host.StepSeconds(2);
+  EXPECT_EQ(board->shown, 2);
+  engine::DestroyImmediate(go);
 }
 
 }  // namespace

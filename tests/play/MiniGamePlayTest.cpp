@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "academy/screens/PopupBottomClass.h"
 #include "core/ui/UISystem.h"
+#include "engine/base/Random.h"
+#include "ui/ButtonPressed.h"
 #include "engine/base/BigInteger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -21,6 +25,14 @@
 #include "minigames/screens/PopupMinigameOpen.h"
 #include "minigames/screens/PopupMinigameShop.h"
 #include "shop/AdsButton.h"
+#include "ui/HUDTotal.h"
+#include "ui/RewardIcon.h"
+#include "shop/PopupPurchaseDone.h"
+#include "shop/ShopSystem.h"
+#include "services/LocalStoreProvider.h"
+#include "services/PluginSystem.h"
+#include "player/ShopData.h"
+#include "core/tables/LocalizeExtension.h"
 #include "player/DailyAdsData.h"
 #include "core/config/Config.h"
 #include "play/PlayDriver.h"
@@ -89,7 +101,26 @@ TEST(MiniGamePlay, TheFirstMinigameRunsItsTermThenTheNextStartsAndARelaunchKeeps
   Close(play, end);
   PopupMinigameOpen* open = play.UntilShown<PopupMinigameOpen>(600);
   ASSERT_NE(open, nullptr);
-  Close(play, open);
+  // Its close sends the new minigame's icon flying to the HUD's minigame button.
+  HUDTotal* hud = after.UISystem().GetUI<HUDTotal>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->GetMiniGameBtnTrans(), nullptr);
+  ASSERT_TRUE(play.Tap(open->closeBtn.Get()));
+  RewardIcon* icon = nullptr;
+  ASSERT_TRUE(play.StepUntil([&] {
+    const auto icons = after.UISystem().UIRootT()->gameObject()->GetComponentsInChildren<RewardIcon>();
+    icon = icons.empty() ? nullptr : icons.front();
+    return icon != nullptr;
+  }, 60)) << "an icon flies";
+  engine::Ref<RewardIcon> flying(icon);
+  const engine::Vector3 target = hud->GetMiniGameBtnTrans()->position();
+  ASSERT_TRUE(play.StepUntil([&] {
+    RewardIcon* i = flying.Get();
+    if (!i) return false;
+    const engine::Vector3 at = i->transform()->position();
+    return std::abs(at.x - target.x) < 2 && std::abs(at.y - target.y) < 2;
+  }, 400)) << "it lands on the HUD's minigame button";
+  play.StepSeconds(1.5);
   EXPECT_EQ(after.MiniGameSystem().curTd->minigame_order(), 2);
 }
 
@@ -170,6 +201,96 @@ TEST(MiniGamePlay, TheTicketShopOpensWithItsKeyAndSellsTicketsForAnAdvertOrGems)
   ASSERT_TRUE(play.Tap(shop->leftGemBtn.Get()));
   EXPECT_EQ(root.UserData().Cash.Value(), gems - 30) << "minigame_currency_gem_value";
   EXPECT_EQ(data.Ticket.Value(), tickets + 2);
+}
+
+
+LocalStoreProvider& Store(GameRoot& root) { return dynamic_cast<LocalStoreProvider&>(root.PluginSystem().Store()); }
+
+// The ticket shop opened from its page button, past the close button's second.
+PopupMinigameShop* OpenTicketShop(PlayDriver& play) {
+  play.root().MiniGameSystem().OpenShopPopup(InAppPurchaseLocation::shop, {});
+  PopupMinigameShop* shop = play.UntilShown<PopupMinigameShop>();
+  play.StepSeconds(1.0);
+  return shop;
+}
+
+TEST(MiniGamePlay, TheTicketPackageFromTheStoreGivesItsTicketsOnceEvenWhenDeliveredAtTheNextLaunch) {
+  {
+    PlayDriver play("kr_minigame_ticket_package");
+    ASSERT_TRUE(play.Start(MiniGamePlayer()));
+    GameRoot& root = play.root();
+    MiniGameData& data = *root.UserData().Minigamedata;
+    PopupMinigameShop* shop = OpenTicketShop(play);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->packageIdx, 36);
+    EXPECT_EQ(shop->rightCountText->text(), LocalizeExtension::GetFormat(Config::Localize(), "str_daily_limit", 1));
+    ASSERT_TRUE(shop->rightBtn->interactable());
+    const int tickets = data.Ticket.Value();
+    ASSERT_TRUE(play.Tap(shop->rightBtn.Get()));
+    PopupPurchaseDone* done = play.UntilShown<PopupPurchaseDone>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(data.Ticket.Value(), tickets + 10) << "the package's tickets, once";
+    ASSERT_EQ(done->rewardList.size(), 1u);
+    EXPECT_EQ(done->rewardList[0].value, engine::BigInteger(10));
+    EXPECT_TRUE(Store(root).PendingTransactions().empty());
+    // The day's one purchase is made: the button says so.
+    EXPECT_FALSE(shop->rightBtn->interactable());
+    EXPECT_EQ(shop->rightCountText->text(), LocalizeExtension::GetFormat(Config::Localize(), "str_daily_limit", 0));
+    ASSERT_TRUE(play.Relaunch(2));
+    EXPECT_EQ(play.root().UserData().Minigamedata->Ticket.Value(), tickets + 10);
+  }
+
+  // Paid, then the game is gone before the store answers: the next launch delivers it, once.
+  PlayDriver play("kr_minigame_ticket_package_held");
+  ASSERT_TRUE(play.Start(MiniGamePlayer()));
+  const int tickets = play.root().UserData().Minigamedata->Ticket.Value();
+  Store(play.root()).HoldDelivery(true);
+  PopupMinigameShop* shop = OpenTicketShop(play);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(play.Tap(shop->rightBtn.Get()));
+  play.Step(10);
+  EXPECT_EQ(play.root().UserData().Minigamedata->Ticket.Value(), tickets);
+  ASSERT_TRUE(play.Relaunch(2));
+  EXPECT_EQ(play.root().UserData().Minigamedata->Ticket.Value(), tickets + 10);
+  EXPECT_TRUE(Store(play.root()).PendingTransactions().empty());
+  ASSERT_TRUE(play.Relaunch(2));
+  EXPECT_EQ(play.root().UserData().Minigamedata->Ticket.Value(), tickets + 10);
+}
+
+
+TEST(MiniGamePlay, AnUpgradeBoughtInARoomPanelCountsForTheDrawnSetsUpgradeMission) {
+  PlayDriver play("kr_minigame_upgrade_mission");
+  ASSERT_TRUE(play.Start(MiniGamePlayer()));
+  GameRoot& root = play.root();
+  MiniGameData& data = *root.UserData().Minigamedata;
+  // Set 3 is the one with an upgrade mission (goal 2): the day's list drawn again until it is that set.
+  for (int seed = 1; data.Missiondatalist.front()->Set != 3 && seed < 64; ++seed) {
+    engine::Random::SetDefaultSeed(static_cast<uint32_t>(seed));
+    root.MiniGameSystem().ResetMission();
+  }
+  ASSERT_EQ(data.Missiondatalist.front()->Set, 3);
+  MiniGameMissionData* upgrade = nullptr;
+  for (const auto& mission : data.Missiondatalist)
+    if (mission->Order == 3) upgrade = mission.get();
+  ASSERT_NE(upgrade, nullptr);
+  ASSERT_EQ(upgrade->Value.Value(), engine::BigInteger(0));
+
+  root.UserData().SetReward(Config::TypeCurrency, Config::IdMoney, engine::BigInteger(1000000000) * engine::BigInteger(1000), true);
+  root.UISystem().OpenUI<PopupBottomClass>([](PopupBottomClass* panel) { panel->Init(201); });
+  PopupBottomClass* panel = play.UntilShown<PopupBottomClass>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(play.Tap(panel->timeUpBtn.Get()));
+  EXPECT_EQ(upgrade->Value.Value(), engine::BigInteger(1));
+  EXPECT_FALSE(upgrade->isComplete.Value());
+  for (const auto& mission : data.Missiondatalist) {
+    if (mission.get() == upgrade || mission->Order == 1) continue;
+    EXPECT_EQ(mission->Value.Value(), engine::BigInteger(0)) << mission->Order;
+  }
+  ASSERT_TRUE(play.Tap(panel->timeUpBtn.Get()));
+  EXPECT_EQ(upgrade->Value.Value(), engine::BigInteger(2));
+  EXPECT_TRUE(upgrade->isComplete.Value()) << "its goal of two";
+  ASSERT_TRUE(play.Tap(panel->timeUpBtn.Get()));
+  EXPECT_EQ(upgrade->Value.Value(), engine::BigInteger(2)) << "held at the goal";
 }
 
 }  // namespace

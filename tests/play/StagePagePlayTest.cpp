@@ -37,6 +37,7 @@
 #include "game/ContentsOpenSystem.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
+#include "minigames/screens/PopupMinigameOpen.h"
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
@@ -216,8 +217,16 @@ TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
   }
   EXPECT_EQ(boottest::EventsNamed("m_stage_clear_1").size(), 1u);
 
-  // On stage 2: stage 1 cleared, stage 2 now with the new stage's fame, stage 3 locked by its own need.
+  // Stage 2 opens the minigames: the first one's open popup shows once the screen is quiet, and the player closes
+  // it before going back to the stage page.
   play.Step(30);
+  PopupMinigameOpen* open = play.UntilShown<PopupMinigameOpen>(600);
+  ASSERT_NE(open, nullptr) << "the first minigame is announced on stage 2";
+  ASSERT_TRUE(play.Tap(open->closeBtn.Get()));
+  ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupMinigameOpen>(); }));
+  play.Step(30);
+
+  // On stage 2: stage 1 cleared, stage 2 now with the new stage's fame, stage 3 locked by its own need.
   page = OpenPage();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(Shown(Row(*page, 0).clearObj) && !Shown(Row(*page, 0).nowObj));
