@@ -15,6 +15,7 @@
 #include "core/config/Config.h"
 #include "core/tables/ClassTables.h"
 #include "core/tables/FacilityTables.h"
+#include "core/tables/MinigameTables.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "devtools/CheatWindow.h"
@@ -28,11 +29,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/CheatWindowHook.h"
+#include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
+#include "game/TimeSystem.h"
 #include "play/PlayDriver.h"
 #include "player/ClassData.h"
 #include "player/HouseData.h"
+#include "player/MiniGameData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
@@ -262,6 +266,39 @@ TEST_F(CheatPanel, AnEmptyTutorialFieldClearsEveryTutorialAndFiresTheEndCallback
   panel->ClearTutorial();
   EXPECT_TRUE(tutorials.IsClearTuto(keys.front()));
   EXPECT_EQ(Field(), "");
+}
+
+TEST_F(CheatPanel, MinigameChangeStepsThroughTheOrderAndWrapsToTheFirst) {
+  const auto* info = root().Tables().GetTable<Kestrune::Minigame_Info>();
+  ASSERT_TRUE(info && info->DataList().size() >= 2);
+  const Kestrune::Minigame_InfoData* first = nullptr;
+  const Kestrune::Minigame_InfoData* last = nullptr;
+  for (const auto& row : info->DataList()) {
+    if (row->minigame_order() == 1) first = row.get();
+    if (!last || row->minigame_order() > last->minigame_order()) last = row.get();
+  }
+  ASSERT_TRUE(first && last && first != last);
+  auto& saved = *user().Minigamedata;
+  Kestrune::ContentsOpenSystem& contents = root().ContentsOpenSystem();
+  contents.GetOpenProperty(Kestrune::ContentsOpenIndex::MiniGameOpen)->SetValue(false);
+  saved.Curtype = last->minigame_type();
+  Type("");
+  panel->MinigameChange();
+  EXPECT_EQ(saved.Curtype, last->minigame_type()) << "minigames not open yet";
+
+  // The running minigame has a day to go, so its own cycle does not move on meanwhile.
+  contents.GetOpenProperty(Kestrune::ContentsOpenIndex::MiniGameOpen)->SetValue(true);
+  saved.Curtype = last->minigame_type();
+  saved.Endtime = root().TimeSystem().GetCurTime().AddDays(1);
+  panel->MinigameChange();
+  EXPECT_EQ(saved.Curtype, first->minigame_type()) << "after the last comes the first";
+  Type("987654");
+  panel->MinigameChange();
+  EXPECT_EQ(saved.Curtype, first->minigame_type()) << "no such minigame";
+  Type(std::to_string(last->minigame_type()));
+  panel->MinigameChange();
+  EXPECT_EQ(saved.Curtype, last->minigame_type());
+  EXPECT_EQ(Field(), std::to_string(last->minigame_type())) << "not cleared";
 }
 
 TEST_F(CheatPanel, CreateStudentMakesOneASecondFromTheNextFrameAndCapsAPress) {
