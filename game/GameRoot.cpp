@@ -43,6 +43,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/CheatWindowHook.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRootLanguage.h"
 #include "game/BoostSystem.h"
@@ -95,6 +96,20 @@ ENGINE_DEFINE_FIELDS(GameRoot) {
       .Add("ExceptionManager", &GameRoot::ExceptionManager)
       .Add("BasicDim", &GameRoot::BasicDim)
       .Add("UILock", &GameRoot::UILock);
+}
+
+namespace {
+CheatWindowMaker& CheatWindowMakerSlot() {
+  static CheatWindowMaker maker;
+  return maker;
+}
+}  // namespace
+
+void SetCheatWindowMaker(CheatWindowMaker maker) { CheatWindowMakerSlot() = std::move(maker); }
+const CheatWindowMaker& GetCheatWindowMaker() { return CheatWindowMakerSlot(); }
+
+void ToggleCheatWindow(GameRoot& root) {
+  if (engine::GameObject* panel = root.CheatWindow.Get()) root.SetCheatWindow(!panel->activeSelf());
 }
 
 bool GameRoot::LoadComplete = false;
@@ -371,6 +386,7 @@ engine::Routine GameRoot::LoadGameData() {
   Step("InitLastVersionCheck");
 
   if (engine::GameObject* cheat = CheatWindow.Get()) engine::Destroy(cheat);
+  if (const CheatWindowMaker& make = GetCheatWindowMaker()) make(*this);
   InitSystem();
   if (!startUpError_.empty()) co_return;
   // A first launch sets its systems up with the stage, after "launch" is sent: the A/B groups it carries are

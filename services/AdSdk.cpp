@@ -7,6 +7,7 @@
 
 #include "engine/base/Dispatcher.h"
 #include "engine/reactive/FrameTimers.h"
+#include "services/AdMediationDebugger.h"
 #include "services/PhoneServices.h"
 #include "services/ServiceSettings.h"
 
@@ -46,6 +47,10 @@ void LocalAdSdk::Initialize(std::function<void(const AdSdkConfiguration&)> done)
     ServiceCallLog().push_back("AdSdk.Initialised");
     if (done) done(configuration);
   });
+}
+
+void ShowMediationDebugger(IAdSdk& sdk) {
+  if (dynamic_cast<LocalAdSdk*>(&sdk)) ServiceCallLog().push_back("AdSdk.ShowMediationDebugger");
 }
 
 void LocalAdSdk::SetCreativeDebuggerEnabled(bool enabled) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "engine/input/PerEngine.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/Device.h"
 
 namespace engine {
@@ -14,12 +16,13 @@ constexpr int kButtons = 3;
 constexpr size_t kKeys = 6;
 
 struct InputEvent {
-  enum class Kind { Move, Down, Up, Touch, KeyDown, KeyUp, Scroll } kind;
+  enum class Kind { Move, Down, Up, Touch, KeyDown, KeyUp, Scroll, Text } kind;
   Vector2 point;
   int button = 0;
   int finger = 0;
   TouchPhase phase = TouchPhase::Began;
   KeyCode key = KeyCode::None;
+  std::string text;
 };
 
 struct InputState {
@@ -31,6 +34,7 @@ struct InputState {
     keyDown.fill(false);
     keyUp.fill(false);
     scroll = {};
+    typed.clear();
     primaryTouchDown = primaryTouchUp = false;
     std::erase_if(touchList, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touchList) {
@@ -54,6 +58,7 @@ struct InputState {
           break;
         case InputEvent::Kind::Touch: ApplyTouch(e); break;
         case InputEvent::Kind::Scroll: scroll = scroll + e.point; break;
+        case InputEvent::Kind::Text: typed += e.text; break;
         case InputEvent::Kind::KeyDown:
           keyHeld[Index(e.key)] = true;
           keyDown[Index(e.key)] = true;
@@ -103,6 +108,8 @@ struct InputState {
   Vector2 mouse;
   // The wheel's movement in this frame.
   Vector2 scroll;
+  // The text typed in this frame.
+  std::string typed;
   bool present = false;
   std::array<bool, kButtons> held{}, down{}, up{};
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
@@ -195,6 +202,19 @@ const std::vector<Touch>& Input::touches() {
   static const std::vector<Touch> none;
   auto* s = State();
   return s ? s->touchList : none;
+}
+
+const std::string& TextInput::inputString() {
+  static const std::string none;
+  auto* s = State();
+  return s ? s->typed : none;
+}
+
+void TextInput::Inject(std::string_view utf8) {
+  if (utf8.empty()) return;
+  InputEvent e{InputEvent::Kind::Text, {}};
+  e.text = std::string(utf8);
+  if (auto* s = State()) s->queue.push_back(std::move(e));
 }
 
 bool Input::GetKey(KeyCode key) {

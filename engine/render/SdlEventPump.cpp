@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SdlRenderDevice.h"
 
@@ -103,6 +104,7 @@ void SdlEventPump::Poll() {
         else Input::InjectKeyUp(key);
         break;
       }
+      case SDL_TEXTINPUT: TextInput::Inject(e.text.text); break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID != device_.windowId()) break;
         switch (e.window.event) {

@@ -94,7 +94,7 @@ TEST(StartUpPlay, AFirstLaunchThenTheSamePlayerComingBack) {
     EXPECT_EQ(root.GetActiveLoading(), root.GetLoadingObj(LoadingType::Basic)) << "the main mode is being entered";
     EXPECT_EQ(root.UISystem().LockScreen(), root.UILock.Get());
     EXPECT_TRUE(root.UISystem().cacheMode());
-    EXPECT_FALSE(root.CheatWindow) << "destroyed by start-up";
+    EXPECT_FALSE(root.CheatWindow && root.CheatWindow->activeInHierarchy()) << "no developer panel shows";
     EXPECT_EQ(ProjectUtility::str_minute, "분") << "the unit words, in the player's language";
     EXPECT_EQ(ProjectUtility::OfflineTimeMin, 300);
     EXPECT_EQ(ProjectUtility::BoxOpenLimit, 10);
