@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/tables/MinigameTables.h"
+#include "core/tables/TableValidator.h"
 #include "core/tables/Tables.h"
 #include "engine/base/Random.h"
 #include "minigames/LuckyBeedRun.h"
@@ -26,7 +27,7 @@ using Result = LuckyBeedRun::PickResult;
 constexpr int kMoney = 1, kCash = 2, kMagicStone = 5, kPotion = 6;
 
 // Three rounds: round 1 with five currency rows and no fail face, round 2 with a fail face and a round reward,
-// round 3 with its own currencies only (magic stone and potion), so a layout drawn from the wrong round shows.
+// round 3 without money or cash, so a layout drawn from the wrong round shows.
 class LuckyBeedRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +35,7 @@ class LuckyBeedRunTest : public ::testing::Test {
     Load<Minigame_Lucky_Beed_Currency>(R"({"columns": ["round", "currency_index", "currency_value"], "rows": [
       [1, 1, [150]], [1, 2, [250]], [1, 5, [100]], [1, 6, [300]], [1, 3, [100]],
       [2, 1, [100]], [2, 2, [100]], [2, 5, [100]], [2, 6, [100]],
-      [3, 5, [200]], [3, 6, [400]], [3, 5, [200]], [3, 6, [400]]]})");
+      [3, 5, [200]], [3, 6, [400]], [3, 3, [200]], [3, 4, [400]]]})");
     random.Seed(7);
     data.state = State::Progress;
   }
@@ -105,6 +106,23 @@ TEST_F(LuckyBeedRunTest, ARoundWithFewerRowsThanBeadsLaysOutNoBeads) {
   EXPECT_FALSE(five.LayOut(income));
   EXPECT_TRUE(data.curReward.empty());
   EXPECT_EQ(five.Pick(0), Result::Refused) << "no pick on beads without rewards";
+}
+
+TEST_F(LuckyBeedRunTest, TheDataCheckNamesARoundWithFewerRowsThanTheBoardsFourBeads) {
+  std::vector<std::string> found;
+  for (const TableError& e : ValidateTables(tables))
+    if (e.table == "Minigame_Lucky_Beed") found.push_back(e.column + ": " + e.message);
+  // Round 1 has five rows, rounds 2 and 3 four: the fixture passes...
+  EXPECT_EQ(found, std::vector<std::string>{});
+  // ...until round 2 loses one.
+  Load<Minigame_Lucky_Beed_Currency>(R"({"columns": ["round", "currency_index", "currency_value"], "rows": [
+    [1, 1, [150]], [1, 2, [250]], [1, 5, [100]], [1, 6, [300]],
+    [2, 1, [100]], [2, 2, [100]], [2, 5, [100]],
+    [3, 5, [200]], [3, 6, [400]], [3, 3, [200]], [3, 4, [400]]]})");
+  found.clear();
+  for (const TableError& e : ValidateTables(tables))
+    if (e.table == "Minigame_Lucky_Beed") found.push_back(e.column + ": " + e.message);
+  EXPECT_EQ(found, std::vector<std::string>{"round: the round has 3 bead currencies for 4 beads"});
 }
 
 TEST_F(LuckyBeedRunTest, APickFollowsItsDrawAndTheLayoutIsRewrittenToAgree) {
@@ -178,7 +196,7 @@ TEST_F(LuckyBeedRunTest, TheNextRoundIsLaidOutFromItsOwnRows) {
   run.Next(income);
   EXPECT_EQ(data.round, 3);
   ASSERT_EQ(data.curReward.size(), 4u);
-  for (const Config::RewardInfo& r : data.curReward) EXPECT_TRUE(r.idx == kMagicStone || r.idx == kPotion) << r.idx;
+  for (const Config::RewardInfo& r : data.curReward) EXPECT_TRUE(r.idx != kMoney && r.idx != kCash) << r.idx;
   EXPECT_EQ(data.failIndex.size(), 1u) << "round 3's fail face";
   EXPECT_TRUE(run.IsLastRound());
   EXPECT_EQ(run.RoundCount(), 3);
