@@ -1892,9 +1892,11 @@ class Checker {
       Fail<Minigame_Chest_Ratio>(-1, "reward_ratio", "the weights add up to 0");
     DailyMissions<Minigame_Daily_Mission_Data>();
     DailyMissions<AB_Minigame_Daily_Mission_Data>();
-    std::set<int> beadRounds;
+    // The lucky-bead board shows four beads, and a round lays one currency row under each.
+    constexpr int kLuckyBeedBeads = 4;
+    std::map<int, int> beadRounds;
     Each<Minigame_Lucky_Beed_Currency>([&](int i, const Minigame_Lucky_Beed_CurrencyData& r) {
-      beadRounds.insert(r.round());
+      ++beadRounds[r.round()];
       if (!kCurrencyIds.count(r.currency_index()))
         Fail<Minigame_Lucky_Beed_Currency>(i, "currency_index",
                                            "currency " + Str(r.currency_index()) + " does not exist");
@@ -1907,6 +1909,9 @@ class Checker {
         Fail<Minigame_Lucky_Beed>(i, "fail_beed_percent", "is not a percent");
       if (haveBeadCur && !beadRounds.count(r.round()))
         Fail<Minigame_Lucky_Beed>(i, "round", "the round has no bead currencies");
+      else if (haveBeadCur && beadRounds[r.round()] < kLuckyBeedBeads)
+        Fail<Minigame_Lucky_Beed>(i, "round", "the round has " + Str(beadRounds[r.round()]) +
+                                                  " bead currencies for " + Str(kLuckyBeedBeads) + " beads");
     });
     Each<Slot_Machine_Ratio>([&](int i, const Slot_Machine_RatioData& r) {
       if (r.ratio() < 0) Fail<Slot_Machine_Ratio>(i, "ratio", "is negative");
