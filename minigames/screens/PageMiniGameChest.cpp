@@ -61,26 +61,6 @@ const Minigame_Chest* ChestTable() {
   return root ? root->Tables().GetTable<Minigame_Chest>() : nullptr;
 }
 
-int DefineInt(const char* key) {
-  GameRoot* root = GameRoot::GetInstance();
-  const Define* define = root ? root->Tables().GetTable<Define>() : nullptr;
-  const DefineData* row = define ? define->GetData(key) : nullptr;
-  if (!row || row->ratio() == 0) {
-    engine::Log::Warning("PageMiniGameChest: Define has no usable row \"{}\"; 0 is used", key);
-    return 0;
-  }
-  return row->value() / row->ratio();
-}
-
-MiniGameData* Record() {
-  GameRoot* root = GameRoot::GetInstance();
-  return root ? root->UserData().Minigamedata.get() : nullptr;
-}
-
-void PlaySound(const char* key) {
-  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlaySound(key);
-}
-
 }  // namespace
 
 std::vector<Config::RewardInfo> PageMiniGameChest::StepRewards(const Minigame_ChestData& row) {
@@ -115,8 +95,8 @@ void PageMiniGameChest::Awake() {
 void PageMiniGameChest::OnEnable() {
   MiniGameData* data = Record();
   userData = data ? data->Chestdata.get() : nullptr;
-  minigame_chest_hint_open = DefineInt("minigame_chest_hint_open");
-  minigame_chest_fail_shop_open = DefineInt("minigame_chest_fail_shop_open");
+  minigame_chest_hint_open = DefineInt("PageMiniGameChest", "minigame_chest_hint_open");
+  minigame_chest_fail_shop_open = DefineInt("PageMiniGameChest", "minigame_chest_fail_shop_open");
   PageMinigameBase::OnEnable();
   SetFirst();
 }

@@ -62,23 +62,39 @@ namespace {
 
 constexpr int kGroup = 5;
 
-float DefineRatio(const char* key) {
+const DefineData* DefineRow(const char* page, const char* key) {
   GameRoot* root = GameRoot::GetInstance();
   const Define* define = root ? root->Tables().GetTable<Define>() : nullptr;
   const DefineData* row = define ? define->GetData(key) : nullptr;
   if (!row || row->ratio() == 0) {
-    engine::Log::Warning("PageMinigameBase: Define has no usable row \"{}\"; 0 is used", key);
-    return 0;
+    engine::Log::Warning("{}: Define has no usable row \"{}\"; 0 is used", page, key);
+    return nullptr;
   }
-  return static_cast<float>(row->value()) / static_cast<float>(row->ratio());
+  return row;
 }
 
-MiniGameData* Record() {
+}  // namespace
+
+// ---- What the boards share
+
+float PageMinigameBase::DefineRatio(const char* page, const char* key) {
+  const DefineData* row = DefineRow(page, key);
+  return row ? static_cast<float>(row->value()) / static_cast<float>(row->ratio()) : 0.0f;
+}
+
+int PageMinigameBase::DefineInt(const char* page, const char* key) {
+  const DefineData* row = DefineRow(page, key);
+  return row ? row->value() / row->ratio() : 0;
+}
+
+MiniGameData* PageMinigameBase::Record() {
   GameRoot* root = GameRoot::GetInstance();
   return root ? root->UserData().Minigamedata.get() : nullptr;
 }
 
-}  // namespace
+void PageMinigameBase::PlaySound(const char* key) {
+  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlaySound(key);
+}
 
 // ---- Creation and activation
 
@@ -96,8 +112,8 @@ void PageMinigameBase::Awake() {
   bind(ticketBtn, [](PageMinigameBase& p) { p.OnClickPackage(InAppPurchaseLocation::hud); });
   bind(shopBtn, [](PageMinigameBase& p) { p.OnClickPackage(InAppPurchaseLocation::shop); });
   bind(missionBtn, [](PageMinigameBase& p) { p.OnClickMinigameMission(); });
-  minigame_hint_open_wait = DefineRatio("minigame_hint_open_wait");
-  minigame_hint_try = static_cast<int>(DefineRatio("minigame_hint_try"));
+  minigame_hint_open_wait = DefineRatio("PageMinigameBase", "minigame_hint_open_wait");
+  minigame_hint_try = static_cast<int>(DefineRatio("PageMinigameBase", "minigame_hint_try"));
 }
 
 void PageMinigameBase::OnEnable() {

@@ -24,6 +24,7 @@ class Text;
 namespace Kestrune {
 
 class HudPackageListBtn;
+class MiniGameData;
 class ItemMiniGameStepPoint;
 class ItemToolTip;
 
@@ -95,6 +96,13 @@ class PageMinigameBase : public UIBase {
   virtual void OnClickCheat() {}
 
  protected:
+  // What every board reads alike. A Define row that is missing or has ratio 0 reads 0, with a warning naming
+  // `page` and the key.
+  static float DefineRatio(const char* page, const char* key);
+  static int DefineInt(const char* page, const char* key);
+  static MiniGameData* Record();
+  static void PlaySound(const char* key);
+
   void Awake() override;
   void OnEnable() override;
   void OnShowAfter() override;

@@ -64,26 +64,6 @@ const Minigame_Digkey* DigTable() {
   return root ? root->Tables().GetTable<Minigame_Digkey>() : nullptr;
 }
 
-int DefineInt(const char* key) {
-  GameRoot* root = GameRoot::GetInstance();
-  const Define* define = root ? root->Tables().GetTable<Define>() : nullptr;
-  const DefineData* row = define ? define->GetData(key) : nullptr;
-  if (!row || row->ratio() == 0) {
-    engine::Log::Warning("PageMinigameDig: Define has no usable row \"{}\"; 0 is used", key);
-    return 0;
-  }
-  return row->value() / row->ratio();
-}
-
-MiniGameData* Record() {
-  GameRoot* root = GameRoot::GetInstance();
-  return root ? root->UserData().Minigamedata.get() : nullptr;
-}
-
-void PlaySound(const char* key) {
-  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlaySound(key);
-}
-
 bool Dug(const MiniGameDigData& dig, int x, int y) {
   if (y < 0 || y >= static_cast<int>(dig.Openedmap.size()) || !dig.Openedmap[y].Value) return false;
   const std::vector<bool>& row = *dig.Openedmap[y].Value;
@@ -135,8 +115,8 @@ void PageMinigameDig::Awake() {
 void PageMinigameDig::OnEnable() {
   MiniGameData* data = Record();
   userData = data ? data->Digdata.get() : nullptr;
-  minigame_digkey_hint_open = DefineInt("minigame_digkey_hint_open");
-  minigame_digkey_fail_shop_open = DefineInt("minigame_digkey_fail_shop_open");
+  minigame_digkey_hint_open = DefineInt("PageMinigameDig", "minigame_digkey_hint_open");
+  minigame_digkey_fail_shop_open = DefineInt("PageMinigameDig", "minigame_digkey_fail_shop_open");
   PageMinigameBase::OnEnable();
   SetFirst();
 }

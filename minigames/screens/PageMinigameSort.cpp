@@ -63,26 +63,6 @@ const Minigame_Chemistry* SortTable() {
   return root ? root->Tables().GetTable<Minigame_Chemistry>() : nullptr;
 }
 
-int DefineInt(const char* key) {
-  GameRoot* root = GameRoot::GetInstance();
-  const Define* define = root ? root->Tables().GetTable<Define>() : nullptr;
-  const DefineData* row = define ? define->GetData(key) : nullptr;
-  if (!row || row->ratio() == 0) {
-    engine::Log::Warning("PageMinigameSort: Define has no usable row \"{}\"; 0 is used", key);
-    return 0;
-  }
-  return row->value() / row->ratio();
-}
-
-MiniGameData* Record() {
-  GameRoot* root = GameRoot::GetInstance();
-  return root ? root->UserData().Minigamedata.get() : nullptr;
-}
-
-void PlaySound(const char* key) {
-  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlaySound(key);
-}
-
 bool Holds(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
 ItemSortBottle* BottleOf(const std::vector<engine::Ref<ItemSortBottle>>& bottles, int element) {
@@ -124,7 +104,7 @@ void PageMinigameSort::Awake() {
 void PageMinigameSort::OnEnable() {
   MiniGameData* data = Record();
   userData = data ? data->Sortdata.get() : nullptr;
-  minigame_chemistry_fail_shop_open = DefineInt("minigame_chemistry_fail_shop_open");
+  minigame_chemistry_fail_shop_open = DefineInt("PageMinigameSort", "minigame_chemistry_fail_shop_open");
   PageMinigameBase::OnEnable();
   SetFirst();
 }
