@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/base/BigInteger.h"
+#include "engine/base/BigIntegerText.h"
 #include "engine/base/DateTime.h"
 #include "savedata/SaveValues.h"
 
@@ -51,10 +53,14 @@ inline bool ReadAmountOrZero(const flatbuffers::String* field, const char* name,
   return true;
 }
 
-// A big integer's text is already the canonical decimal form, so it goes to the buffer as it is.
+// A big integer's text is already the canonical decimal form, so it goes to the buffer as it is, from a buffer
+// on the stack (no string per amount).
 inline flatbuffers::Offset<flatbuffers::String> WriteAmount(flatbuffers::FlatBufferBuilder& fbb,
                                                             const engine::BigInteger& value) {
-  return fbb.CreateString(value.ToString());
+  char digits[engine::kBigIntegerTextSize];
+  const std::string_view text = engine::BigIntegerText(value, digits);
+  if (text.empty()) return fbb.CreateString(value.ToString());
+  return fbb.CreateString(text.data(), text.size());
 }
 
 // A list gathered for one vector of the save, whose storage is kept for the next save: it takes a vector from

@@ -34,7 +34,7 @@ bool EmojiSystem::Play(engine::Transform* trans, std::function<void(InGameStudyR
   const engine::Vector3 position = trans->position();
   if (neighbours_.play) return neighbours_.play(position, trans, std::move(onReady));
   GameRoot* root = GameRoot::GetInstance();
-  const EffectPathAttribute path = InGameStudyResultUI::EffectPath();
+  const EffectPathAttribute& path = InGameStudyResultUI::EffectPath();
   if (!root || !engine::AssetStore::Exists(path.Path)) {
     engine::Log::Warning("EmojiSystem: the emoji \"{}\" cannot be made", path.Path);
     return false;

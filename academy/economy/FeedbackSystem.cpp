@@ -100,7 +100,7 @@ bool FeedbackSystem::Play(engine::Vector3 position, engine::Transform* follow,
                           std::function<void(InGameFeedbackBubble*)> onReady) const {
   if (neighbours_.play) return neighbours_.play(position, follow, std::move(onReady));
   GameRoot* root = GameRoot::GetInstance();
-  const EffectPathAttribute path = InGameFeedbackBubble::EffectPath();
+  const EffectPathAttribute& path = InGameFeedbackBubble::EffectPath();
   if (!root || !engine::AssetStore::Exists(path.Path)) {
     engine::Log::Warning("FeedbackSystem: the bubble \"{}\" cannot be made", path.Path);
     return false;
@@ -189,7 +189,7 @@ bool FeedbackSystem::ShowFeedBack(int stage, int type, InGameStudent* student, i
     return false;
   }
   const int m = Range(0, static_cast<int>(ments.size()));
-  const std::string key = ments[static_cast<size_t>(m)];
+  const std::string& key = ments[static_cast<size_t>(m)];
   const bool alive = engine::IsAlive(student);
   const SaveFeedBackData entry{type, m, classIdx, alive ? student->Grade : 0, alive ? student->colorIdx : 0};
   const bool keep = neighbours_.isApplyOpen ? neighbours_.isApplyOpen() : [] {
@@ -211,12 +211,13 @@ bool FeedbackSystem::ShowFeedBack(int stage, int type, InGameStudent* student, i
   const engine::Vector3 d = camera - point->position();
   if (d.x * d.x + d.y * d.y + d.z * d.z >= kBubbleDistanceSq) return true;
 
-  const std::string text = GetFeedBackText(type, key, classIdx);
+  std::string text = GetFeedBackText(type, key, classIdx);
   const bool good = IsGoodFeedback(type);
   const bool focus = type == FB_ClassGoodFocus;
   engine::Ref<InGameStudent> who(student);
   engine::Ref<engine::Transform> where(point);
-  Play(point->position(), point, [who, where, text, good, focus](InGameFeedbackBubble* bubble) {
+  // The text moves into the bubble's set-up (no second copy of it per bubble).
+  Play(point->position(), point, [who, where, text = std::move(text), good, focus](InGameFeedbackBubble* bubble) {
     InGameStudent* s = who.Get();
     engine::Transform* p = where.Get();
     if (!s || !p) {

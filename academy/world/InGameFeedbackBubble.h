@@ -23,7 +23,7 @@ class InGameFeedbackBubble : public Effect {
   ENGINE_FIELDS(InGameFeedbackBubble)
 
  public:
-  static EffectPathAttribute EffectPath() { return EffectKeys::InGameFeedbackBubble; }
+  static const EffectPathAttribute& EffectPath() { return EffectKeys::InGameFeedbackBubble; }
   static inline const std::string normalBgStr = "HUD_Frame_FeedbackBubble";
   static inline const std::string focusBgStr = "HUD_Frame_FeedbackBubble_Focus";
 

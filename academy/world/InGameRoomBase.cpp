@@ -111,12 +111,9 @@ int InGameRoomBase::curStage() const {
 
 // ---- Points
 
-std::vector<engine::Vector3> InGameRoomBase::GetEnterPointList(int, int) const {
-  std::vector<engine::Vector3> points;
-  points.reserve(enterPointList.size() + 1);
-  for (const auto& t : enterPointList) points.push_back(PositionOf(t.Get()));
-  points.push_back(PositionOf(TransferTrans.Get()));
-  return points;
+void InGameRoomBase::AppendEnterPoints(int, int, std::vector<engine::Vector3>& out) const {
+  for (const auto& t : enterPointList) out.push_back(PositionOf(t.Get()));
+  out.push_back(PositionOf(TransferTrans.Get()));
 }
 
 std::optional<std::vector<engine::Vector3>> InGameRoomBase::GetExitPointList() const {

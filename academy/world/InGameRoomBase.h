@@ -84,7 +84,13 @@ class InGameRoomBase : public engine::Behaviour {
 
   // The way in: the enter points, then the transfer point. The route order and room index the student comes
   // from choose a special path in some kinds.
-  virtual std::vector<engine::Vector3> GetEnterPointList(int fromOrder, int fromIdx) const;
+  std::vector<engine::Vector3> GetEnterPointList(int fromOrder, int fromIdx) const {
+    std::vector<engine::Vector3> points;
+    AppendEnterPoints(fromOrder, fromIdx, points);
+    return points;
+  }
+  // The same points added to the end of `out`: a student fills its own walk list, which keeps its storage.
+  virtual void AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const;
   // Builds the wait queues when missing and registers the room with its stage under GetRoomName(). Room kinds
   // call it first in their own.
   virtual void Init();

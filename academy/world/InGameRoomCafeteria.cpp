@@ -325,12 +325,11 @@ void InGameRoomCafeteria::OnClickRoom() {
   root->UISystem().OpenUI<PopupBottomCafeteria>([data](PopupBottomCafeteria* panel) { panel->Init(data); });
 }
 
-std::vector<engine::Vector3> InGameRoomCafeteria::GetEnterPointList(int fromOrder, int fromIdx) const {
-  std::vector<engine::Vector3> points;
-  if (fromOrder == pathHouseOrder && fromIdx == pathHouseIdx) points = fromHousePointList;
-  for (const auto& t : enterPointList) points.push_back(PositionOf(t.Get()));
-  points.push_back(PositionOf(TransferTrans.Get()));
-  return points;
+void InGameRoomCafeteria::AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const {
+  if (fromOrder == pathHouseOrder && fromIdx == pathHouseIdx)
+    out.insert(out.end(), fromHousePointList.begin(), fromHousePointList.end());
+  for (const auto& t : enterPointList) out.push_back(PositionOf(t.Get()));
+  out.push_back(PositionOf(TransferTrans.Get()));
 }
 
 std::string InGameRoomCafeteria::GetRoomNameString() const {

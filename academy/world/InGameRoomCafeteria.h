@@ -85,7 +85,7 @@ class InGameRoomCafeteria : public InGameRoomBase {
   // Table seats in use before any table upgrade.
   int firstTableCount() const { return FirstTableCount; }
 
-  std::vector<engine::Vector3> GetEnterPointList(int fromOrder, int fromIdx) const override;
+  void AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const override;
   // Reads the room's row and record (a missing one stops it with a warning), sets the counter up, then opens
   // or locks the room.
   void Init() override;

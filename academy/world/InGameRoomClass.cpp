@@ -422,12 +422,11 @@ void InGameRoomClass::OnClickRoom() {
   root->UISystem().OpenUI<PopupBottomClass>([idx](PopupBottomClass* panel) { panel->Init(idx); });
 }
 
-std::vector<engine::Vector3> InGameRoomClass::GetEnterPointList(int fromOrder, int fromIdx) const {
-  std::vector<engine::Vector3> points;
-  if (cafeOrder != -1 && fromOrder == cafeOrder) points = Positions(fromCafePath);
-  const std::vector<engine::Vector3> rest = InGameRoomBase::GetEnterPointList(fromOrder, fromIdx);
-  points.insert(points.end(), rest.begin(), rest.end());
-  return points;
+void InGameRoomClass::AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const {
+  if (cafeOrder != -1 && fromOrder == cafeOrder)
+    for (const auto& t : fromCafePath)
+      if (const engine::Transform* p = t.Get()) out.push_back(p->position());
+  InGameRoomBase::AppendEnterPoints(fromOrder, fromIdx, out);
 }
 
 bool InGameRoomClass::CheckEnterWaitLine(InGameStudent* student) {
@@ -436,7 +435,9 @@ bool InGameRoomClass::CheckEnterWaitLine(InGameStudent* student) {
   if (InGameSlot* slot = GetDirectEnterSlot()) {
     slot->EnterSlot(student, 0);
     engine::Transform* place = slot->GetProgressTransform(0);
-    std::vector<engine::Vector3> path = enterDirectPointList;
+    // The student copies the path at once; the list keeps its storage for the next one.
+    static std::vector<engine::Vector3> path;
+    path.assign(enterDirectPointList.begin(), enterDirectPointList.end());
     path.push_back(PositionOf(place ? place : slot->transform()));
     engine::Ref<InGameSlot> slotRef(slot);
     student->MoveToSlot(slot->SlotIdx, path, [self, slotRef] {
@@ -456,7 +457,8 @@ bool InGameRoomClass::CheckEnterWaitLine(InGameStudent* student) {
   line.Add(student);
   student->waitNum = n;
   if (!spot) return true;
-  std::vector<engine::Vector3> path = enterWaitLinePointList;
+  static std::vector<engine::Vector3> path;
+  path.assign(enterWaitLinePointList.begin(), enterWaitLinePointList.end());
   path.push_back(spot->position());
   student->MoveToWaitSpot(k, spots.direction, path, [self] {
     if (InGameRoomClass* room = self.Get()) room->CheckEmptySlot();

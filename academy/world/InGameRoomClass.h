@@ -102,7 +102,7 @@ class InGameRoomClass : public InGameRoomBase {
   InGameRoomClass() { WaitLineFeedBackKey = FeedbackSystem::FB_WaitLineBad_Class; }
 
   // ---- The room protocol
-  std::vector<engine::Vector3> GetEnterPointList(int fromOrder, int fromIdx) const override;
+  void AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const override;
   void Init() override;
   // A tap or a short-cut: the camera focuses on the room and its bottom panel opens for this class; nothing
   // while the tutorial allows no popup or without the mode's camera.

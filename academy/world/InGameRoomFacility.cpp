@@ -50,12 +50,10 @@ void InGameRoomFacility::OnDestroy() {
   InGameRoomBase::OnDestroy();
 }
 
-std::vector<engine::Vector3> InGameRoomFacility::GetEnterPointList(int fromOrder, int fromIdx) const {
-  std::vector<engine::Vector3> points;
-  if (fromOrder == pathHouseOrder && fromIdx == pathHouseIdx) points = fromHousePointList;
-  const std::vector<engine::Vector3> base = InGameRoomBase::GetEnterPointList(fromOrder, fromIdx);
-  points.insert(points.end(), base.begin(), base.end());
-  return points;
+void InGameRoomFacility::AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const {
+  if (fromOrder == pathHouseOrder && fromIdx == pathHouseIdx)
+    out.insert(out.end(), fromHousePointList.begin(), fromHousePointList.end());
+  InGameRoomBase::AppendEnterPoints(fromOrder, fromIdx, out);
 }
 
 // ---- Set-up

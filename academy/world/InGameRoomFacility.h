@@ -60,7 +60,7 @@ class InGameRoomFacility : public InGameRoomBase {
   // The unlock bubble while the room is closed.
   engine::Ref<InGameOpenClassUI> unlockUI;
 
-  std::vector<engine::Vector3> GetEnterPointList(int fromOrder, int fromIdx) const override;
+  void AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const override;
   // The base set-up, then the row and record: without either the room stays as the template shows it and takes
   // nobody; otherwise it sets its lines from the row and goes on open or closed.
   void Init() override;

@@ -94,8 +94,8 @@ class InGameRoomStore : public InGameRoomFacility {
   std::string GetRoomNameString() const override;
   bool IsOpenRoom() const override;
   // The plain way in: the approach path of the facility rooms is not walked to a store.
-  std::vector<engine::Vector3> GetEnterPointList(int fromOrder, int fromIdx) const override {
-    return InGameRoomBase::GetEnterPointList(fromOrder, fromIdx);
+  void AppendEnterPoints(int fromOrder, int fromIdx, std::vector<engine::Vector3>& out) const override {
+    InGameRoomBase::AppendEnterPoints(fromOrder, fromIdx, out);
   }
   void InitOpen() override;
   // Takes the student in to browse: false when the store is closed or as many browse as it allows.

@@ -25,7 +25,7 @@ class InGameScriptBubble : public Effect {
  public:
   enum class TailAlign { Left = 0, Center = 1, Right = 2 };
 
-  static EffectPathAttribute EffectPath() { return EffectKeys::InGameScriptBubble; }
+  static const EffectPathAttribute& EffectPath() { return EffectKeys::InGameScriptBubble; }
 
   engine::Ref<engine::Text> text;
   // The tails: left, centre, right.

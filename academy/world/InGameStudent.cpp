@@ -225,12 +225,19 @@ namespace {
 void HandModelAnimators(engine::GameObject* student, engine::GameObject* model, bool take) {
   InGameAnimatorOptimizer* optimizer = student ? student->GetComponent<InGameAnimatorOptimizer>() : nullptr;
   if (!optimizer || !model) return;
-  for (engine::Animator* a : model->GetComponentsInChildren<engine::Animator>(true)) {
+  // The list keeps its storage between calls (a student leaving hands its model back every few frames); a
+  // nested call finds it taken and makes its own.
+  static std::vector<engine::Animator*> spare;
+  std::vector<engine::Animator*> found = std::move(spare);
+  model->GetComponentsInChildren(found, true);
+  for (engine::Animator* a : found) {
     if (take)
       optimizer->AddAnimator(a);
     else
       optimizer->RemoveAnimator(a);
   }
+  found.clear();
+  spare = std::move(found);
 }
 
 }  // namespace
@@ -340,12 +347,17 @@ void InGameStudent::ClearInst() {
   charAnim = nullptr;
   engine::Transform* root = charRoot.Get();
   if (!root) return;
-  std::vector<engine::GameObject*> rest;
+  if (root->childCount() == 0) return;
+  static std::vector<engine::GameObject*> spare;
+  std::vector<engine::GameObject*> rest = std::move(spare);
+  rest.clear();
   for (int i = 0; i < root->childCount(); ++i) rest.push_back(root->GetChild(i)->gameObject());
   for (engine::GameObject* go : rest) {
     HandModelAnimators(gameObject(), go, false);
     engine::AssetStore::ReleaseOrDestroy(go);
   }
+  rest.clear();
+  spare = std::move(rest);
 }
 
 void InGameStudent::ClearPreLoad() {

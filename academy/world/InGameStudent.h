@@ -244,6 +244,15 @@ class InGameStudent : public InGameUnit {
   // that starts the next list is not put back over it.
   std::function<void()> movePointDone_;
   uint32_t movePointListSerial_ = 0;
+  // The room's arrival action of the last walk to a slot or to a wait spot (and the way to face there), kept
+  // here for the same reason; counted as `movePointDone_` is.
+  std::function<void()> arriveAction_;
+  uint32_t arriveSerial_ = 0;
+  Direction arriveDir_{};
+  void SetArriveAction(std::function<void()> action);
+  void RunArriveAction();
+  void ArriveAtSlot(bool tutorialHook);
+  void ArriveAtWaitSpot(bool tutorialHook);
 };
 
 }  // namespace Kestrune

@@ -160,7 +160,8 @@ void InGameStudent::SetTargetRoom(int order, int pointIdx) {
 
   targetRoom = room;
   CurTargetIndex = room->Index;
-  movePointList = room->GetEnterPointList(fromOrder, fromIdx);
+  movePointList.clear();
+  room->AppendEnterPoints(fromOrder, fromIdx, movePointList);
   movePointIdx = ClampIndex(pointIdx, movePointList.size());
   StartMovePointList([this] { OnEnterTransfer(); });
 }
@@ -304,6 +305,47 @@ void InGameStudent::CheckCloseWaitState(std::function<void()> callback) {
 
 // ---- Into a room
 
+// The walks' own actions capture only the student (they fit std::function's inline storage); the room's action
+// waits in arriveAction_.
+void InGameStudent::SetArriveAction(std::function<void()> action) {
+  arriveAction_ = std::move(action);
+  ++arriveSerial_;
+}
+
+void InGameStudent::RunArriveAction() {
+  // Called from a local: the action may start the next walk, which brings its own.
+  const uint32_t serial = arriveSerial_;
+  std::function<void()> action = std::move(arriveAction_);
+  arriveAction_ = nullptr;
+  if (action) action();
+  if (serial == arriveSerial_) arriveAction_ = std::move(action);
+}
+
+void InGameStudent::ArriveAtSlot(bool tutorialHook) {
+  ChangeState(UnitState::Working, false);
+  RunArriveAction();
+  if (!tutorialHook) return;
+  if (auto hook = std::move(tutorialWalkingDone)) {
+    tutorialWalkingDone = nullptr;
+    hook();
+  }
+}
+
+void InGameStudent::ArriveAtWaitSpot(bool tutorialHook) {
+  const Direction dirTarget = arriveDir_;
+  RunArriveAction();
+  // The arrival step may already have sent this student on (into a slot that came free, or up the line):
+  // standing idle now would stop that walk.
+  if (CurTargetNode) return;
+  curDir = dirTarget;
+  ChangeState(UnitState::Idle, false);
+  if (!tutorialHook) return;
+  if (auto hook = std::move(tutorialWalkingDone)) {
+    tutorialWalkingDone = nullptr;
+    hook();
+  }
+}
+
 void InGameStudent::MoveToSlot(int idx, const std::vector<engine::Vector3>& points, std::function<void()> action) {
   PositionIndex = idx;
   saveState = SaveState::OnSlot;
@@ -311,24 +353,16 @@ void InGameStudent::MoveToSlot(int idx, const std::vector<engine::Vector3>& poin
   progressTime = 0;
   movePointList = points;
   movePointIdx = 0;
-  StartMovePointList([this, action = std::move(action)] {
-    ChangeState(UnitState::Working, false);
-    if (action) action();
-  });
+  SetArriveAction(std::move(action));
+  StartMovePointList([this] { ArriveAtSlot(false); });
 }
 
 void InGameStudent::MoveToSlot(int idx, engine::Vector3 target, std::function<void()> action) {
   PositionIndex = idx;
   saveState = SaveState::OnSlot;
   progressTime = 0;
-  MoveToAction(target, [this, action = std::move(action)] {
-    ChangeState(UnitState::Working, false);
-    if (action) action();
-    if (auto hook = std::move(tutorialWalkingDone)) {
-      tutorialWalkingDone = nullptr;
-      hook();
-    }
-  });
+  SetArriveAction(std::move(action));
+  MoveToAction(target, [this] { ArriveAtSlot(true); });
 }
 
 void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3 target,
@@ -338,18 +372,9 @@ void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3
   PositionIndex = idx;
   saveState = SaveState::OnWaitLine;
   progressTime = 0;
-  MoveToAction(target, [this, dirTarget, action = std::move(action)] {
-    if (action) action();
-    // The arrival step may already have sent this student on (into a slot that came free, or up the line):
-    // standing idle now would stop that walk.
-    if (CurTargetNode) return;
-    curDir = dirTarget;
-    ChangeState(UnitState::Idle, false);
-    if (auto hook = std::move(tutorialWalkingDone)) {
-      tutorialWalkingDone = nullptr;
-      hook();
-    }
-  });
+  SetArriveAction(std::move(action));
+  arriveDir_ = dirTarget;
+  MoveToAction(target, [this] { ArriveAtWaitSpot(true); });
 }
 
 void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, const std::vector<engine::Vector3>& points,
@@ -361,12 +386,9 @@ void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, const std::vect
   progressTime = 0;
   movePointList = points;
   movePointIdx = 0;
-  StartMovePointList([this, dirTarget, action = std::move(action)] {
-    if (action) action();
-    if (CurTargetNode) return;
-    curDir = dirTarget;
-    ChangeState(UnitState::Idle, false);
-  });
+  SetArriveAction(std::move(action));
+  arriveDir_ = dirTarget;
+  StartMovePointList([this] { ArriveAtWaitSpot(false); });
 }
 
 // ---- Out of a room
@@ -385,17 +407,21 @@ void InGameStudent::MoveToOutNowRoom(int savePoint) {
   if (!targetRoom && st)
     targetRoom = st->GetRoomByOrder(CurTargetOrder, true, houseIdx, trans ? trans->position() : engine::Vector3{});
   const InGameRoomBase* room = targetRoom.Get();
-  auto exits = room ? room->GetExitPointList() : std::nullopt;
   auto next = [this] {
     SetTargetRoom(GetNextOrder(), 0);
     // SetTargetRoom may already have sent the student home.
     if (saveState == SaveState::OutClass) saveState = SaveState::None;
   };
-  if (!exits) {
+  if (!room || room->exitPointList.empty()) {
     next();
     return;
   }
-  movePointList = std::move(*exits);
+  // The room's exit points (GetExitPointList's), straight into the walk list, which keeps its storage.
+  movePointList.clear();
+  for (const auto& exit : room->exitPointList) {
+    const engine::Transform* point = exit.Get();
+    movePointList.push_back(point ? point->position() : engine::Vector3{});
+  }
   movePointIdx = ClampIndex(savePoint, movePointList.size());
   StartMovePointList(next);
 }

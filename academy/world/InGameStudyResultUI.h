@@ -22,7 +22,7 @@ class InGameStudyResultUI : public Effect {
   ENGINE_FIELDS(InGameStudyResultUI)
 
  public:
-  static EffectPathAttribute EffectPath() { return EffectKeys::InGameStudyResultUI; }
+  static const EffectPathAttribute& EffectPath() { return EffectKeys::InGameStudyResultUI; }
 
   engine::Ref<engine::Animator> ani;
 

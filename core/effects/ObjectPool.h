@@ -1,13 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "core/effects/PoolQueue.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/base/Log.h"
@@ -85,8 +86,11 @@ class ObjectPool {
 
   void Return(T* obj) {
     if (!engine::IsAlive(obj)) return;
-    // A second return would queue it twice and lend it to two callers.
-    if (activeSet.erase(obj->GetInstanceID()) == 0) {
+    // A second return would queue it twice and lend it to two callers. The lent list is the record (no
+    // hashed set beside it: lending would allocate a node each time).
+    const bool lent =
+        std::any_of(active_.begin(), active_.end(), [obj](const engine::Ref<T>& r) { return r.Get() == obj; });
+    if (!lent) {
       engine::Log::Warning("ObjectPool: '{}' is not lent out; return ignored", obj->gameObject()->name());
       return;
     }
@@ -114,11 +118,10 @@ class ObjectPool {
  private:
   bool TakeIdle(const std::function<void(T*)>& onLoad) {
     while (!poolQueue.empty()) {
-      engine::Ref<T> ref = poolQueue.front();
+      engine::Ref<T> ref = std::move(poolQueue.front());
       poolQueue.pop_front();
       T* t = ref.Get();
       if (!t) continue;  // destroyed while idle
-      activeSet.insert(t->GetInstanceID());
       active_.emplace_back(t);
       t->gameObject()->SetActive(true);
       if (onLoad) onLoad(t);
@@ -151,12 +154,11 @@ class ObjectPool {
   }
 
   engine::AssetReference assetRef;
-  std::deque<engine::Ref<T>> poolQueue;
+  PoolQueue<engine::Ref<T>> poolQueue;
   int loadWaitCnt = 0;
   std::function<void()> LoadComplete;
   std::deque<std::function<void(T*)>> pendingRequests;
   engine::Ref<engine::Transform> parent;
-  std::unordered_set<int> activeSet;
   std::vector<engine::Ref<T>> active_;
   std::uint64_t idx = 0;
   std::shared_ptr<ObjectPool*> life_;

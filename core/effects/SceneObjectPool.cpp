@@ -41,17 +41,16 @@ engine::Task<SceneObjectPool::Instance> SceneObjectPool::Barrow(const std::strin
 
 engine::Task<SceneObjectPool::Instance> SceneObjectPool::Barrow(const engine::AssetReference& ref) {
   PoolElement& element = GetPoolElement(ref);
-  const std::string id = ref.RuntimeKey();
   // Idle instances destroyed from outside are skipped.
   while (!element.AvailableObjects.empty()) {
-    Instance idle = element.AvailableObjects.front();
+    Instance idle = std::move(element.AvailableObjects.front());
     element.AvailableObjects.pop_front();
     if (engine::GameObject* go = idle.Get()) {
-      element.idleIds.erase(go->GetInstanceID());
-      return engine::Task<Instance>::FromResult(idle);
+      if (auto* user = go->GetComponent<SceneObjectPoolUser>()) user->idle = false;
+      return engine::Task<Instance>::FromResult(std::move(idle));
     }
   }
-  return CreateNewInstance(id);
+  return CreateNewInstance(ref.RuntimeKey());
 }
 
 engine::Task<SceneObjectPool::Instance> SceneObjectPool::CreateNewInstance(const std::string& id) {
@@ -103,14 +102,15 @@ engine::Observable<SceneObjectPool::Instance> SceneObjectPool::BarrowAsObservabl
 
 engine::Observable<SceneObjectPool::Instance> SceneObjectPool::Wrap(engine::Task<Instance> task,
                                                                     const std::string& key) {
-  const std::string source = "SceneObjectPool '" + key + "'";
+  // The name that errors carry, made only where one can come (an idle instance lent again needs none).
+  auto source = [&key] { return "SceneObjectPool '" + key + "'"; };
   if (task.IsCompleted()) {
-    if (task.IsFaulted()) return engine::Observable<Instance>::Throw(task.Error(), source);
+    if (task.IsFaulted()) return engine::Observable<Instance>::Throw(task.Error(), source());
     return ReturnObservable(task.Result());
   }
   // Fire: hand the instance to whoever still listens, or give it back when nobody does. A borrower must not be
   // left with a half-made object, so a failure reaches it as an error, never as an instance.
-  auto subject = std::make_shared<engine::Subject<Instance>>(source);
+  auto subject = std::make_shared<engine::Subject<Instance>>(source());
   engine::Ref<SceneObjectPool> self(this);
   task.OnComplete([subject, self](const engine::Task<Instance>& done) {
     if (done.IsFaulted()) {
@@ -142,10 +142,11 @@ void SceneObjectPool::Return(engine::GameObject* instance) {
   }
   PoolElement& element = it->second;
   // A second return would queue the instance twice and lend it to two borrowers.
-  if (!element.idleIds.insert(instance->GetInstanceID()).second) {
+  if (user->idle) {
     engine::Log::Warning("SceneObjectPool: '{}' was already returned; ignored", instance->name());
     return;
   }
+  user->idle = true;
   element.AvailableObjects.emplace_back(instance);
   instance->transform()->SetParent(element.Parent.Get(), false);
 }
@@ -162,10 +163,9 @@ void SceneObjectPool::CleanupPool(PoolElement& element) {
   if (n < 3) return;
   const int drop = n - GetLargestPowerOfTwo(n) + 1;
   for (int i = 0; i < drop && !element.AvailableObjects.empty(); ++i) {
-    Instance inst = element.AvailableObjects.front();
+    Instance inst = std::move(element.AvailableObjects.front());
     element.AvailableObjects.pop_front();
     if (engine::GameObject* go = inst.Get()) {
-      element.idleIds.erase(go->GetInstanceID());
       element.usedIds.erase(go->GetInstanceID());
       engine::AssetStore::ReleaseOrDestroy(go);
     }

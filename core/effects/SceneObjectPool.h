@@ -1,12 +1,12 @@
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "core/effects/PoolQueue.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/reactive/MainThreadTask.h"
 #include "engine/reactive/Observable.h"
@@ -21,6 +21,8 @@ class SceneObjectPoolUser : public engine::Component {
 
  public:
   std::string poolName;
+  // Waiting in its pool (returned and not lent again): a second return is refused.
+  bool idle = false;
 };
 
 // Pools instances of keyed templates under one hierarchy root. Idle instances wait under an inactive holder
@@ -30,13 +32,12 @@ class SceneObjectPool : public engine::Behaviour {
 
  public:
   struct PoolElement {
-    std::deque<engine::Ref<engine::GameObject>> AvailableObjects;
+    PoolQueue<engine::Ref<engine::GameObject>> AvailableObjects;
     // Every instance this element lent; kept on return so destruction can release them.
     std::vector<engine::Ref<engine::GameObject>> UsedObjects;
     engine::AssetReference AssetRef;
     engine::Ref<engine::Transform> Parent;
     std::unordered_set<int> usedIds;
-    std::unordered_set<int> idleIds;
   };
 
   // An observable over one value that is ready now: each subscriber gets it and completion at once.

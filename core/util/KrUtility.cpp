@@ -161,12 +161,18 @@ bool KrUtility::IsPointerOverUIObject(engine::Vector2 touchPos) {
 
 void KrUtility::RebindAnimatorsRecursively(engine::GameObject* obj) {
   if (!engine::IsAlive(obj)) return;
-  for (engine::Animator* animator : obj->GetComponentsInChildren<engine::Animator>()) {
+  // Storage kept between calls (every pooled model goes through here); a nested call makes its own.
+  static std::vector<engine::Animator*> spare;
+  std::vector<engine::Animator*> found = std::move(spare);
+  obj->GetComponentsInChildren(found);
+  for (engine::Animator* animator : found) {
     if (!animator->runtimeAnimatorController()) continue;
     animator->SetSpeed(1.0f);
     animator->Rebind();
     animator->Evaluate(0.0f);
   }
+  found.clear();
+  spare = std::move(found);
 }
 
 std::vector<int> KrUtility::GetRandListExceptDuplication(int min, int max, int count) {

@@ -1,4 +1,5 @@
 #include "engine/base/BigInteger.h"
+#include "engine/base/BigIntegerText.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
 
@@ -173,7 +174,75 @@ const BigInteger& BigInteger::One() {
   return one;
 }
 
-std::string BigInteger::ToString() const { return V(*this).str(); }
+namespace {
+
+// Decimal text of the magnitude's limbs, written backwards from `end`, 19 digits per division of the whole
+// number by 10^19 (one 128-by-64 division per limb). Returns the first digit written, or null past `limit`
+// limbs, where the backend's own conversion is used.
+__extension__ typedef unsigned __int128 Wide;
+constexpr size_t kFastDecimalLimbs = 32;
+constexpr size_t kFastDecimalChars = kFastDecimalLimbs * 20 + 2;
+
+char* WriteDecimal(const Backend& v, char* end) {
+  using boost::multiprecision::limb_type;
+  static_assert(sizeof(limb_type) == sizeof(uint64_t), "64-bit limbs expected");
+  const auto& backend = v.backend();
+  size_t used = backend.size();
+  if (used > kFastDecimalLimbs) return nullptr;
+  uint64_t work[kFastDecimalLimbs];
+  const limb_type* limbs = backend.limbs();
+  for (size_t i = 0; i < used; ++i) work[i] = limbs[i];
+  while (used > 0 && work[used - 1] == 0) --used;
+  char* p = end;
+  if (used == 0) {
+    *--p = '0';
+    return p;
+  }
+  constexpr uint64_t kChunk = 10000000000000000000ull;  // 10^19
+  while (used > 0) {
+    Wide rem = 0;
+    for (size_t i = used; i-- > 0;) {
+      const Wide cur = (rem << 64) | work[i];
+      work[i] = static_cast<uint64_t>(cur / kChunk);
+      rem = cur % kChunk;
+    }
+    while (used > 0 && work[used - 1] == 0) --used;
+    uint64_t chunk = static_cast<uint64_t>(rem);
+    if (used > 0) {
+      // An inner chunk keeps its leading zeros.
+      for (int k = 0; k < 19; ++k) {
+        *--p = static_cast<char>('0' + chunk % 10);
+        chunk /= 10;
+      }
+    } else {
+      do {
+        *--p = static_cast<char>('0' + chunk % 10);
+        chunk /= 10;
+      } while (chunk != 0);
+    }
+  }
+  if (v.sign() < 0) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
+static_assert(kFastDecimalChars == kBigIntegerTextSize, "the text buffer holds what the fast conversion writes");
+
+// The same text as the backend's conversion, without its stream and its temporary strings.
+std::string BigInteger::ToString() const {
+  const Backend& v = V(*this);
+  char buffer[kFastDecimalChars];
+  char* end = buffer + sizeof buffer;
+  if (const char* first = WriteDecimal(v, end)) return std::string(first, static_cast<size_t>(end - first));
+  return v.str();
+}
+
+std::string_view BigIntegerText(const BigInteger& value, std::span<char, kBigIntegerTextSize> buffer) {
+  char* end = buffer.data() + buffer.size();
+  const char* first = WriteDecimal(BigIntegerAccess::V(value), end);
+  return first ? std::string_view(first, static_cast<size_t>(end - first)) : std::string_view();
+}
 
 std::vector<uint8_t> BigInteger::ToByteArray() const {
   const Backend& v = V(*this);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,6 +112,10 @@ TEST_F(PoolFixture, ReturnTwiceOrReturnAStrangerIsIgnored) {
   // A new instance, not the same one again.
   host.StepUntil([&] { return second.IsCompleted(); }, 20);
   EXPECT_NE(second.Result().Get(), first.Result().Get());
+  // Lent again, it may come back again: once.
+  pool->Return(first.Result().Get());
+  pool->Return(first.Result().Get());
+  EXPECT_EQ(pool->Pools().at("Pool/Model").AvailableObjects.size(), 1u);
 }
 
 TEST_F(PoolFixture, UnknownKeyDeliversNoneAndLogs) {
@@ -374,6 +380,40 @@ TEST_F(PoolFixture, ObjectPoolCompletesInitAfterTheWholeBatchWhenTheTemplateIsLo
   EXPECT_EQ(got.size(), 5u);
   std::sort(got.begin(), got.end());
   EXPECT_EQ(std::unique(got.begin(), got.end()), got.end());
+}
+
+}  // namespace
+}  // namespace Kestrune
+
+namespace Kestrune {
+namespace {
+
+// The pools' idle queue against a deque over random runs of returns and lends, with bursts that make it close
+// up its front and grow: same order, same size and same last element throughout.
+TEST(PoolQueueTest, KeepsFirstInFirstOutOrderInKeptStorage) {
+  std::mt19937 random(11);
+  PoolQueue<int> queue;
+  std::deque<int> expected;
+  int next = 0;
+  for (int step = 0; step < 20000; ++step) {
+    const bool burst = (step / 500) % 2 == 0;
+    if (expected.empty() || random() % 100 < (burst ? 70u : 45u)) {
+      queue.emplace_back(next);
+      expected.push_back(next++);
+    } else {
+      ASSERT_EQ(queue.front(), expected.front()) << step;
+      queue.pop_front();
+      expected.pop_front();
+    }
+    ASSERT_EQ(queue.size(), expected.size()) << step;
+    ASSERT_EQ(queue.empty(), expected.empty()) << step;
+    if (!expected.empty()) {
+      ASSERT_EQ(queue.back(), expected.back()) << step;
+    }
+  }
+  ASSERT_TRUE(std::equal(queue.begin(), queue.end(), expected.begin(), expected.end()));
+  queue.clear();
+  EXPECT_TRUE(queue.empty());
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "ValuesTestSupport.h"
 #include "engine/base/BigInteger.h"
+#include "engine/base/BigIntegerText.h"
 
 using engine::BigInteger;
 
@@ -221,4 +226,64 @@ TEST(ValuesBigInteger, EqualValuesHashAlikeAndCopiesAreIndependent) {
   copy += 3;
   EXPECT_EQ(copy, 3);
   EXPECT_EQ(moved, parsed + 1);
+}
+
+// Decimal text round-trips at every size: around the 19-digit chunks and the 64-bit limbs the conversion works
+// in, past the largest size it does itself (32 limbs), with signs and leading zeros in the input.
+TEST(ValuesBigInteger, DecimalTextIsCanonicalAtEverySize) {
+  const BigInteger two64 = BigInteger::Pow(2, 64);
+  const BigInteger ten19 = BigInteger::Pow(10, 19);
+  const struct {
+    BigInteger value;
+    const char* text;
+  } fixed[] = {
+      {BigInteger(0), "0"},
+      {BigInteger(-1), "-1"},
+      {two64 - 1, "18446744073709551615"},
+      {two64, "18446744073709551616"},
+      {ten19 - 1, "9999999999999999999"},
+      {ten19, "10000000000000000000"},
+      {-(ten19 * ten19), "-100000000000000000000000000000000000000"},
+      {ten19 * ten19 + 7, "100000000000000000000000000000000000007"},
+  };
+  for (const auto& c : fixed) {
+    EXPECT_EQ(c.value.ToString(), c.text);
+    char buffer[engine::kBigIntegerTextSize];
+    EXPECT_EQ(engine::BigIntegerText(c.value, buffer), c.text);
+  }
+
+  std::mt19937 random(7);
+  for (int digits : {1, 18, 19, 20, 38, 39, 40, 300, 616, 617, 618, 700, 1500}) {
+    for (int round = 0; round < 20; ++round) {
+      std::string text(static_cast<size_t>(digits), '0');
+      for (char& d : text) d = static_cast<char>('0' + random() % 10);
+      if (round % 3 == 0) text[0] = '0';  // a leading zero drops out
+      const bool negative = round % 2 == 1;
+      const std::optional<BigInteger> value = BigInteger::TryParse((negative ? "-" : "") + text);
+      ASSERT_TRUE(value);
+      std::string canonical = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+      if (canonical.empty()) canonical = "0";
+      else if (negative) canonical = "-" + canonical;
+      EXPECT_EQ(value->ToString(), canonical) << digits;
+      // The text in a caller's buffer is the same, up to 2,048 bits (617 digits); past that there is none.
+      char buffer[engine::kBigIntegerTextSize];
+      const std::string_view written = engine::BigIntegerText(*value, buffer);
+      if (digits <= 616) {
+        EXPECT_EQ(written, canonical) << digits;
+      }
+      if (digits >= 700) {
+        EXPECT_TRUE(written.empty()) << digits;
+      }
+      // And back: the text names the same number.
+      EXPECT_EQ(*BigInteger::TryParse(value->ToString()), *value);
+    }
+  }
+  // Carried through arithmetic, across the limb edges.
+  BigInteger power = 1;
+  std::string expected = "1";
+  for (int i = 1; i <= 700; ++i) {
+    power *= 10;
+    expected += '0';
+    ASSERT_EQ(power.ToString(), expected) << i;
+  }
 }
