@@ -127,6 +127,12 @@ const std::vector<Flag>& Flags() {
          o.windowHeight = static_cast<int>(h);
          return std::string();
        }},
+      {"--list-types", nullptr,
+       "when the run ends, print every type the game knows by name, one a line after \"Types:\"",
+       [](AppOptions& o, const std::string&) {
+         o.listTypes = true;
+         return std::string();
+       }},
       {"--scene", "KEY",
        "load the scene KEY (the file <data folder>/KEY.json) in place of the game, for test fixtures",
        [](AppOptions& o, const std::string& v) {

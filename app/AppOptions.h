@@ -31,6 +31,8 @@ struct AppOptions {
   std::optional<std::string> testServerHost;
   std::optional<int> testServerPort;
   std::string testServerPortFile;
+  // Print the type registry's names at the end of the run (the shipping check reads them).
+  bool listTypes = false;
   // A scene to load by key in place of the game (test fixtures).
   std::string scene;
   // The size a window opens with, in points: half a phone screen unless asked.

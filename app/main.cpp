@@ -1,6 +1,7 @@
 // The game executable: in a window when a display is there, headless otherwise. It loads the first scene,
 // "GameStart", whose boot component asks for the game root, or the scene that --scene names. With the test-automation server asked for, the runner and the server are made in the
 // persistent scene first, so that drivers reach whatever scene comes next.
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
@@ -216,6 +218,12 @@ int main(int argc, char** argv) {
                     window ? "in a window" : "headless", static_cast<double>(frames) * FrameDelta,
                     scene ? scene->name() : std::string(), asked ? ", until asked to quit" : "");
   const bool startedUp = !options.scene.empty() || ReportStartUp();
+  if (options.listTypes) {
+    std::vector<std::string> names = engine::TypeRegistry::TypeNames();
+    std::sort(names.begin(), names.end());
+    std::cout << "Types:\n";
+    for (const std::string& name : names) std::cout << name << "\n";
+  }
   if (!options.screenshot.empty()) {
     std::string error;
     if (!engine::RenderSystem::Current()->SaveScreenshot(options.screenshot, &error)) {

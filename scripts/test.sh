@@ -3,7 +3,8 @@
 # Line tables (-g1) are all the sanitizers' reports need; full debug info made the test programs over a gigabyte
 # each and their links several GB of memory.
 # With KR_RELEASE_CHECK=1 it then also builds a Release tree with the tests (build/release) and runs them there,
-# the check that the optimised build types stay buildable.
+# the check that the optimised build types stay buildable. With KR_SHIPPING_CHECK=1 it builds the "shipping" preset
+# with its tests (build/shipping) and runs them there: the game without the test server or the developer tools.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -25,4 +26,11 @@ if [[ "${KR_RELEASE_CHECK:-0}" == 1 ]]; then
   cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_BUILD_TESTS=ON >/dev/null
   cmake --build "$release" -j "$jobs"
   (cd "$release" && ctest --output-on-failure -j "$jobs" --timeout 600 "$@")
+fi
+
+if [[ "${KR_SHIPPING_CHECK:-0}" == 1 ]]; then
+  shipping="$root/build/shipping"
+  (cd "$root" && cmake --preset shipping -DKR_BUILD_TESTS=ON >/dev/null)
+  cmake --build "$shipping" -j "$jobs"
+  (cd "$shipping" && ctest --output-on-failure -j "$jobs" --timeout 600 "$@")
 fi
