@@ -216,10 +216,6 @@ void MissionSystem::Clear(int index) {
     hub->UpdateNotification(GameNotificationSystem::NotificationCategory::ClearMission, -1);
 }
 
-void MissionSystem::ShortCut(const Mission_DataData&) { OnShortCut = false; }
-
-void MissionSystem::ContentMissionShortCut() { OnShortCut = false; }
-
 void MissionSystem::AddMissionButton(HudMissionButton* button) {
   if (!button) return;
   std::erase_if(missionBtnList, [](const engine::Ref<HudMissionButton>& entry) { return !entry; });

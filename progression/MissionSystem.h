@@ -16,11 +16,13 @@
 #include "engine/reactive/Subscription.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }  // namespace engine
 
 namespace Kestrune {
 
+class ClassData;
 class Content_Mission_DataData;
 class Content_Mission_RewardData;
 class Content_Mission_TypeData;
@@ -107,9 +109,39 @@ class MissionSystem {
   float fingerEffectTime = 1.0f;
   // A mission short-cut is guiding the player.
   bool OnShortCut = false;
-  // The shortcuts of the mission popup's rows; so far they only end the guiding.
+  // The shortcuts of the mission rows (MissionSystemShortCut.cpp): the camera glides to where the mission
+  // advances, the room's panel or a page opens and a guide finger points at the button that advances it. The
+  // pressed row raises OnShortCut first; the trip lowers it where it ends, else the quiet-screen queue does.
   void ShortCut(const Mission_DataData& data);
+  void ShortCut(const Minigame_Daily_Mission_DataData& data);
   void ContentMissionShortCut();
+  // Lowers OnShortCut and points at the middle of the screen until the mission (`data`, may be null) or the
+  // content mission reaches its goal.
+  void ShowEffectFingerCenter(const Mission_DataData* data);
+  void ShowEffectFingerConMission();
+  // A finger at `button` (none when null), gone once `data`'s slot reaches the goal.
+  void PlayButtonFinger(engine::Transform* button, const Mission_DataData& data);
+  // The same at a locked room's unlock button, followed in the world.
+  void PlayUnlockFinger(engine::GameObject* openBtn, const Mission_DataData& data);
+
+  // What the cheapest-upgrade walks pay for the next step; -1 for none (maxed, or unset).
+  struct UpgradePrices {
+    std::function<engine::BigInteger(int classIdx, int level)> classStep;
+    std::function<engine::BigInteger(int roomIdx, int objIdx, int level)> cafeteria, library, store, house;
+    engine::BigInteger ClassStep(const ClassData& cls) const;
+  };
+  static UpgradePrices EconomyPrices(StageSupportManager& economy);
+  struct UpgradeTarget {
+    enum class Kind { None, Class, Cafeteria, Library, Store, House };
+    Kind kind = Kind::None;
+    int idx = -1;
+  };
+  // The class whose next step costs least (above 0; the earlier on a tie), the first class when none can be
+  // bought; -1 without classes.
+  static int CheapestClassStep(const StageData& stage, const UpgradePrices& prices);
+  // The cheapest buy among the open classes' steps, then the next objects of the open cafeterias, libraries,
+  // stores and houses, in that order: a later entry must cost strictly less than every earlier one.
+  static UpgradeTarget CheapestUpgrade(const StageData& stage, const UpgradePrices& prices);
 
   // The remaining rows of each of the three slots; the head is the slot's current mission.
   std::array<std::deque<const Mission_DataData*>, kSlotCount> missionQueue;
