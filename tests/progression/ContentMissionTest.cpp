@@ -29,6 +29,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
+#include "progression/ProgressionFixture.h"
 #include "services/KrAnalyticsProp.h"
 #include "shop/ShopSystem.h"
 #include "tutorial/TutorialSystem.h"
@@ -41,13 +42,10 @@ using Content = MissionSystem::ContentMissionType;
 
 const Tables& Shipped() { return curvetest::ShippedTables(); }
 
-class ContentMission : public ::testing::Test {
+class ContentMission : public progressiontest::ProgressionFixture {
  public:
   void SetUp() override {
-    logId_ = engine::Log::Subscribe([this](engine::LogType type, const std::string& message) {
-      if (type == engine::LogType::Warning) warnings.push_back(message);
-    });
-    KrAnalyticsProp::ClearRecord();
+    ProgressionFixture::SetUp();
     GameSystems::Current().UserData = &user;
     GameSystems::Current().MissionSystem = &missions;
     for (int key : {1, 2, 3}) user.Tutorial.Add(key);
@@ -65,10 +63,6 @@ class ContentMission : public ::testing::Test {
     missions.OnContentMissionReport.Connect(
         [this](const MissionSystem::ContentMissionReport& r) { reports.push_back(r); });
     EnterStage(1);
-  }
-  void TearDown() override {
-    engine::Log::Unsubscribe(logId_);
-    GameSystems::Current() = GameSystems();
   }
 
   void EnterStage(int idx) {
@@ -124,9 +118,7 @@ class ContentMission : public ::testing::Test {
   FeedbackSystem feedback{Shipped(), user};
   MissionSystem missions;
   std::vector<MissionSystem::ContentMissionReport> reports;
-  std::vector<std::string> warnings;
   bool roomOpen = true;
-  int logId_ = 0;
 };
 
 // ---- Unlock and record

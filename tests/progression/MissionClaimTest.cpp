@@ -21,6 +21,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
+#include "progression/ProgressionFixture.h"
 #include "services/KrAnalyticsProp.h"
 #include "shop/ShopSystem.h"
 #include "tutorial/TutorialSystem.h"
@@ -33,13 +34,10 @@ using Type = MissionSystem::MissionType;
 
 const Tables& Shipped() { return curvetest::ShippedTables(); }
 
-class MissionClaim : public ::testing::Test {
+class MissionClaim : public progressiontest::ProgressionFixture {
  public:
   void SetUp() override {
-    logId_ = engine::Log::Subscribe([this](engine::LogType type, const std::string& message) {
-      if (type == engine::LogType::Warning) warnings.push_back(message);
-    });
-    KrAnalyticsProp::ClearRecord();
+    ProgressionFixture::SetUp();
     GameSystems::Current().UserData = &user;
     for (int key : {1, 2, 3}) user.Tutorial.Add(key);
     MissionSystem::Neighbours n;
@@ -58,10 +56,6 @@ class MissionClaim : public ::testing::Test {
     economy.InitStageTableData(1);
     contents.Init();
     missions.Init();
-  }
-  void TearDown() override {
-    engine::Log::Unsubscribe(logId_);
-    GameSystems::Current() = GameSystems();
   }
 
   StageData& Stage() { return *user.mainData->StageData; }
@@ -97,9 +91,7 @@ class MissionClaim : public ::testing::Test {
   ShopSystem shop{Shipped(), {}};
   MissionSystem missions;
   std::vector<MissionSystem::MissionReport> reports;
-  std::vector<std::string> warnings;
   int bonus = 0;
-  int logId_ = 0;
 };
 
 TEST_F(MissionClaim, ReportsAddToEveryOpenSlotOfTheirKindAndClearAtTheGoal) {

@@ -24,6 +24,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
+#include "progression/ProgressionFixture.h"
 #include "shop/ShopSystem.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -35,13 +36,10 @@ using Type = MissionSystem::MissionType;
 
 const Tables& Shipped() { return curvetest::ShippedTables(); }
 
-class MissionSlots : public ::testing::Test {
+class MissionSlots : public progressiontest::ProgressionFixture {
  public:
   void SetUp() override {
-    logId_ = engine::Log::Subscribe([this](engine::LogType type, const std::string& message) {
-      if (type == engine::LogType::Warning) warnings.push_back(message);
-      if (type == engine::LogType::Error) errors.push_back(message);
-    });
+    ProgressionFixture::SetUp();
     GameSystems::Current().UserData = &user;
     for (int key : {1, 2, 3}) user.Tutorial.Add(key);
     MissionSystem::Neighbours n;
@@ -54,8 +52,7 @@ class MissionSlots : public ::testing::Test {
     missions.SetNeighbours(n);
   }
   void TearDown() override {
-    engine::Log::Unsubscribe(logId_);
-    GameSystems::Current() = GameSystems();
+    ProgressionFixture::TearDown();
     EXPECT_TRUE(errors.empty()) << errors.front();
   }
 
@@ -105,8 +102,6 @@ class MissionSlots : public ::testing::Test {
   StudentSystem students{Shipped(), user};
   ShopSystem shop{Shipped(), {}};
   MissionSystem missions;
-  std::vector<std::string> warnings, errors;
-  int logId_ = 0;
 };
 
 // ---- Slots, queues and records
