@@ -550,8 +550,9 @@ void CheatWindow::ClearMission() {
   }
   const auto n = ParseInt(text);
   if (!n) return;
+  // 4 is the content mission, pushed past any goal it can have.
   if (*n == 4)
-    engine::Log::Warning("CheatWindow: ClearMission finds no content mission to advance; ignored");
+    missions.ContentMissionCheat(engine::BigInteger(100000));
   else
     missions.ClearMission(*n - 1);
   SetInput("");

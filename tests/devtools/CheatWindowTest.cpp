@@ -16,6 +16,7 @@
 #include "core/tables/ClassTables.h"
 #include "core/tables/FacilityTables.h"
 #include "core/tables/MinigameTables.h"
+#include "core/tables/MissionTables.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
 #include "devtools/CheatWindow.h"
@@ -37,9 +38,11 @@
 #include "player/ClassData.h"
 #include "player/HouseData.h"
 #include "player/MiniGameData.h"
+#include "player/MissionData.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "progression/MissionSystem.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace {
@@ -429,3 +432,33 @@ TEST_F(CheatPanel, TheTestSaveIsCheckedBeforeTheGameIsTornDownForIt) {
 }
 
 }  // namespace
+
+// A player whose content mission runs: "4" clears it, a slot number clears that slot, the field empties.
+TEST(CheatPanelMissions, FourClearsTheContentMissionAndASlotNumberItsSlot) {
+  playtest::PlayDriver play{"cheat_panel_missions"};
+  ASSERT_TRUE(play.Start({.tutorials = {1, 2, 3, 4}, .more = [](GameRoot& root) {
+                            auto& records = root.UserData().mainData->StageData->MissionDataList;
+                            records[0]->activeOrder.SetValue(5);
+                            records[2]->activeOrder.SetValue(3);
+                          }}));
+  GameRoot& root = play.root();
+  ASSERT_TRUE(play.StepUntil([&] { return root.CheatWindow.Get() != nullptr; }));
+  CheatWindow* panel = root.CheatWindow->GetComponent<CheatWindow>();
+  ASSERT_NE(panel, nullptr);
+  Kestrune::MissionSystem& missions = root.MissionSystem();
+  ASSERT_TRUE(missions.conMission->td && !missions.conMission->isClear.Value());
+  ASSERT_FALSE(missions.IsClear[2].Value());
+
+  Warnings warnings;
+  panel->SetInput("4");
+  panel->ClearMission();
+  EXPECT_TRUE(missions.conMission->isClear.Value());
+  EXPECT_EQ(missions.conMission->userData->activeValue.Value(),
+            engine::BigInteger(missions.conMission->td->content_mission_goal()));
+  EXPECT_EQ(panel->Input(), "");
+  EXPECT_FALSE(missions.IsClear[2].Value()) << "the slots are left as they were";
+  panel->SetInput("3");
+  panel->ClearMission();
+  EXPECT_TRUE(missions.IsClear[2].Value());
+  EXPECT_TRUE(warnings.lines.empty());
+}
