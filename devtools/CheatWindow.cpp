@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,7 @@
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
+#include "progression/OneTimeEventSystem.h"
 #include "progression/TrophySystem.h"
 #include "seasonal/SeasonalSystem.h"
 #include "services/AdMediationDebugger.h"
@@ -568,12 +570,29 @@ void CheatWindow::AddTime() {
 }
 
 void CheatWindow::OneTimeReset() {
-  engine::Log::Warning("CheatWindow: OneTimeReset finds no one-time event running; ignored");
+  GameRoot* root = Root();
+  OneTimeEventSystem* events = root ? &root->OneTimeEventSystem() : nullptr;
+  if (!events || !events->CurUserData) {
+    engine::Log::Warning("CheatWindow: OneTimeReset finds no one-time event running; ignored");
+    return;
+  }
+  const std::shared_ptr<OneTimeEventSaveData> old = events->CurUserData;
+  auto fresh = std::make_shared<OneTimeEventSaveData>();
+  fresh->CreateNew(old->Idx, root->Tables());
+  // The event keeps its end and its row: a reset starts it over, it does not end it.
+  fresh->EndDate = old->EndDate;
+  fresh->TableDataIndex = old->TableDataIndex;
+  for (auto& record : root->UserData().OneTimeEvents)
+    if (record && record->Idx == old->Idx) record = fresh;
+  events->Init();
+  if (HUDTotal* hud = root->UISystem().GetUI<HUDTotal>()) hud->CheckOneTimeBtn();
 }
 
 void CheatWindow::OneTimeAddPoint() {
+  GameRoot* root = Root();
+  const int points = ParseInt(Input()).value_or(10);
   SetInput("");
-  engine::Log::Warning("CheatWindow: OneTimeAddPoint finds no one-time event running; ignored");
+  if (root) root->OneTimeEventSystem().AddPoint(points, false);
 }
 
 void CheatWindow::MinigameReset() {

@@ -1500,11 +1500,12 @@ class Checker {
         [](const Trophy_UpgradeData& r) { return r.level(); }, 1);
     Contiguous<Onetime_Event_Reward>(
         "level", [](const Onetime_Event_RewardData&) { return 0; },
-        [](const Onetime_Event_RewardData& r) { return r.level(); }, 1);
+        [](const Onetime_Event_RewardData& r) { return r.level(); }, 0);
     Contiguous<Piggy_Bank>(
         "level", [](const Piggy_BankData&) { return 0; }, [](const Piggy_BankData& r) { return r.level(); }, 1);
     Each<Onetime_Event_Reward>([&](int i, const Onetime_Event_RewardData& r) {
-      if (Missing<Shop_Data>(r.shop_index()))
+      // Shop index 0 is a free step.
+      if (r.shop_index() != 0 && Missing<Shop_Data>(r.shop_index()))
         Fail<Onetime_Event_Reward>(i, "shop_index", "shop row " + Str(r.shop_index()) + " does not exist");
       if (r.mission_count() < 1) Fail<Onetime_Event_Reward>(i, "mission_count", "must be at least 1");
     });

@@ -219,7 +219,8 @@ TEST_F(PromoteField, APassGoesLaneByLaneAndOnlyTheLastLanePays) {
   auto& missions = *missionLog;
   const size_t missionsBefore = missions.size();
   const size_t fills = root->PiggyBankSystem().fills.size();
-  const size_t points = root->OneTimeEventSystem().addedPoints.size();
+  auto points = std::make_shared<size_t>(0);
+  root->OneTimeEventSystem().OnAddPoint.Connect([points](OneTimeEventSystem::AddPointType) { ++*points; });
   ASSERT_TRUE(game->host.StepUntil([&] { return a->Grade == 31; }, 600));
   EXPECT_TRUE(InSlot(1, a) || InLine(1, a)) << "on to lane 1";
   EXPECT_EQ(a->CurTargetIndex, 5);
@@ -231,7 +232,7 @@ TEST_F(PromoteField, APassGoesLaneByLaneAndOnlyTheLastLanePays) {
   EXPECT_EQ(missions.back().missionType, MissionSystem::MissionType::StudentPromoteField);
   EXPECT_EQ(missions.back().subIdx, 32);
   EXPECT_EQ(root->PiggyBankSystem().fills.size(), fills + 1);
-  EXPECT_EQ(root->OneTimeEventSystem().addedPoints.size(), points + 1);
+  EXPECT_EQ(*points, 1u);
   EXPECT_FALSE(InSlot(1, a) || InLine(1, a));
   // b follows a through both lanes.
   ASSERT_TRUE(game->host.StepUntil([&] { return b->Grade == 32; }, 1800));

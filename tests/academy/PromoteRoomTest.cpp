@@ -229,7 +229,8 @@ TEST_F(PromoteRoom, ThePassAndTheFailEachGoOnWithTheirResultsAndFreeTheirStandin
   auto& missions = *missionLog;
   const size_t missionsBefore = missions.size();
   const size_t fills = root->PiggyBankSystem().fills.size();
-  const size_t points = root->OneTimeEventSystem().addedPoints.size();
+  auto points = std::make_shared<std::vector<OneTimeEventSystem::AddPointType>>();
+  root->OneTimeEventSystem().OnAddPoint.Connect([points](OneTimeEventSystem::AddPointType type) { points->push_back(type); });
   ASSERT_TRUE(game->host.StepUntil([&] { return !InSlot(passer) && !InSlot(failer); }, 240));
 
   EXPECT_EQ(passer->Grade, kGrade);
@@ -243,8 +244,7 @@ TEST_F(PromoteRoom, ThePassAndTheFailEachGoOnWithTheirResultsAndFreeTheirStandin
   EXPECT_EQ(missions.back().subIdx, kGrade);
   ASSERT_EQ(root->PiggyBankSystem().fills.size(), fills + 1);
   EXPECT_EQ(root->PiggyBankSystem().fills.back(), PiggyBankSystem::FillType::Promote);
-  ASSERT_EQ(root->OneTimeEventSystem().addedPoints.size(), points + 1);
-  EXPECT_EQ(root->OneTimeEventSystem().addedPoints.back(), OneTimeEventSystem::AddPointType::PromoteStudent);
+  EXPECT_EQ(*points, (std::vector<OneTimeEventSystem::AddPointType>{OneTimeEventSystem::AddPointType::PromoteStudent}));
 
   EXPECT_EQ(failer->Grade, 4);
   EXPECT_FALSE(failer->IsChecked);

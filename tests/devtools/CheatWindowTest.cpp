@@ -43,6 +43,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
+#include "progression/OneTimeEventSystem.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace {
@@ -302,6 +303,46 @@ TEST_F(CheatPanel, MinigameChangeStepsThroughTheOrderAndWrapsToTheFirst) {
   panel->MinigameChange();
   EXPECT_EQ(saved.Curtype, last->minigame_type());
   EXPECT_EQ(Field(), std::to_string(last->minigame_type())) << "not cleared";
+}
+
+TEST_F(CheatPanel, OneTimePointsAddTenByDefaultAndTheResetStartsTheRunningEventOver) {
+  Kestrune::OneTimeEventSystem& events = root().OneTimeEventSystem();
+  Warnings warnings;
+  panel->OneTimeReset();
+  EXPECT_TRUE(warnings.Has("OneTimeReset")) << "no event runs on stage 1";
+  root().ContentsOpenSystem().GetOpenProperty(Kestrune::ContentsOpenIndex::OneTime)->SetValue(true);
+  ASSERT_NE(events.CurUserData, nullptr) << "the opening starts the first event";
+  const auto running = events.CurUserData;
+  struct Case {
+    const char* input;
+    int added;
+  } cases[] = {{"", 10}, {"3", 3}, {"many", 10}};
+  for (const Case& c : cases) {
+    const int before = running->SavePoint.Value();
+    Type(c.input);
+    panel->OneTimeAddPoint();
+    EXPECT_EQ(running->SavePoint.Value(), before + c.added) << c.input;
+    EXPECT_EQ(Field(), "") << c.input;
+  }
+
+  running->Level.SetValue(2);
+  running->GetStepReward[1] = true;
+  running->enterCount = 4;
+  panel->OneTimeReset();
+  const auto fresh = events.CurUserData;
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, running);
+  ASSERT_FALSE(user().OneTimeEvents.empty());
+  EXPECT_EQ(user().OneTimeEvents.front(), fresh) << "in the old record's place";
+  EXPECT_EQ(fresh->Idx, running->Idx);
+  EXPECT_EQ(fresh->EndDate, running->EndDate) << "the reset does not end the event";
+  EXPECT_EQ(fresh->TableDataIndex, running->TableDataIndex);
+  EXPECT_EQ(fresh->Level.Value(), 0);
+  EXPECT_EQ(fresh->SavePoint.Value(), 0);
+  EXPECT_EQ(fresh->enterCount, 0);
+  std::vector<bool> steps(running->GetStepReward.size(), false);
+  steps[0] = true;
+  EXPECT_EQ(fresh->GetStepReward, steps);
 }
 
 TEST_F(CheatPanel, CreateStudentMakesOneASecondFromTheNextFrameAndCapsAPress) {

@@ -233,6 +233,8 @@ TEST_F(MarketingLogs, AnAdWatchCountsOnlyInTheMainDataState) {
   GameSystems::Current().PiggyBankSystem = &piggy;
   std::vector<MissionSystem::MissionReport> reports;
   missions.OnMissionReport.Connect([&reports](const MissionSystem::MissionReport& r) { reports.push_back(r); });
+  std::vector<OneTimeEventSystem::AddPointType> points;
+  w.oneTime.OnAddPoint.Connect([&points](OneTimeEventSystem::AddPointType type) { points.push_back(type); });
   w.user.ChangeDataMode(DataState::Seasonal);
   ProjectUtility::UpdateAdWatchMission();
   EXPECT_TRUE(reports.empty());
@@ -242,7 +244,7 @@ TEST_F(MarketingLogs, AnAdWatchCountsOnlyInTheMainDataState) {
   EXPECT_EQ(reports[0].missionType, MissionSystem::MissionType::AdWatchCount);
   EXPECT_EQ(reports[0].value, B(1));
   EXPECT_EQ(reports[0].subIdx, -1);
-  EXPECT_EQ(w.oneTime.addedPoints, (std::vector<OneTimeEventSystem::AddPointType>{OneTimeEventSystem::AddPointType::AdWatch}));
+  EXPECT_EQ(points, (std::vector<OneTimeEventSystem::AddPointType>{OneTimeEventSystem::AddPointType::AdWatch}));
   EXPECT_EQ(piggy.fills, (std::vector<PiggyBankSystem::FillType>{PiggyBankSystem::FillType::AdWatch}));
 }
 

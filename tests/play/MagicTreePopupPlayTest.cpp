@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ TEST_F(MagicTreePopupPlay, APickPaysOnceOnCloseAndTheTreeGrowsAgainThenTakeAllUn
 
   // Box 2 (position 1): its amount at once, the others a moment later; a second pick changes nothing.
   KrAnalyticsProp::ClearRecord();
+  auto points = std::make_shared<std::vector<OneTimeEventSystem::AddPointType>>();
+  root().OneTimeEventSystem().OnAddPoint.Connect([points](OneTimeEventSystem::AddPointType type) { points->push_back(type); });
   ASSERT_TRUE(play.Tap(BoxButton(popup, 1)));
   EXPECT_EQ(popup->selectIdx, 1);
   EXPECT_EQ(TextOf(popup->boxMoneyTextArr[1]), "7");
@@ -119,7 +122,7 @@ TEST_F(MagicTreePopupPlay, APickPaysOnceOnCloseAndTheTreeGrowsAgainThenTakeAllUn
   EXPECT_EQ(Param(logs[0], "is_ad"), 0);
   EXPECT_EQ(Param(logs[0], "gem"), 1);
   EXPECT_EQ(Param(logs[0], "gem_yn"), 1);
-  ASSERT_EQ(root().OneTimeEventSystem().addedPoints.size(), 1u);
+  EXPECT_EQ(*points, (std::vector<OneTimeEventSystem::AddPointType>{OneTimeEventSystem::AddPointType::MagicTree}));
   const engine::DateTime grown = tree().refreshTime;
 
   // The deferred save holds the tree's new time.
@@ -162,13 +165,15 @@ TEST_F(MagicTreePopupPlay, ClosingWithoutAPickGrantsNothingAndLeavesTheTreeRipe)
   ASSERT_NE(popup, nullptr);
   play.StepSeconds(1.2);
   const BigInteger before = Gems();
+  auto points = std::make_shared<std::vector<OneTimeEventSystem::AddPointType>>();
+  root().OneTimeEventSystem().OnAddPoint.Connect([points](OneTimeEventSystem::AddPointType type) { points->push_back(type); });
   const engine::DateTime ripe = tree().refreshTime;
   ASSERT_TRUE(play.Tap(popup->closeBtn.Get()));
   play.StepSeconds(2);
   EXPECT_EQ(Gems(), before);
   EXPECT_TRUE(root().MagicTreeSystem().IsOn.Value());
   EXPECT_EQ(tree().refreshTime.Ticks(), ripe.Ticks());
-  EXPECT_TRUE(root().OneTimeEventSystem().addedPoints.empty());
+  EXPECT_TRUE(points->empty());
 }
 
 // The amounts: money is a percentage of the academy reward taken at the opening; a record without a currency
