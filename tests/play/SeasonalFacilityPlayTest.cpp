@@ -184,6 +184,33 @@ TEST_F(SeasonalFacilityPlay, AnAutomatedFacilityBanksEveryRunUntilOneOrderTakesT
   EXPECT_EQ(second->saveReward, 0);
 }
 
+TEST_F(SeasonalFacilityPlay, AutomatingWhileTheBubbleWaitsCollectsFirstThenPlaysTheBadgeOnAQuietScreen) {
+  ASSERT_TRUE(StartAndEnter());
+  InGameSeasonalFacility* first = Facility(101);
+  first->OnClickFacilityOpen();
+  ASSERT_TRUE(first->IsOpen());
+  ASSERT_NE(first->automateUI.Get(), nullptr);
+  EXPECT_FALSE(Shown(first->automateUI.Get())) << "no badge before the manager is recruited";
+  Seasonal().GetManagerData(1101)->level.SetValue(3);
+  EXPECT_TRUE(Shown(first->automateUI.Get()));
+  ASSERT_TRUE(driver.StepUntil([&] { return Shown(first->moneyUI.Get()); }, 60 * 4));
+  const BigInteger money = Data().Money.Value();
+  Seasonal().ApplyAutomate(101);
+  EXPECT_EQ(Data().Money.Value(), money + first->curReward) << "the waiting money is collected at once";
+  EXPECT_FALSE(Shown(first->moneyUI.Get()));
+  ASSERT_TRUE(driver.StepUntil([&] { return first->playingAutoAni; }, 120)) << "the badge's turn in the queue";
+  ASSERT_TRUE(driver.StepUntil([&] { return !first->playingAutoAni; }, 120));
+  EXPECT_FALSE(Shown(first->automateUI.Get()));
+  engine::Animator* figure = first->manager->anim.Get();
+  ASSERT_NE(figure, nullptr);
+  EXPECT_TRUE(figure->IsCurrentState(0, "Action"));
+  // From now on every run pays by itself.
+  const BigInteger automated = Data().Money.Value();
+  driver.StepSeconds(3.2);
+  EXPECT_EQ(Data().Money.Value(), automated + first->curReward);
+  EXPECT_FALSE(Shown(first->moneyUI.Get()));
+}
+
 TEST_F(SeasonalFacilityPlay, AClosedFacilitysPanelHidesOnAPressOutsideIt) {
   ASSERT_TRUE(StartAndEnter());
   InGameSeasonalFacility* third = Facility(103);
