@@ -32,11 +32,23 @@
 #include "seasonal/screens/PopupSeasonalOfflineReward.h"
 #include "seasonal/world/InGameAcademySeasonal.h"
 #include "seasonal/world/InGameScriptBubbleSeasonalNpc.h"
+#include "seasonal/world/InGameSeasonalFacility.h"
+#include "seasonal/world/InGameSeasonalGetMoneyUI.h"
 #include "seasonal/world/InGameSeasonalGuest.h"
+#include "seasonal/world/InGameSeasonalOpenFacilityUI.h"
+#include "seasonal/world/InGameSeasonalWorker.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "tutorial/TutorialIdent.h"
+#include "tutorial/TutorialSystem.h"
+#include "progression/PiggyBankSystem.h"
 
 namespace Kestrune {
 namespace {
 
+using engine::BigInteger;
 using engine::DateTime;
 using engine::TimeSpan;
 
@@ -81,13 +93,20 @@ class SeasonalPlay : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
   std::vector<InGameSeasonalGuest*> Walking() { return Stage()->pool.GetActiveList(); }
+  // A click on a button of a world-space widget, at its middle on the screen.
+  void TapWidget(const engine::Component* button) {
+    engine::Vector3 c[4];
+    static_cast<const engine::RectTransform*>(button->transform())->GetWorldCorners(c);
+    engine::Input::InjectClick(driver.ScreenOfWorld((c[0] + c[2]) * 0.5f));
+    driver.Step(2);
+  }
 
   std::shared_ptr<engine::ManualDeviceClock> clock = std::make_shared<engine::ManualDeviceClock>();
   playtest::PlayDriver driver{"kr_seasonal_play", true};
 };
 
 TEST_F(SeasonalPlay, EnteringBuildsTheStageAGuestWalksInAndTheRecordSurvivesLeavingAndARelaunch) {
-  ASSERT_TRUE(driver.Start({.stage = 2}));
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
   ASSERT_NE(Seasonal().ThemeTd, nullptr);
   ASSERT_TRUE(Enter());
   InGameAcademySeasonal* stage = Stage();
@@ -151,7 +170,7 @@ TEST_F(SeasonalPlay, EnteringBuildsTheStageAGuestWalksInAndTheRecordSurvivesLeav
 }
 
 TEST_F(SeasonalPlay, TheStarterPackIsOfferedOnceAndNotWhenItWasBoughtBeforeItsTurn) {
-  ASSERT_TRUE(driver.Start({.stage = 2}));
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
   ASSERT_TRUE(Root().ShopSystem().IsPurchasablePackage(InGameSeasonal::StarterPack));
   ASSERT_EQ(Root().UserData().GetRecordValue(Config::RecordKeys::SPackageOpen, InGameSeasonal::StarterPack), -1);
   // Bought while a step before it shows: its own step looks again and lets it be.
@@ -171,7 +190,7 @@ TEST_F(SeasonalPlay, TheStarterPackIsOfferedOnceAndNotWhenItWasBoughtBeforeItsTu
 }
 
 TEST_F(SeasonalPlay, TheFiguresSpeakOnlyAfterTenSecondsForFiveSeconds) {
-  ASSERT_TRUE(driver.Start({.stage = 2}));
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
   ASSERT_TRUE(Enter());
   InGameScriptBubbleSeasonalNpc* bubble = Stage()->npcBubble.Get();
   ASSERT_NE(bubble, nullptr);
@@ -188,12 +207,13 @@ TEST_F(SeasonalPlay, TheFiguresSpeakOnlyAfterTenSecondsForFiveSeconds) {
   EXPECT_TRUE(bubble->gameObject()->activeInHierarchy());
   driver.StepSeconds(1.5);
   EXPECT_FALSE(bubble->gameObject()->activeInHierarchy()) << "shown for 5 s";
-  driver.StepSeconds(9);
+  // 9.5 s after the hide: the next waits 10 s at the least (checking at 10 s would race a draw of 10).
+  driver.StepSeconds(8.5);
   EXPECT_FALSE(bubble->gameObject()->activeInHierarchy()) << "the next after 10 s or more";
 }
 
 TEST_F(SeasonalPlay, TenMinutesAwayWithAnAutomatedFacilityOpenTheOfflineIncome) {
-  ASSERT_TRUE(driver.Start({.stage = 2}));
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
   ASSERT_TRUE(Enter());
   auto& facility = *Data().StageData->facilityData[0];
   facility.isOpen.SetValue(true);
@@ -208,6 +228,94 @@ TEST_F(SeasonalPlay, TenMinutesAwayWithAnAutomatedFacilityOpenTheOfflineIncome) 
     return popup && popup->gameObject()->activeInHierarchy();
   }, 120));
   EXPECT_EQ(popup->offlineSeconds, 600);
+}
+
+TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTheMilestone) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  InGameAcademySeasonal* stage = Stage();
+  auto* first = static_cast<InGameSeasonalFacility*>(stage->GetFacility(101));
+  auto* second = static_cast<InGameSeasonalFacility*>(stage->GetFacility(102));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first->openUI.Get(), nullptr);
+  EXPECT_TRUE(first->openUI->gameObject()->activeInHierarchy()) << "the first facility's panel shows from the start";
+  ASSERT_NE(second->openUI.Get(), nullptr);
+  EXPECT_FALSE(second->openUI->gameObject()->activeInHierarchy());
+  ASSERT_NE(second->worker.Get(), nullptr);
+  EXPECT_NE(second->worker->charInst.Get(), nullptr) << "the worker wears its character";
+
+  // The second facility: a tap on it shows its panel, whose button buys it with the seasonal money.
+  Root().UserData().SetReward(Config::TypeCurrency, Config::IdSeasonalMoney, BigInteger(5000), true);
+  const BigInteger before = Data().StageData->Money.Value();
+  driver.TapWorld(second->transform()->position() + engine::Vector3{0, 0.6f, 0});
+  ASSERT_TRUE(second->openUI->gameObject()->activeInHierarchy()) << "the tap shows the open panel";
+  TapWidget(second->openUI->openBtn.Get());
+  ASSERT_TRUE(Data().StageData->facilityData[1]->isOpen.Value());
+  EXPECT_EQ(Data().StageData->Money.Value(), before - BigInteger(2000));
+  EXPECT_FALSE(second->openUI->gameObject()->activeInHierarchy());
+  EXPECT_EQ(Root().PiggyBankSystem().fills.back(), PiggyBankSystem::FillType::SAddFacility);
+
+  // Its first run (4 s) ends in the money bubble; the tap collects it.
+  InGameSeasonalGetMoneyUI* bubble = second->moneyUI.Get();
+  ASSERT_NE(bubble, nullptr);
+  ASSERT_TRUE(driver.StepUntil([&] { return bubble->gameObject()->activeInHierarchy(); }, 60 * 6));
+  const BigInteger run = second->curReward;
+  ASSERT_GT(run, 0);
+  const BigInteger beforeTap = Data().StageData->Money.Value();
+  TapWidget(bubble->rewardBtn.Get());
+  EXPECT_EQ(Data().StageData->Money.Value(), beforeTap + run);
+  EXPECT_EQ(Data().StageData->facilityData[1]->clickCount.Value(), 1);
+  EXPECT_FALSE(bubble->gameObject()->activeInHierarchy());
+
+  // Guests order; the second facility's worker carries what it made, and the served guest strikes the dragon.
+  const BigInteger milestone = Data().StageData->mileStoneMoney.Value();
+  InGameSeasonalWorker* worker = second->worker.Get();
+  BigInteger carried{0};
+  InGameSeasonalGuest* served = nullptr;
+  ASSERT_TRUE(driver.StepUntil([&] {
+    if (worker->isServing && worker->curOrder) {
+      carried = worker->curOrder->reward;
+      served = static_cast<InGameSeasonalGuest*>(worker->curOrder->guest);
+    }
+    // Keep collecting, as a player would, so the facility has something for the next order.
+    if (bubble->gameObject()->activeInHierarchy()) second->OnClickReward();
+    return served && served->strikes > 0;
+  }, 60 * 60)) << "no guest of the second facility was served";
+  EXPECT_GT(carried, 0);
+  EXPECT_GE(Data().StageData->mileStoneMoney.Value(), milestone + carried);
+  engine::Ref<InGameSeasonalGuest> gone(served);
+  ASSERT_TRUE(driver.StepUntil([&] { return !gone->gameObject()->activeSelf(); }, 60 * 30)) << "it walks out";
+  EXPECT_EQ(gone->charInst.Get(), nullptr) << "its character is let go in the pool";
+}
+
+TEST_F(SeasonalPlay, TheEntryTutorialPointsAtTheFirstFacilityOnceOnTheFirstEntry) {
+  ASSERT_TRUE(driver.Start({.stage = 2}));
+  Root().ChangeScene(GameType::Seasonal, {});
+  ASSERT_TRUE(driver.StepUntil(
+      [&] { return Root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalEnter); }, 900));
+  ASSERT_NE(Root().TutorialSystem().GetRegister(TutorialIdent::SeasonalFirstFacility), nullptr);
+  EXPECT_FALSE(Seasonal().InitEnter) << "the entry queue waits for the tutorial";
+  // The player reads through its lines.
+  const engine::Vector2 anywhere{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.3f};
+  for (int i = 0; i < 12 && !Root().TutorialSystem().IsClearTuto(TutorialSystem::Tuto_SeasonalEnter); ++i) {
+    driver.StepSeconds(1.2);
+    engine::Input::InjectPointerDown(anywhere);
+    driver.Step();
+    engine::Input::InjectPointerUp(anywhere);
+    driver.Step();
+  }
+  ASSERT_TRUE(Root().TutorialSystem().IsClearTuto(TutorialSystem::Tuto_SeasonalEnter));
+  ASSERT_TRUE(driver.StepUntil([&] { return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter; }, 600));
+
+  ASSERT_TRUE(Leave());
+  Root().ChangeScene(GameType::Seasonal, {});
+  bool again = false;
+  ASSERT_TRUE(driver.StepUntil([&] {
+    again = again || Root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalEnter);
+    return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
+  }, 900));
+  EXPECT_FALSE(again) << "once";
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/world/InGameAcademySeasonal.h"
 #include "seasonal/world/InGameScriptBubbleSeasonalNpc.h"
+#include "seasonal/world/InGameSeasonalFacility.h"
+#include "seasonal/world/InGameSeasonalWorker.h"
 #include "seasonal/world/SeasonalLoadJoin.h"
 
 namespace Kestrune {
@@ -199,6 +201,29 @@ TEST_F(SeasonalStage, AGuestWithNoWayOutGoesBackToThePoolAtOnce) {
   EXPECT_TRUE(stage->pool.GetActiveList().empty());
   EXPECT_EQ(stage->pool.IdleCount(), 6u);
   EXPECT_EQ(root->SeasonalSystem().slotWaitList, (std::vector<int>{0, 0, 0, 0})) << "no wait position taken";
+}
+
+TEST_F(SeasonalStage, AWorkerWhoseCharacterCannotBeMadeIsReportedAndTheStageStillCompletes) {
+  // F1 gets a worker; no character file is there.
+  Write("Stage_Small.json", [&] {
+    std::ifstream in(dir / "data" / "Stage_Small.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = R"({"name": "F1", "components": [{"type": "InGameSeasonalFacility", "fields": {"Index": 301}}]})";
+    text.replace(text.find(from), from.size(),
+                 R"({"name": "F1", "components": [{"type": "InGameSeasonalFacility", "fields": {"Index": 301, "worker": {"$ref": "F1/Worker", "$component": "InGameSeasonalWorker"}}}],
+                    "children": [{"name": "Worker", "components": [{"type": "InGameSeasonalWorker"}]}]})");
+    return text;
+  }());
+  Ship("UI/Page/HUDSeasonalTotal.json");
+  Ship("Effect/InGameScriptBubbleSeasonalNpc.json");
+  InGameAcademySeasonal* stage = SetUpStage();
+  ASSERT_NE(stage, nullptr) << "the join did not stay open";
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"Seasonal001_Delivery\""), std::string::npos) << errors[0];
+  InGameSeasonalWorker* worker = stage->GetFacilityObj(301)->worker.Get();
+  ASSERT_NE(worker, nullptr);
+  EXPECT_FALSE(worker->hasCharacter);
+  EXPECT_FALSE(worker->IsIdle()) << "it never takes an order";
 }
 
 }  // namespace
