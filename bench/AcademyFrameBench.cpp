@@ -2,7 +2,9 @@
 // seats and slots in use, and N students on the map (the argument: 100, 500, 1,000, 2,000; in the slots, in the
 // lines, walking between rooms), after a warm-up at that number. Reported: the frame's median time, as a share of a 60-frames-a-second frame (16.7 ms), the shares of
 // walking (the update phase), the slot routines and the animators (timed by phase hooks), the 99th percentile,
-// the time per student, and the heap allocations per frame. Baseline: a plain loop doing the same moves over plain arrays (the same node walks with
+// the time per student, the median and 99th percentile of the frame's own processor time (what preemption on a
+// shared machine leaves out), and the heap allocations per frame (with the share of frames that made none and
+// their own 99th percentile). Baseline: a plain loop doing the same moves over plain arrays (the same node walks with
 // the step rule, the same slot timers), without objects, routines, animators or widgets. Drawing is not measured
 // here (see bench_RenderBench).
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +165,12 @@ BusyAcademy& Academy() {
   return academy;
 }
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double>& v) {
   if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -182,8 +191,10 @@ void BM_AcademyFrame(benchmark::State& state) {
     return;
   }
   academy.Prepare(static_cast<int>(state.range(0)));
-  std::vector<double> frames, walking, routines, animators;
-  for (auto* v : {&frames, &walking, &routines, &animators}) v->reserve(1 << 16);
+  // quiet: the frames that made no heap allocation, to tell how much of the tail the allocating ones make.
+  // cpu: the frame's own processor time (the thread's clock), which a shared machine's preemption does not add to.
+  std::vector<double> frames, walking, routines, animators, quiet, cpu;
+  for (auto* v : {&frames, &walking, &routines, &animators, &quiet, &cpu}) v->reserve(1 << 16);
   long measured = 0, counted = 0, students = 0, working = 0;
   for (auto _ : state) {
     // Students leave the academy over time: every 60 frames the map is topped up, in an unmeasured frame (the
@@ -196,20 +207,27 @@ void BM_AcademyFrame(benchmark::State& state) {
     }
     counting = true;
     const long before = allocations;
+    const double cpuStart = ThreadSeconds();
     const Clock::time_point start = Clock::now();
     academy.game->host.Step();
     const Clock::time_point end = Clock::now();
+    cpu.push_back(ThreadSeconds() - cpuStart);
     counting = false;
     counted += allocations - before;
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);
     frames.push_back(seconds);
+    if (allocations == before) quiet.push_back(seconds);
     walking.push_back(std::chrono::duration<double>(academy.marks[1] - academy.marks[0]).count());
     routines.push_back(std::chrono::duration<double>(academy.marks[2] - academy.marks[1]).count());
     animators.push_back(std::chrono::duration<double>(academy.marks[4] - academy.marks[3]).count());
     ++measured;
   }
   const double p99 = Percentile(frames, 0.99);
+  state.counters["quiet_frames"] = measured ? static_cast<double>(quiet.size()) / static_cast<double>(measured) : 0;
+  state.counters["p99_quiet_us"] = Percentile(quiet, 0.99) * 1e6;
+  state.counters["p99_cpu_us"] = Percentile(cpu, 0.99) * 1e6;
+  state.counters["median_cpu_us"] = Median(cpu) * 1e6;
   const double median = Median(frames);
   gFrameMedian[static_cast<int>(state.range(0))] = median;
   state.counters["median_us"] = median * 1e6;

@@ -55,7 +55,8 @@ std::vector<BoolArray> ReadBoolRows(const Vector<Offset<Data::BoolArray>>* rows)
 }  // namespace
 
 Offset<Data::MiniGameData> MiniGameRecord::Write(FlatBufferBuilder& fbb, const MiniGameData* data) {
-  const MiniGameData fresh;
+  // A missing holder is written as a fresh one: made once, not again at every save.
+  static const MiniGameData fresh;
   const MiniGameData& d = data ? *data : fresh;
 
   Reused<Offset<Data::MiniGameMissionData>> missions;

@@ -156,7 +156,8 @@ void RootRecord::WriteCollections(FlatBufferBuilder& fbb, const UserDataSystem& 
 
 void RootRecord::WriteProgress(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
   const UserDataMain& main = *user.mainData;
-  const PiggyBankData fresh;
+  // A missing holder is written as a fresh one: made once, not again at every save.
+  static const PiggyBankData fresh;
   const PiggyBankData& piggy = main.PiggyBankData ? *main.PiggyBankData : fresh;
   out.piggybank = Data::CreatePiggyBankData(fbb, piggy.levelProp.Value(), piggy.saveGemProp.Value(),
                                             fbb.CreateVector(piggy.rewardList));

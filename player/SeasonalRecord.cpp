@@ -134,7 +134,8 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
 }  // namespace
 
 Offset<Data::UserSeasonalData> SeasonalRecord::Write(FlatBufferBuilder& fbb, const UserDataSeasonal* seasonal) {
-  const UserDataSeasonal fresh;
+  // A missing holder is written as a fresh one: made once, not again at every save.
+  static const UserDataSeasonal fresh;
   const UserDataSeasonal& s = seasonal ? *seasonal : fresh;
   const auto steps = WriteMarks(fbb, s.lastStepList);
   const auto rewards = WriteMarks(fbb, s.lastRewardList);

@@ -12,7 +12,8 @@ using flatbuffers::Offset;
 using namespace SaveRecordRules;
 
 Offset<Data::ShopData> ShopRecord::Write(FlatBufferBuilder& fbb, const ShopData* shop) {
-  const ShopData fresh;
+  // A missing holder is written as a fresh one: made once, not again at every save.
+  static const ShopData fresh;
   const ShopData& s = shop ? *shop : fresh;
 
   Reused<Offset<Data::PackageData>> active;

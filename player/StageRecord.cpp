@@ -264,7 +264,8 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   }
   const auto houseList = VectorOrNone(fbb, houses);
 
-  const Kestrune::MarketingData freshMarketing;
+  // A missing holder is written as a fresh one: made once, not again at every save.
+  static const Kestrune::MarketingData freshMarketing;
   const Kestrune::MarketingData& marketing = stage.MarketingData ? *stage.MarketingData : freshMarketing;
   const auto marketingRecord =
       Data::CreateMarketingData(fbb, LevelValues(fbb, marketing.countList), marketing.endTime.Ticks(),
@@ -295,7 +296,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   }
   const auto cafeteriaList = VectorOrNone(fbb, cafeterias);
 
-  const Kestrune::SuddenEventData freshEvent;
+  static const Kestrune::SuddenEventData freshEvent;
   const Kestrune::SuddenEventData& event = stage.SuddenEventData ? *stage.SuddenEventData : freshEvent;
   Reused<Offset<Data::RewardData>> rewards;
   for (const Config::RewardInfo& reward : event.rewardList)
@@ -323,7 +324,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   }
   const auto libraryList = VectorOrNone(fbb, libraries);
 
-  const Kestrune::PassData freshPass;
+  static const Kestrune::PassData freshPass;
   const Kestrune::PassData& pass = stage.PassData ? *stage.PassData : freshPass;
   // Rank, point and the experience purchases are no longer kept in the pass record; -1 marks them so.
   const auto adsViewRanks = ListOrNone(fbb, pass.adsViewRankList);
@@ -343,7 +344,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   }
   const auto storeList = VectorOrNone(fbb, stores);
 
-  const MissionData freshMission;
+  static const MissionData freshMission;
   const auto contentMission = WriteMission(fbb, stage.contentMissionData ? *stage.contentMissionData : freshMission);
 
   Reused<Offset<Data::StudentLevelData>> levels;
