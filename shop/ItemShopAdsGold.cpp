@@ -1,5 +1,7 @@
 #include "shop/ItemShopAdsGold.h"
 
+#include <algorithm>
+
 #include "core/config/Config.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/LocalizeExtension.h"
@@ -75,13 +77,12 @@ void ItemShopAdsGold::CheckAdsState() {
     auto tick = [self] {
       ItemShopAdsGold* cell = self.Get();
       if (!cell || !cell->adsData) return;
-      const int seconds = cell->adsData->GetRemainTime();
-      if (seconds < 0) {
+      if (!cell->adsData->IsCoolTime()) {
         cell->CheckAdsState();
         return;
       }
       if (engine::Text* t = cell->timeText.Get())
-        t->SetText(ProjectUtility::GetTimeStringFormattingShort(seconds, true, true));
+        t->SetText(ProjectUtility::GetTimeStringFormattingShort(std::max(0, cell->adsData->GetRemainTime()), true, true));
     };
     tick();
     if (adsData->IsCoolTime()) engine::FrameTimers::Interval(1.0).Subscribe([tick](int64_t) { tick(); }).AddTo(adsDispose);

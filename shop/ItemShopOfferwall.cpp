@@ -1,5 +1,7 @@
 #include "shop/ItemShopOfferwall.h"
 
+#include <algorithm>
+
 #include "core/config/Config.h"
 #include "core/tables/Define.h"
 #include "core/tables/DefineExtension.h"
@@ -107,13 +109,12 @@ void ItemShopOfferwall::CheckAdsState() {
     auto tick = [self] {
       ItemShopOfferwall* cell = self.Get();
       if (!cell || !cell->adsData) return;
-      const int seconds = cell->adsData->GetRemainTime();
-      if (seconds <= 0) {
+      if (!cell->adsData->IsCoolTime()) {
         cell->CheckAdsState();
         return;
       }
       if (engine::Text* t = cell->offerTimeText.Get())
-        t->SetText(ProjectUtility::GetTimeStringFormattingShort(seconds, true, true));
+        t->SetText(ProjectUtility::GetTimeStringFormattingShort(std::max(0, cell->adsData->GetRemainTime()), true, true));
     };
     tick();
     if (adsData->IsCoolTime()) engine::FrameTimers::Interval(1.0).Subscribe([tick](int64_t) { tick(); }).AddTo(adsDispose);

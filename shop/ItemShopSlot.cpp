@@ -181,13 +181,14 @@ void ItemShopSlot::CheckAdsState() {
     auto tick = [self] {
       ItemShopSlot* cell = self.Get();
       if (!cell || !cell->adsData) return;
-      const int seconds = cell->adsData->GetRemainTime();
-      if (seconds <= 0) {
+      // The wait's end, not its whole seconds: under a second is 0 seconds yet still a wait.
+      if (!cell->adsData->IsCoolTime()) {
         cell->CheckAdsState();
         return;
       }
       if (AdsButton* button = cell->adsBtn.Get())
-        button->SetAdsText(ProjectUtility::GetTimeStringFormattingShort(seconds, true, true));
+        button->SetAdsText(
+            ProjectUtility::GetTimeStringFormattingShort(std::max(0, cell->adsData->GetRemainTime()), true, true));
     };
     tick();
     if (!adsData->IsCoolTime()) return;

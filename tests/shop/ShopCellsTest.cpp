@@ -170,6 +170,26 @@ class ShopCells : public ::testing::Test {
   int reportId = 0;
 };
 
+TEST_F(ShopCells, ACellShownPartWayThroughASecondOfTheWaitCountsDownToItsEnd) {
+  // Shown half a second into a two-second wait: its ticks fall where under a second is left.
+  auto counter = root().ShopSystem().GetDailyAdsData(Config::DailyAdsKeys::MainShopAdsGem);
+  ASSERT_TRUE(counter);
+  counter->Reset();
+  counter->coolTime = 2;
+  counter->UseCount(root().Tables(), root().MagicStoneSystem());
+  game->host.StepSeconds(0.5);
+  Parts parts;
+  auto* cell = MakeCell<ItemShopCurrency>(1, parts);
+  cell->Init();
+  EXPECT_FALSE(parts.ads->adsBtn->interactable());
+  game->host.StepSeconds(1.1);
+  EXPECT_EQ(parts.adsText->text(), Countdown(0)) << "a wait under a second is still a wait";
+  EXPECT_FALSE(parts.ads->adsBtn->interactable());
+  game->host.StepSeconds(1.0);
+  EXPECT_EQ(parts.adsText->text(), "4/5");
+  EXPECT_TRUE(parts.ads->adsBtn->interactable());
+}
+
 TEST_F(ShopCells, TheAdvertButtonShowsTheTakesLeftTheCoolDownAndTheWaitForTheReset) {
   // Row 1: five gems an advert, five adverts a day.
   for (int cool : {0, 2}) {
