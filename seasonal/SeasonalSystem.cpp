@@ -80,4 +80,8 @@ void SeasonalSystem::ResetSeasonalNoAds() {
   if (auto stage = StageOf(userData_)) stage->openNoAds = false;
 }
 
+void SeasonalSystem::UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target) {
+  missionReports.push_back({type, count, target});
+}
+
 }  // namespace Kestrune

@@ -65,7 +65,13 @@ class SeasonalSystem {
     int type = 0;
     int idx = 0;
   };
-  enum class SeasonalMissionType { None = 0 };
+  enum class SeasonalMissionType { None = 0, GachaTarget = 12 };
+  // A progress report of UpdateMission, kept until the seasonal missions count it.
+  struct SeasonalMissionReport {
+    SeasonalMissionType type = SeasonalMissionType::None;
+    engine::BigInteger count{0};
+    int target = -1;
+  };
   struct SeasonalMissionInfo {
     int index = -1;
   };
@@ -318,6 +324,10 @@ class SeasonalSystem {
   // Seasonal money earned per minute by the automated facilities; 0 while the content is closed or without a
   // stage.
   engine::BigInteger GetOfflineReward() const;
+  // Progress of the seasonal missions of `type` on `target` (GachaTarget: the box's box_index). Recorded in
+  // missionReports until the seasonal missions stand.
+  void UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target);
+  std::vector<SeasonalMissionReport> missionReports;
   // The gold supply's lump: the automated income of `seasonal_gold_supply_multiple` seconds.
   void CalculateGoldSupplyReward();
 

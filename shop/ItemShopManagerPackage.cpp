@@ -23,8 +23,7 @@ namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(ItemShopManagerPackage);
 ENGINE_DEFINE_FIELDS(ItemShopManagerPackage) {
-  fields.Add("iapBtn", &ItemShopManagerPackage::iapBtn)
-      .Add("iconImage", &ItemShopManagerPackage::iconImage)
+  fields.Add("iconImage", &ItemShopManagerPackage::iconImage)
       .Add("timeText", &ItemShopManagerPackage::timeText);
 }
 
@@ -36,14 +35,6 @@ bool StillOffered(const std::shared_ptr<ManagerPackageData>& data) {
 }
 
 }  // namespace
-
-void ItemShopManagerPackage::Awake() {
-  engine::Ref<ItemShopManagerPackage> self(this);
-  if (engine::Button* b = iapBtn.Get())
-    b->onClick().AddListener([self] {
-      if (ItemShopManagerPackage* cell = self.Get()) cell->OnClickIAP();
-    });
-}
 
 void ItemShopManagerPackage::SetUserData(std::shared_ptr<ManagerPackageData> data) {
   UnBinding();
@@ -84,6 +75,8 @@ void ItemShopManagerPackage::Refresh() {
       })
       .AddTo(disposables);
 }
+
+bool ItemShopManagerPackage::IsPackageBuyable() { return StillOffered(userData); }
 
 void ItemShopManagerPackage::RefreshText() {
   if (userData && timeText)

@@ -24,7 +24,6 @@ class ItemShopManagerPackage : public ItemShopPackage {
   ENGINE_FIELDS(ItemShopManagerPackage)
 
  public:
-  engine::Ref<engine::Button> iapBtn;
   engine::Ref<engine::Image> iconImage;
   engine::Ref<engine::Text> timeText;
   std::shared_ptr<ManagerPackageData> userData;
@@ -35,16 +34,16 @@ class ItemShopManagerPackage : public ItemShopPackage {
 
   // Binds the cell to one offer; it hides itself without one, or when the manager is not of the current stage.
   void SetUserData(std::shared_ptr<ManagerPackageData> data);
-  void UnBinding();
-  void RefreshText();
-  void OnClickIAP();
+  void UnBinding() override;
+  void RefreshText() override;
+  void OnClickIAP() override;
+  // Shown exactly while its offer runs.
+  void Refresh() override;
+  // Its offer still runs.
+  bool IsPackageBuyable() override;
 
  protected:
-  void Awake() override;
   void OnDestroy() override;
-
- private:
-  void Refresh();
 };
 
 }  // namespace Kestrune

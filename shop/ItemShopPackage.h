@@ -1,26 +1,64 @@
 #pragma once
 
-#include "engine/assets/FieldsDecl.h"
-#include "engine/scene/Component.h"
+#include <vector>
+
+#include "core/config/Config.h"
+#include "shop/ItemShopSlot.h"
 
 namespace Kestrune {
 
-// A package offer cell inside another screen. The package offers come with the shop: until then the cell
-// stays hidden and binds nothing.
-class ItemShopPackage : public engine::Behaviour {
-  ENGINE_TYPE(ItemShopPackage, engine::Behaviour)
+class ItemCardTotal;
+class Package_DataData;
+enum class ContentsOpenIndex : int;
+
+// A package offer in a list or banner: shown while the package can be bought; its buttons open the package's
+// own screen, where it is bought.
+class ItemShopPackage : public ItemShopSlot {
+  ENGINE_TYPE(ItemShopPackage, ItemShopSlot)
   ENGINE_FIELDS(ItemShopPackage)
 
  public:
-  // The purchase location its purchases report.
-  int fixLocation = 0;
+  engine::Ref<engine::Text> originPriceText;
+  // The price before the discount.
+  engine::Ref<engine::GameObject> originPriceRoot;
+  engine::Ref<engine::GameObject> discountRoot;
+  engine::Ref<engine::Text> discountText;
+  // The reward cards; grown by copies of the first.
+  std::vector<engine::Ref<ItemCardTotal>> itemList;
+  // A second real-money button.
+  engine::Ref<engine::Button> iapSubBtn;
+  // The cell shows while one of these is open (or None); an empty list never hides it.
+  std::vector<ContentsOpenIndex> contentsOpen;
+  // The purchase location the host forces; -1 for none (the shop).
+  int fixLocation = -1;
+  const Package_DataData* td = nullptr;
 
-  void Init();
-  // Releases what Init bound.
-  void UnBinding() {}
+  ItemShopPackage();
+
+  // td's index with both rows, else -1.
+  int packageIdx() const;
+
+  void Init() override;
+  // Shown exactly while the package can be bought.
+  void Refresh() override;
+  void OnClickGem() override;
+  void OnClickIAP() override;
+  virtual bool IsPackageBuyable();
+  virtual bool IsContentOpen() const;
+  virtual bool IsCountLimit() const { return false; }
+  virtual std::vector<Config::RewardInfo> GetRewardList() const;
 
  protected:
-  uint8_t FrameCalls() const override { return kNoFrameCalls; }
+  void Create() override;
+  void SetData() override;
+  void SetBaseData() override;
+  void SetPriceType() override;
+  void SetReward() override {}
+  void CheckItemSize(int n);
+
+ private:
+  // Both rows, looked up once; false without either.
+  bool LookUpRows();
 };
 
 }  // namespace Kestrune

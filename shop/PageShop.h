@@ -9,13 +9,22 @@
 #include "ui/FullScreenUI.h"
 
 namespace engine {
-class Transform;
-}
+class GameObject;
+class RectTransform;
+class ScrollSnap;
+class Toggle;
+}  // namespace engine
 
 namespace Kestrune {
 
-// The shop page. So far the frame the HUD needs: focusing a section and the fly targets of its currency
-// section; the sections' goods come with the shop.
+class HUDMaterial;
+class PageShopTab;
+class PageShopTabCurrency;
+class PageShopTabPackage;
+
+// The main shop: the package, box and currency tabs as pages of a horizontal paging view, with a toggle each;
+// swipes and toggles keep each other in step. While no box content is open the box page is out of the view,
+// so the currency page is scroll page 1 though its tab index stays 2.
 class PageShop : public FullScreenUI {
   ENGINE_TYPE(PageShop, FullScreenUI)
   ENGINE_FIELDS(PageShop)
@@ -23,27 +32,52 @@ class PageShop : public FullScreenUI {
  public:
   KR_UI_PATH(PageShop);
 
-  enum class ShopContentsType { Package = 0, Box = 1, Currency = 2 };
+  enum class ShopContentsType { None = -1, Package = 0, Box = 1, Currency = 2 };
+  static constexpr int typePackage = 0;
+  static constexpr int typeBox = 1;
+  static constexpr int typeCurrency = 2;
 
-  // A currency of the currency section and where its icon sits.
-  struct CurrencyTarget {
-    ENGINE_FIELDS(CurrencyTarget)
-   public:
-    int currency = 0;
-    engine::Ref<engine::Transform> target;
-  };
-  std::vector<CurrencyTarget> currencyTargets;
+  engine::Ref<HUDMaterial> hud;
+  engine::Ref<engine::ScrollSnap> scrollSnap;
+  engine::Ref<engine::RectTransform> pageRoot;
+  std::vector<engine::Ref<engine::Toggle>> tabToggleList;
+  // Package, box, currency.
+  std::vector<engine::Ref<PageShopTab>> pageList;
+  engine::Ref<PageShopTabCurrency> pageCurrency;
+  engine::Ref<PageShopTabPackage> pagePackage;
+  // The tab asked for before the page was ready.
+  ShopContentsType FocusContents = ShopContentsType::None;
+  bool isBoxOpen = false;
+  // The box page while it is out of the paging view.
+  engine::Ref<engine::GameObject> removedBoxPage;
+  bool isPageOpenDone = false;
 
-  // The section last asked for; the page shows it when it opens, or at once when it is open.
-  ShopContentsType focusType = ShopContentsType::Package;
-
+  void OnShowBefore() override;
+  void OnHideAfter() override;
+  void Hide() override;
+  // Shows that tab now when the page is ready, else at its next show.
   void SetFocus(ShopContentsType type);
-  // Shows the current section again after what it sells changed (an offer ended); the sections' goods come
-  // with the shop, so it only focuses the section again.
-  void RefreshCurPage() { SetFocus(focusType); }
-  // The world position of the currency's icon in the currency section; the zero vector for a currency the
-  // section does not sell.
-  engine::Vector3 GetCurrencyPos(int currency) const;
+  // Changes to the waiting tab, if any.
+  void Focus();
+  // The shown tab refreshes what it offers (after a purchase or an offer's change).
+  void RefreshCurPage();
+  // Where the currency tab shows magic stones (5) and potions (6); the zero vector otherwise.
+  engine::Vector3 GetCurrencyPos(int cid) const;
+  // The tab of the paging view's current page.
+  ShopContentsType CurrentTab() const;
+
+  void OnChangePage(int page);
+  void OnChangeToggle(int idx, bool on);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // The tab index shown at scroll page `page`, and the other way round.
+  int TabOfPage(int page) const;
+  int PageOfTab(int tab) const;
+  void ResetPosition(int tab);
 };
 
 }  // namespace Kestrune

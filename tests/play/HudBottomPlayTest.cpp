@@ -152,7 +152,8 @@ TEST_F(HudBottomPlay, TheBoxButtonFollowsAFreeUseItsSpendingAndTheCoolDown) {
   Tap(box);
   ASSERT_TRUE(game->host.StepUntil([&] { return ui().GetUI<PageShop>() != nullptr; }, 120));
   Step(2);
-  EXPECT_EQ(ui().GetUI<PageShop>()->focusType, PageShop::ShopContentsType::Box);
+  ASSERT_TRUE(game->host.StepUntil([&] { return ui().GetUI<PageShop>()->IsShowDone(); }, 120));
+  EXPECT_EQ(ui().GetUI<PageShop>()->CurrentTab(), PageShop::ShopContentsType::Box);
   menu->Close();
   Step(2);
 

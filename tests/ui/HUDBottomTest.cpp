@@ -223,7 +223,8 @@ TEST_F(HUDBottomTest, ThePageCacheHidesTheOtherPages) {
   EXPECT_FALSE(managers->gameObject()->activeSelf());
   EXPECT_TRUE(shop->gameObject()->activeSelf());
   EXPECT_EQ(HUDBottom::cashedUIList()[4].Get(), shop);
-  EXPECT_EQ(shop->focusType == PageShop::ShopContentsType::Box, menu->boxBtn->IsActive());
+  ASSERT_TRUE(game->host.StepUntil([&] { return shop->IsShowDone(); }, 120));
+  EXPECT_EQ(shop->CurrentTab() == PageShop::ShopContentsType::Box, menu->boxBtn->IsActive());
 
   // Close hides them all; a page that was released leaves an empty slot for the next opening.
   menu->Close();

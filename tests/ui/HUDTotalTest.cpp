@@ -289,7 +289,8 @@ TEST_F(HUDTotalTest, ShopTapsByModeAndTheCrossPromotionReward) {
   money->Button->onClick().Invoke();
   ASSERT_TRUE(game->host.StepUntil([&] { return ui().GetUI<PageShop>() != nullptr; }, 120));
   PageShop* shop = ui().GetUI<PageShop>();
-  EXPECT_EQ(shop->focusType, PageShop::ShopContentsType::Currency);
+  ASSERT_TRUE(game->host.StepUntil([&] { return shop->IsShowDone(); }, 120));
+  EXPECT_EQ(shop->CurrentTab(), PageShop::ShopContentsType::Currency);
   shop->Hide();
   Step(3);
 
