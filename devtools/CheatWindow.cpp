@@ -642,7 +642,7 @@ void CheatWindow::AddTrophy() {
   auto& achievements = root->TrophySystem().AchieveDict;
   const auto found = achievements.find(*key);
   if (found == achievements.end() || !found->second || !found->second->userData) return;
-  engine::Log::Warning("CheatWindow: AddTrophy finds no goal for trophy {} yet; ignored", *key);
+  found->second->userData->Achievevalue.SetValue(found->second->goalValue);
   SetInput("");
 }
 

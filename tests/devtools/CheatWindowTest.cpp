@@ -44,6 +44,7 @@
 #include "player/UserDataSystem.h"
 #include "progression/MissionSystem.h"
 #include "progression/OneTimeEventSystem.h"
+#include "progression/TrophySystem.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace {
@@ -502,4 +503,19 @@ TEST(CheatPanelMissions, FourClearsTheContentMissionAndASlotNumberItsSlot) {
   panel->ClearMission();
   EXPECT_TRUE(missions.IsClear[2].Value());
   EXPECT_TRUE(warnings.lines.empty());
+}
+
+TEST_F(CheatPanel, AddTrophyFillsThatAchievementToItsGoal) {
+  Kestrune::TrophySystem& trophies = root().TrophySystem();
+  ASSERT_TRUE(trophies.AchieveDict.count(2));
+  const auto& achieve = *trophies.AchieveDict.at(2);
+  ASSERT_FALSE(achieve.IsClear.Value());
+  Type("2");
+  panel->AddTrophy();
+  EXPECT_EQ(achieve.userData->Achievevalue.Value(), achieve.goalValue);
+  EXPECT_TRUE(achieve.IsClear.Value());
+  EXPECT_EQ(Field(), "");
+  Type("99");
+  panel->AddTrophy();
+  EXPECT_EQ(Field(), "99") << "no such trophy: left as typed";
 }

@@ -387,21 +387,24 @@ TEST_F(BadgeRules, MinigameMissionsAreCountedAndTheEndlessStepLightsWhenFree) {
 }
 
 TEST_F(BadgeRules, ATrophyLightsWhenAchievedAndWhenItsMaterialCoversTheNextLevel) {
-  // A trophy whose achievement the hub knows from its next Create.
-  auto trophy = std::make_shared<TrophyData>();
-  trophy->Idx = 1;
-  auto achieve = std::make_shared<TrophySystem::AchieveInfo>();
-  achieve->userData = trophy;
-  root().TrophySystem().AchieveDict[1] = achieve;
-  hub().Create();
+  // Trophy 1 as the trophies build it while they are closed; the hub knows it from its next Create.
   ContentsOpenSystem& contents = root().ContentsOpenSystem();
+  contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(false);
+  TrophySystem& trophies = root().TrophySystem();
+  trophies.Init();
+  std::shared_ptr<TrophyData> trophy = user().Trophydatas.at(1);
+  std::shared_ptr<TrophySystem::AchieveInfo> achieve = trophies.AchieveDict.at(1);
+  hub().Create();
 
   // Achieved while the trophies are closed: the flag keeps its value.
-  contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(false);
-  achieve->IsClear.SetValue(true);
+  trophy->Achievevalue.SetValue(achieve->goalValue);
+  ASSERT_TRUE(achieve->IsClear.Value());
   hub().UpdateNotification(Cat::AchieveTrophy, 1);
   EXPECT_FALSE(On(Cat::AchieveTrophy, -1, 1));
+  // The opening rebuilds the trophies in place; the hub's entry follows.
   contents.GetOpenProperty(ContentsOpenIndex::Trophy)->SetValue(true);
+  ASSERT_EQ(trophies.AchieveDict.at(1), achieve);
+  EXPECT_TRUE(On(Cat::AchieveTrophy, -1, 1));
   hub().UpdateNotification(Cat::AchieveTrophy, 1);
   EXPECT_TRUE(On(Cat::AchieveTrophy, -1, 1));
   trophy->Level.SetValue(1);
@@ -418,7 +421,6 @@ TEST_F(BadgeRules, ATrophyLightsWhenAchievedAndWhenItsMaterialCoversTheNextLevel
   trophy->Level.SetValue(0);
   hub().UpdateNotification(Cat::TrophyLevelUpEach, 1);
   EXPECT_FALSE(On(Cat::TrophyLevelUpEach, -1, 1)) << "no upgrade row at level 0";
-  root().TrophySystem().AchieveDict.erase(1);
 }
 
 TEST_F(BadgeRules, AMissionSlotLightsWhileItsCurrentMissionIsCleared) {
