@@ -199,6 +199,8 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   studentSystem_ = std::make_unique<Kestrune::StudentSystem>(tables_, *userData_);
   boostSystem_ = std::make_unique<Kestrune::BoostSystem>(tables_, *boostHost_);
   oneTimeEventSystem_ = std::make_unique<Kestrune::OneTimeEventSystem>();
+  // Before the shop's first Init, which delivers the purchases left unfinished.
+  oneTimeEventSystem_->RegisterPurchaseGrant(*shopSystem_);
   piggyBankSystem_ = std::make_unique<Kestrune::PiggyBankSystem>(*userData_);
   passSystem_ = std::make_unique<Kestrune::PassSystem>();
   seasonalSystem_ = std::make_unique<Kestrune::SeasonalSystem>(tables_, *userData_);

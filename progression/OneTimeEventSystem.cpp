@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "core/tables/DefineExtension.h"
+#include "core/tables/ManagerTables.h"
 #include "core/tables/MissionTables.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Transform.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
@@ -28,8 +31,10 @@
 #include "progression/PopupEventOnetimeEnd.h"
 #include "progression/PopupEventOnetimeOpen.h"
 #include "services/KrAnalyticsProp.h"
+#include "shop/ShopSystem.h"
 #include "ui/GameNotificationSystem.h"
 #include "ui/GetRewardBaggage.h"
+#include "ui/PopupGetReward.h"
 #include "ui/HUDTotal.h"
 
 namespace Kestrune {
@@ -427,6 +432,126 @@ void OneTimeEventSystem::SendPurchaseLog(int level) {
   }
   KrAnalyticsProp::AllEvent(IngameEventType::None, "m_onetime_purchase_" + std::to_string(count),
                             std::vector<KrParameter>{});
+}
+
+// ---------------------------------------------------------------- step grants
+
+std::vector<Config::RewardInfo> OneTimeEventSystem::StepRewards(int level, int managerIndex) const {
+  std::vector<Config::RewardInfo> out;
+  const auto it = CurRewardDict.find(level);
+  const Onetime_Event_RewardData* row = it != CurRewardDict.end() ? it->second : nullptr;
+  if (!row) return out;
+  Tables* tables = TablesNow();
+  const engine::BigInteger income = ProjectUtility::GetAcademyReward();
+  auto add = [&out](int type, int idx, const engine::BigInteger& value) {
+    for (auto& entry : out)
+      if (entry.type == type && entry.idx == idx) {
+        entry.value = entry.value + value;
+        return;
+      }
+    out.emplace_back(type, idx, value);
+  };
+  const auto& types = row->reward_type();
+  for (size_t i = 0; i < types.size(); ++i) {
+    const int type = types[i];
+    const int idx = i < row->reward_index().size() ? row->reward_index()[i] : 0;
+    const engine::BigInteger amount(i < row->reward_value().size() ? row->reward_value()[i] : 0);
+    if (idx == kManagerChoice) {
+      int manager = managerIndex;
+      if (manager < 1) {
+        const auto* legends = tables ? tables->GetTable<Legendary_Manager_Info>() : nullptr;
+        if (legends && !legends->DataList().empty()) {
+          const auto& rows = legends->DataList();
+          manager = rows[static_cast<size_t>(engine::Random::Default().Range(0, static_cast<int>(rows.size())))]->index();
+        }
+      }
+      if (manager >= 1) add(static_cast<int>(Config::RewardType::Manager), manager, amount);
+      continue;
+    }
+    if (type == static_cast<int>(Config::RewardType::Item)) {
+      const auto* items = tables ? tables->GetTable<Item_Data>() : nullptr;
+      const Item_DataData* item = items ? items->GetData(idx) : nullptr;
+      if (item && item->type() == 1)
+        add(Config::TypeCurrency, Config::IdMoney, income * engine::BigInteger(item->value()) * amount);
+      continue;
+    }
+    add(type, idx, type == Config::TypeCurrency && idx == Config::IdMoney ? amount * income : amount);
+  }
+  return out;
+}
+
+std::vector<Config::RewardInfo> OneTimeEventSystem::GrantStep(const std::shared_ptr<OneTimeEventSaveData>& record,
+                                                              int level) {
+  if (!record || level < 0 || level >= static_cast<int>(record->GetStepReward.size()) ||
+      record->GetStepReward[static_cast<size_t>(level)] || !CurRewardDict.count(level))
+    return {};
+  std::vector<Config::RewardInfo> rewards = StepRewards(level, record->ManagerIndex);
+  PopupGetReward::GrantAll(rewards, Config::GemLogPlace::onetime, "OneTimeEventSystem");
+  if (record == CurUserData) {
+    SetReward(level);
+  } else {
+    record->GetStepReward[static_cast<size_t>(level)] = true;
+    if (UserDataSystem* data = User()) data->Save(false);
+  }
+  return rewards;
+}
+
+std::string OneTimeEventSystem::StepPayload(int idx, int level) {
+  return "onetime:" + std::to_string(idx) + ":" + std::to_string(level);
+}
+
+std::shared_ptr<OneTimeEventSaveData> OneTimeEventSystem::FindRecord(int idx) const {
+  if (UserDataSystem* user = User())
+    for (const auto& record : user->OneTimeEvents)
+      if (record && record->Idx == idx) return record;
+  return nullptr;
+}
+
+namespace {
+bool ParseStep(const std::string& argument, int& idx, int& level) {
+  const size_t colon = argument.find(':');
+  if (colon == std::string::npos) return false;
+  try {
+    size_t used = 0;
+    idx = std::stoi(argument.substr(0, colon), &used);
+    if (used != colon) return false;
+    const std::string rest = argument.substr(colon + 1);
+    level = std::stoi(rest, &used);
+    return used == rest.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
+void OneTimeEventSystem::RegisterPurchaseGrant(ShopSystem& shop) {
+  std::weak_ptr<bool> alive = alive_;
+  shop.RegisterPurchaseGrant(
+      "onetime",
+      [this, alive](const std::string& argument) {
+        const auto live = alive.lock();
+        int idx = 0, level = 0;
+        if (!live || !*live || !ParseStep(argument, idx, level)) return false;
+        const auto record = FindRecord(idx);
+        return record && level > 0 && level < static_cast<int>(record->GetStepReward.size());
+      },
+      [this, alive](const std::string& argument) {
+        const auto live = alive.lock();
+        int idx = 0, level = 0;
+        if (!live || !*live || !ParseStep(argument, idx, level)) return std::vector<Config::RewardInfo>{};
+        // The reward rows are read at Init; a delivery at start-up may come before it.
+        if (CurRewardDict.empty()) BuildRewardDict();
+        const auto record = FindRecord(idx);
+        if (!record) {
+          engine::Log::Warning("OneTimeEventSystem: bought step {} of event {}, which is no longer kept; nothing granted",
+                               level, idx);
+          return std::vector<Config::RewardInfo>{};
+        }
+        FitStepFlags(*record);
+        std::vector<Config::RewardInfo> granted = GrantStep(record, level);
+        if (!granted.empty()) SendPurchaseLog(level);
+        return granted;
+      });
 }
 
 // ---------------------------------------------------------------- world sources

@@ -3,8 +3,10 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/config/Config.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Signal.h"
 #include "engine/reactive/ObservableValue.h"
@@ -15,6 +17,7 @@ namespace Kestrune {
 
 class Onetime_EventData;
 class Onetime_Event_RewardData;
+class ShopSystem;
 class StageData;
 
 // The one-time point events: one runs at a time for the whole player, earns points from ordinary play, which
@@ -29,6 +32,8 @@ class OneTimeEventSystem {
   };
   // The records kept in the player data, newest first.
   static constexpr int oldOneTimeDataSaveMax = 5;
+  // The reward index of the step whose manager the player chooses.
+  static constexpr int kManagerChoice = 999;
   // The quiet-screen order of the event's popups.
   static constexpr int kPopupOrder = 1;
 
@@ -74,6 +79,20 @@ class OneTimeEventSystem {
   void SetReward(int level);
   // The last step's reward popup has closed: the event is cleared.
   void CheckLastReward(int level);
+  // The rewards of step `level` as they are granted: the manager choice becomes `managerIndex` (a uniformly
+  // random legendary manager below 1), an item of type 1 money of income x its value x the amount, money x
+  // income; other items are skipped. Empty for a level without a row.
+  std::vector<Config::RewardInfo> StepRewards(int level, int managerIndex) const;
+  // Grants step `level` of `record` in one go, its rewards to the player data and then its flag, before any
+  // save can run; nothing when it is claimed already or has no row. What was granted.
+  std::vector<Config::RewardInfo> GrantStep(const std::shared_ptr<OneTimeEventSaveData>& record, int level);
+  // The store payload of step `level` of event `idx` ("onetime:idx:level"), and the grant of that kind, which
+  // pays the named record even when its event has ended meanwhile.
+  static std::string StepPayload(int idx, int level);
+  void RegisterPurchaseGrant(ShopSystem& shop);
+  // The saved record of event `idx`; null when the list no longer holds it.
+  std::shared_ptr<OneTimeEventSaveData> FindRecord(int idx) const;
+
   // The event page was shown.
   void SendEnterLog();
   // A step package of `level` was bought and granted.

@@ -17,6 +17,7 @@
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
 #include "player/UserDataSystem.h"
+#include "progression/PageOnetimeEvent.h"
 
 namespace Kestrune {
 
@@ -124,9 +125,12 @@ void PopupLackCurrency::InitManager(int idx, int grade, int cardCount, int potio
     gemPrice += gems;
   }
   if (engine::Text* t = (legend ? onlyGemText : gemText).Get()) t->SetText(std::to_string(gemPrice));
-  // The one-time event's page comes with the event; until then the way there closes the popups.
+  // The way to the one-time event, whose steps pay legendary managers.
   goEventAction = [] {
-    if (GameRoot* root = GameRoot::GetInstance()) root->UISystem().ClosePopupAll();
+    GameRoot* root = GameRoot::GetInstance();
+    if (!root) return;
+    root->UISystem().ClosePopupAll();
+    root->UISystem().OpenUI<PageOnetimeEvent>();
   };
 }
 

@@ -470,6 +470,8 @@ TEST_F(HudFeatureButtons, TheOneTimeButtonShowsItsManagerPointsAndTimeUntilEvery
   data->SavePoint.SetValue(12);
   events.CurEvent = table->DataList().front().get();
   events.CurUserData = data;
+  // Running: the tick would end an event without an end date.
+  events.endDate = TimeSystem::GetCurTime().AddSeconds(3725);
   events.RemindTimeProp.SetValue(3725);
   hud->CheckOneTimeBtn();
   ASSERT_TRUE(hud->oneTimeEventBtn->gameObject()->activeSelf());
@@ -527,6 +529,7 @@ TEST_F(HudFeatureButtons, GoldenColumnsBesideTheStage) {
   data->SavePoint.SetValue(12);
   events.CurEvent = root().Tables().GetTable<Onetime_Event>()->DataList().front().get();
   events.CurUserData = data;
+  events.endDate = TimeSystem::GetCurTime().AddSeconds(3725);
   events.RemindTimeProp.SetValue(3725);
   hud->CheckOneTimeBtn();
   user.mainData->MagicTreeData->refreshTime = TimeSystem::GetCurTime();

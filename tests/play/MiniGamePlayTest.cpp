@@ -38,6 +38,7 @@
 #include "play/PlayDriver.h"
 #include "core/tables/MinigameTables.h"
 #include "player/MiniGameData.h"
+#include "progression/OneTimeEventSystem.h"
 #include "player/UserDataSystem.h"
 
 namespace Kestrune {
@@ -90,7 +91,13 @@ TEST(MiniGamePlay, TheFirstMinigameRunsItsTermThenTheNextStartsAndARelaunchKeeps
   // The clock past the end time by a second: the end popup, then the next minigame's open popup.
   GameRoot& after = play.root();
   MiniGameData& record = *after.UserData().Minigamedata;
-  after.editorTime += static_cast<int>((record.Endtime - TimeSystem::GetCurTime()).TotalSeconds()) + 2;
+  const int jump = static_cast<int>((record.Endtime - TimeSystem::GetCurTime()).TotalSeconds()) + 2;
+  // The academy's one-time event keeps its time left: its end popups are not this test's.
+  if (OneTimeEventSystem& events = after.OneTimeEventSystem(); events.CurUserData) {
+    events.CurUserData->EndDate = events.CurUserData->EndDate.AddSeconds(jump);
+    events.endDate = events.CurUserData->EndDate;
+  }
+  after.editorTime += jump;
   PopupMinigameEnd* end = play.UntilShown<PopupMinigameEnd>(600);
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->endType, 1);

@@ -62,7 +62,7 @@ T* ShownPastOthers(PlayDriver& play) {
     if (auto* mine = dynamic_cast<T*>(top)) {
       if (!mine->IsShowDone()) continue;
       play.StepSeconds(0.6);
-      return mine;
+      return play.ui().GetUI<T>();
     }
     if (top && top->IsShowDone()) top->Hide();
   }

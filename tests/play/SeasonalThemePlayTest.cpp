@@ -18,6 +18,7 @@
 #include "player/SeasonalStageData.h"
 #include "player/StageData.h"
 #include "player/UserDataSeasonal.h"
+#include "progression/OneTimeEventSystem.h"
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/screens/PopupSeasonalTimeOver.h"
 #include "ui/HUDTotal.h"
@@ -41,6 +42,12 @@ class SeasonalThemePlay : public ::testing::Test {
   void Jump(TimeSpan span) {
     clock->Advance(span);
     TimeSystem::standardTime = TimeSystem::standardTime.Add(span);
+    // The academy's one-time event keeps its time left: its end popups are not this test's.
+    OneTimeEventSystem& events = driver.root().OneTimeEventSystem();
+    if (events.CurUserData) {
+      events.CurUserData->EndDate += span;
+      events.endDate = events.CurUserData->EndDate;
+    }
   }
   SeasonalSystem& Seasonal() { return driver.root().SeasonalSystem(); }
   UserDataSeasonal& Data() { return *driver.root().UserData().seasonalData; }

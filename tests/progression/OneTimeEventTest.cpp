@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/config/Config.h"
+#include "core/tables/ManagerTables.h"
 #include "core/tables/MissionTables.h"
 #include "core/tables/ShopTables.h"
 #include "engine/base/DateTime.h"
@@ -15,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/TimeSpan.h"
 #include "game/ContentsOpenSystem.h"
+#include "game/ProjectUtility.h"
 #include "game/TimeSystem.h"
 #include "player/ClassData.h"
 #include "player/FacilityData.h"
@@ -55,12 +57,23 @@ class OneTimeEvent : public ::testing::Test {
     }
     // Level 0 needs 4 points, then 5 and 6; level 2 is sold by shop row 17 and level 3 by 18.
     const int counts[] = {4, 5, 6, 7}, shops[] = {0, 0, 17, 18};
+    // Level 1 pays money and gems; 2 the chosen legendary manager; 3 an item worth money, money and an item
+    // that is not money.
+    const std::vector<int> types[] = {{}, {1, 1}, {4}, {2, 1, 2}};
+    const std::vector<int> indices[] = {{}, {1, 2}, {999}, {50, 1, 51}};
+    const std::vector<int> values[] = {{}, {100, 5}, {3}, {2, 10, 7}};
     for (int level = 0; level <= 3; ++level) {
       auto& row = playertest::AddRow<Onetime_Event_Reward>(w.tables, std::to_string(level));
       row.set_level(level);
       row.set_mission_count(counts[level]);
       row.set_shop_index(shops[level]);
+      row.set_reward_type(types[level]);
+      row.set_reward_index(indices[level]);
+      row.set_reward_value(values[level]);
     }
+    w.Item(50, 1, 3);
+    w.Item(51, 2, 1);
+    for (int legend : {901, 902}) playertest::AddRow<Legendary_Manager_Info>(w.tables, std::to_string(legend)).set_index(legend);
     for (int shop : {17, 18}) playertest::AddRow<Shop_Data>(w.tables, std::to_string(shop)).set_index(shop);
     w.tables.Load();
     w.MainStage(2, 50);
@@ -381,6 +394,53 @@ TEST_F(OneTimeEvent, PageAndPurchaseLogs) {
                           "m_onetime_purchase_1",
                           "m_onetime_purchase_2",
                       }));
+}
+
+// ---------------------------------------------------------------- step grants
+
+TEST_F(OneTimeEvent, AStepsRewardsAreBuiltAsGrantedWithMoneyTimesIncomeAndTheChosenManager) {
+  events.Init();
+  const engine::BigInteger income = ProjectUtility::GetAcademyReward();
+  using Reward = Config::RewardInfo;
+  auto same = [](const std::vector<Reward>& a, const std::vector<Reward>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].type != b[i].type || a[i].idx != b[i].idx || a[i].value != b[i].value) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(events.StepRewards(1, 0), {{1, 1, engine::BigInteger(100) * income}, {1, 2, engine::BigInteger(5)}}));
+  EXPECT_TRUE(same(events.StepRewards(2, 902), {{4, 902, engine::BigInteger(3)}}));
+  EXPECT_TRUE(same(events.StepRewards(3, 0), {{1, 1, income * engine::BigInteger(3 * 2) + engine::BigInteger(10) * income}}))
+      << "the item of money and the money make one reward; the other item is skipped";
+  EXPECT_TRUE(events.StepRewards(9, 0).empty());
+  const auto random = events.StepRewards(2, 0);
+  ASSERT_EQ(random.size(), 1u);
+  EXPECT_TRUE(random[0].idx == 901 || random[0].idx == 902) << random[0].idx;
+}
+
+TEST_F(OneTimeEvent, AStepIsGrantedOnceWithItsFlagAlsoToARecordWhoseEventHasEnded) {
+  Running(3, 0);
+  const int gems = w.user.Cash.Value();
+  auto granted = events.GrantStep(events.CurUserData, 1);
+  ASSERT_EQ(granted.size(), 2u);
+  EXPECT_EQ(w.user.Cash.Value(), gems + 5);
+  EXPECT_TRUE(Cur().GetStepReward[1]);
+  EXPECT_TRUE(events.GrantStep(events.CurUserData, 1).empty()) << "claimed already";
+  EXPECT_EQ(w.user.Cash.Value(), gems + 5);
+
+  // The event ends; its record is still paid for a step bought before.
+  auto ended = events.CurUserData;
+  clock->SetLocalNow(DateTime(2026, 3, 18, 0, 0, 0));
+  events.UpdateOneSeconds();
+  ASSERT_NE(events.CurUserData, ended);
+  ended->ManagerIndex = 901;
+  granted = events.GrantStep(ended, 2);
+  ASSERT_EQ(granted.size(), 1u);
+  EXPECT_EQ(granted[0].idx, 901);
+  EXPECT_TRUE(ended->GetStepReward[2]);
+  EXPECT_FALSE(Cur().GetStepReward[2]) << "not the new event's";
+  EXPECT_EQ(events.FindRecord(ended->Idx), ended);
+  EXPECT_EQ(OneTimeEventSystem::StepPayload(ended->Idx, 2), "onetime:1:2");
 }
 
 }  // namespace
