@@ -569,6 +569,10 @@ void MiniGameSystem::GameOver(LuckyBeedGameOverType type) {
     ProjectUtility::SendGetGemLogCheck(reward.type, reward.idx, amount, Config::GemLogPlace::crystall);
   }
   ResetLuckyBeedData();
+  if (GameRoot* root = GameRoot::GetInstance())
+    if (PageMiniGameLuckyBeed* page = root->UISystem().GetUI<PageMiniGameLuckyBeed>();
+        page && page->gameObject()->activeSelf())
+      page->ResetGame();
 }
 
 void MiniGameSystem::ResetLuckyBeedData() {
@@ -628,6 +632,8 @@ void MiniGameSystem::OpenCurMiniGamePage() {
     root->UISystem().OpenUI<PageMinigameSort>();
   else if (root && type == static_cast<int>(MiniGameType::Digkey))
     root->UISystem().OpenUI<PageMinigameDig>();
+  else if (root && type == static_cast<int>(MiniGameType::LuckyBeed))
+    root->UISystem().OpenUI<PageMiniGameLuckyBeed>();
   else
     engine::Log::Info("MiniGameSystem: no minigame page to open yet (minigame {})", curTd ? curTd->prefab() : "none");
   SendMiniGameEnter();
@@ -639,6 +645,9 @@ void MiniGameSystem::CloseAllMiniGamePage() {
   root->UISystem().CloseUI<PageMiniGameChest>();
   root->UISystem().CloseUI<PageMinigameSort>();
   root->UISystem().CloseUI<PageMinigameDig>();
+  root->UISystem().CloseUI<PageMiniGameLuckyBeed>();
+  root->UISystem().CloseUI<PopupLuckyBeedResult>();
+  root->UISystem().CloseUI<PopupLuckyBeedNotice>();
   root->UISystem().CloseUI<PopupMinigameShop>();
 }
 

@@ -129,6 +129,9 @@ class MiniGameSystem {
 
   // ---- Boards
 
+  // The boards' random source: the neighbours', else the process-wide one.
+  engine::Random& Rng() const;
+
   void SetChestData();
   void UpdateChestData(int idx, ChestState state);
   bool CheckChestAnswer() const;
@@ -184,7 +187,6 @@ class MiniGameSystem {
 
  private:
   engine::DateTime Now() const;
-  engine::Random& Rng() const;
   int DefineValue(const char* key, int fallback) const;
   bool IsContentOpen(ContentsOpenIndex key) const;
   void QueuePopup(std::function<void(std::function<void()>)> action);
