@@ -20,7 +20,10 @@
 #include "minigames/screens/PopupMinigameEnd.h"
 #include "minigames/screens/PopupMinigameOpen.h"
 #include "minigames/screens/PageMiniGameChest.h"
+#include "minigames/screens/PageMiniGameLuckyBeed.h"
 #include "minigames/screens/PageMinigameDig.h"
+#include "minigames/screens/PopupLuckyBeedNotice.h"
+#include "minigames/screens/PopupLuckyBeedResult.h"
 #include "minigames/screens/PageMinigameSort.h"
 #include "minigames/screens/PopupMinigameShop.h"
 #include "player/EndlessPackData.h"
@@ -148,6 +151,7 @@ void MiniGameSystem::Init() {
   InitMission();
   SubscribeShop();
   SubscribeEndlessPack();
+  RegisterEndlessGrant();
   UpdateOneSeconds();
 }
 
