@@ -57,6 +57,7 @@ bool LuckyBeedRun::LayOut(const engine::BigInteger& income) {
       data_.curReward.emplace_back(Config::RewardTypeInt(Config::RewardType::Currency), row->currency_index(),
                                    base * engine::BigInteger(percent) / engine::BigInteger(100));
     }
+    engine::Log::Info("LuckyBeed: round {} laid out", data_.round);
     // A fresh layout is a fresh round: nothing opened, no continue granted.
     opened_.clear();
     continued_ = false;
@@ -71,10 +72,14 @@ LuckyBeedRun::PickResult LuckyBeedRun::Pick(int idx) {
   if (data_.state != State::Progress || idx < 0 || idx >= beadCount_ ||
       static_cast<int>(data_.curReward.size()) != beadCount_ || IsOpened(idx))
     return PickResult::Refused;
-  const bool failed = random_.Range(0, 100) < FailPercent();
+  const int draw = random_.Range(0, 100);
+  const bool failed = draw < FailPercent();
+  engine::Log::Info("LuckyBeed: round {} bead {}: {} against {}% to fail", data_.round, idx, draw, FailPercent());
   const bool showsFail = std::find(data_.failIndex.begin(), data_.failIndex.end(), idx) != data_.failIndex.end();
   if (failed && !showsFail) ChangeFail(idx);
   if (!failed && showsFail) ChangeSuccess(idx);
+  judgedRewards_ = data_.curReward;
+  judgedFails_ = data_.failIndex;
   data_.lastChoice = idx;
   if (failed) {
     opened_.push_back(idx);

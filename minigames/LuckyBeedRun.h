@@ -58,6 +58,10 @@ class LuckyBeedRun {
   bool CanContinue() const;
   // Whether bead `idx` was picked and failed in this round.
   bool IsOpened(int idx) const;
+  // The layout the last judged pick opened: every bead's reward and the beads showing the fail face, as the draw
+  // rewrote them (a won pick clears the round's own layout for the next).
+  const std::vector<Config::RewardInfo>& JudgedRewards() const { return judgedRewards_; }
+  const std::vector<int>& JudgedFails() const { return judgedFails_; }
 
  private:
   void FillFailIndex(int count, int exclude);
@@ -68,6 +72,8 @@ class LuckyBeedRun {
   int beadCount_;
   bool continued_ = false;
   std::vector<int> opened_;
+  std::vector<Config::RewardInfo> judgedRewards_;
+  std::vector<int> judgedFails_;
 };
 
 }  // namespace Kestrune

@@ -20,7 +20,10 @@
 #include "minigames/screens/PopupMinigameEnd.h"
 #include "minigames/screens/PopupMinigameOpen.h"
 #include "minigames/screens/PageMiniGameChest.h"
+#include "minigames/screens/PageMiniGameLuckyBeed.h"
 #include "minigames/screens/PageMinigameDig.h"
+#include "minigames/screens/PopupLuckyBeedNotice.h"
+#include "minigames/screens/PopupLuckyBeedResult.h"
 #include "minigames/screens/PageMinigameSort.h"
 #include "minigames/screens/PopupMinigameShop.h"
 #include "player/EndlessPackData.h"
@@ -148,6 +151,7 @@ void MiniGameSystem::Init() {
   InitMission();
   SubscribeShop();
   SubscribeEndlessPack();
+  RegisterEndlessGrant();
   UpdateOneSeconds();
 }
 
@@ -569,6 +573,10 @@ void MiniGameSystem::GameOver(LuckyBeedGameOverType type) {
     ProjectUtility::SendGetGemLogCheck(reward.type, reward.idx, amount, Config::GemLogPlace::crystall);
   }
   ResetLuckyBeedData();
+  if (GameRoot* root = GameRoot::GetInstance())
+    if (PageMiniGameLuckyBeed* page = root->UISystem().GetUI<PageMiniGameLuckyBeed>();
+        page && page->gameObject()->activeSelf())
+      page->ResetGame();
 }
 
 void MiniGameSystem::ResetLuckyBeedData() {
@@ -628,6 +636,8 @@ void MiniGameSystem::OpenCurMiniGamePage() {
     root->UISystem().OpenUI<PageMinigameSort>();
   else if (root && type == static_cast<int>(MiniGameType::Digkey))
     root->UISystem().OpenUI<PageMinigameDig>();
+  else if (root && type == static_cast<int>(MiniGameType::LuckyBeed))
+    root->UISystem().OpenUI<PageMiniGameLuckyBeed>();
   else
     engine::Log::Info("MiniGameSystem: no minigame page to open yet (minigame {})", curTd ? curTd->prefab() : "none");
   SendMiniGameEnter();
@@ -639,6 +649,9 @@ void MiniGameSystem::CloseAllMiniGamePage() {
   root->UISystem().CloseUI<PageMiniGameChest>();
   root->UISystem().CloseUI<PageMinigameSort>();
   root->UISystem().CloseUI<PageMinigameDig>();
+  root->UISystem().CloseUI<PageMiniGameLuckyBeed>();
+  root->UISystem().CloseUI<PopupLuckyBeedResult>();
+  root->UISystem().CloseUI<PopupLuckyBeedNotice>();
   root->UISystem().CloseUI<PopupMinigameShop>();
 }
 

@@ -26,6 +26,7 @@ class Sprite;
 namespace Kestrune {
 
 class ContentsOpenSystem;
+class Endless_PackageData;
 class Endless_PointRewardData;
 class MiniGameChestData;
 class MiniGameData;
@@ -129,6 +130,9 @@ class MiniGameSystem {
 
   // ---- Boards
 
+  // The boards' random source: the neighbours', else the process-wide one.
+  engine::Random& Rng() const;
+
   void SetChestData();
   void UpdateChestData(int idx, ChestState state);
   bool CheckChestAnswer() const;
@@ -143,6 +147,33 @@ class MiniGameSystem {
   void ResetLuckyBeedData();
   // Adds endless points; true when the ladder's current rung was reached, `row` then the rung reached (to pay).
   bool AddEndlessPoint(int value, const Endless_PointRewardData*& row);
+
+  // ---- The endless package's chain
+
+  // `count` rows of `theme`'s chain from step `startIdx`: the row of each step in turn, wrapping after the last
+  // into the lowest repeating step. A theme without rows, or whose chain runs out with no repeating row, gives
+  // what it has (with a warning naming the theme) instead of searching on.
+  static std::vector<const Endless_PackageData*> EndlessWindow(const Tables& tables, int theme, int startIdx,
+                                                               int count);
+  // The running minigame's theme (its type); -1 when none runs.
+  int EndlessTheme() const;
+  // The payload of a store step: "endless:<theme>:<step>".
+  static std::string EndlessPayload(int theme, int step);
+  struct EndlessClaim {
+    bool claimed = false;
+    // The rung reached, already paid; null when none was.
+    const Endless_PointRewardData* rung = nullptr;
+    // What was granted here: the step's own rewards (when asked) and the rung's.
+    std::vector<Config::RewardInfo> granted;
+  };
+  // Claims step `step` of `theme`, only while it is the running theme's current step: Step moves to the next
+  // step of the chain, the step's points are added and a reached rung's rewards granted, then the record is
+  // saved. `grantStep` also grants the step's own rewards (a store delivery; free and advert steps are granted
+  // by their cell). Any other step claims nothing, so a second delivery of one purchase grants nothing.
+  EndlessClaim ClaimEndlessStep(int theme, int step, bool grantStep);
+  // The rewards of an Endless_Package or Endless_PointReward row whose type and idx are both at least 0.
+  static std::vector<Config::RewardInfo> EndlessRewards(const Endless_PackageData& row);
+  static std::vector<Config::RewardInfo> EndlessRewards(const Endless_PointRewardData& row);
 
   // ---- Pages, pictures, logs
 
@@ -184,7 +215,6 @@ class MiniGameSystem {
 
  private:
   engine::DateTime Now() const;
-  engine::Random& Rng() const;
   int DefineValue(const char* key, int fallback) const;
   bool IsContentOpen(ContentsOpenIndex key) const;
   void QueuePopup(std::function<void(std::function<void()>)> action);
@@ -192,6 +222,8 @@ class MiniGameSystem {
   void RefreshMissionBadge();
   // A saved Curtype without its row: the cycle starts over at order 1 with fresh boards.
   void RestartCycle();
+  // The store's "endless" payloads grant through ClaimEndlessStep.
+  void RegisterEndlessGrant();
 
   const Tables& tables_;
   const ABTestSystem& abTest_;

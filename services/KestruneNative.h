@@ -36,6 +36,18 @@ class KestruneNative {
   static float getBatteryTemperature() { return 0; }
   static void OpenURL(const std::string& url);
   static void Exit();
+  // The platform the game runs as: this build plays an Android phone ("Android"; "IPhonePlayer" for an iPhone).
+  static inline std::string platform = "Android";
+  static const std::string& RuntimePlatform() { return platform; }
+  // The phone's advertising, app-set and iOS advertising ids: a desktop has none, so each is empty unless a test
+  // sets it.
+  struct DeviceIds {
+    std::string gaid, asid, idfa;
+  };
+  static inline DeviceIds deviceIds;
+  static const std::string& AndroidAdvertisingId() { return deviceIds.gaid; }
+  static const std::string& AndroidAppSetId() { return deviceIds.asid; }
+  static const std::string& IosAdvertisingId() { return deviceIds.idfa; }
   // There is nothing to vibrate on a desktop: the request is recorded.
   static void Vibrate();
   // The vibration requests of this run.

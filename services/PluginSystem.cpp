@@ -115,6 +115,8 @@ void PluginSystem::Init() {
     socialSdk->Init([started] { started(true); },
                     [](bool hidden) { engine::Time::SetTimeScale(hidden ? 0.0f : 1.0f); });
   }
+  // 10. The offerwall SDK connects; it lives with the hub for the whole run.
+  TapjoyProp.InitConnect();
 }
 
 void PluginSystem::InitMax(std::function<void()> InitAction) {

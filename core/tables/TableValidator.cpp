@@ -1840,6 +1840,14 @@ class Checker {
             "the rotation runs 1, 2, 3, ...; order " + Str(static_cast<int>(k) + 1) + " is missing or doubled");
         break;
       }
+    // The endless package follows the running minigame: every minigame needs its own chain.
+    if (Get<Endless_Package>()) {
+      std::set<int> themes;
+      Each<Endless_Package>([&](int, const Endless_PackageData& r) { themes.insert(r.theme()); });
+      for (int type : types)
+        if (!themes.count(type))
+          Fail<Endless_Package>(-1, "theme", "minigame " + Str(type) + " has no endless package rows");
+    }
     BoardLevels<Minigame_Chest>();
     BoardLevels<Minigame_Chemistry>();
     BoardLevels<Minigame_Digkey>();

@@ -13,10 +13,8 @@
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
 #include "engine/reactive/FrameTimers.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +25,7 @@
 #include "game/ProjectUtility.h"
 #include "minigames/MiniGameSystem.h"
 #include "minigames/screens/ItemMiniGameStepPoint.h"
+#include "minigames/screens/MiniGameToolTip.h"
 #include "minigames/screens/PopupDailyMission.h"
 #include "player/MiniGameData.h"
 #include "player/UserDataSystem.h"
@@ -332,25 +331,6 @@ void PageMinigameBase::OnClickMinigameMission() {
 
 void PageMinigameBase::OnClickTooltip() { ShowToolTip(toolTip.Get()); }
 
-void PageMinigameBase::ShowToolTip(ItemToolTip* tip) {
-  if (!tip || tip->gameObject()->activeSelf()) return;
-  tip->gameObject()->SetActive(true);
-  if (toolTipProc) StopCoroutine(toolTipProc);
-  toolTipProc = StartCoroutine(ToolTipProcess(engine::Ref<ItemToolTip>(tip)));
-}
-
-engine::Routine PageMinigameBase::ToolTipProcess(engine::Ref<ItemToolTip> tip) {
-  for (int i = 0; i < 3; ++i) co_await engine::WaitForEndOfFrame();
-  double elapsed = 0;
-  for (;;) {
-    ItemToolTip* shown = tip.Get();
-    if (!shown || !shown->gameObject()->activeSelf()) co_return;
-    if (elapsed >= toolTipTime || engine::Input::GetMouseButtonDown(0)) break;
-    co_await engine::WaitNextFrame();
-    elapsed += engine::Time::deltaTime();
-  }
-  for (int i = 0; i < 3; ++i) co_await engine::WaitForEndOfFrame();
-  KrUtility::SetActiveCheck(tip, false);
-}
+void PageMinigameBase::ShowToolTip(ItemToolTip* tip) { MiniGameToolTip::Show(*this, toolTipProc, tip, toolTipTime); }
 
 }  // namespace Kestrune

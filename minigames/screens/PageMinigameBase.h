@@ -110,7 +110,6 @@ class PageMinigameBase : public UIBase {
 
  private:
   engine::Routine HintTimer();
-  engine::Routine ToolTipProcess(engine::Ref<ItemToolTip> tip);
 
   engine::SubscriptionGroup systemDispose;
   engine::SubscriptionGroup adsDispose;

@@ -8,11 +8,9 @@
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
 #include "engine/reactive/FrameTimers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -21,6 +19,7 @@
 #include "game/TimeSystem.h"
 #include "minigames/MiniGameSystem.h"
 #include "minigames/screens/ItemDailyMission.h"
+#include "minigames/screens/MiniGameToolTip.h"
 #include "player/MiniGameData.h"
 #include "player/UserDataSystem.h"
 #include "ui/ItemToolTip.h"
@@ -198,27 +197,6 @@ void PopupDailyMission::OnClickReward() {
   RefreshRewardButton();
 }
 
-void PopupDailyMission::OnClickTooltip() {
-  ItemToolTip* tip = toolTip.Get();
-  if (!tip || tip->gameObject()->activeSelf()) return;
-  tip->gameObject()->SetActive(true);
-  if (toolTipProc) StopCoroutine(toolTipProc);
-  toolTipProc = StartCoroutine(ToolTipRoutine());
-}
-
-engine::Routine PopupDailyMission::ToolTipRoutine() {
-  engine::Ref<ItemToolTip> tip = toolTip;
-  for (int i = 0; i < 3; ++i) co_await engine::WaitForEndOfFrame();
-  double elapsed = 0;
-  for (;;) {
-    ItemToolTip* shown = tip.Get();
-    if (!shown || !shown->gameObject()->activeSelf()) co_return;
-    if (elapsed >= toolTipTime || engine::Input::GetMouseButtonDown(0)) break;
-    co_await engine::WaitNextFrame();
-    elapsed += engine::Time::deltaTime();
-  }
-  for (int i = 0; i < 3; ++i) co_await engine::WaitForEndOfFrame();
-  KrUtility::SetActiveCheck(tip, false);
-}
+void PopupDailyMission::OnClickTooltip() { MiniGameToolTip::Show(*this, toolTipProc, toolTip.Get(), toolTipTime); }
 
 }  // namespace Kestrune

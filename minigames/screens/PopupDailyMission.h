@@ -68,7 +68,6 @@ class PopupDailyMission : public UIBase {
   void Reset();
   void Clear();
   void RefreshCount();
-  engine::Routine ToolTipRoutine();
 
   engine::SubscriptionGroup disposable;
   engine::Tween sliderTween;

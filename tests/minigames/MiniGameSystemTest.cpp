@@ -385,6 +385,88 @@ TEST_F(MiniGameSystemTest, EndlessPointsClimbOneRungPerCallAndWrapToTheRepeatRow
   EXPECT_EQ(warnings.size(), 2u);
 }
 
+// A chain 1..10 whose rows 6..10 repeat (theme 1), a theme 2 of three rows that never repeat; each step earns its
+// number x 10 points and pays one ticket per step number.
+const char* kEndlessRows = R"({"columns": ["step", "theme", "repeat", "step_type", "product_id", "earn_point",
+  "reward_type", "reward_idx", "reward_value"], "rows": [
+  [1, 1, 0, 1, "", 10, [1], [9], [1]], [2, 1, 0, 2, "", 20, [1], [9], [2]], [3, 1, 0, 3, "p", 30, [1], [9], [3]],
+  [4, 1, 0, 1, "", 40, [1], [9], [4]], [5, 1, 0, 1, "", 50, [1], [9], [5]], [6, 1, 1, 1, "", 60, [1], [9], [6]],
+  [7, 1, 1, 1, "", 70, [1], [9], [7]], [8, 1, 1, 1, "", 80, [1], [9], [8]], [9, 1, 1, 1, "", 90, [1], [9], [9]],
+  [10, 1, 1, 3, "p", 100, [1, -1], [9, 0], [10, 0]],
+  [1, 2, 0, 1, "", 0, [1], [9], [1]], [2, 2, 0, 1, "", 0, [1], [9], [1]], [3, 2, 0, 1, "", 0, [1], [9], [1]]]})";
+
+TEST_F(MiniGameSystemTest, TheEndlessWindowWrapsIntoItsRepeatingRowsAndStopsWithoutThem) {
+  Replace<Endless_Package>(kEndlessRows);
+  auto steps = [this](int theme, int from, int count) {
+    std::vector<int> list;
+    for (const Endless_PackageData* row : MiniGameSystem::EndlessWindow(tables, theme, from, count))
+      list.push_back(row->step());
+    return list;
+  };
+  EXPECT_EQ(steps(1, 9, 4), (std::vector<int>{9, 10, 6, 7}));
+  EXPECT_EQ(steps(1, 1, 3), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(steps(1, 11, 2), (std::vector<int>{6, 7})) << "a step past the rows starts the repeating block";
+  EXPECT_TRUE(steps(1, 1, 0).empty());
+  warnings.clear();
+  EXPECT_EQ(steps(2, 2, 4), (std::vector<int>{2, 3})) << "no repeating row: the chain stops at its last row";
+  EXPECT_TRUE(steps(4, 1, 4).empty()) << "a theme without rows";
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("theme 2"), std::string::npos) << warnings[0];
+}
+
+TEST_F(MiniGameSystemTest, AnEndlessClaimTakesOnlyTheCurrentStepAndPaysAReachedRungOnce) {
+  Replace<Endless_Package>(kEndlessRows);
+  system.Init();
+  ASSERT_EQ(system.EndlessTheme(), 1);
+  EndlessPackData& endless = *Data().Endlessdata;
+  int saves = 0;
+  system.SetNeighbours({.now = [this] { return now; }, .random = &random, .save = [&saves] { ++saves; }});
+  const int tickets = Data().Ticket.Value();
+  const int gems = user.Cash.Value();
+
+  // A free step: its cell grants it; the claim moves the step on and adds 10 points (rung 1 needs 20).
+  MiniGameSystem::EndlessClaim claim = system.ClaimEndlessStep(1, 1, false);
+  EXPECT_TRUE(claim.claimed);
+  EXPECT_EQ(claim.rung, nullptr);
+  EXPECT_TRUE(claim.granted.empty());
+  EXPECT_EQ(endless.Step, 2);
+  EXPECT_EQ(endless.Point, 10);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(Data().Ticket.Value(), tickets);
+
+  // Another step, another theme, or the same step again: nothing.
+  for (auto [theme, step] : {std::pair{1, 1}, std::pair{1, 3}, std::pair{2, 2}})
+    EXPECT_FALSE(system.ClaimEndlessStep(theme, step, true).claimed) << theme << ":" << step;
+  EXPECT_EQ(endless.Step, 2);
+  EXPECT_EQ(saves, 1);
+
+  // A bought step granted by its delivery: its own tickets, and 20 points reach rung 1 (10 gems) with 10 to spare.
+  claim = system.ClaimEndlessStep(1, 2, true);
+  ASSERT_TRUE(claim.claimed);
+  ASSERT_NE(claim.rung, nullptr);
+  EXPECT_EQ(claim.rung->reward_step(), 1);
+  EXPECT_EQ(Data().Ticket.Value(), tickets + 2);
+  EXPECT_EQ(user.Cash.Value(), gems + 10);
+  EXPECT_EQ(endless.Pointstep, 2);
+  EXPECT_EQ(endless.Point, 10);
+  EXPECT_EQ(claim.granted.size(), 2u);
+
+  // Points crossing two rungs pay one; the rest stays for the next claim.
+  endless.Step = 9;
+  endless.Point = 20;
+  claim = system.ClaimEndlessStep(1, 9, false);
+  ASSERT_NE(claim.rung, nullptr);
+  EXPECT_EQ(claim.rung->reward_step(), 2) << "110 points cross rung 2 (40) and rung 3 (60): one is paid";
+  EXPECT_EQ(endless.Point, 70);
+  EXPECT_EQ(endless.Pointstep, 3);
+  EXPECT_EQ(endless.Step, 10);
+  // The last row's claim wraps the chain to its first repeating step; an entry of type -1 pays nothing.
+  claim = system.ClaimEndlessStep(1, 10, true);
+  EXPECT_EQ(endless.Step, 6);
+  EXPECT_EQ(MiniGameSystem::EndlessRewards(*tables.GetTable<Endless_Package>()->DataList()[9]).size(), 1u);
+  EXPECT_EQ(MiniGameSystem::EndlessPayload(3, 12), "endless:3:12");
+}
+
 // ---- Daily missions
 
 const char* kMissionColumns = R"("columns": ["order", "daily_mission_set", "daily_mission_type", "daily_mission_goal",

@@ -288,7 +288,6 @@ TEST_F(HudFeatureButtons, TheFreecashButtonWaitsOnceWhileClosedAndEachFramesLink
   struct Unset {
     ~Unset() { ::unsetenv("KR_AD_COUNTRY_CODE"); }
   } unset;
-  root().FreecashSystem().allowCountryCodes.push_back(PluginSystem::CountryCode());
   root().UserData().UserSegmentID = "segment-7";
   contents.GetOpenProperty(ContentsOpenIndex::FreeCash)->SetValue(true);
   ASSERT_TRUE(ProjectUtility::IsReceivableFreecashReward());

@@ -29,6 +29,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PreferenceStore.h"
 #include "services/FreecashSystem.h"
+#include "services/ScriptedRemoteConfig.h"
 #include "services/KestruneNative.h"
 #include "services/UserSegmentSystem.h"
 #include "player/StageData.h"
@@ -316,7 +317,7 @@ TEST(ReloadPlay, SettingsSegmentChangeAndTheOfferwallChecks) {
   // The offerwall link reward: every condition must hold.
   ::setenv("KR_AD_COUNTRY_CODE", "US", 1);
   root.ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::FreeCash)->SetValue(true);
-  freecash.allowCountryCodes = {"US"};
+  ScopedRemoteConfig remote;
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -324,19 +325,20 @@ TEST(ReloadPlay, SettingsSegmentChangeAndTheOfferwallChecks) {
   const std::vector<Case> cases = {
       {"the content is locked",
        [&] { root.ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::FreeCash)->SetValue(false); }},
-      {"the country is not allowed", [&] { freecash.allowCountryCodes = {"KR"}; }},
+      {"the country is not one of the service's", [&] { ::setenv("KR_AD_COUNTRY_CODE", "BR", 1); }},
+      {"the country is blocked", [&] { remote->Set("freecash_blocked_countries_android", "kr; us"); }},
       {"no country is reported", [&] { ::setenv("KR_AD_COUNTRY_CODE", "", 1); }},
       {"the reward was linked already", [&] { user.SetRecordValue(Config::RecordKeys::FreecashLinked, 1); }},
       {"no segment id", [&] { user.UserSegmentID.clear(); }},
-      {"the install came from the offerwall's campaign", [&] { freecash.fromFreecashInternal = true; }},
+      {"the install came from the offerwall's campaign", [&] { freecash.SetMediaSource("Freecash_int_7"); }},
   };
   auto allHold = [&] {
     ::setenv("KR_AD_COUNTRY_CODE", "US", 1);
     root.ContentsOpenSystem().GetOpenProperty(ContentsOpenIndex::FreeCash)->SetValue(true);
-    freecash.allowCountryCodes = {"US"};
+    remote->texts.clear();
     user.SetRecordValue(Config::RecordKeys::FreecashLinked, 0);
     user.UserSegmentID = "segment-user";
-    freecash.fromFreecashInternal = false;
+    freecash.SetMediaSource("");
   };
   allHold();
   EXPECT_TRUE(ProjectUtility::IsReceivableFreecashReward());
@@ -347,7 +349,7 @@ TEST(ReloadPlay, SettingsSegmentChangeAndTheOfferwallChecks) {
   }
   allHold();
   EXPECT_EQ(ProjectUtility::GetFreecashRewardCount(), 50);
-  freecash.boostCountryCodes = {"US"};
+  remote->Set("freecash_boost_countries", "US");
   EXPECT_EQ(ProjectUtility::GetFreecashRewardCount(), 100);
   ::unsetenv("KR_AD_COUNTRY_CODE");
   EXPECT_EQ(ProjectUtility::GetFreecashRewardCount(), 50) << "no country, no boost";
