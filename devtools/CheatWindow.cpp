@@ -541,8 +541,15 @@ void CheatWindow::ClearMission() {
   if (!root) return;
   const std::string text = Input();
   if (root->CurGameType == GameType::Seasonal) {
-    // The seasonal event has no missions to clear yet.
-    engine::Log::Warning("CheatWindow: ClearMission has no seasonal missions to clear; ignored");
+    SeasonalSystem& seasonal = root->SeasonalSystem();
+    if (text.empty()) {
+      for (int i = 0; i < 3; ++i) seasonal.ClearMission(i, true);
+      return;
+    }
+    const auto n = ParseInt(text);
+    if (!n || *n < 1 || *n > 3) return;
+    seasonal.ClearMission(*n - 1, true);
+    SetInput("");
     return;
   }
   MissionSystem& missions = root->MissionSystem();

@@ -84,4 +84,8 @@ void SeasonalSystem::UpdateMission(SeasonalMissionType type, const engine::BigIn
   missionReports.push_back({type, count, target});
 }
 
+void SeasonalSystem::ClearMission(int slot, bool isForce) {
+  OnClearMission.Emit(slot, isForce);
+}
+
 }  // namespace Kestrune

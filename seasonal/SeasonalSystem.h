@@ -11,6 +11,7 @@
 #include "core/config/Config.h"
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Signal.h"
 #include "engine/reactive/ObservableList.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/reactive/Subscription.h"
@@ -328,6 +329,10 @@ class SeasonalSystem {
   // missionReports until the seasonal missions stand.
   void UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target);
   std::vector<SeasonalMissionReport> missionReports;
+  // Completes the seasonal mission in `slot` (0 to 2), its progress set to its goal when `isForce`. Until the
+  // seasonal missions stand there is no slot to complete: each call is told to OnClearMission.
+  void ClearMission(int slot, bool isForce);
+  engine::Signal<int, bool> OnClearMission;
   // The gold supply's lump: the automated income of `seasonal_gold_supply_multiple` seconds.
   void CalculateGoldSupplyReward();
 

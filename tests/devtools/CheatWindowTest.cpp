@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "academy/economy/StageSupportManager.h"
@@ -45,6 +46,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/OneTimeEventSystem.h"
 #include "progression/TrophySystem.h"
+#include "seasonal/SeasonalSystem.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace {
@@ -518,4 +520,37 @@ TEST_F(CheatPanel, AddTrophyFillsThatAchievementToItsGoal) {
   Type("99");
   panel->AddTrophy();
   EXPECT_EQ(Field(), "99") << "no such trophy: left as typed";
+}
+
+// In the seasonal mode the field names a seasonal slot (1 to 3, or empty for all three), always forced.
+TEST_F(CheatPanel, InTheSeasonalModeClearMissionClearsTheSeasonalSlots) {
+  struct Case {
+    std::string typed;
+    std::vector<std::pair<int, bool>> cleared;
+    std::string fieldAfter;
+  };
+  const std::vector<Case> cases = {
+      {"", {{0, true}, {1, true}, {2, true}}, ""},
+      {"1", {{0, true}}, ""},
+      {"3", {{2, true}}, ""},
+      {"4", {}, "4"},
+      {"0", {}, "0"},
+      {"x", {}, "x"},
+  };
+  GameRoot& r = root();
+  const Kestrune::GameType mode = r.CurGameType;
+  std::vector<std::pair<int, bool>> cleared;
+  const int id = r.SeasonalSystem().OnClearMission.Connect([&](int slot, bool force) { cleared.push_back({slot, force}); });
+  const auto slotsBefore = r.MissionSystem().IsClear[0].Value();
+  r.CurGameType = Kestrune::GameType::Seasonal;
+  for (const Case& c : cases) {
+    cleared.clear();
+    Type(c.typed);
+    panel->ClearMission();
+    EXPECT_EQ(cleared, c.cleared) << "typed '" << c.typed << "'";
+    EXPECT_EQ(Field(), c.fieldAfter) << "typed '" << c.typed << "'";
+  }
+  r.CurGameType = mode;
+  r.SeasonalSystem().OnClearMission.Disconnect(id);
+  EXPECT_EQ(r.MissionSystem().IsClear[0].Value(), slotsBefore) << "the academy's slots are not touched";
 }
