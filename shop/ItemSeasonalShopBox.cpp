@@ -15,14 +15,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
-#include "game/ProjectUtility.h"
 #include "player/DailyAdsData.h"
-#include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "seasonal/SeasonalSystem.h"
-#include "services/KrAnalyticsProp.h"
 #include "shop/AdsButton.h"
+#include "shop/ItemShopBox.h"
 #include "shop/PageGacha.h"
 #include "shop/ShopSystem.h"
 #include "ui/GameNotificationSystem.h"
@@ -163,15 +161,6 @@ void ItemSeasonalShopBox::OnClickGem() {
   if (HasRow() && ratioTd && BuyWithGems(ChargedGemPrice(), nullptr)) SendLog(3);
 }
 
-void ItemSeasonalShopBox::SendLog(int type) const {
-  GameRoot* root = GameRoot::GetInstance();
-  const StageData* stage =
-      root && root->UserData().mainData ? root->UserData().mainData->StageData.get() : nullptr;
-  KrAnalyticsProp::AllEvent(IngameEventType::None, "m_kettle",
-                            {KrParameter("stage", int64_t{ProjectUtility::GetLogMainStage()}),
-                             KrParameter("lv", int64_t{stage ? stage->FamePoint.Value() : 0}),
-                             KrParameter("idx", int64_t{ratioTd ? ratioTd->box_index() : -1}),
-                             KrParameter("type", int64_t{type})});
-}
+void ItemSeasonalShopBox::SendLog(int type) const { SendBoxLog(ratioTd ? ratioTd->box_index() : -1, type); }
 
 }  // namespace Kestrune

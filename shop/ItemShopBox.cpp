@@ -236,16 +236,18 @@ void ItemShopBox::OnClickGem() {
   if (HasRow() && ratioTd && BuyWithGems(ChargedGemPrice(), nullptr)) SendLog(3);
 }
 
-void ItemShopBox::SendLog(int type) const {
+void SendBoxLog(int boxIndex, int type) {
   GameRoot* root = GameRoot::GetInstance();
   const StageData* stage =
       root && root->UserData().mainData ? root->UserData().mainData->StageData.get() : nullptr;
   KrAnalyticsProp::AllEvent(IngameEventType::None, "m_kettle",
                             {KrParameter("stage", int64_t{ProjectUtility::GetLogMainStage()}),
                              KrParameter("lv", int64_t{stage ? stage->FamePoint.Value() : 0}),
-                             KrParameter("idx", int64_t{ratioTd ? ratioTd->box_index() : -1}),
+                             KrParameter("idx", int64_t{boxIndex}),
                              KrParameter("type", int64_t{type})});
 }
+
+void ItemShopBox::SendLog(int type) const { SendBoxLog(ratioTd ? ratioTd->box_index() : -1, type); }
 
 void ItemShopBox::OnDestroy() {
   boxDispose_.Clear();

@@ -11,6 +11,9 @@ class Box_TypeData;
 class ItemData;
 enum class ContentsOpenIndex : int;
 
+// The box log "m_kettle" of the shop's box cells, main and seasonal: type 0 free, 1 advert, 3 gems.
+void SendBoxLog(int boxIndex, int type);
+
 // A box of the current main stage, bought or taken free, and the boxes of its kind the player holds. A box is
 // rolled and granted in the frame that pays for it (PageGacha::Open).
 class ItemShopBox : public ItemShopSlot {
