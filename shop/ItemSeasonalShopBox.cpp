@@ -61,14 +61,7 @@ void ItemSeasonalShopBox::SetData() {
   GameRoot* root = GameRoot::GetInstance();
   if (adsData) {
     CheckAdsState();
-    if (AdsButton* ads = adsBtn.Get()) {
-      engine::Ref<ItemSeasonalShopBox> self(this);
-      ads->Init(
-          [self] {
-            if (ItemSeasonalShopBox* cell = self.Get()) cell->OnClickAds();
-          },
-          KrMaxProp::AdRewardType::ShopFreeBox);
-    }
+    BindAdsButton(KrMaxProp::AdRewardType::ShopFreeBox);
   }
   const auto* ratios = root->Tables().GetTable<Seasonal_Box_Ratio>();
   const auto* types = root->Tables().GetTable<Box_Type>();

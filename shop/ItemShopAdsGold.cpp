@@ -31,15 +31,7 @@ ENGINE_DEFINE_FIELDS(ItemShopAdsGold) {
 }
 
 void ItemShopAdsGold::Create() {
-  AdsButton* ads = adsBtn.Get();
-  if (!ads) return;
-  engine::Ref<ItemShopAdsGold> self(this);
-  ads->Init(
-      [self] {
-        if (ItemShopAdsGold* cell = self.Get()) cell->OnClickAds();
-      },
-      KrMaxProp::AdRewardType::GoldBanner);
-  ads->ShowFlicker(true);
+  if (AdsButton* ads = BindAdsButton(KrMaxProp::AdRewardType::GoldBanner)) ads->ShowFlicker(true);
 }
 
 void ItemShopAdsGold::SetData() {

@@ -84,14 +84,7 @@ void ItemShopBox::SetData() {
   GameRoot* root = GameRoot::GetInstance();
   if (adsData) {
     CheckAdsState();
-    if (AdsButton* ads = adsBtn.Get()) {
-      engine::Ref<ItemShopBox> self(this);
-      ads->Init(
-          [self] {
-            if (ItemShopBox* cell = self.Get()) cell->OnClickAds();
-          },
-          KrMaxProp::AdRewardType::ShopFreeBox);
-    }
+    BindAdsButton(KrMaxProp::AdRewardType::ShopFreeBox);
   }
   if (shopTd->reward_type() == static_cast<int>(Config::RewardType::Box)) {
     const auto* types = root->Tables().GetTable<Box_Type>();

@@ -50,14 +50,7 @@ void ItemShopCurrency::SetData() {
   if (!HasRow()) return;
   if (adsData) {
     if (adsData->index == Config::DailyAdsKeys::MainShopAdsGem)
-      if (AdsButton* ads = adsBtn.Get()) {
-        engine::Ref<ItemShopCurrency> self(this);
-        ads->Init(
-            [self] {
-              if (ItemShopCurrency* cell = self.Get()) cell->OnClickAds();
-            },
-            KrMaxProp::AdRewardType::ShopGem);
-      }
+      BindAdsButton(KrMaxProp::AdRewardType::ShopGem);
     CheckAdsState();
   }
   if (shopTd->reward_type() == static_cast<int>(Config::RewardType::Item))

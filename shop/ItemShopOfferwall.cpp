@@ -67,14 +67,7 @@ void ItemShopOfferwall::SetData() {
   if (setData) return;
   ItemShopSlot::SetData();
   if (!HasRow() || !adsData) return;
-  if (AdsButton* ads = adsBtn.Get()) {
-    engine::Ref<ItemShopOfferwall> self(this);
-    ads->Init(
-        [self] {
-          if (ItemShopOfferwall* cell = self.Get()) cell->OnClickAds();
-        },
-        KrMaxProp::AdRewardType::ShopGem);
-  }
+  BindAdsButton(KrMaxProp::AdRewardType::ShopGem);
   CheckAdsState();
 }
 

@@ -303,4 +303,16 @@ void ItemShopSlot::PlayGoods(int type, int idx, const engine::BigInteger& amount
   ProjectUtility::PlayGoodsEffect(type, idx, amount, std::move(options));
 }
 
+AdsButton* ItemShopSlot::BindAdsButton(KrMaxProp::AdRewardType reward) {
+  AdsButton* ads = adsBtn.Get();
+  if (!ads) return nullptr;
+  engine::Ref<ItemShopSlot> self(this);
+  ads->Init(
+      [self] {
+        if (ItemShopSlot* cell = self.Get()) cell->OnClickAds();
+      },
+      reward);
+  return ads;
+}
+
 }  // namespace Kestrune

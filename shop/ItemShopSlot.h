@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/scene/Component.h"
+#include "services/KrMaxProp.h"
 #include "shop/InAppPurchaseLocation.h"
 
 namespace engine {
@@ -81,6 +82,8 @@ class ItemShopSlot : public engine::Behaviour, public ILocalizeRefresh {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // Points the cell's ad button, when it has one, at OnClickAds for an advert of `reward`; the button or null.
+  AdsButton* BindAdsButton(KrMaxProp::AdRewardType reward);
   // The creation step: binds the buttons present to their clicks.
   virtual void Create();
   virtual void SetData();
