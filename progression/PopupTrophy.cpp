@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,13 +21,15 @@
 #include "player/TrophyData.h"
 #include "player/UserDataSystem.h"
 #include "progression/TrophySystem.h"
+#include "ui/HUDMaterial.h"
 
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(PopupTrophy);
 ENGINE_DEFINE_FIELDS(PopupTrophy) {
   using P = PopupTrophy;
-  fields.Add("levelText", &P::levelText)
+  fields.Add("hudMaterial", &P::hudMaterial)
+      .Add("levelText", &P::levelText)
       .Add("maxLevelRoot", &P::maxLevelRoot)
       .Add("icon", &P::icon)
       .Add("maxLevelFx", &P::maxLevelFx)
@@ -129,7 +132,10 @@ void PopupTrophy::RefreshText() {
 
 void PopupTrophy::OnChangeMat(int balance) {
   const bool enough = balance >= price;
-  if (engine::Button* b = upBtn.Get()) b->SetInteractable(enough);
+  if (engine::Button* b = upBtn.Get()) {
+    b->SetInteractable(enough);
+    if (auto* group = b->GetComponent<engine::CanvasGroup>()) group->SetBlocksRaycasts(enough);
+  }
   KrUtility::SetActiveCheck(reddot, enough);
 }
 
@@ -158,13 +164,30 @@ void PopupTrophy::SetRightLeft() {
   KrUtility::SetActiveCheck(leftBtn, false);
 }
 
-void PopupTrophy::OnHideAfter() {
-  UIBase::OnHideAfter();
+void PopupTrophy::OnShowBefore() {
+  UIBase::OnShowBefore();
+  if (GameRoot* root = GameRoot::GetInstance(); root && !inLanguageList_) {
+    root->UISystem().AddLocalizeRefresh(this);
+    inLanguageList_ = true;
+  }
+  if (HUDMaterial* bar = hudMaterial.Get()) bar->Binding();
+}
+
+void PopupTrophy::Release() {
+  if (HUDMaterial* bar = hudMaterial.Get()) bar->Unbinding();
+  GameRoot* root = GameRoot::GetInstance();
+  if (root && inLanguageList_) root->UISystem().RemoveLocalizeRefresh(this);
+  inLanguageList_ = false;
   disposables.Clear();
 }
 
+void PopupTrophy::OnHideAfter() {
+  UIBase::OnHideAfter();
+  Release();
+}
+
 void PopupTrophy::OnDestroy() {
-  disposables.Clear();
+  Release();
   UIBase::OnDestroy();
 }
 

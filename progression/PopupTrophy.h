@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ui/ILocalizeRefresh.h"
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
@@ -17,18 +18,20 @@ class Text;
 
 namespace Kestrune {
 
+class HUDMaterial;
 class TrophyData;
 class Trophy_UpgradeData;
 
 // The upgrade popup of an unlocked trophy: its stat now and at the next level, and the trophy-material price of
 // the step, discounted by the trophy-cost trophy.
-class PopupTrophy : public UIBase {
+class PopupTrophy : public UIBase, public ILocalizeRefresh {
   ENGINE_TYPE(PopupTrophy, UIBase)
   ENGINE_FIELDS(PopupTrophy)
 
  public:
   KR_UI_PATH(PopupTrophy);
 
+  engine::Ref<HUDMaterial> hudMaterial;
   engine::Ref<engine::Text> levelText;
   engine::Ref<engine::GameObject> maxLevelRoot;
   engine::Ref<engine::Image> icon;
@@ -55,7 +58,9 @@ class PopupTrophy : public UIBase {
   // Shows trophy `index`; nothing, with a warning, for a trophy the player does not have.
   void Init(int index);
   void Refresh();
-  void RefreshText();
+  void RefreshText() override;
+  // The upgrade button takes presses only while the material suffices; otherwise they reach the greyed button
+  // under it, which asks for what is missing.
   void OnChangeMat(int balance);
   // One level up for the price, while the table has a next level.
   void OnClickUpgrade();
@@ -63,8 +68,13 @@ class PopupTrophy : public UIBase {
 
  protected:
   void Awake() override;
+  void OnShowBefore() override;
   void OnHideAfter() override;
   void OnDestroy() override;
+
+ private:
+  void Release();
+  bool inLanguageList_ = false;
 };
 
 }  // namespace Kestrune
