@@ -202,6 +202,7 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   // Before the shop's first Init, which delivers the purchases left unfinished.
   oneTimeEventSystem_->RegisterPurchaseGrant(*shopSystem_);
   piggyBankSystem_ = std::make_unique<Kestrune::PiggyBankSystem>(*userData_);
+  piggyBankSystem_->RegisterPurchaseGrant(*shopSystem_);
   passSystem_ = std::make_unique<Kestrune::PassSystem>();
   seasonalSystem_ = std::make_unique<Kestrune::SeasonalSystem>(tables_, *userData_);
   miniGameSystem_ = std::make_unique<Kestrune::MiniGameSystem>(tables_, *abTestSystem_);

@@ -218,7 +218,9 @@ TEST_F(PromoteField, APassGoesLaneByLaneAndOnlyTheLastLanePays) {
       [missionLog](const MissionSystem::MissionReport& r) { missionLog->push_back(r); });
   auto& missions = *missionLog;
   const size_t missionsBefore = missions.size();
-  const size_t fills = root->PiggyBankSystem().fills.size();
+  auto fillsLog = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  root->PiggyBankSystem().OnFill.Connect([log = fillsLog](PiggyBankSystem::FillType type) { log->push_back(type); });
+  const size_t fills = 0;
   auto points = std::make_shared<size_t>(0);
   root->OneTimeEventSystem().OnAddPoint.Connect([points](OneTimeEventSystem::AddPointType) { ++*points; });
   ASSERT_TRUE(game->host.StepUntil([&] { return a->Grade == 31; }, 600));
@@ -231,7 +233,7 @@ TEST_F(PromoteField, APassGoesLaneByLaneAndOnlyTheLastLanePays) {
   ASSERT_EQ(missions.size(), missionsBefore + 1);
   EXPECT_EQ(missions.back().missionType, MissionSystem::MissionType::StudentPromoteField);
   EXPECT_EQ(missions.back().subIdx, 32);
-  EXPECT_EQ(root->PiggyBankSystem().fills.size(), fills + 1);
+  EXPECT_EQ(fillsLog->size(), fills + 1);
   EXPECT_EQ(*points, 1u);
   EXPECT_FALSE(InSlot(1, a) || InLine(1, a));
   // b follows a through both lanes.

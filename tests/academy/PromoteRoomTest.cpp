@@ -228,7 +228,9 @@ TEST_F(PromoteRoom, ThePassAndTheFailEachGoOnWithTheirResultsAndFreeTheirStandin
       [missionLog](const MissionSystem::MissionReport& r) { missionLog->push_back(r); });
   auto& missions = *missionLog;
   const size_t missionsBefore = missions.size();
-  const size_t fills = root->PiggyBankSystem().fills.size();
+  auto fillsLog = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  root->PiggyBankSystem().OnFill.Connect([log = fillsLog](PiggyBankSystem::FillType type) { log->push_back(type); });
+  const size_t fills = 0;
   auto points = std::make_shared<std::vector<OneTimeEventSystem::AddPointType>>();
   root->OneTimeEventSystem().OnAddPoint.Connect([points](OneTimeEventSystem::AddPointType type) { points->push_back(type); });
   ASSERT_TRUE(game->host.StepUntil([&] { return !InSlot(passer) && !InSlot(failer); }, 240));
@@ -242,8 +244,8 @@ TEST_F(PromoteRoom, ThePassAndTheFailEachGoOnWithTheirResultsAndFreeTheirStandin
   EXPECT_EQ(missions.back().missionType, MissionSystem::MissionType::StudentPromote);
   EXPECT_EQ(missions.back().value, engine::BigInteger(1));
   EXPECT_EQ(missions.back().subIdx, kGrade);
-  ASSERT_EQ(root->PiggyBankSystem().fills.size(), fills + 1);
-  EXPECT_EQ(root->PiggyBankSystem().fills.back(), PiggyBankSystem::FillType::Promote);
+  ASSERT_EQ(fillsLog->size(), fills + 1);
+  EXPECT_EQ(fillsLog->back(), PiggyBankSystem::FillType::Promote);
   EXPECT_EQ(*points, (std::vector<OneTimeEventSystem::AddPointType>{OneTimeEventSystem::AddPointType::PromoteStudent}));
 
   EXPECT_EQ(failer->Grade, 4);

@@ -231,6 +231,8 @@ TEST_F(MarketingLogs, AnAdWatchCountsOnlyInTheMainDataState) {
   PiggyBankSystem piggy(w.user);
   GameSystems::Current().MissionSystem = &missions;
   GameSystems::Current().PiggyBankSystem = &piggy;
+  std::vector<PiggyBankSystem::FillType> fills;
+  piggy.OnFill.Connect([&fills](PiggyBankSystem::FillType type) { fills.push_back(type); });
   std::vector<MissionSystem::MissionReport> reports;
   missions.OnMissionReport.Connect([&reports](const MissionSystem::MissionReport& r) { reports.push_back(r); });
   std::vector<OneTimeEventSystem::AddPointType> points;
@@ -245,7 +247,7 @@ TEST_F(MarketingLogs, AnAdWatchCountsOnlyInTheMainDataState) {
   EXPECT_EQ(reports[0].value, B(1));
   EXPECT_EQ(reports[0].subIdx, -1);
   EXPECT_EQ(points, (std::vector<OneTimeEventSystem::AddPointType>{OneTimeEventSystem::AddPointType::AdWatch}));
-  EXPECT_EQ(piggy.fills, (std::vector<PiggyBankSystem::FillType>{PiggyBankSystem::FillType::AdWatch}));
+  EXPECT_EQ(fills, (std::vector<PiggyBankSystem::FillType>{PiggyBankSystem::FillType::AdWatch}));
 }
 
 }  // namespace

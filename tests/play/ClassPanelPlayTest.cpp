@@ -204,13 +204,15 @@ TEST(ClassPanelPlay, TheStepSeatAndTimeTracksSpendTheShownPricesAndTheRoomAndThe
   EXPECT_EQ(data.Money.Value(), beforePromote - promotePrice);
   EXPECT_EQ(data.FamePoint.Value(), 15) << "the fame is only required";
   // Level 10 to 11 enters step 2: the step effect, one piggy fill and step 1's 10 fame.
-  const size_t piggy = play.root().PiggyBankSystem().fills.size();
+  auto piggyLog = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  play.root().PiggyBankSystem().OnFill.Connect([log = piggyLog](PiggyBankSystem::FillType type) { log->push_back(type); });
+  const size_t piggy = 0;
   ASSERT_TRUE(Shown(panel->stepUpBtn.Get()));
   ASSERT_TRUE(play.Tap(panel->stepUpBtn.Get()));
   EXPECT_EQ(level(Config::ClassLevelIndexStep), 11);
   EXPECT_EQ(data.FamePoint.Value(), 25);
-  ASSERT_EQ(play.root().PiggyBankSystem().fills.size(), piggy + 1);
-  EXPECT_EQ(play.root().PiggyBankSystem().fills.back(), PiggyBankSystem::FillType::ClassLevel);
+  ASSERT_EQ(piggyLog->size(), piggy + 1);
+  EXPECT_EQ(piggyLog->back(), PiggyBankSystem::FillType::ClassLevel);
   EXPECT_TRUE(panel->stepFx->gameObject()->activeSelf());
   EXPECT_EQ(panel->stepLevelText->text(), "Lv.11");
 

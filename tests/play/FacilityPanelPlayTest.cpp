@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -288,13 +290,15 @@ TEST_F(AdmissionRowsPlay, AHoldOfOnePointTwoSecondsBuysTwoLevelsEachLoggedAndThe
 
 TEST_F(AdmissionRowsPlay, AnAddedDeskOpensItsRowWatchesItsLineAndTheNextAddFollowsTheMoney) {
   KrAnalyticsProp::ClearRecord();
-  const size_t piggy = play.root().PiggyBankSystem().fills.size();
+  auto piggyLog = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  play.root().PiggyBankSystem().OnFill.Connect([log = piggyLog](PiggyBankSystem::FillType type) { log->push_back(type); });
+  const size_t piggy = 0;
   play.root().UserData().SetReward(Config::TypeCurrency, Config::IdFamePoint, BigInteger(5), true);
   ASSERT_TRUE(play.Tap(rows[1]->addBtn.Get()));
   ASSERT_TRUE(rows[1]->isOpen);
   EXPECT_EQ(TextOf(rows[1]->levelText), "Lv.1");
   EXPECT_EQ(play.Stage().FamePoint.Value(), 10);
-  EXPECT_EQ(play.root().PiggyBankSystem().fills.size(), piggy + 1);
+  EXPECT_EQ(piggyLog->size(), piggy + 1);
   const std::vector<KrAnalyticsEvent> slotLogs = EventsNamed("m_room_slot");
   ASSERT_EQ(slotLogs.size(), 1u);
   EXPECT_EQ(Param(slotLogs[0], "slot"), 2);

@@ -189,7 +189,9 @@ TEST_F(ObjectRoomPanelsPlay, TheCafeteriaUnlocksTheNextObjectBuysTablesToTheLast
   const int fameGain = Economy().GetCafeteriaObjectFameLevel(1, obj1, 0);
   EXPECT_FALSE(FurnitureShows(cafe, 1));
   KrAnalyticsProp::ClearRecord();
-  const size_t piggy = play.root().PiggyBankSystem().fills.size();
+  auto piggyLog = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  play.root().PiggyBankSystem().OnFill.Connect([log = piggyLog](PiggyBankSystem::FillType type) { log->push_back(type); });
+  const size_t piggy = 0;
   const BigInteger before = Money();
   ASSERT_TRUE(play.Tap(panel->objUnlockBtn.Get()));
   EXPECT_EQ(Money(), before - price);
@@ -199,7 +201,7 @@ TEST_F(ObjectRoomPanelsPlay, TheCafeteriaUnlocksTheNextObjectBuysTablesToTheLast
   EXPECT_EQ(totalAfter - totalBefore, Economy().GetCafeteriaObjectRewardLevel(1, obj1, 1));
   EXPECT_EQ(TextOf(panel->rewardText), KrUtility::CalculateMoneyToShortString(totalAfter));
   EXPECT_TRUE(Shown(entries[1]->openEffect));
-  EXPECT_EQ(play.root().PiggyBankSystem().fills.size(), piggy + 1);
+  EXPECT_EQ(piggyLog->size(), piggy + 1);
   const std::vector<KrAnalyticsEvent> bought = EventsNamed("m_supply_buy");
   ASSERT_EQ(bought.size(), 1u);
   EXPECT_EQ(Param(bought[0], "type"), 3);

@@ -247,6 +247,8 @@ TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTh
 
   // The second facility: a tap on it shows its panel, whose button buys it with the seasonal money.
   Root().UserData().SetReward(Config::TypeCurrency, Config::IdSeasonalMoney, BigInteger(5000), true);
+  auto fills = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  Root().PiggyBankSystem().OnFill.Connect([fills](PiggyBankSystem::FillType type) { fills->push_back(type); });
   const BigInteger before = Data().StageData->Money.Value();
   driver.TapWorld(second->transform()->position() + engine::Vector3{0, 0.6f, 0});
   ASSERT_TRUE(second->openUI->gameObject()->activeInHierarchy()) << "the tap shows the open panel";
@@ -254,7 +256,8 @@ TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTh
   ASSERT_TRUE(Data().StageData->facilityData[1]->isOpen.Value());
   EXPECT_EQ(Data().StageData->Money.Value(), before - BigInteger(2000));
   EXPECT_FALSE(second->openUI->gameObject()->activeInHierarchy());
-  EXPECT_EQ(Root().PiggyBankSystem().fills.back(), PiggyBankSystem::FillType::SAddFacility);
+  ASSERT_FALSE(fills->empty());
+  EXPECT_EQ(fills->back(), PiggyBankSystem::FillType::SAddFacility);
 
   // Its first run (4 s) ends in the money bubble; the tap collects it.
   InGameSeasonalGetMoneyUI* bubble = second->moneyUI.Get();

@@ -335,7 +335,9 @@ TEST_F(SeasonalWidgets, TheUpgradePanelWalksItsStepsStarsAndRewardsToTheTopLevel
       {25, 3, "", "", 25, 30, banner3, 2},
       {30, -1, "", "", 25, 30, "", 2},
   };
-  auto& fills = root->PiggyBankSystem().fills;
+  auto fillLog = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  root->PiggyBankSystem().OnFill.Connect([fillLog](PiggyBankSystem::FillType type) { fillLog->push_back(type); });
+  auto& fills = *fillLog;
   for (const Case& c : cases) {
     for (int taps = 0; taps < 40 && facility->levelProp.Value() < c.level; ++taps) {
       panel->upgradeValueText->SetText("");
