@@ -173,6 +173,10 @@ TEST(PiggyBankPlay, AMissionFillsTheBankWhosePageOpensByItselfAndBreaksThroughTh
   EXPECT_FALSE(page->buyBtn->IsInteractable());
   EXPECT_TRUE(page->skeletonGraphic->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
   EXPECT_TRUE(Store(root).PendingTransactions().empty());
+  // Below the level's minimum no break is offered to the store, whatever reaches the button.
+  page->OnClickBuy();
+  EXPECT_EQ(root.ShopSystem().state, ShopState::None);
+  EXPECT_EQ(bank.levelProp.Value(), 2);
 
   // Level 2's reward is claimable now, once.
   ItemPiggyBankReward* reward = page->rewardItemList[0].Get();
@@ -199,6 +203,10 @@ TEST(PiggyBankPlay, AMissionFillsTheBankWhosePageOpensByItselfAndBreaksThroughTh
   EXPECT_EQ(save->root->piggybank()->level(), 2);
   EXPECT_EQ(save->root->piggybank()->savegem(), 0);
   EXPECT_EQ(save->root->cash(), cash + 300);
+
+  // A promotion's gems land at once, with no flight, even with the HUD's piggy there.
+  piggy.Fill(PiggyBankSystem::FillType::Promote);
+  EXPECT_EQ(bank.saveGemProp.Value(), piggy.piggiy_bank_gem_used_05);
 }
 
 TEST(PiggyBankPlay, ABreakPaidButNeverAnsweredIsGrantedOnceAtTheNextLaunch) {

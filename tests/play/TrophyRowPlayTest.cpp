@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/ContentsOpenSystem.h"
@@ -140,6 +141,8 @@ TEST(TrophyRowPlay, TheMorningLoginClearsTheTrophyWhoseRowUnlocksAndWhosePopupRa
   EXPECT_FALSE(Shown(row->unlockObj.Get()));
   ASSERT_TRUE(Shown(row->unlockBtn.Get()));
   EXPECT_TRUE(Shown(row->unlockReddot->redDot.Get()));
+  Config* config = Config::Instance();
+  EXPECT_EQ(row->icon->color(), config->GetImageColor("Trophy_Disable")) << "a locked trophy's icon is greyed";
 
   KrAnalyticsProp::ClearRecord();
   ASSERT_TRUE(play.Tap(row->unlockBtn.Get()));
@@ -149,6 +152,7 @@ TEST(TrophyRowPlay, TheMorningLoginClearsTheTrophyWhoseRowUnlocksAndWhosePopupRa
   EXPECT_TRUE(Shown(row->unlockObj.Get()));
   EXPECT_FALSE(Shown(row->lockObj.Get()));
   EXPECT_TRUE(Shown(row->unlockFx.Get()));
+  EXPECT_EQ(row->icon->color(), config->GetImageColor("BgColor_RealWhite"));
   const Trophy_Upgrade* upgrades = root.Tables().GetTable<Trophy_Upgrade>();
   const Trophy_UpgradeData* level1 = upgrades->GetData({1, 1});
   const Trophy_UpgradeData* level2 = upgrades->GetData({2, 1});

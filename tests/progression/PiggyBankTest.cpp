@@ -209,6 +209,15 @@ TEST_F(PiggyBank, ABreakPaysTheStoredGemsLogsThemAndEmptiesTheBank) {
   EXPECT_EQ(bank.BreakPayload(InAppPurchaseLocation::hud), "piggy:1:2");
 }
 
+TEST_F(PiggyBank, TheDailyResetMarksTheReminderAndRefreshesTheBadge) {
+  bank.Init();
+  Data().saveGemProp.SetValue(100);
+  w.calls.clear();
+  bank.DailyReset();
+  EXPECT_EQ(w.user.GetRecordValue(Config::RecordKeys::PiggyBackDailyNoti), 1);
+  EXPECT_EQ(w.calls, std::vector<std::string>{"badge 16 -1"});
+}
+
 class PiggyBankWithoutMissionGems : public PiggyBank {
  protected:
   PiggyBankWithoutMissionGems() { missingKey = "piggiy_bank_gem_used_03"; }
