@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/config/Config.h"
 #include "core/tables/LocalizeExtension.h"
+#include "core/tables/MissionTables.h"
+#include "core/tables/ShopTables.h"
+#include "core/tables/Tables.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
+#include "game/InGameSystem.h"
 #include "play/PlayDriver.h"
 #include "player/StageData.h"
 #include "player/UserDataSystem.h"
@@ -163,6 +168,93 @@ TEST(MagicPassPlay, ClaimsRunToTheAdRankTheAdOpensItAndThePremiumPassPaysItsColu
   EXPECT_TRUE(saved->premium());
   ASSERT_NE(saved->adsviewranklist(), nullptr);
   EXPECT_EQ(std::vector<int>(saved->adsviewranklist()->begin(), saved->adsviewranklist()->end()), std::vector<int>{4});
+}
+
+// A stage-1 player at rank 10 with the ad ranks 4 and 8 unwatched.
+playtest::PlayerSetup RankTen() {
+  return {.stage = 1,
+          .tutorials = {1, 2, 3, 4, 5, 6, 7, 8, 9},
+          .money = BigInteger(100000),
+          .fame = 360,
+          .more = [](GameRoot& root) {
+            for (int room : {101, 102, 103, 104, 105})
+              if (auto data = root.UserData().mainData->StageData->GetClassData(room)) data->isOpen = true;
+          }};
+}
+
+TEST(MagicPassPlay, ThePageOpensAtItsRankALaterAdRankWaitsForTheFirstAndAnUnfilledAdChangesNothing) {
+  setenv("KR_LOCAL_ADS", "NotFilled", 1);
+  PlayDriver play("kr_magic_pass_ads");
+  const bool started = play.Start(RankTen());
+  unsetenv("KR_LOCAL_ADS");
+  ASSERT_TRUE(started);
+  PassSystem& pass = play.root().PassSystem();
+  ASSERT_EQ(pass.rankProp.Value(), 10);
+  play.ui().OpenUI<PageMagicPass>();
+  PageMagicPass* page = play.UntilShown<PageMagicPass>();
+  ASSERT_NE(page, nullptr);
+  play.StepSeconds(1);
+  EXPECT_NEAR(page->scroll->verticalNormalizedPosition(), 0.5f, 0.01f) << "rank 10 of 20";
+
+  // Rank 8 lies behind the unwatched rank 4: the toast, and no advert.
+  ItemMagicPass* rank8 = page->itemList[7].Get();
+  KrAnalyticsProp::ClearRecord();
+  EXPECT_TRUE(rank8->OnClickFree());
+  PopupToastmessageSimple* toast = play.UntilShown<PopupToastmessageSimple>();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->Line(), LocalizeExtension::GetString(Config::Localize(), "str_pass_ad_rewardblock_desc"));
+  play.StepSeconds(3);
+
+  // Rank 4's advert is not filled: nothing is watched, claimed or logged.
+  EXPECT_TRUE(page->itemList[3]->OnClickFree());
+  play.StepSeconds(3);
+  EXPECT_FALSE(pass.IsWatchedRewardAds(4));
+  EXPECT_EQ(pass.userData->normalRewardedRank, 0);
+  EXPECT_EQ(Events("m_ads_reward"), 0);
+  EXPECT_TRUE(Shown(page->itemList[3]->freeAdsObj.Get()));
+  page->Hide();
+  play.StepSeconds(1);
+
+  // Reopened a stage later the page is built anew for that stage's ranks.
+  page = nullptr;
+  play.root().UserData().mainData->CurStageIdx = 2;
+  play.root().InGameSystem().NextGameStage(false, true);
+  ASSERT_TRUE(play.StepUntil([&] { return play.root().UserData().mainData->StageData->StageIdx == 2; }, 1200));
+  play.StepSeconds(2);
+  EXPECT_EQ(play.root().PassSystem().userData->stage, 2);
+  EXPECT_EQ(play.root().PassSystem().rankProp.Value(), 1) << "the new stage's pass starts over: its rank 1 needs no fame";
+  play.ui().OpenUI<PageMagicPass>();
+  page = play.UntilShown<PageMagicPass>();
+  ASSERT_NE(page, nullptr);
+  play.StepSeconds(1);
+  ASSERT_FALSE(page->tdList.empty());
+  EXPECT_EQ(page->tdList.front()->stage(), 2);
+  EXPECT_NEAR(page->scroll->verticalNormalizedPosition(), 1.0f, 0.01f) << "below rank 3 the list opens at its top";
+}
+
+TEST(MagicPassPlay, ThePremiumOfferShowsThePriceBeforeItsDiscountAndEveryPremiumRewardSummed) {
+  PlayDriver play("kr_magic_pass_offer");
+  ASSERT_TRUE(play.Start(RankTen()));
+  auto* packages = play.root().Tables().GetTable<Package_Data>();
+  ASSERT_NE(packages, nullptr);
+  // A sale on the premium pass.
+  const_cast<Package_DataData*>(packages->GetData(12))->set_show_discount(50);
+  play.ui().OpenUI<PopupBuyPremiumPass>([](PopupBuyPremiumPass* popup) { popup->InitMagicPass(); });
+  PopupBuyPremiumPass* buy = play.UntilShown<PopupBuyPremiumPass>();
+  ASSERT_NE(buy, nullptr);
+  play.Step(2);
+  EXPECT_EQ(buy->buyBtnText->text(), "9900won");
+  EXPECT_TRUE(Shown(buy->originPriceText.Get()));
+  EXPECT_EQ(buy->originPriceText->text(), "19800");
+  EXPECT_EQ(buy->discountText->text(), "50");
+  EXPECT_TRUE(Shown(buy->valueTagObj.Get()));
+  // Stage 1's premium track: 30 gems on 16 ranks and a silver box on the other 4, on cards cloned from the first.
+  ASSERT_EQ(buy->itemList.size(), 2u);
+  EXPECT_EQ(buy->itemList[0]->rewardType, Config::TypeCurrency);
+  EXPECT_EQ(buy->itemList[0]->rewardIdx, Config::IdCash);
+  EXPECT_EQ(buy->itemList[0]->rewardValue, BigInteger(480));
+  EXPECT_EQ(buy->itemList[1]->rewardValue, BigInteger(4));
+  EXPECT_TRUE(Shown(buy->itemList[1].Get()));
 }
 
 }  // namespace
