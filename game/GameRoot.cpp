@@ -62,6 +62,7 @@
 #include "progression/MissionSystem.h"
 #include "progression/OneTimeEventSystem.h"
 #include "progression/PassSystem.h"
+#include "progression/PopupBuyPremiumPass.h"
 #include "progression/PiggyBankSystem.h"
 #include "progression/TrophySystem.h"
 #include "seasonal/SeasonalSystem.h"
@@ -204,6 +205,7 @@ GameRoot::GameRoot() : timerHost_(std::make_unique<TimerHost>(*this)), boostHost
   piggyBankSystem_ = std::make_unique<Kestrune::PiggyBankSystem>(*userData_);
   piggyBankSystem_->RegisterPurchaseGrant(*shopSystem_);
   passSystem_ = std::make_unique<Kestrune::PassSystem>();
+  Kestrune::PopupBuyPremiumPass::RegisterPurchaseGrant(*shopSystem_);
   seasonalSystem_ = std::make_unique<Kestrune::SeasonalSystem>(tables_, *userData_);
   miniGameSystem_ = std::make_unique<Kestrune::MiniGameSystem>(tables_, *abTestSystem_);
   trophySystem_ = std::make_unique<Kestrune::TrophySystem>();

@@ -14,6 +14,8 @@
 #include "engine/assets/Fields.h"
 #include "engine/base/CompositeFormatter.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -93,10 +95,7 @@ void ItemOneTimeArticle::Set(int rewardType, int rewardIdx, const engine::BigInt
   if (ItemToolTip* tip = toolTip.Get()) tip->Set(rewardType, rewardIdx);
 }
 
-void ItemOneTimeArticle::HideToolTip() {
-  ++toolTipSerial_;
-  KrUtility::SetActiveCheck(toolTip.Get(), false);
-}
+void ItemOneTimeArticle::HideToolTip() { KrUtility::SetActiveCheck(toolTip.Get(), false); }
 
 void ItemOneTimeArticle::OnClick() {
   if (onClickAction) {
@@ -113,13 +112,23 @@ void ItemOneTimeArticle::OnClick() {
   ItemToolTip* tip = toolTip.Get();
   if (!tip || tip->gameObject()->activeSelf()) return;
   KrUtility::SetActiveCheck(tip, true);
-  // Shown for its time; a later showing starts its own.
-  const int serial = ++toolTipSerial_;
-  engine::Ref<ItemOneTimeArticle> self(this);
-  root->WaitTimeAndCallback(toolTipTime, [self, serial] {
-    if (ItemOneTimeArticle* article = self.Get())
-      if (article->toolTipSerial_ == serial) article->HideToolTip();
-  });
+  if (toolTipRoutine_.IsRunning()) StopCoroutine(toolTipRoutine_);
+  toolTipRoutine_ = StartCoroutine(ToolTipRoutine());
+}
+
+engine::Routine ItemOneTimeArticle::ToolTipRoutine() {
+  // The press that opened it has passed before a press can close it.
+  for (int i = 0; i < 3; ++i) co_await engine::WaitForEndOfFrame();
+  double elapsed = 0;
+  for (;;) {
+    ItemToolTip* tip = toolTip.Get();
+    if (!tip || !tip->gameObject()->activeSelf()) co_return;
+    if (elapsed >= toolTipTime || engine::Input::GetPrimaryDown()) break;
+    co_await engine::WaitNextFrame();
+    elapsed += engine::Time::deltaTime();
+  }
+  for (int i = 0; i < 3; ++i) co_await engine::WaitForEndOfFrame();
+  KrUtility::SetActiveCheck(toolTip.Get(), false);
 }
 
 // ---------------------------------------------------------------- step item

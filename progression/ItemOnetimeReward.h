@@ -6,6 +6,7 @@
 
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "ui/ItemCardItem.h"
 
@@ -46,7 +47,9 @@ class ItemOneTimeArticle : public ItemCardItem {
 
  private:
   void HideToolTip();
-  int toolTipSerial_ = 0;
+  // Shows for toolTipTime, or until the screen is pressed.
+  engine::Routine ToolTipRoutine();
+  engine::RoutineHandle toolTipRoutine_;
 };
 
 // One step reward of the event page: its level, its articles, and a free or paid claim button that the step's

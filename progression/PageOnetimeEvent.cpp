@@ -186,6 +186,9 @@ void PageOnetimeEvent::OnShowBefore() {
 void PageOnetimeEvent::OnShowAfter() {
   UIBase::OnShowAfter();
   GameRoot* root = GameRoot::GetInstance();
+  // The template comes out of its load active and shows once before the screen manager takes it and shows it
+  // again: only the manager's showing is a visit (else the first one is logged twice).
+  if (root && root->UISystem().GetUI<PageOnetimeEvent>() != this) return;
   OneTimeEventSystem* events = Events();
   if (!root || !events || !events->CurUserData || userData != events->CurUserData) {
     Hide();
@@ -210,7 +213,8 @@ void PageOnetimeEvent::LoadChar(int theme) {
     engine::GameObject* instance = op.Result();
     PageOnetimeEvent* page = self.Get();
     if (!instance) {
-      engine::Log::Error("PageOnetimeEvent: theme background \"{}\" did not load; the page shows without it", bgKey);
+      // The store has named the key in its error already.
+      engine::Log::Warning("PageOnetimeEvent: theme background \"{}\" did not load; the page shows without it", bgKey);
       return;
     }
     if (!page || page->loadSerial_ != serial) {
@@ -224,7 +228,7 @@ void PageOnetimeEvent::LoadChar(int theme) {
     engine::GameObject* instance = op.Result();
     PageOnetimeEvent* page = self.Get();
     if (!instance) {
-      engine::Log::Error("PageOnetimeEvent: theme board \"{}\" did not load; the page feeds and claims without it",
+      engine::Log::Warning("PageOnetimeEvent: theme board \"{}\" did not load; the page feeds and claims without it",
                          boardKey);
       return;
     }

@@ -6,15 +6,25 @@
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/Image.h"
+#include "game/ProjectUtility.h"
 #include "ui/ItemCardTotal.h"
 
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(PopupPassGetReward);
-ENGINE_DEFINE_FIELDS(PopupPassGetReward) { fields.Add("itemList", &PopupPassGetReward::itemList); }
+ENGINE_DEFINE_FIELDS(PopupPassGetReward) {
+  fields.Add("itemList", &PopupPassGetReward::itemList).Add("iconImage", &PopupPassGetReward::iconImage);
+}
 
 void PopupPassGetReward::Init(int cardGrade, const std::vector<Config::RewardInfo>& cards) {
   grade = cardGrade;
+  if (engine::Image* image = iconImage.Get())
+    if (auto sprite = ProjectUtility::GetRewardIconImg(Config::RewardType::ManagerGrade, cardGrade)) {
+      image->SetSprite(sprite.get());
+      icon_ = std::move(sprite);
+    }
   if (cards.size() > itemList.size())
     engine::Log::Warning("PopupPassGetReward: {} cards of grade {} have no place to show",
                          cards.size() - itemList.size(), cardGrade);

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/config/Config.h"
 #include "core/ui/UIBase.h"
 #include "core/ui/UIPathAttribute.h"
 #include "engine/assets/FieldsDecl.h"
+
+namespace engine {
+class Image;
+class Sprite;
+}  // namespace engine
 
 namespace Kestrune {
 
@@ -23,6 +29,8 @@ class PopupPassGetReward : public UIBase {
 
   // The cards of the template; their number is fixed.
   std::vector<engine::Ref<ItemCardTotal>> itemList;
+  // The grade's icon.
+  engine::Ref<engine::Image> iconImage;
   // Run after the popup has hidden, for this opening only.
   std::function<void()> afterAction;
   // The grade shown; -1 before Init.
@@ -32,6 +40,9 @@ class PopupPassGetReward : public UIBase {
   void Init(int cardGrade, const std::vector<Config::RewardInfo>& cards);
 
   void OnHideAfter() override;
+
+ private:
+  std::shared_ptr<engine::Sprite> icon_;
 };
 
 }  // namespace Kestrune

@@ -12,10 +12,12 @@
 #include "core/tables/Tables.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/tables/MinigameTables.h"
+#include "core/tables/MissionTables.h"
 #include "core/config/Config.h"
 #include "core/effects/EffectSystem.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
+#include "engine/base/CompositeFormatter.h"
 #include "engine/base/Log.h"
 #include "engine/reactive/FrameTimers.h"
 #include "engine/scene/GameObject.h"
@@ -356,7 +358,13 @@ void HUDTotal::CheckOneTimeBtn() {
   if (!show) return;
   const int manager = data->ManagerIndex != 0 ? data->ManagerIndex : 101;
   if (engine::Image* icon = oneTimeIconImg.Get()) {
-    if (auto sprite = ProjectUtility::GetRewardIconImg(Config::RewardType::Manager, manager)) {
+    auto sprite = ProjectUtility::GetRewardIconImg(Config::RewardType::Manager, manager);
+    // A class manager's portrait is in its own stage's atlas: elsewhere the event shows its own icon.
+    if (!sprite && events->CurEvent)
+      if (Config* config = Config::Instance())
+        sprite = config->GetAtlasImg(
+            "hud", engine::CompositeFormatter::Format("HUD_Icon_Onetime{0:D2}", events->CurEvent->theme_index()));
+    if (sprite) {
       icon->SetSprite(sprite.get());
       oneTimeSprite_ = std::move(sprite);
     }

@@ -1480,11 +1480,18 @@ class Checker {
 
   void Progression() {
     std::map<int, int> lastExp;
+    std::map<int, int> nextRank;
     Each<Pass_Rank>([&](int i, const Pass_RankData& r) {
       auto it = lastExp.find(r.stage());
       if (it != lastExp.end() && r.rankup_pass_exp() < it->second)
         Fail<Pass_Rank>(i, "rankup_pass_exp", "ranks of a stage need rising fame");
       lastExp[r.stage()] = r.rankup_pass_exp();
+      // The pass reads a row's rank from its place among its stage's rows.
+      int& expect = nextRank[r.stage()];
+      if (r.rank_value() != expect)
+        Fail<Pass_Rank>(i, "rank_value", "a stage's ranks run 0, 1, ... in order (expected " + Str(expect) + ")");
+      if (expect == 0 && r.rankup_pass_exp() != 0) Fail<Pass_Rank>(i, "rankup_pass_exp", "rank 0 needs no fame");
+      expect = r.rank_value() + 1;
     });
     Each<Trophy_Info>([&](int i, const Trophy_InfoData& r) {
       if (r.achieve_goal() < 1) Fail<Trophy_Info>(i, "achieve_goal", "must be at least 1");

@@ -302,6 +302,15 @@ TEST(Validator, BadFixturesAreNamedByTableRowAndColumn) {
         {"Shop_Data", -1, "index", "offer 65 has no row"},
         {"Shop_Data", -1, "index", "offer 67 has no row"},
         {"Shop_Data", -1, "index", "row 22 is the premium pass"}}},
+      {"a stage's pass ranks start at 0 with no fame and run on without a gap",
+       {{"Pass_Rank", R"({"columns": ["rank_value", "stage", "rankup_pass_exp", "is_ad_reward",
+         "rank_reward_basic_type", "rank_reward_basic_index", "rank_reward_basic_value", "rank_reward_premium_type",
+         "rank_reward_premium_index", "rank_reward_premium_value"], "rows": [
+         [0, 1, 0, 0, -1, -1, -1, -1, -1, -1], [1, 1, 10, 0, 1, 2, 5, 1, 2, 5], [3, 1, 20, 0, 1, 2, 5, 1, 2, 5],
+         [1, 2, 0, 0, 1, 2, 5, 1, 2, 5], [0, 3, 5, 0, -1, -1, -1, -1, -1, -1]]})"}},
+       {{"Pass_Rank", 2, "rank_value", "expected 2"},
+        {"Pass_Rank", 3, "rank_value", "expected 0"},
+        {"Pass_Rank", 4, "rankup_pass_exp", "rank 0 needs no fame"}}},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> files;
