@@ -340,6 +340,16 @@ class SeasonalSystem {
   // with the event's packages; until then none.
   std::vector<Config::RewardInfo> GetPackageRewardList(int /*packageIdx*/) const { return {}; }
   std::vector<Config::RewardInfo> GetPackageRewardList(int /*packageIdx*/, int /*facilityIdx*/) const { return {}; }
+  // The seasonal packages in shop order: double revenue, starter, the two per-facility jumps, hyper, rapid
+  // support, then the automation packs and the best packs.
+  static std::vector<int> GetPackageIndexListTotal();
+  // The packages sold once per seasonal facility (jumping and super jumping).
+  static bool IsPairPackage(int packageIdx) { return packageIdx == 23 || packageIdx == 24; }
+  // The automation packs, 18 to 22.
+  static std::vector<int> GetPackageIndexListAutomate() { return {18, 19, 20, 21, 22}; }
+  // The package offering a seasonal manager (reward type SManager) or facility (SFacility) card. Until the
+  // package catalogue answers it, rapid support (29) for the facility: the facility itself, or the manager's.
+  int GetContainsRewardPackages(int rewardType, int idx, int& subIdx) const;
 
   // At the daily reset, with a seasonal stage record: the gold supply's daily count and time go back to 0, one
   // seasonal second runs, and the daily seasonal packages start again.

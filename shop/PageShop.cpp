@@ -94,13 +94,22 @@ void PageShop::ResetPosition(int tab) {
 
 void PageShop::OnChangePage(int page) {
   const int tab = TabOfPage(page);
-  if (tab >= 0 && tab < static_cast<int>(tabToggleList.size()))
-    if (engine::Toggle* toggle = tabToggleList[static_cast<size_t>(tab)].Get()) toggle->SetIsOn(true);
+  ShowToggle(tab);
   if (tab != typeBox) return;
   if (GameRoot* root = GameRoot::GetInstance()) {
     root->UserData().AddRecordCount(Config::RecordCountKeys::OpenManager, 1);
     root->GameNotification().UpdateNotification(GameNotificationSystem::NotificationCategory::ManagerOpen, -1);
   }
+}
+
+void PageShop::ShowToggle(int tab) {
+  if (tab < 0 || tab >= static_cast<int>(tabToggleList.size())) return;
+  // The others go off by hand: at the first show the toggle group is not active yet and would keep the
+  // template's first toggle on beside this one (and then keep that one).
+  for (size_t i = 0; i < tabToggleList.size(); ++i)
+    if (engine::Toggle* toggle = tabToggleList[i].Get(); toggle && static_cast<int>(i) != tab)
+      toggle->SetIsOnWithoutNotify(false);
+  if (engine::Toggle* toggle = tabToggleList[static_cast<size_t>(tab)].Get()) toggle->SetIsOn(true);
 }
 
 void PageShop::OnChangeToggle(int idx, bool on) {

@@ -78,6 +78,8 @@ class PageShop : public FullScreenUI {
   int TabOfPage(int page) const;
   int PageOfTab(int tab) const;
   void ResetPosition(int tab);
+  // Lights the toggle of `tab` alone.
+  void ShowToggle(int tab);
 };
 
 }  // namespace Kestrune

@@ -28,6 +28,10 @@
 #include "shop/IShopContents.h"
 #include "shop/ItemShopManagerPackage.h"
 #include "shop/ItemShopPackage.h"
+#include "shop/ItemShopSeasonalPackage.h"
+#include "player/SeasonalStageData.h"
+#include "player/UserDataSeasonal.h"
+#include "seasonal/SeasonalSystem.h"
 
 namespace Kestrune {
 
@@ -51,6 +55,12 @@ ENGINE_DEFINE_FIELDS(PageShopTabPackage) {
       .Add("managerPackList", &PageShopTabPackage::managerPackList)
       .Add("managerPackTemplate", &PageShopTabPackage::managerPackTemplate)
       .Add("fixLocation", &PageShopTabPackage::fixLocation);
+}
+ENGINE_REGISTER_COMPONENT(PageShopTabSeasonalPackage);
+ENGINE_DEFINE_FIELDS(PageShopTabSeasonalPackage) {
+  fields.Add("items", &PageShopTabSeasonalPackage::items)
+      .Add("allPurchasedObj", &PageShopTabSeasonalPackage::allPurchasedObj)
+      .Add("fixLocation", &PageShopTabSeasonalPackage::fixLocation);
 }
 
 // ---------------------------------------------------------------- every tab
@@ -259,5 +269,83 @@ void PageShopTabPackage::UnBinding() {
 }
 
 void PageShopTabPackage::OnDestroy() { UnBinding(); }
+
+// ---------------------------------------------------------------- seasonal package tab
+
+void PageShopTabSeasonalPackage::Init() {
+  const std::vector<int> list = SeasonalSystem::GetPackageIndexListTotal();
+  GameRoot* root = GameRoot::GetInstance();
+  const SeasonalStageData* stage =
+      root && root->UserData().seasonalData ? root->UserData().seasonalData->StageData.get() : nullptr;
+  std::vector<int> facilities;
+  if (stage)
+    for (const auto& facility : stage->facilityData)
+      if (facility) facilities.push_back(facility->idx);
+  auto perFacility = [](int package) {
+    return package == ItemShopSeasonalPackage::RapidSupport || SeasonalSystem::IsPairPackage(package);
+  };
+  size_t n = 0;
+  for (int package : list) n += perFacility(package) ? facilities.size() : 1;
+  CheckItemSize(n);
+
+  size_t at = 0;
+  auto next = [&]() -> ItemShopSeasonalPackage* { return at < items.size() ? items[at++].Get() : nullptr; };
+  for (int package : list) {
+    if (!perFacility(package)) {
+      if (ItemShopSeasonalPackage* cell = next()) cell->Init(package, -1);
+      continue;
+    }
+    for (int facility : facilities) {
+      ItemShopSeasonalPackage* cell = next();
+      if (!cell) continue;
+      if (package == ItemShopSeasonalPackage::RapidSupport)
+        cell->InitRapidSupport(facility);
+      else
+        cell->Init(package, facility);
+    }
+  }
+  // The bindings above initialised each cell already; the forced location applies to their clicks.
+  for (auto& item : items)
+    if (ItemShopSeasonalPackage* cell = item.Get(); cell && fixLocation != -1) cell->fixLocation = fixLocation;
+  PageShopTab::Init();
+  CheckAllPurchased();
+  KrUtility::SetActiveCheck(allPurchasedObj.Get(), allPurchased);
+}
+
+void PageShopTabSeasonalPackage::CheckItemSize(size_t n) {
+  std::erase_if(items, [](const engine::Ref<ItemShopSeasonalPackage>& cell) { return !cell; });
+  if (items.empty()) return;
+  while (items.size() < n) {
+    ItemShopSeasonalPackage* last = items.back().Get();
+    engine::GameObject* copy = engine::Instantiate(last->gameObject(), last->transform()->parent());
+    ItemShopSeasonalPackage* cell = copy ? copy->GetComponent<ItemShopSeasonalPackage>() : nullptr;
+    if (!cell) break;
+    items.emplace_back(cell);
+  }
+  for (size_t i = 0; i < items.size(); ++i) KrUtility::SetActiveCheck(items[i].Get(), i < n);
+}
+
+void PageShopTabSeasonalPackage::CheckAllPurchased() {
+  allPurchased = std::none_of(items.begin(), items.end(), [](const engine::Ref<ItemShopSeasonalPackage>& cell) {
+    return cell && cell->gameObject()->activeSelf() && cell->IsPackageBuyable();
+  });
+}
+
+void PageShopTabSeasonalPackage::Refresh() {
+  for (auto& item : items)
+    if (ItemShopSeasonalPackage* cell = item.Get()) cell->Refresh();
+  PageShopTab::Refresh();
+  CheckAllPurchased();
+  KrUtility::SetActiveCheck(allPurchasedObj.Get(), allPurchased);
+}
+
+void PageShopTabSeasonalPackage::UnBinding() {
+  for (auto& item : items)
+    if (ItemShopSeasonalPackage* cell = item.Get()) cell->UnBinding();
+  PageShopTab::UnBinding();
+  disposables.Clear();
+}
+
+void PageShopTabSeasonalPackage::OnDestroy() { UnBinding(); }
 
 }  // namespace Kestrune

@@ -22,6 +22,7 @@ namespace Kestrune {
 class IShopContents;
 class ItemShopManagerPackage;
 class ItemShopPackage;
+class ItemShopSeasonalPackage;
 
 // One tab of a shop page: its blocks, driven in order, and the scrolled content that holds them.
 class PageShopTab : public engine::Behaviour {
@@ -110,6 +111,34 @@ class PageShopTabPackage : public PageShopTab {
   void SyncManagerPack();
   void CheckListSize();
   bool warnedTemplate_ = false;
+};
+
+// The seasonal package tab: one cell per seasonal package in shop order, the jumping offers and rapid support
+// once per facility of the seasonal stage; cells are grown from the last one.
+class PageShopTabSeasonalPackage : public PageShopTab {
+  ENGINE_TYPE(PageShopTabSeasonalPackage, PageShopTab)
+  ENGINE_FIELDS(PageShopTabSeasonalPackage)
+
+ public:
+  std::vector<engine::Ref<ItemShopSeasonalPackage>> items;
+  engine::Ref<engine::GameObject> allPurchasedObj;
+  // The purchase location forced on the cells; -1 for none.
+  int fixLocation = -1;
+  engine::SubscriptionGroup disposables;
+  bool allPurchased = false;
+
+  void Init() override;
+  void Refresh() override;
+  void UnBinding() override;
+  bool IsTabEmpty() const { return allPurchased; }
+  void CheckAllPurchased();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  // Cells below `n` shown, the rest hidden; copies of the last cell make up a shortfall.
+  void CheckItemSize(size_t n);
 };
 
 }  // namespace Kestrune

@@ -31,7 +31,9 @@
 #include "shop/ShopSystem.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDTotal.h"
+#include "ui/HUDMaterial.h"
 #include "ui/HudBottomButton.h"
+#include "ui/HudGoodsInfo.h"
 
 namespace Kestrune {
 namespace {
@@ -102,6 +104,10 @@ TEST_F(ShopPlay, TheGemTabSellsAdvertsFreeGemsAndStoreProducts) {
   EXPECT_EQ(root().UserData().Cash.Value(), cash + 3) << "spent for today";
   EXPECT_FALSE(free->freeBtn->interactable());
 
+  // The gems' flights reach the page's own gem count, and the taps' rings fade, before the picture.
+  const std::string gemsNow = std::to_string(root().UserData().Cash.Value());
+  EXPECT_TRUE(player.StepUntil([&] { return shop->hud->GoodsList.front()->Text->text() == gemsNow; }, 240))
+      << shop->hud->GoodsList.front()->Text->text();
   player.Shoot("shop-gem-tab.png");
   // Gem product 2 through the local store.
   auto* product = CellOf<ItemShopCurrency>(gems, 2);

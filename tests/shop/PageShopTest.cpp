@@ -112,6 +112,10 @@ TEST_F(PageShopTest, AFocusOutsideTheTabsShowsTheDefaultTab) {
   Contents(ContentsOpenIndex::Box_01, true);
   PageShop* shop = Open(Type::Currency);
   ASSERT_NE(shop, nullptr);
+  // The first show lights the focused tab's toggle alone, also once the toggle group has started.
+  game->host.Step(2);
+  for (int tab : {PageShop::typePackage, PageShop::typeBox, PageShop::typeCurrency})
+    EXPECT_EQ(shop->tabToggleList[static_cast<size_t>(tab)]->isOn(), tab == PageShop::typeCurrency) << tab;
   Close(shop);
   shop = Open(static_cast<Type>(7));
   ASSERT_NE(shop, nullptr);

@@ -302,13 +302,13 @@ TEST_F(HUDTotalTest, ShopTapsByModeAndTheCrossPromotionReward) {
   ASSERT_TRUE(game->host.StepUntil([&] { return ui().GetUI<PageSeasonalShop>() != nullptr; }, 120));
   Step(2);
   PageSeasonalShop* seasonal = ui().GetUI<PageSeasonalShop>();
-  EXPECT_EQ(seasonal->focusType, PageSeasonalShop::ShopContentsType::Currency);
-  EXPECT_EQ(seasonal->focusItem, 3);
+  ASSERT_TRUE(game->host.StepUntil([&] { return seasonal->IsShowDone(); }, 120));
+  EXPECT_EQ(seasonal->CurrentTab(), PageSeasonalShop::ShopContentsType::Currency);
   seasonal->Hide();
   root().CurGameType = GameType::None;
   bar->OnClickShopCurrency(Config::IdSeasonalMoney);
   Step(5);
-  EXPECT_EQ(seasonal->focusItem, 3) << "no shop outside the two modes";
+  EXPECT_FALSE(seasonal->gameObject()->activeSelf()) << "no shop outside the two modes";
   root().CurGameType = GameType::Main;
 
   // The cross-promotion page: the tycoon tab, this app left out, "x5" on every offer, 5 gems per reward.
