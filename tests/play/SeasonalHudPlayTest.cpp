@@ -37,6 +37,11 @@
 #include "seasonal/screens/PopupSeasonalMissionClear.h"
 #include "seasonal/world/InGameAcademySeasonal.h"
 #include "seasonal/world/InGameSeasonalMainObj.h"
+#include "seasonal/world/InGameSeasonalBubbleBtn.h"
+#include "seasonal/world/InGameSeasonalSupplyNPC.h"
+#include "academy/world/InGameCooldownUI.h"
+#include "core/util/KrUtility.h"
+#include "game/ProjectUtility.h"
 #include "seasonal/world/InGameSeasonalProgressUI.h"
 #include "services/KrAnalyticsProp.h"
 #include "shop/ShopSystem.h"
@@ -239,6 +244,53 @@ TEST_F(SeasonalHudPlay, SuperJumpOffersStayLooseAloneAndGroupHigherFacilityFirst
   folder->Set(false);
   hud->CheckPackageBtnFold(24, 101);
   EXPECT_TRUE(folder->isOpen);
+}
+
+TEST_F(SeasonalHudPlay, TheElixirFigureComesWithTheSecondFacilityAndTheGoldFigureWaitsForItsOffer) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  ASSERT_EQ(Stage()->supplyNpcList.size(), 2u);
+  InGameSeasonalSupplyNPC* elixir = Stage()->supplyNpcList[0].Get();
+  InGameSeasonalSupplyNPC* gold = Stage()->supplyNpcList[1].Get();
+  ASSERT_EQ(elixir->supplyType, InGameSeasonalSupplyNPC::Elixir);
+  ASSERT_NE(elixir->bubbleBtn.Get(), nullptr);
+  ASSERT_NE(elixir->timeUI.Get(), nullptr);
+  EXPECT_FALSE(elixir->gameObject()->activeSelf()) << "no elixir before the second facility opens";
+  EXPECT_FALSE(Shown(elixir->bubbleBtn.Get()));
+  EXPECT_FALSE(gold->gameObject()->activeSelf());
+
+  // The second facility opens: the elixir is ready at once, its bubble shows the level's amount.
+  Seasonal().OpenFacility(102);
+  driver.Step(2);
+  EXPECT_TRUE(elixir->gameObject()->activeSelf());
+  ASSERT_TRUE(Seasonal().isReadyElixirSupply.Value());
+  EXPECT_TRUE(Shown(elixir->bubbleBtn.Get()));
+  EXPECT_FALSE(Shown(elixir->timeUI.Get()));
+  EXPECT_NE(elixir->bubbleBtn->text->text().find("20"), std::string::npos) << elixir->bubbleBtn->text->text();
+  EXPECT_TRUE(Hud()->elixirSupplyRoot->activeSelf());
+  driver.Shoot("seasonal_supply.png");
+
+  // Taken: the cool-down counts where the bubble was.
+  Seasonal().isReadyElixirSupply.SetValue(false);
+  Seasonal().elixirSupplyCooltime.SetValue(65);
+  EXPECT_FALSE(Shown(elixir->bubbleBtn.Get()));
+  EXPECT_TRUE(Shown(elixir->timeUI.Get()));
+  EXPECT_EQ(elixir->timeUI->text->text(), ProjectUtility::GetTimeStringFormattingShort(65, true, true));
+  EXPECT_FALSE(Hud()->elixirSupplyRoot->activeSelf());
+
+  // The gold figure stands only while its offer waits, with the lump on its bubble.
+  Seasonal().IsActiveGoldSupply.SetValue(true);
+  EXPECT_FALSE(gold->gameObject()->activeSelf()) << "active, but no offer waits";
+  Seasonal().goldSupplyReward.SetValue(BigInteger(12500));
+  Record().goldSupplyData->isWait.SetValue(true);
+  EXPECT_TRUE(gold->gameObject()->activeSelf());
+  EXPECT_TRUE(Shown(gold->bubbleBtn.Get()));
+  EXPECT_NE(gold->bubbleBtn->text->text().find(KrUtility::CalculateMoneyToShortString(BigInteger(12500))),
+            std::string::npos);
+  EXPECT_TRUE(Hud()->goldSupplyRoot->activeSelf());
+  Record().goldSupplyData->isWait.SetValue(false);
+  EXPECT_FALSE(gold->gameObject()->activeSelf());
+  EXPECT_FALSE(Shown(gold->bubbleBtn.Get()));
 }
 
 }  // namespace
