@@ -25,6 +25,8 @@
 #include "game/InGameSystem.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "seasonal/InGameSeasonal.h"
+#include "seasonal/world/InGameAcademySeasonal.h"
 #include "ui/GameNotificationSystem.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDTotal.h"
@@ -321,7 +323,12 @@ engine::GameObject* TutorialSystem::GetTarget(TutorialIdent id, int targetIdx, i
     engine::RectTransform* slot = root ? root->SleepSystem().GetLastSleepRt() : nullptr;
     return slot ? slot->gameObject() : nullptr;
   }
-  if (id == TutorialIdent::SeasonalMainObj) return nullptr;  // the seasonal world has no main object yet
+  if (id == TutorialIdent::SeasonalMainObj) {
+    GameRoot* root = GameRoot::GetInstance();
+    InGameSeasonal* seasonal = root ? root->InGameSystem().GetInGame<InGameSeasonal>() : nullptr;
+    InGameAcademySeasonal* stage = seasonal ? seasonal->Stage() : nullptr;
+    return stage ? ObjectOf(stage->GetMainObjTrans()) : nullptr;
+  }
   InGameAcademyStage* stage = AcademyStage();
   if (!stage) return nullptr;
   auto roomOfOrder = [stage](int order) { return stage->GetRoomByOrder(order, false, 0, {}); };

@@ -18,6 +18,11 @@
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
 #include "seasonal/HUDSeasonalTotal.h"
+#include "seasonal/screens/PopupSeasonalMissionClear.h"
+#include "progression/PiggyBankSystem.h"
+#include "tutorial/TutorialSystem.h"
+#include "academy/world/PanAndZoom.h"
+#include "engine/tween/Ease.h"
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/world/InGameScriptBubbleSeasonalNpc.h"
 #include "seasonal/world/InGameSeasonalFacility.h"
@@ -205,11 +210,103 @@ InGameSeasonalFacility* InGameAcademySeasonal::GetFacilityObj(int idx) const {
 }
 
 void InGameAcademySeasonal::PlayMainObjStepAction() {
-  if (InGameSeasonalMainObj* obj = mainObj.Get()) obj->PlayStepAction();
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  engine::Ref<InGameAcademySeasonal> self(this);
+  root->WaitNoPopupCallback(
+      [self](std::function<void()> next) {
+        InGameAcademySeasonal* stage = self.Get();
+        if (!stage) {
+          if (next) next();
+          return;
+        }
+        stage->RunStepCeremony(std::move(next));
+      },
+      StepActionOrder);
+}
+
+void InGameAcademySeasonal::RunStepCeremony(std::function<void()> next) {
+  GameRoot* root = GameRoot::GetInstance();
+  HUDSeasonalTotal* hud = root ? root->UISystem().GetUI<HUDSeasonalTotal>() : nullptr;
+  const bool hudOpen = hud && hud->gameObject()->activeInHierarchy();
+  if (hudOpen) {
+    hud->SetTouchBlock(true);
+    hud->ScreenAction(false);
+  }
+  if (InGameSeasonalMainObj* obj = mainObj.Get()) obj->SetBeforeStepUp();
+  engine::Ref<InGameAcademySeasonal> self(this);
+  auto afterPopup = [self, hudOpen, next]() mutable {
+    if (InGameAcademySeasonal* stage = self.Get()) {
+      stage->StepCeremonyCamera(hudOpen, std::move(next));
+    } else if (next) {
+      next();
+    }
+  };
+  if (!root || !engine::AssetStore::Exists(UISystem::GetUIPath<PopupSeasonalMissionClear>())) {
+    if (root)
+      engine::Log::Warning("InGameAcademySeasonal: the milestone popup \"{}\" cannot be loaded; the step goes on without it",
+                           UISystem::GetUIPath<PopupSeasonalMissionClear>());
+    afterPopup();
+    return;
+  }
+  // The close callback runs once, when the popup starts to hide.
+  auto once = std::make_shared<std::function<void()>>(std::move(afterPopup));
+  root->UISystem().OpenUI<PopupSeasonalMissionClear>([](PopupSeasonalMissionClear* popup) { popup->InitMileStone(); },
+                                                     [once] {
+                                                       if (!*once) return;
+                                                       auto run = std::move(*once);
+                                                       *once = nullptr;
+                                                       run();
+                                                     });
+}
+
+void InGameAcademySeasonal::StepCeremonyCamera(bool hudOpen, std::function<void()> next) {
+  InGameSeasonalMainObj* obj = mainObj.Get();
+  PanAndZoom* camera = nullptr;
+  if (InGameMode* mode = CurrentMode(GameRoot::GetInstance())) camera = mode->IngameCamera();
+  engine::Ref<InGameAcademySeasonal> self(this);
+  auto stepUp = [self, hudOpen, next]() mutable {
+    InGameAcademySeasonal* stage = self.Get();
+    if (!stage) {
+      if (next) next();
+      return;
+    }
+    if (InGameSeasonalMainObj* main = stage->mainObj.Get()) main->StepUpMileStone();
+    stage->StartCoroutine(stage->StepCeremonyEnd(hudOpen, std::move(next)));
+  };
+  if (!obj || !camera) {
+    stepUp();
+    return;
+  }
+  camera->FocusPosition(obj->FocusTrans()->position(), cameraBound.camMaxOrthographicSize, false, engine::Ease::OutCirc,
+                        -1);
+  camera->OnFocusEnd.push_back(std::move(stepUp));
+}
+
+engine::Routine InGameAcademySeasonal::StepCeremonyEnd(bool hudOpen, std::function<void()> next) {
+  co_await engine::WaitForSeconds(StepActionHold);
+  GameRoot* root = GameRoot::GetInstance();
+  if (hudOpen && root)
+    if (HUDSeasonalTotal* hud = root->UISystem().GetUI<HUDSeasonalTotal>()) {
+      hud->SetTouchBlock(false);
+      hud->ScreenAction(true);
+    }
+  if (!root) {
+    if (next) next();
+    co_return;
+  }
+  TutorialSystem& tutorials = root->TutorialSystem();
+  if (tutorials.IsClearTuto(TutorialSystem::Tuto_SeasonalMilestone)) {
+    if (next) next();
+  } else {
+    if (next) tutorials.OnActiveTutoEnd.push_back(std::move(next));
+    tutorials.StartTutorial(TutorialSystem::Tuto_SeasonalMilestone);
+  }
+  root->PiggyBankSystem().Fill(PiggyBankSystem::FillType::SMilestone);
 }
 
 void InGameAcademySeasonal::PlayMainObjFeedAction() {
-  if (InGameSeasonalMainObj* obj = mainObj.Get()) obj->PlayFeedAction();
+  if (InGameSeasonalMainObj* obj = mainObj.Get()) obj->ApplyMileStone();
 }
 
 engine::Transform* InGameAcademySeasonal::GetWaitPos(int idx) const { return At(waitTransList, idx); }
@@ -217,13 +314,13 @@ engine::Transform* InGameAcademySeasonal::GetServePos(int idx) const { return At
 engine::Transform* InGameAcademySeasonal::GetAttackPos(int idx) const { return At(attackTransList, idx); }
 
 engine::Transform* InGameAcademySeasonal::GetMainObjTrans() const {
-  const InGameSeasonalMainObj* obj = mainObj.Get();
-  return obj ? obj->focusTrans.Get() : nullptr;
+  InGameSeasonalMainObj* obj = mainObj.Get();
+  return obj ? obj->FocusTrans() : nullptr;
 }
 
 engine::Transform* InGameAcademySeasonal::GetMainObjDamageTrans() const {
-  const InGameSeasonalMainObj* obj = mainObj.Get();
-  return obj ? obj->damageTrans.Get() : nullptr;
+  InGameSeasonalMainObj* obj = mainObj.Get();
+  return obj ? obj->DamageTrans() : nullptr;
 }
 
 void InGameAcademySeasonal::UnLoad() { Detach(); }

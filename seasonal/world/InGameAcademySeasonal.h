@@ -86,6 +86,10 @@ class InGameAcademySeasonal : public engine::Behaviour, public ISeasonalStage {
   static constexpr int SpeechMaxWaitExclusive = 20;
   static constexpr float SpeechShowTime = 5;
   static constexpr int SpeechScripts = 3;
+  // The step ceremony waits behind every other quiet-screen action, and holds the HUD this long after the
+  // step-up.
+  static constexpr int StepActionOrder = 99;
+  static constexpr float StepActionHold = 1.0f;
 
  protected:
   void OnDestroy() override;
@@ -93,6 +97,11 @@ class InGameAcademySeasonal : public engine::Behaviour, public ISeasonalStage {
 
  private:
   void OnSetDone(std::function<void()> done);
+  // The step ceremony: the HUD blocked, the milestone popup, the camera onto the main object, the step-up,
+  // then the HUD back, the milestone tutorial the first time and the piggy bank's share.
+  void RunStepCeremony(std::function<void()> next);
+  void StepCeremonyCamera(bool hudOpen, std::function<void()> next);
+  engine::Routine StepCeremonyEnd(bool hudOpen, std::function<void()> next);
   void PlaceGuest(InGameSeasonalGuest* guest);
   engine::Routine SpeechRoutine();
   engine::Routine AfterRoutine(float seconds, std::function<void()> action);

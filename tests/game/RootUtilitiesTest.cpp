@@ -173,9 +173,9 @@ TEST(RewardEndPos, AsksTheHudOfTheMode) {
   EXPECT_EQ(RootUtilities::GetRewardEndPos(&ui, GameType::Main, currency, Config::IdPotion), zero);
   // Money and potions stand for the seasonal currencies on the seasonal HUD.
   EXPECT_EQ(RootUtilities::GetRewardEndPos(&ui, GameType::Seasonal, currency, Config::IdMoney),
-            at(seasonalHud, "SMoney"));
+            at(seasonalHud, "Bar/SMoney"));
   EXPECT_EQ(RootUtilities::GetRewardEndPos(&ui, GameType::Seasonal, currency, Config::IdPotion),
-            at(seasonalHud, "SMaterial"));
+            at(seasonalHud, "Bar/SMaterial"));
   EXPECT_EQ(RootUtilities::GetRewardEndPos(&ui, GameType::None, currency, Config::IdMoney), zero);
   // Seasonal cards: in the seasonal mode, to a button of the bottom menu that exists.
   EXPECT_EQ(RootUtilities::GetRewardEndPos(&ui, GameType::Seasonal, sManager, 1101), at(seasonalHud, "Bottom/Managers"));

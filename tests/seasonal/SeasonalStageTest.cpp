@@ -120,6 +120,12 @@ class SeasonalStage : public ::testing::Test {
     fs::create_directories((dir / "data" / path).parent_path());
     fs::copy_file(fs::path(KR_SOURCE_DIR) / "data" / path, dir / "data" / path, fs::copy_options::overwrite_existing);
   }
+  // The seasonal HUD with the atlas and button animation its template names.
+  void ShipHud() {
+    Ship("UI/Page/HUDSeasonalTotal.json");
+    Ship("Atlas_UI_HUD.json");
+    Ship("Anim/HudBottomButton.json");
+  }
   // The stage instantiated and set up; null when it never completed.
   InGameAcademySeasonal* SetUpStage() {
     InGameAcademySeasonal* stage = nullptr;
@@ -140,7 +146,7 @@ class SeasonalStage : public ::testing::Test {
 };
 
 TEST_F(SeasonalStage, SetUpWaitsForTheHudTheBubbleAndTheGuestPoolAndGivesEveryWaitPositionAZero) {
-  Ship("UI/Page/HUDSeasonalTotal.json");
+  ShipHud();
   Ship("Effect/InGameScriptBubbleSeasonalNpc.json");
   root->SeasonalSystem().slotWaitList = {5, 5};
   InGameAcademySeasonal* stage = SetUpStage();
@@ -193,7 +199,7 @@ TEST_F(SeasonalStage, AGuestWithNoWayOutGoesBackToThePoolAtOnce) {
     text.replace(text.find(from), from.size(), R"({"name": "Out", "transform": {"position": [40, 40, 0]}})");
     return text;
   }());
-  Ship("UI/Page/HUDSeasonalTotal.json");
+  ShipHud();
   Ship("Effect/InGameScriptBubbleSeasonalNpc.json");
   InGameAcademySeasonal* stage = SetUpStage();
   ASSERT_NE(stage, nullptr);
@@ -214,7 +220,7 @@ TEST_F(SeasonalStage, AWorkerWhoseCharacterCannotBeMadeIsReportedAndTheStageStil
                     "children": [{"name": "Worker", "components": [{"type": "InGameSeasonalWorker"}]}]})");
     return text;
   }());
-  Ship("UI/Page/HUDSeasonalTotal.json");
+  ShipHud();
   Ship("Effect/InGameScriptBubbleSeasonalNpc.json");
   InGameAcademySeasonal* stage = SetUpStage();
   ASSERT_NE(stage, nullptr) << "the join did not stay open";
