@@ -1,5 +1,7 @@
 #include "services/AttributionSdk.h"
 
+#include <stdexcept>
+
 #include "engine/base/Dispatcher.h"
 #include "engine/scene/GameObject.h"
 #include "services/AttributionConversionObject.h"
@@ -38,6 +40,11 @@ void LocalAttributionSdk::SetCustomerUserId(const std::string& userId) {
 void LocalAttributionSdk::SendEvent(const std::string& name, const KrTextMap* values) {
   if (events.size() >= KrAnalyticsProp::RecordLimit) events.erase(events.begin());
   events.push_back({name, values ? std::optional<KrTextMap>(*values) : std::nullopt});
+}
+
+std::optional<std::string> LocalAttributionSdk::GetDeviceId() const {
+  if (deviceIdFails) throw std::runtime_error("the attribution bridge did not answer");
+  return deviceId;
 }
 
 }  // namespace Kestrune

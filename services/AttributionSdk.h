@@ -34,6 +34,8 @@ class IAttributionSdk {
     KrTextMap parameters;
   };
   virtual void LogAdRevenue(const AdRevenue& record) = 0;
+  // The SDK's own identifier of this installation; none before the SDK has one. May throw on a broken bridge.
+  virtual std::optional<std::string> GetDeviceId() const = 0;
 };
 
 // The local stand-in: records what it was given, and hands its conversion text to the callback object's
@@ -47,7 +49,12 @@ class LocalAttributionSdk final : public IAttributionSdk {
   void SendEvent(const std::string& name, const KrTextMap* values) override;
   void SetCurrencyCode(const std::optional<std::string>& code) override { currencyCode = code; }
   void LogAdRevenue(const AdRevenue& record) override { revenues.push_back(record); }
+  std::optional<std::string> GetDeviceId() const override;
   std::vector<AdRevenue> revenues;
+  // The installation's identifier the stand-in answers with: a desktop install has none unless a test sets one;
+  // with `deviceIdFails` the read throws, as a broken phone bridge would.
+  std::optional<std::string> deviceId;
+  bool deviceIdFails = false;
 
   struct Sent {
     std::string name;

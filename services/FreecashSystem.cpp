@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <exception>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "services/KestruneNative.h"
+#include "services/KrAppsflyerProp.h"
 #include "services/KrRemoteProp.h"
 #include "services/ServiceSettings.h"
 
@@ -83,6 +85,19 @@ std::string RowSetting(const char* variable, const char* what, const char* looku
   return value;
 }
 
+// The attribution SDK's own id of this installation; empty when it has none or the read fails.
+std::string AttributionId() {
+  try {
+    return KrAppsflyerProp::GetAppsflyerID().value_or(std::string());
+  } catch (const std::exception& e) {
+    engine::Log::Warning("[Freecash] Attribution id read failed — error=exception: {}. Continuing with empty afid.",
+                         e.what());
+  } catch (...) {
+    engine::Log::Warning("[Freecash] Attribution id read failed — error=unknown. Continuing with empty afid.");
+  }
+  return {};
+}
+
 std::string NewGuid() {
   static engine::Random random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::string hex;
@@ -121,9 +136,9 @@ std::string GetS2sBaseUrl(std::string* error) {
   return RowSetting("KR_FREECASH_S2S_URL", "s2s base url", "GetS2sBaseUrl", error);
 }
 
-// This app's row has no integration key.
+// A secret of the service, so a setting; this app's row has none (unset in the shipped game).
 std::string GetRpIntegrationKey(std::string* error) {
-  return RowSetting(nullptr, "rp integration key", "GetRpIntegrationKey", error);
+  return RowSetting("KR_FREECASH_RP_KEY", "rp integration key", "GetRpIntegrationKey", error);
 }
 
 std::string GetLinkPageUrl() { return ServiceSettings::Get("KR_FREECASH_LINK_URL"); }
@@ -272,10 +287,13 @@ engine::Task<std::string> FreecashSystem::BuildRpUrl(const std::string& accountI
   std::string listed;
   for (const auto& [key, value] : ids) listed += (listed.empty() ? "" : ", ") + key + "=" + Redact(value);
   engine::Log::Info("[Freecash] BuildRpUrl device IDs — {} ({} total)", listed, ids.size());
+  const std::string afid = AttributionId();
   std::string error;
   const std::string integrationKey = FreecashConfig::GetRpIntegrationKey(&error);
   const std::string campaign = FreecashConfig::GetCampaign(&error);
   const std::string sub = FreecashConfig::GetSub(&error);
+  const std::string base = FreecashConfig::GetRpBaseUrl();
+  if (base.empty() && error.empty()) error = "Freecash unknown RP link base — set KR_FREECASH_RP_URL.";
   if (!error.empty()) {
     engine::Log::Warning("[Freecash] BuildRpUrl aborted — {}", error);
     return engine::Task<std::string>::FromError(error);
@@ -283,7 +301,7 @@ engine::Task<std::string> FreecashSystem::BuildRpUrl(const std::string& accountI
   std::vector<std::pair<std::string, std::string>> params = {
       {"integrationKey", integrationKey}, {"utm_source", FreecashConfig::GetSource()}, {"utm_medium", "offer"},
       {"utm_campaign", campaign},         {"sub1", sub},                                {"sub2", "popup"},
-      {"click_id", NewGuid()},            {"account_id", accountId},                    {"afid", std::string()}};
+      {"click_id", NewGuid()},            {"account_id", accountId},                    {"afid", afid}};
   params.insert(params.end(), ids.begin(), ids.end());
   const size_t before = params.size();
   std::string query;
@@ -292,9 +310,8 @@ engine::Task<std::string> FreecashSystem::BuildRpUrl(const std::string& accountI
     if (value.empty()) continue;
     query += (kept++ ? "&" : "") + key + "=" + EscapeDataString(value);
   }
-  const std::string base = FreecashConfig::GetRpBaseUrl();
   engine::Log::Info("[Freecash] BuildRpUrl completed — host={}, params={}/{}, afid={}", UriHost(base), kept, before,
-                    Redact(std::string()));
+                    Redact(afid));
   return engine::Task<std::string>::FromResult(base + "?" + query);
 }
 

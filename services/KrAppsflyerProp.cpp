@@ -20,6 +20,11 @@ std::shared_ptr<IAttributionSdk>& KrAppsflyerProp::Sdk() {
 
 LocalAttributionSdk* KrAppsflyerProp::LocalSdk() { return dynamic_cast<LocalAttributionSdk*>(Sdk().get()); }
 
+std::optional<std::string> KrAppsflyerProp::GetAppsflyerID() {
+  const auto& sdk = Sdk();
+  return sdk ? sdk->GetDeviceId() : std::nullopt;
+}
+
 void KrAppsflyerProp::Event(IngameEventType, const std::string& eventName, const std::vector<KrParameter>* params) {
   auto& sdk = Sdk();
   if (!sdk) return;

@@ -21,8 +21,8 @@ class KrAppsflyerProp final : public IAnalytics {
   // The event with the map as given.
   static void EventWithParameter(const std::string& eventName, const KrTextMap& values);
 
-  // The identifier the attribution service gave this installation; none on this build.
-  static std::optional<std::string> GetAppsflyerID() { return std::nullopt; }
+  // The identifier the attribution SDK gave this installation, as the SDK answers (none before it has one).
+  static std::optional<std::string> GetAppsflyerID();
 
   // The attribution SDK, shared with the service hub, which starts it; the local stand-in unless a test gives
   // another.

@@ -9,6 +9,7 @@
 #include "engine/reactive/FrameTimers.h"
 #include "engine/ui/Button.h"
 #include "game/GameRoot.h"
+#include "game/Loading.h"
 #include "game/ProjectUtility.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
@@ -36,6 +37,10 @@ void ShowToast(const std::string& key) {
   root->UISystem().OpenUI<PopupToastmessageSimple>([key](PopupToastmessageSimple* toast) {
     if (toast) toast->ShowKey(key);
   });
+}
+
+void HideActiveLoading(GameRoot& root) {
+  if (Loading* loading = root.GetActiveLoading()) loading->Hide(true, nullptr);
 }
 
 }  // namespace
@@ -108,6 +113,10 @@ engine::Task<std::string> PopupFreecash::GiveRewardIfLinked() {
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return engine::Task<std::string>::FromError("no game");
   engine::Ref<PopupFreecash> self(this);
+  // Back from the browser a loading screen may stand over the game; it comes down for the check, and one that
+  // came up while the service answered goes at once, so the toast is seen. Hidden through Hide, which runs any
+  // callback waiting on that screen.
+  HideActiveLoading(*root);
   auto task = root->FreecashSystem().SendIsLinkedReq().Then([self, from = place](const FreecashSystem::IsLinkedAnswer& answer) {
     GameRoot* r = GameRoot::GetInstance();
     const std::string account = r ? r->UserData().UserSegmentID : std::string();
@@ -124,6 +133,7 @@ engine::Task<std::string> PopupFreecash::GiveRewardIfLinked() {
       }
     }
     ShowToast(key);
+    if (r) HideActiveLoading(*r);
     return key;
   });
   task.Catch([](const std::string& error) { engine::Log::Warning("PopupFreecash: the link check failed: {}", error); });

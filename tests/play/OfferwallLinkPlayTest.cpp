@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
+#include "game/Loading.h"
 #include "game/ProjectUtility.h"
 #include "play/PlayDriver.h"
 #include "player/UserDataSystem.h"
@@ -80,9 +81,17 @@ TEST(OfferwallLinkPlay, ALinkMadeOnTheServicesPageIsPaidOnceWhenThePlayerComesBa
   const int gems = user.Cash.Value();
   const int reward = ProjectUtility::GetFreecashRewardCount();
   ASSERT_GT(reward, 0);
+  // Coming back with a loading screen up: it comes down for the check, and one that comes up while the
+  // service answers goes once the answer is in, so the toast is seen.
+  Loading& loading = *play.root().GetLoadingObj(LoadingType::Basic);
+  loading.Show(false);
   engine::Application::SetFocused(false);
   engine::Application::SetFocused(true);
+  EXPECT_FALSE(loading.gameObject()->activeSelf()) << "down as the check starts";
+  loading.Show(false);
   ASSERT_TRUE(play.StepUntil([&] { return web->requests().size() == 2; }, 60));
+  play.Step(2);
+  EXPECT_EQ(play.root().GetActiveLoading(), nullptr) << "down once the service answered";
   play.StepSeconds(2.0);
   EXPECT_EQ(user.Cash.Value(), gems + reward) << "paid once";
   EXPECT_EQ(user.GetRecordValue(Config::RecordKeys::FreecashLinked), 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/FakeWebTransport.h"
+#include "services/AttributionSdk.h"
 #include "services/FreecashSystem.h"
+#include "services/KrAppsflyerProp.h"
 #include "services/KestruneNative.h"
 #include "services/ScriptedRemoteConfig.h"
 #include "services/ServiceTestSupport.h"
@@ -119,6 +122,64 @@ TEST_F(FreecashSystemTest, TheLinkPageCarriesEveryValueEncodedAndOtherPlatformsO
   const size_t opened = engine::Application::OpenedUrls().size();
   EXPECT_TRUE(FreecashSystem::OpenUrl("acc").IsFaulted());
   EXPECT_EQ(engine::Application::OpenedUrls().size(), opened);
+}
+
+TEST_F(FreecashSystemTest, TheRpLinkCarriesTheAttributionIdAndNeedsADeviceIdAndTheServicesKey) {
+  LocalAttributionSdk& attribution = *KrAppsflyerProp::LocalSdk();
+  struct Restore {
+    LocalAttributionSdk& sdk;
+    ~Restore() {
+      sdk.deviceId.reset();
+      sdk.deviceIdFails = false;
+      for (const char* v : {"KR_FREECASH_RP_URL", "KR_FREECASH_RP_KEY"}) ::unsetenv(v);
+    }
+  } restore{attribution};
+
+  // No device id: no link, and nothing else is asked.
+  auto none = FreecashSystem::BuildRpUrl("acc");
+  ASSERT_TRUE(none.IsSucceeded());
+  EXPECT_EQ(none.Result(), "");
+  EXPECT_EQ(FreecashSystem::BuildRpUrl("").Result(), "");
+
+  // This app has no integration key: with a device id the link fails naming it.
+  KestruneNative::deviceIds.gaid = "g&1";
+  EXPECT_EQ(FreecashSystem::BuildRpUrl("acc").Error(),
+            "Freecash unknown rp integration key — identifier=kr.kestrune.magicacademy. Add this app id to "
+            "FreecashConfig.GetRpIntegrationKey.");
+
+  ::setenv("KR_FREECASH_RP_URL", "https://rp.example", 1);
+  ::setenv("KR_FREECASH_RP_KEY", "0123456789abcdef0123456789abcdef", 1);
+  attribution.deviceId = "1700000000000-42";
+  // The click id is a fresh GUID each time: checked for its form, then left out of the comparison.
+  auto withoutClickId = [](std::string link) {
+    const size_t at = link.find("&click_id=");
+    if (at == std::string::npos || link.size() < at + 10 + 36) return "no click id: " + link;
+    const std::string id = link.substr(at + 10, 36);
+    for (size_t i = 0; i < id.size(); ++i) {
+      const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+      if (dash ? id[i] != '-' : !std::isxdigit(static_cast<unsigned char>(id[i])) || std::isupper(static_cast<unsigned char>(id[i])))
+        return "bad click id " + id;
+    }
+    return link.erase(at + 10, 36);
+  };
+  const std::string head =
+      "https://rp.example?integrationKey=0123456789abcdef0123456789abcdef&utm_source=kestrune&utm_medium=offer"
+      "&utm_campaign=freecash_link_kestrune_orvel_song_aos&sub1=1234567&sub2=popup&click_id=&account_id=a%20c";
+  auto link = FreecashSystem::BuildRpUrl("a c");
+  ASSERT_TRUE(link.IsSucceeded()) << link.Error();
+  EXPECT_EQ(withoutClickId(link.Result()), head + "&afid=1700000000000-42&gaid=g%261");
+  EXPECT_NE(FreecashSystem::BuildRpUrl("a c").Result(), link.Result()) << "a new click id each time";
+
+  // Without the SDK's id, or when reading it fails, the link goes without it.
+  attribution.deviceId.reset();
+  EXPECT_EQ(withoutClickId(FreecashSystem::BuildRpUrl("a c").Result()), head + "&gaid=g%261");
+  attribution.deviceId = "1700000000000-42";
+  attribution.deviceIdFails = true;
+  warnings.clear();
+  EXPECT_EQ(withoutClickId(FreecashSystem::BuildRpUrl("a c").Result()), head + "&gaid=g%261");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Attribution id read failed"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(FreecashSystemTest, TheIsLinkedExchangeNumbersItsRequestsAndSignalsEveryAnswer) {
