@@ -79,7 +79,7 @@ void Transform::SetSiblingIndex(int index) {
       w->next = 0;
       w->end = siblings.size();
     }
-    parent_->Notify(Change::Children);
+    parent_->Changed();
   } else if (Scene* scene = gameObject()->scene()) {
     move(scene->roots_, gameObject());
   }
@@ -93,7 +93,7 @@ void Transform::DetachFromParent() {
       GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(it - siblings.begin()));
       siblings.erase(it);
     }
-    parent_->Notify(Change::Children);
+    parent_->Changed();
     parent_ = nullptr;
   } else if (go->scene()) {
     std::erase(go->scene()->roots_, go);
@@ -133,7 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
-    parent->Notify(Change::Children);
+    parent->Changed();
     go->SetSceneRecursive(parent->gameObject()->scene());
   } else {
     Scene* scene = go->scene();
@@ -153,65 +153,40 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  Notify(Change::Placement);
+  Changed();
   OnParentChanged(worldPositionStays);
   go->UpdateActiveInHierarchy();
   NotifyParentChanged(*this);
 }
 
 void Transform::InvalidateWorld() {
-  if (!frameValid_) return;
-  frameValid_ = false;
-  positionValid_ = false;
+  if (!worldValid_) return;
+  worldValid_ = false;
   for (Transform* c : children_) c->InvalidateWorld();
 }
 
-void Transform::InvalidatePositions() {
-  if (!positionValid_) return;
-  positionValid_ = false;
-  for (Transform* c : children_) c->InvalidatePositions();
-}
-
-void Transform::Notify(Change change) {
-  // Restored after: Changed() of a derived transform may move the position again from inside.
-  const Change outer = change_;
-  change_ = change;
-  Changed();
-  change_ = outer;
-}
-
 // The same arithmetic as walking the chain on every read, so cached and fresh values are bit for bit equal.
-void Transform::UpdateFrame() const {
-  if (frameValid_) return;
+void Transform::UpdateWorld() const {
+  if (worldValid_) return;
   // The local map's columns: each axis rotated, then scaled.
   const Vector3 local[3] = {localRotation_ * Vector3{localScale_.x, 0, 0}, localRotation_ * Vector3{0, localScale_.y, 0},
                             localRotation_ * Vector3{0, 0, localScale_.z}};
   if (parent_) {
-    parent_->UpdateFrame();
+    parent_->UpdateWorld();
     worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
     worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     for (int i = 0; i < 3; ++i) worldAxes_[i] = parent_->ApplyAxes(local[i]);
+    worldPosition_ = parent_->ApplyAxes(localPosition_) + parent_->worldPosition_;
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
     for (int i = 0; i < 3; ++i) worldAxes_[i] = local[i];
-  }
-  inverseValid_ = false;
-  frameValid_ = true;
-}
-
-void Transform::UpdateWorld() const {
-  if (positionValid_) return;
-  UpdateFrame();
-  if (parent_) {
-    parent_->UpdateWorld();
-    worldPosition_ = parent_->ApplyAxes(localPosition_) + parent_->worldPosition_;
-  } else {
     worldPosition_ = localPosition_;
   }
   static uint64_t stamps = 0;
   worldStamp_ = ++stamps;
-  positionValid_ = true;
+  inverseValid_ = false;
+  worldValid_ = true;
 }
 
 bool Transform::WorldToLocalMap(Vector3 (&axes)[3], Vector3& position) const {
@@ -249,21 +224,21 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Notify(Change::Position);
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
-  UpdateFrame();
+  UpdateWorld();
   return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
   localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).Normalized() : world.Normalized();
-  Notify(Change::Placement);
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
-  UpdateFrame();
+  UpdateWorld();
   return worldScale_;
 }
 
@@ -273,28 +248,12 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {
-  UpdateFrame();
+  UpdateWorld();
   return ApplyAxes(local);
 }
 
-namespace {
-
-// The rotation by an identity and the division by a unit scale give back every finite non-zero component
-// exactly (a zero may change its sign, an infinity turns into a NaN), so only such points skip them.
-bool PassesUnchanged(Vector3 v) {
-  auto plain = [](float f) { return f != 0 && std::isfinite(f); };
-  return plain(v.x) && plain(v.y) && plain(v.z);
-}
-
-}  // namespace
-
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  // Most levels of the world (containers, rooms) neither turn nor scale: their step is the subtraction alone.
-  if (localRotation_ == Quaternion::Identity() && localScale_ == Vector3{1, 1, 1}) {
-    const Vector3 moved = p - localPosition_;
-    if (PassesUnchanged(moved)) return moved;
-  }
   Vector3 q = Quaternion::Inverse(localRotation_) * (p - localPosition_);
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {div(q.x, localScale_.x), div(q.y, localScale_.y), div(q.z, localScale_.z)};
