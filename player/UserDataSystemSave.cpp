@@ -76,6 +76,38 @@ KeptBuilder& SaveBuilder() {
   return kept;
 }
 
+// A save file's path, made again only when the folder, the name or the suffix changed: every save asks for it.
+struct KeptPath {
+  std::string folder, name, suffix;
+  std::filesystem::path path;
+
+  // The same path as GetSaveFilePath (no suffix) or GetBackUpSaveFilePath(suffix).
+  const std::filesystem::path& Of(const std::string& fileName, std::string_view fileSuffix) {
+    const std::filesystem::path& now = engine::Paths::PersistentDataFolder();
+    if (path.empty() || folder != now.native() || name != fileName || suffix != fileSuffix) {
+      path = now / fileName;
+      if (!fileSuffix.empty()) {
+        path += ".";
+        path += fileSuffix;
+      }
+      folder = now.native();
+      name = fileName;
+      suffix = fileSuffix;
+    }
+    return path;
+  }
+};
+
+KeptPath& SavePath() {
+  thread_local KeptPath kept;
+  return kept;
+}
+
+KeptPath& BackupPath() {
+  thread_local KeptPath kept;
+  return kept;
+}
+
 std::optional<int64_t> ParseTicks(const std::string& text) {
   int64_t ticks = 0;
   const char* end = text.data() + text.size();
@@ -131,47 +163,64 @@ void UserDataSystem::Save(bool Immediately) {
     RequestDeferredSave();
 }
 
-std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
+namespace {
+
+// Builds the save of `user` over `out` (its memory kept), with room left for the integrity check.
+void BuildSaveInto(UserDataSystem& user, std::vector<uint8_t>& out) {
   KeptBuilder& kept = SaveBuilder();
   flatbuffers::FlatBufferBuilder& fbb = kept.fbb;
   // Room for the last save and a little growth, the vtables' scratch list included.
   Data::StartSave(fbb, kept.lastSize + kept.lastSize / 8 + 1024);
   RootRecord::Offsets offsets;
-  RootRecord::WriteAccountRecords(fbb, *this, offsets);
-  if (mainData->StageData) offsets.stagedatalist = StageRecord::Write(fbb, *mainData->StageData, mainData->CurStageIdx);
-  RootRecord::WriteCollections(fbb, *this, offsets);
-  offsets.shopdata = ShopRecord::Write(fbb, ShopData.get());
-  RootRecord::WriteProgress(fbb, *this, offsets);
-  offsets.seasonaldata = SeasonalRecord::Write(fbb, seasonalData.get());
-  SetSaveDatas(fbb);
+  RootRecord::WriteAccountRecords(fbb, user, offsets);
+  if (user.mainData->StageData)
+    offsets.stagedatalist = StageRecord::Write(fbb, *user.mainData->StageData, user.mainData->CurStageIdx);
+  RootRecord::WriteCollections(fbb, user, offsets);
+  offsets.shopdata = ShopRecord::Write(fbb, user.ShopData.get());
+  RootRecord::WriteProgress(fbb, user, offsets);
+  offsets.seasonaldata = SeasonalRecord::Write(fbb, user.seasonalData.get());
+  user.SetSaveDatas(fbb);
 
   Data::UserDataBuilder root(fbb);
-  auto queued = std::move(cb_SaveAddDatas);
-  cb_SaveAddDatas.clear();
-  for (auto& add : queued)
+  // The queued adds run once each; the list keeps its memory for the next save. One queued while they run
+  // waits for the next save, as before.
+  auto& queued = user.cb_SaveAddDatas;
+  const size_t count = queued.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto add = std::move(queued[i]);
     if (add) add(root);
-  RootRecord::AddRootFields(root, *this, offsets);
-  std::vector<uint8_t> bytes = Data::FinishSave(fbb, root.Finish());
-  kept.lastSize = bytes.size();
+  }
+  queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(count));
+  RootRecord::AddRootFields(root, user, offsets);
+  Data::FinishSaveInto(fbb, root.Finish(), out, Data::kIntegrityTrailerSize);
+  kept.lastSize = out.size();
+}
+
+}  // namespace
+
+std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
+  std::vector<uint8_t> bytes;
+  BuildSaveInto(*this, bytes);
   return bytes;
 }
 
 SaveResult UserDataSystem::SaveFile() {
   if (!isSafeData) return SaveResult::Refused;
   try {
-    flatBufferBytes_ = BuildSaveBuffer();
+    // Over the last save's bytes, which nothing reads while the new ones are built.
+    BuildSaveInto(*this, flatBufferBytes_);
+    flatBufferUserData = Data::GetUserData(flatBufferBytes_.data());
     Data::AppendIntegrityCheck(flatBufferBytes_);
   } catch (const std::exception& e) {
     engine::Log::Info("Failed Save File  = {}", e.what());
     RequestDeferredSave();
     return SaveResult::WriteFailed;
   }
-  flatBufferUserData = Data::GetUserData(flatBufferBytes_.data());
 
   const std::string_view bytes(reinterpret_cast<const char*>(flatBufferBytes_.data()), flatBufferBytes_.size());
   SaveResult result = SaveResult::Written;
   std::string error;
-  if (!engine::AtomicFile::Write(GetSaveFilePath(), bytes, 0644, &error)) {
+  if (!engine::AtomicFile::Write(SavePath().Of(dataFileName, {}), bytes, 0644, &error)) {
     engine::Log::Info("Failed Save File  = {}", error);
     // Retried by the next deferred save, so the change is not lost with this run.
     RequestDeferredSave();
@@ -201,7 +250,7 @@ void UserDataSystem::WriteBackupWhenDue(const std::vector<uint8_t>& bytes) {
   }
   std::string error;
   const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!engine::AtomicFile::Write(GetBackUpSaveFilePath(backupFormat), view, 0644, &error)) {
+  if (!engine::AtomicFile::Write(BackupPath().Of(dataFileName, backupFormat), view, 0644, &error)) {
     engine::Log::Info("Failed Save File  = {}", error);
     return;
   }

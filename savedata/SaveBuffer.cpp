@@ -32,4 +32,14 @@ std::vector<uint8_t> FinishSave(flatbuffers::FlatBufferBuilder& fbb, flatbuffers
   return std::vector<uint8_t>(data, data + fbb.GetSize());
 }
 
+void FinishSaveInto(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::Offset<UserData> root, std::vector<uint8_t>& out,
+                    size_t spare) {
+  fbb.Finish(root);
+  const uint8_t* data = fbb.GetBufferPointer();
+  // A little over, so that a save slightly larger than the last does not move the buffer again.
+  const size_t need = fbb.GetSize() + spare;
+  if (out.capacity() < need) out.reserve(need + need / 16);
+  out.assign(data, data + fbb.GetSize());
+}
+
 }  // namespace Kestrune::Data

@@ -54,5 +54,9 @@ flatbuffers::FlatBufferBuilder NewSaveBuilder();
 // Finishes the buffer with `root` (no file identifier, no size prefix) and returns the file's content:
 // exactly the finished bytes.
 std::vector<uint8_t> FinishSave(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::Offset<UserData> root);
+// The same bytes written over `out`, whose memory is kept, with room for `spare` more bytes after them (the
+// integrity check), so that a save like the last one allocates nothing here.
+void FinishSaveInto(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::Offset<UserData> root, std::vector<uint8_t>& out,
+                    size_t spare);
 
 }  // namespace Kestrune::Data

@@ -34,4 +34,17 @@ void KeepNewVtablesFirst(flatbuffers::FlatBufferBuilder& fbb) {
   std::rotate(first, fresh, end);
 }
 
+void KeepUsedVtableFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::uoffset_t table) {
+  auto& store = BuilderStore::Of(fbb);
+  if (table == 0 || store.scratch_size() < 2 * sizeof(flatbuffers::uoffset_t)) return;
+  auto* first = reinterpret_cast<flatbuffers::uoffset_t*>(store.scratch_data());
+  auto* end = reinterpret_cast<flatbuffers::uoffset_t*>(store.scratch_end());
+  // A table starts with the distance back to its vtable, which the scratch list names by its offset from the end.
+  const auto distance = flatbuffers::ReadScalar<flatbuffers::soffset_t>(store.data_at(table));
+  const auto vtable = static_cast<flatbuffers::uoffset_t>(static_cast<flatbuffers::soffset_t>(table) + distance);
+  if (*first == vtable) return;
+  auto* used = std::find(first + 1, end, vtable);
+  if (used != end) std::rotate(first, used, used + 1);
+}
+
 }  // namespace Kestrune::Data

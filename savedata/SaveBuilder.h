@@ -21,10 +21,18 @@ void StartSave(flatbuffers::FlatBufferBuilder& fbb, size_t expectedSize);
 // how soon the equal one is found, never which: the bytes stay the same.
 void KeepNewVtablesFirst(flatbuffers::FlatBufferBuilder& fbb);
 
-// The table just made, after KeepNewVtablesFirst: `list.push_back(NewestFirst(fbb, Create...(fbb, ...)))`.
+// Puts the vtable that the table at `table` (an offset from the buffer's end) uses in front of all. A list whose
+// elements leave out different fields (a zero count, a flag off) switches between a few layouts; with the one
+// used last in front, the next element finds its own among the first few instead of behind every layout made
+// since. The bytes stay the same, as above.
+void KeepUsedVtableFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::uoffset_t table);
+
+// The table just made, after KeepNewVtablesFirst and KeepUsedVtableFirst:
+// `list.push_back(NewestFirst(fbb, Create...(fbb, ...)))`.
 template <class T>
 flatbuffers::Offset<T> NewestFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::Offset<T> table) {
   KeepNewVtablesFirst(fbb);
+  KeepUsedVtableFirst(fbb, table.o);
   return table;
 }
 

@@ -32,6 +32,42 @@ bool Fail(std::string* error, const std::string& what) {
   return false;
 }
 
+// A file name made from a part of another and a suffix, in a buffer on the stack when it fits, so that a write
+// (every save makes two of these) builds no path on the heap.
+class NameText {
+ public:
+  NameText(std::string_view base, std::string_view suffix) {
+    const size_t size = base.size() + suffix.size();
+    if (size < sizeof(small_)) {
+      std::memcpy(small_, base.data(), base.size());
+      std::memcpy(small_ + base.size(), suffix.data(), suffix.size());
+      small_[size] = '\0';
+      text_ = small_;
+    } else {
+      big_.reserve(size);
+      big_.append(base).append(suffix);
+      text_ = big_.c_str();
+    }
+  }
+  NameText(const NameText&) = delete;
+  NameText& operator=(const NameText&) = delete;
+  const char* c_str() const { return text_; }
+  std::string string() const { return text_; }
+
+ private:
+  char small_[512];
+  std::string big_;
+  const char* text_ = small_;
+};
+
+// The folder `file` lies in, as parent_path() gives it ("." for a bare name).
+std::string_view FolderOf(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string_view(file).substr(0, slash);
+}
+
 }  // namespace
 
 std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& file) {
@@ -41,7 +77,8 @@ std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& file)
 }
 
 bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes, unsigned mode, std::string* error) {
-  const std::filesystem::path temp = TempPathFor(file);
+  // The same name as TempPathFor(file).
+  const NameText temp(file.native(), ".tmp");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return Fail(error, "cannot create " + temp.string());
   // The umask may have widened or narrowed the mode; a leftover temp file may carry another one.
@@ -79,15 +116,14 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes
     return false;
   }
   EnterPhase(Phase::Renaming, file);
-  if (BeforeRename()) BeforeRename()(temp);
+  if (BeforeRename()) BeforeRename()(std::filesystem::path(temp.c_str()));
   if (::rename(temp.c_str(), file.c_str()) != 0) {
     Fail(error, "cannot rename " + temp.string() + " to " + file.string());
     ::unlink(temp.c_str());
     return false;
   }
   // Flush the folder so the new name is on disk too.
-  std::filesystem::path folder = file.parent_path();
-  if (folder.empty()) folder = ".";
+  const NameText folder(FolderOf(file.native()), "");
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

@@ -33,25 +33,31 @@ std::filesystem::path Absolute(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::filesystem::path Paths::PersistentDataPath() {
-  // Stores ask for this on every use; the answer is worked out (and the folder made) only when an input changed.
-  static std::string lastInputs;
-  static std::filesystem::path lastPath;
+std::filesystem::path Paths::PersistentDataPath() { return PersistentDataFolder(); }
+
+const std::filesystem::path& Paths::PersistentDataFolder() {
+  // Stores ask for this on every use (a save asks several times): the inputs are compared where they stand, and
+  // the answer is worked out (and the folder made) only when one changed.
+  static std::string lastOverride, lastDir, lastXdg, lastHome;
+  static std::filesystem::path lastPath, failedPath;
   auto env = [](const char* name) {
     const char* v = std::getenv(name);
-    return std::string(v ? v : "");
+    return v ? v : "";
   };
-  std::string inputs = PersistentOverride().string() + '\0' + env("KR_PERSISTENT_DIR") + '\0' + env("XDG_DATA_HOME") +
-                       '\0' + env("HOME");
-  if (!lastPath.empty() && inputs == lastInputs) return lastPath;
+  const char* dir = env("KR_PERSISTENT_DIR");
+  const char* xdg = env("XDG_DATA_HOME");
+  const char* home = env("HOME");
+  if (!lastPath.empty() && lastOverride == PersistentOverride().native() && lastDir == dir && lastXdg == xdg &&
+      lastHome == home)
+    return lastPath;
 
   std::filesystem::path path = PersistentOverride();
   if (path.empty()) path = FromEnvironment("KR_PERSISTENT_DIR");
   if (path.empty()) {
     std::filesystem::path base = FromEnvironment("XDG_DATA_HOME");
     if (base.empty()) {
-      std::filesystem::path home = FromEnvironment("HOME");
-      base = home.empty() ? std::filesystem::path(".") : home / ".local" / "share";
+      std::filesystem::path homePath = FromEnvironment("HOME");
+      base = homePath.empty() ? std::filesystem::path(".") : homePath / ".local" / "share";
     }
     path = base / "magic_academy";
   }
@@ -60,11 +66,15 @@ std::filesystem::path Paths::PersistentDataPath() {
   std::filesystem::create_directories(path, ec);
   if (ec) {
     Log::Warning("Paths: cannot make the persistent data folder {}: {}", path.string(), ec.message());
-    return path;  // try again next time
+    failedPath = std::move(path);
+    return failedPath;  // try again next time
   }
-  lastInputs = std::move(inputs);
-  lastPath = path;
-  return path;
+  lastOverride = PersistentOverride().native();
+  lastDir = dir;
+  lastXdg = xdg;
+  lastHome = home;
+  lastPath = std::move(path);
+  return lastPath;
 }
 
 void Paths::SetPersistentDataPath(const std::filesystem::path& path) { PersistentOverride() = path; }

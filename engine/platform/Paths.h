@@ -12,6 +12,8 @@ class Paths {
   // can have its own), then $XDG_DATA_HOME/magic_academy, then ~/.local/share/magic_academy. The folder is made
   // when missing; the path is absolute.
   static std::filesystem::path PersistentDataPath();
+  // The same folder without a copy, for callers on every save: valid until the next call.
+  static const std::filesystem::path& PersistentDataFolder();
   // An empty path goes back to the environment.
   static void SetPersistentDataPath(const std::filesystem::path& path);
 

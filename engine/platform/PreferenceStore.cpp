@@ -61,10 +61,13 @@ void PreferenceStore::SaveDefaultIfOpen() {
 
 PreferenceStore& PreferenceStore::Default() {
   auto& store = DefaultStore();
-  std::filesystem::path file = Paths::PersistentDataPath() / kFileName;
-  if (!store || store->file() != file) {
+  // The folder the open store's file lies in: asked for at every save, so compared before any path is made.
+  static std::string openFolder;
+  const std::filesystem::path& folder = Paths::PersistentDataFolder();
+  if (!store || openFolder != folder.native()) {
     if (store && store->HasUnsavedChanges()) store->Save();
-    store = std::make_unique<PreferenceStore>(file);
+    store = std::make_unique<PreferenceStore>(folder / kFileName);
+    openFolder = folder.native();
   }
   return *store;
 }

@@ -252,8 +252,24 @@ Vector3 Transform::TransformVector(Vector3 local) const {
   return ApplyAxes(local);
 }
 
+namespace {
+
+// The rotation by an identity and the division by a unit scale give back every finite non-zero component
+// exactly (a zero may change its sign, an infinity turns into a NaN), so only such points skip them.
+bool PassesUnchanged(Vector3 v) {
+  auto plain = [](float f) { return f != 0 && std::isfinite(f); };
+  return plain(v.x) && plain(v.y) && plain(v.z);
+}
+
+}  // namespace
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  // Most levels of the world (containers, rooms) neither turn nor scale: their step is the subtraction alone.
+  if (localRotation_ == Quaternion::Identity() && localScale_ == Vector3{1, 1, 1}) {
+    const Vector3 moved = p - localPosition_;
+    if (PassesUnchanged(moved)) return moved;
+  }
   Vector3 q = Quaternion::Inverse(localRotation_) * (p - localPosition_);
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {div(q.x, localScale_.x), div(q.y, localScale_.y), div(q.z, localScale_.z)};

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,28 @@ void ExpectSameAsFresh(const Transform* leaf, const std::vector<Local>& chain, V
 
 }  // namespace
 
+// A level that neither turns nor scales takes the world point back by the subtraction alone; the result is the
+// full step's (rotation by the inverse, division by the scale) bit for bit, signed zeros and infinities included.
+TEST_F(SceneTest, AnUnturnedUnscaledLevelUndoesPointsAsTheFullStepDoes) {
+  Transform* level = GameObject::Create("level")->transform();
+  level->SetLocalPosition({2.5f, -1, 0});
+  auto fullStep = [](Vector3 p, Vector3 position, Quaternion rotation, Vector3 scale) {
+    const Vector3 q = Quaternion::Inverse(rotation) * (p - position);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return Vector3{div(q.x, scale.x), div(q.y, scale.y), div(q.z, scale.z)};
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Vector3> probes = {{3, 4, 5},       {2.5f, -1, 0},   {-0.0f, 0.0f, -0.0f}, {2.5f, 7, -0.0f},
+                                       {1e-40f, 3, 1},  {inf, 1, 1},     {-inf, 2, 3},          {1e30f, -1e30f, 7}};
+  for (const Vector3& p : probes) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+    EXPECT_TRUE(SameBits(level->InverseTransformPoint(p), fullStep(p, {2.5f, -1, 0}, {}, {1, 1, 1})));
+  }
+  // A turned or scaled level is the full step too.
+  level->SetLocalScale({2, 1, 1});
+  EXPECT_TRUE(SameBits(level->InverseTransformPoint({3, 4, 5}), fullStep({3, 4, 5}, {2.5f, -1, 0}, {}, {2, 1, 1})));
+}
+
 // Cached world placement and its inverse are the arithmetic made afresh, bit for bit, however the chain changed
 // since the last read: a parent moved while its child's cached placement is read in the same frame included.
 TEST_F(SceneTest, CachedPlacementEqualsAFreshChainBitForBit) {
@@ -319,6 +342,27 @@ TEST_F(SceneTest, CachedPlacementEqualsAFreshChainBitForBit) {
       {"mid turned", [&] { mid->SetLocalEulerAngles(chain[1].euler = {0, 0, 200}); }},
       {"root stretched", [&] { root->SetLocalScale(chain[0].scale = {1, 3, 1}); }},
       {"leaf moved", [&] { leaf->SetLocalPosition(chain[2].position = {5, 5, 5}); }},
+      // A move keeps the turns and scales below it; the turn after it, before any read, must still reach them.
+      {"mid moved, then turned", [&] {
+         mid->SetLocalPosition(chain[1].position = {2, -3, 0});
+         mid->SetLocalEulerAngles(chain[1].euler = {0, 0, 90});
+       }},
+      // Turns read alone leave the positions stale; the move that follows must not be lost behind them.
+      {"root turned, the leaf's turn read, root moved", [&] {
+         root->SetLocalEulerAngles(chain[0].euler = {0, 0, 75});
+         (void)leaf->rotation();
+         (void)leaf->lossyScale();
+         root->SetLocalPosition(chain[0].position = {4, 4, 0});
+       }},
+      {"mid placed in the world", [&] {
+         mid->SetPosition({-1.5f, 2.5f, 0.25f});
+         chain[1].position = mid->localPosition();
+       }},
+      {"a child made and destroyed under mid", [&] {
+         GameObject* extra = GameObject::Create("extra", mid);
+         (void)leaf->position();
+         engine::DestroyImmediate(extra);
+       }},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
@@ -336,6 +380,6 @@ TEST_F(SceneTest, CachedPlacementEqualsAFreshChainBitForBit) {
 
   // A zero scale has no inverse map; the chain's own inverse still answers.
   Vector3 axes[3], origin;
-  mid->SetLocalScale({0, 1, 1});
+  mid->SetLocalScale({0, 0, 0});
   EXPECT_FALSE(leaf->WorldToLocalMap(axes, origin));
 }

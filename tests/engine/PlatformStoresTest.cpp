@@ -159,6 +159,33 @@ TEST_F(PlatformStores, PreferencesSurviveAKillBetweenTheTemporaryWriteAndTheRena
   EXPECT_EQ(PreferenceStore(PrefsFile()).GetInt("coins"), 101);
 }
 
+// The temporary name and the folder flushed after the rename are made without a path object: a bare name (the
+// working folder), and a path too long for the short buffer, go to the same places as TempPathFor says.
+TEST_F(PlatformStores, AWholeFileWriteUsesTheTemporaryNameBesideItsTarget) {
+  std::string deep = "d";
+  while (deep.size() < 600) deep += "/" + std::string(40, 'n');
+  std::filesystem::create_directories(dir_.path() / deep);
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  struct Case {
+    std::filesystem::path file;
+  };
+  for (const Case& c : {Case{"bare.txt"}, Case{dir_.path() / "short.txt"}, Case{dir_.path() / deep / "long.txt"}}) {
+    std::filesystem::path seen;
+    AtomicFile::SetBeforeRenameHookForTesting([&](const std::filesystem::path& temp) {
+      seen = temp;
+      EXPECT_EQ(ReadAll(temp), "bytes") << c.file;
+    });
+    std::string error;
+    EXPECT_TRUE(AtomicFile::Write(c.file, "bytes", 0644, &error)) << c.file << ": " << error;
+    EXPECT_EQ(seen, AtomicFile::TempPathFor(c.file));
+    EXPECT_EQ(ReadAll(c.file), "bytes");
+    EXPECT_FALSE(std::filesystem::exists(seen));
+  }
+  AtomicFile::SetBeforeRenameHookForTesting(nullptr);
+  std::filesystem::current_path(cwd);
+}
+
 TEST_F(PlatformStores, ABrokenPreferenceFileIsReadAsEmptyWithAWarning) {
   {
     std::ofstream(PrefsFile()) << "not a preference file\ni\tcoins\t5\n";

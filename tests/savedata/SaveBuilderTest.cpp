@@ -15,10 +15,13 @@ using flatbuffers::Offset;
 
 // A save of interleaved lists whose tables take many layouts: scalars at their default are left out, so the
 // students alone come in a few dozen vtables, and the record counts and items in two each. `size` lengthens
-// every list.
-std::vector<uint8_t> MixedSave(FlatBufferBuilder& fbb, int size, bool newestFirst) {
+// every list. The kept vtables are left in the builder's order, reordered newest first, or also with the one
+// each table used put in front.
+enum class Order { Kept, NewestFirst, UsedFirst };
+std::vector<uint8_t> MixedSave(FlatBufferBuilder& fbb, int size, Order order) {
   auto made = [&](auto table) {
-    if (newestFirst) KeepNewVtablesFirst(fbb);
+    if (order == Order::NewestFirst) KeepNewVtablesFirst(fbb);
+    if (order == Order::UsedFirst) return NewestFirst(fbb, table);
     return table;
   };
   std::vector<Offset<RecordCount>> counts;
@@ -47,31 +50,32 @@ std::vector<uint8_t> MixedSave(FlatBufferBuilder& fbb, int size, bool newestFirs
   return FinishSave(fbb, root.Finish());
 }
 
-TEST(SaveBuilder, PuttingNewVtablesFirstChangesNoByte) {
-  for (int size : {0, 1, 2, 40, 300}) {
-    FlatBufferBuilder plain = NewSaveBuilder();
-    FlatBufferBuilder reordered = NewSaveBuilder();
-    const std::vector<uint8_t> expected = MixedSave(plain, size, false);
-    const std::vector<uint8_t> bytes = MixedSave(reordered, size, true);
-    EXPECT_EQ(bytes, expected) << "lists of " << size;
-    const SaveReadResult read = ReadUserData(bytes);
-    ASSERT_TRUE(read) << "lists of " << size;
-    EXPECT_EQ(read.root->cash(), size);
-    EXPECT_EQ(Elements(read.root->stagedatalist()->savestudentdata()).size(), static_cast<uint32_t>(size));
-  }
+TEST(SaveBuilder, ReorderingTheKeptVtablesChangesNoByte) {
+  for (int size : {0, 1, 2, 40, 300})
+    for (Order order : {Order::NewestFirst, Order::UsedFirst}) {
+      FlatBufferBuilder plain = NewSaveBuilder();
+      FlatBufferBuilder reordered = NewSaveBuilder();
+      const std::vector<uint8_t> expected = MixedSave(plain, size, Order::Kept);
+      const std::vector<uint8_t> bytes = MixedSave(reordered, size, order);
+      EXPECT_EQ(bytes, expected) << "lists of " << size << ", order " << static_cast<int>(order);
+      const SaveReadResult read = ReadUserData(bytes);
+      ASSERT_TRUE(read) << "lists of " << size;
+      EXPECT_EQ(read.root->cash(), size);
+      EXPECT_EQ(Elements(read.root->stagedatalist()->savestudentdata()).size(), static_cast<uint32_t>(size));
+    }
 }
 
 TEST(SaveBuilder, AKeptBuilderWritesWhatAFreshOneWrites) {
   // A builder that held a large save, then a first launch's, then the large one again, sized from the last.
   FlatBufferBuilder kept = NewSaveBuilder();
-  const std::vector<uint8_t> firstLarge = MixedSave(kept, 300, true);
+  const std::vector<uint8_t> firstLarge = MixedSave(kept, 300, Order::UsedFirst);
 
   StartSave(kept, firstLarge.size());
   FlatBufferBuilder fresh = NewSaveBuilder();
-  EXPECT_EQ(MixedSave(kept, 0, true), MixedSave(fresh, 0, false));
+  EXPECT_EQ(MixedSave(kept, 0, Order::UsedFirst), MixedSave(fresh, 0, Order::Kept));
 
   StartSave(kept, 64);  // smaller than needed: the builder grows as a fresh one would
-  const std::vector<uint8_t> again = MixedSave(kept, 300, true);
+  const std::vector<uint8_t> again = MixedSave(kept, 300, Order::UsedFirst);
   EXPECT_EQ(again, firstLarge);
   ASSERT_TRUE(ReadUserData(again));
 
@@ -81,7 +85,7 @@ TEST(SaveBuilder, AKeptBuilderWritesWhatAFreshOneWrites) {
   kept.AddElement<int32_t>(UserData::VT_CASH, 9, 0);
   StartSave(kept, again.size());
   FlatBufferBuilder another = NewSaveBuilder();
-  EXPECT_EQ(MixedSave(kept, 40, true), MixedSave(another, 40, false));
+  EXPECT_EQ(MixedSave(kept, 40, Order::UsedFirst), MixedSave(another, 40, Order::Kept));
 }
 
 }  // namespace
