@@ -115,6 +115,9 @@ TEST_F(SeasonalHudPlay, AReachedStepPlaysItsCeremonyFirstAndTheMilestoneTutorial
   EXPECT_EQ(Piles(), (std::vector<bool>{true, false, false, false, false}));
   EXPECT_NE(Root().TutorialSystem().GetTarget(TutorialIdent::SeasonalMainObj, 0, 0), nullptr);
 
+  auto fills = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
+  Root().PiggyBankSystem().OnFill.Connect([fills](PiggyBankSystem::FillType type) { fills->push_back(type); });
+
   // Served value that completes the first step; something else waits for a quiet screen behind it.
   bool later = false;
   Seasonal().AddMileStone(BigInteger(4000));
@@ -151,20 +154,21 @@ TEST_F(SeasonalHudPlay, AReachedStepPlaysItsCeremonyFirstAndTheMilestoneTutorial
       [&] { return Root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalMilestone); }, 240));
   EXPECT_FALSE(hud->isTouchLock());
   EXPECT_TRUE(hud->LeftRoot.front()->activeSelf());
-  EXPECT_EQ(Root().PiggyBankSystem().fills.back(), PiggyBankSystem::FillType::SMilestone);
+  ASSERT_FALSE(fills->empty());
+  EXPECT_EQ(fills->back(), PiggyBankSystem::FillType::SMilestone);
   EXPECT_FALSE(later) << "the queue waits for the ceremony and its tutorial";
   ReadThroughTutorial(TutorialSystem::Tuto_SeasonalMilestone);
   ASSERT_TRUE(Root().TutorialSystem().IsClearTuto(TutorialSystem::Tuto_SeasonalMilestone));
   ASSERT_TRUE(driver.StepUntil([&] { return later; }, 240)) << "then the queue goes on";
 
   // The next step: the same ceremony, no tutorial.
-  const size_t fills = Root().PiggyBankSystem().fills.size();
+  const size_t filled = fills->size();
   Seasonal().AddMileStone(BigInteger(12000));
   ASSERT_EQ(Record().mileStoneStep.Value(), 3);
   bool tutorial = false;
   ASSERT_TRUE(driver.StepUntil([&] {
     tutorial = tutorial || Root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalMilestone);
-    return Root().PiggyBankSystem().fills.size() > fills;
+    return fills->size() > filled;
   }, 600));
   EXPECT_FALSE(tutorial);
   EXPECT_TRUE(driver.StepUntil([&] { return Piles() == std::vector<bool>{true, true, true, false, false}; }, 120));
