@@ -17,26 +17,81 @@
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
 #include "player/UserDataSystem.h"
+#include "core/effects/EffectSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "game/ContentsOpenSystem.h"
 #include "progression/PageOnetimeEvent.h"
+#include "ui/FingerEffect.h"
+#include "ui/HUDTotal.h"
+#include "ui/ItemCardItem.h"
+#include "ui/ItemCardTotal.h"
 
 namespace Kestrune {
 
 ENGINE_REGISTER_COMPONENT(PopupLackCurrency);
+ENGINE_DEFINE_FIELDS(PopupLackCurrency::CurrencyInfo) {
+  fields.Add("Root", &PopupLackCurrency::CurrencyInfo::Root)
+      .Add("Item", &PopupLackCurrency::CurrencyInfo::Item)
+      .Add("Icon", &PopupLackCurrency::CurrencyInfo::Icon)
+      .Add("ValueText", &PopupLackCurrency::CurrencyInfo::ValueText);
+}
 ENGINE_DEFINE_FIELDS(PopupLackCurrency) {
   fields.Add("popupCloseBtn", &PopupLackCurrency::popupCloseBtn)
-      .Add("textTitle", &PopupLackCurrency::textTitle)
-      .Add("textNeed", &PopupLackCurrency::textNeed)
+      .Add("infoList", &PopupLackCurrency::infoList)
       .Add("descText", &PopupLackCurrency::descText)
       .Add("buyBtn", &PopupLackCurrency::buyBtn)
       .Add("gemText", &PopupLackCurrency::gemText)
       .Add("onlyGemBtn", &PopupLackCurrency::onlyGemBtn)
       .Add("onlyGemText", &PopupLackCurrency::onlyGemText)
-      .Add("goEventBtn", &PopupLackCurrency::goEventBtn)
-      .Add("cardRoot", &PopupLackCurrency::cardRoot)
-      .Add("cardText", &PopupLackCurrency::cardText)
-      .Add("potionRoot", &PopupLackCurrency::potionRoot)
-      .Add("potionText", &PopupLackCurrency::potionText);
+      .Add("eventIcon", &PopupLackCurrency::eventIcon)
+      .Add("goEventBtn", &PopupLackCurrency::goEventBtn);
 }
+
+// ---------------------------------------------------------------- rows
+
+void PopupLackCurrency::CurrencyInfo::SetManager(int idx, int value) const {
+  KrUtility::SetActiveCheck(Root.Get(), value > 0);
+  KrUtility::SetActiveCheck(Item.Get(), true);
+  KrUtility::SetActiveCheck(Icon.Get(), false);
+  if (ItemCardTotal* card = Item.Get()) card->SetManager(idx, 0);
+  if (engine::Text* t = ValueText.Get()) t->SetText(std::to_string(value));
+}
+
+void PopupLackCurrency::CurrencyInfo::Set(int id, int value) const {
+  KrUtility::SetActiveCheck(Root.Get(), value > 0);
+  KrUtility::SetActiveCheck(Item.Get(), true);
+  KrUtility::SetActiveCheck(Icon.Get(), false);
+  if (ItemCardTotal* card = Item.Get()) {
+    card->Set(Config::TypeCurrency, id, engine::BigInteger(0));
+    // The row's own label tells what is missing; the card's "0" would read as a second count.
+    if (ItemCardItem* item = card->itemCard.Get()) KrUtility::SetActiveCheck(item->countText.Get(), false);
+  }
+  if (engine::Text* t = ValueText.Get())
+    t->SetText(ProjectUtility::GetRewardValueToString(Config::TypeCurrency, id, engine::BigInteger(value)));
+}
+
+void PopupLackCurrency::CurrencyInfo::SetManagerCard(int grade, int value) const {
+  KrUtility::SetActiveCheck(Root.Get(), value > 0);
+  KrUtility::SetActiveCheck(Item.Get(), false);
+  KrUtility::SetActiveCheck(Icon.Get(), true);
+  if (engine::Image* image = Icon.Get())
+    if (Config* config = Config::Instance())
+      image->SetSprite(config->GetCommonImg(engine::CompositeFormatter::Format("Common_Icon_ManagerCard{0:00}", grade)).get());
+  if (engine::Text* t = ValueText.Get()) t->SetText(std::to_string(value));
+}
+
+void PopupLackCurrency::HideRows() {
+  for (const CurrencyInfo& row : infoList) KrUtility::SetActiveCheck(row.Root.Get(), false);
+}
+
+void PopupLackCurrency::SetEventIcon(const char* sprite) {
+  if (engine::Image* image = eventIcon.Get())
+    if (Config* config = Config::Instance()) image->SetSprite(config->GetCommonImg(sprite).get());
+}
+
+// ---------------------------------------------------------------- the popup
 
 void PopupLackCurrency::Awake() {
   UIBase::Awake();
@@ -56,6 +111,12 @@ void PopupLackCurrency::Awake() {
     });
 }
 
+void PopupLackCurrency::OnEnable() {
+  UIBase::OnEnable();
+  // A tap meant for what opened the popup must not close it at once.
+  if (engine::Button* close = popupCloseBtn.Get()) ProjectUtility::SceneObjectActiveDelay(close->gameObject());
+}
+
 void PopupLackCurrency::InitTrophy(int needCount_) {
   needCount = needCount_;
   logList.clear();
@@ -65,12 +126,21 @@ void PopupLackCurrency::InitTrophy(int needCount_) {
     t->SetText(LocalizeExtension::GetString(Config::Localize(), "str_trophy_upgrade_lack"));
   KrUtility::SetActiveCheck(buyBtn ? buyBtn->gameObject() : nullptr, false);
   KrUtility::SetActiveCheck(onlyGemBtn ? onlyGemBtn->gameObject() : nullptr, false);
-  KrUtility::SetActiveCheck(goEventBtn ? goEventBtn->gameObject() : nullptr, false);
-  KrUtility::SetActiveCheck(cardRoot.Get(), false);
-  KrUtility::SetActiveCheck(potionRoot.Get(), false);
-  if (engine::Text* t = textTitle.Get())
-    t->SetText(ProjectUtility::GetRewardName(Config::TypeCurrency, Config::CurrencyIDInt(Config::CurrencyID::TrophyMat)));
-  if (engine::Text* t = textNeed.Get()) t->SetText(std::to_string(needCount));
+  GameRoot* root = GameRoot::GetInstance();
+  const bool seasonal = root && root->ContentsOpenSystem().IsOpen(ContentsOpenIndex::Seasonal);
+  KrUtility::SetActiveCheck(goEventBtn ? goEventBtn->gameObject() : nullptr, seasonal);
+  HideRows();
+  if (!infoList.empty()) infoList[0].Set(Config::CurrencyIDInt(Config::CurrencyID::TrophyMat), needCount);
+  // Trophy material is earned in the seasonal event: every popup goes and the finger shows the HUD's way there.
+  goEventAction = [] {
+    GameRoot* r = GameRoot::GetInstance();
+    if (!r) return;
+    r->UISystem().ClosePopupAll();
+    HUDTotal* hud = r->UISystem().GetUI<HUDTotal>();
+    engine::Transform* button = hud ? hud->GetSeasonalBtnTrans() : nullptr;
+    if (button) r->EffectSystem().MultiPlay<FingerEffect>(button->position(), {}, button);
+  };
+  SetEventIcon("Common_Icon_Event_Seasonal");
 }
 
 namespace {
@@ -99,7 +169,6 @@ int PopupLackCurrency::ManagerGemPrice(int grade, int cardCount, int potionCount
 
 void PopupLackCurrency::InitManager(int idx, int grade, int cardCount, int potionCount,
                                     std::function<void()> buyEvent) {
-  (void)idx;
   logList.clear();
   const bool legend = cardCount > 0 && grade == ManagerSystem::LegendGrade;
   if (engine::Text* t = descText.Get())
@@ -108,10 +177,9 @@ void PopupLackCurrency::InitManager(int idx, int grade, int cardCount, int potio
   KrUtility::SetActiveCheck(onlyGemBtn ? onlyGemBtn->gameObject() : nullptr, legend && potionCount > 0);
   KrUtility::SetActiveCheck(buyBtn ? buyBtn->gameObject() : nullptr, !legend);
   KrUtility::SetActiveCheck(goEventBtn ? goEventBtn->gameObject() : nullptr, legend);
-  KrUtility::SetActiveCheck(cardRoot.Get(), cardCount > 0);
-  if (engine::Text* t = cardText.Get()) t->SetText(std::to_string(cardCount));
-  KrUtility::SetActiveCheck(potionRoot.Get(), potionCount > 0);
-  if (engine::Text* t = potionText.Get()) t->SetText(std::to_string(potionCount));
+  HideRows();
+  if (infoList.size() > 0) infoList[0].SetManager(idx, cardCount);
+  if (infoList.size() > 1) infoList[1].Set(Config::CurrencyIDInt(Config::CurrencyID::Potion), potionCount);
   buyAction = std::move(buyEvent);
   gemPrice = 0;
   if (cardCount > 0) {
@@ -132,6 +200,7 @@ void PopupLackCurrency::InitManager(int idx, int grade, int cardCount, int potio
     root->UISystem().ClosePopupAll();
     root->UISystem().OpenUI<PageOnetimeEvent>();
   };
+  SetEventIcon("Common_Icon_Event_Onetime");
 }
 
 void PopupLackCurrency::OnClickBuy() {

@@ -11,10 +11,13 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
 namespace Kestrune {
+
+class ItemCardTotal;
 
 // The screen for a currency the player lacks: the missing trophy material (only the way to the event), or the
 // cards and potions a manager's level needs, bought here with gems.
@@ -25,10 +28,27 @@ class PopupLackCurrency : public UIBase {
  public:
   KR_UI_PATH(PopupLackCurrency);
 
+  // One row of what is missing: a card of the reward, or an icon, with the missing count.
+  struct CurrencyInfo {
+    ENGINE_FIELDS(CurrencyInfo)
+   public:
+    engine::Ref<engine::GameObject> Root;
+    engine::Ref<ItemCardTotal> Item;
+    engine::Ref<engine::Image> Icon;
+    engine::Ref<engine::Text> ValueText;
+
+    // The cards of manager `idx`.
+    void SetManager(int idx, int value) const;
+    // The currency `id`.
+    void Set(int id, int value) const;
+    // Cards of any manager of `grade`, as an icon.
+    void SetManagerCard(int grade, int value) const;
+  };
+
   engine::Ref<engine::Button> popupCloseBtn;
-  // The currency's name and the missing count.
-  engine::Ref<engine::Text> textTitle;
-  engine::Ref<engine::Text> textNeed;
+  // The popup fills rows 0 and 1.
+  std::vector<CurrencyInfo> infoList;
+  engine::Ref<engine::Image> eventIcon;
 
   engine::Ref<engine::Text> descText;
   // Buys with gems; onlyGemBtn is the potions-only purchase of a legendary manager short of cards.
@@ -37,11 +57,6 @@ class PopupLackCurrency : public UIBase {
   engine::Ref<engine::Button> onlyGemBtn;
   engine::Ref<engine::Text> onlyGemText;
   engine::Ref<engine::Button> goEventBtn;
-  // The missing manager cards and potions.
-  engine::Ref<engine::GameObject> cardRoot;
-  engine::Ref<engine::Text> cardText;
-  engine::Ref<engine::GameObject> potionRoot;
-  engine::Ref<engine::Text> potionText;
 
   // One gem spend to report, per part of the price.
   struct LogInfo {
@@ -68,6 +83,11 @@ class PopupLackCurrency : public UIBase {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+
+ private:
+  void HideRows();
+  void SetEventIcon(const char* sprite);
 };
 
 }  // namespace Kestrune

@@ -202,8 +202,8 @@ TEST_F(ManagerInfoPopupTest, AShortfallIsBoughtWithGemsAndTheLevelUpRetriedAndLe
   ASSERT_NE(lack, nullptr);
   const int price = PopupLackCurrency::ManagerGemPrice(1, 0, 6);
   EXPECT_EQ(lack->gemPrice, price);
-  EXPECT_FALSE(Shown(lack->cardRoot.Get()));
-  EXPECT_EQ(lack->potionText->text(), "6");
+  EXPECT_FALSE(Shown(lack->infoList[0].Root.Get())) << "no cards missing";
+  EXPECT_EQ(lack->infoList[1].ValueText->text(), "6");
   lack->OnClickBuy();
   EXPECT_EQ(Gems(), 1000 - price);
   EXPECT_EQ(Manager(101).level.Value(), 2);
@@ -225,7 +225,7 @@ TEST_F(ManagerInfoPopupTest, AShortfallIsBoughtWithGemsAndTheLevelUpRetriedAndLe
   lack = nullptr;
   game->host.StepUntil([&] { return (lack = root->UISystem().GetUI<PopupLackCurrency>()) && lack->IsShowDone() && lack->buyAction; }, 240);
   ASSERT_NE(lack, nullptr);
-  EXPECT_EQ(lack->cardText->text(), std::to_string(Row(101, 2).need_card()));
+  EXPECT_EQ(lack->infoList[0].ValueText->text(), std::to_string(Row(101, 2).need_card()));
   lack->OnClickBuy();
   EXPECT_EQ(Manager(101).level.Value(), 3);
   ASSERT_EQ(profEvents.size(), 2u);

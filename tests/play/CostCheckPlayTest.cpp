@@ -97,8 +97,8 @@ TEST_F(CostCheckPlay, MoneyShortOpensTheQuickBuyForWhatIsMissing) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->currencyId, Config::IdMoney);
   EXPECT_EQ(popup->need, BigInteger(50));
-  ASSERT_NE(popup->textNeed.Get(), nullptr);
-  EXPECT_EQ(popup->textNeed->text(), "50");
+  ASSERT_NE(popup->moneyQuickBuy.Get(), nullptr);
+  EXPECT_EQ(popup->moneyQuickBuy->valueText->text(), "50");
 }
 
 TEST_F(CostCheckPlay, FameShortShowsTheHelpThreeTimesThenTheToast) {
