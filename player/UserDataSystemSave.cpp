@@ -166,7 +166,7 @@ void UserDataSystem::Save(bool Immediately) {
 namespace {
 
 // Builds the save of `user` over `out` (its memory kept), with room left for the integrity check.
-void BuildSaveInto(UserDataSystem& user, std::vector<uint8_t>& out) {
+void BuildSaveIntoOrThrow(UserDataSystem& user, std::vector<uint8_t>& out) {
   KeptBuilder& kept = SaveBuilder();
   flatbuffers::FlatBufferBuilder& fbb = kept.fbb;
   // Room for the last save and a little growth, the vtables' scratch list included.
@@ -194,6 +194,16 @@ void BuildSaveInto(UserDataSystem& user, std::vector<uint8_t>& out) {
   RootRecord::AddRootFields(root, user, offsets);
   Data::FinishSaveInto(fbb, root.Finish(), out, Data::kIntegrityTrailerSize);
   kept.lastSize = out.size();
+}
+
+void BuildSaveInto(UserDataSystem& user, std::vector<uint8_t>& out) {
+  try {
+    BuildSaveIntoOrThrow(user, out);
+  } catch (...) {
+    // A queued add names offsets of the builder it was queued in: after a failed save none may run in the next.
+    user.cb_SaveAddDatas.clear();
+    throw;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,24 @@ TEST_F(SaveFileTest, AFailedWriteIsReportedAndRetried) {
   for (int frame = 0; frame < 32; ++frame) u.Update(1.0f);
   EXPECT_TRUE(Data::ReadUserData(SaveFolder::Read(folder.Master())));
   EXPECT_FALSE(u.saving);
+}
+
+// A save that throws part way leaves none of its queued root-field adds behind: they name offsets of the build
+// that failed, and run in the next save they would write fields pointing anywhere.
+TEST_F(SaveFileTest, ASaveThatThrowsLeavesNothingQueuedForTheNext) {
+  UserDataSystem& u = world.user;
+  u.cb_SaveAddDatas.push_back([](Data::UserDataBuilder&) { throw std::runtime_error("writer failed"); });
+  InfoLines log;
+  EXPECT_EQ(u.SaveFile(), SaveResult::WriteFailed);
+  EXPECT_TRUE(log.Has("Failed Save File  = writer failed"));
+  EXPECT_TRUE(u.cb_SaveAddDatas.empty());
+
+  EXPECT_EQ(u.SaveFile(), SaveResult::Written);
+  const std::vector<uint8_t> file = SaveFolder::Read(folder.Master());
+  const Data::IntegrityResult integrity = Data::CheckIntegrity(file);
+  ASSERT_EQ(integrity.state, Data::IntegrityState::Passed);
+  EXPECT_EQ(std::vector<uint8_t>(integrity.buffer.begin(), integrity.buffer.end()), u.BuildSaveBuffer())
+      << "the save after the failure is the save of the same player";
 }
 
 TEST_F(SaveFileTest, TheBackupIsWrittenEveryTwoHoursAndOnlyInACleanRun) {
