@@ -11,11 +11,13 @@
 #include "core/tables/MinigameTables.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/Tables.h"
+#include "core/ui/UISystem.h"
 #include "engine/base/Log.h"
 #include "game/GameRoot.h"
 #include "game/GameSystems.h"
 #include "game/ProjectUtility.h"
 #include "minigames/MiniGameSystem.h"
+#include "minigames/screens/PagePackageMinigameEndless.h"
 #include "player/EndlessPackData.h"
 #include "player/MiniGameData.h"
 #include "player/UserDataSystem.h"
@@ -114,6 +116,10 @@ MiniGameSystem::EndlessClaim MiniGameSystem::ClaimEndlessStep(int theme, int ste
   // The step moves on before anything is paid: a claim can never be made twice.
   if (window.size() > 1) endless->Step = window[1]->step();
   claim.claimed = true;
+  claim.theme = theme;
+  claim.step = step;
+  claim.earnPoint = row.earn_point();
+  claim.pointBefore = endless->Point;
   if (grantStep) {
     claim.granted = EndlessRewards(row);
     if (user)
@@ -131,6 +137,7 @@ MiniGameSystem::EndlessClaim MiniGameSystem::ClaimEndlessStep(int theme, int ste
     neighbours_.save();
   else if (user)
     user->Save(false);
+  lastEndlessClaim_ = claim;
   return claim;
 }
 
@@ -151,6 +158,21 @@ void MiniGameSystem::RegisterEndlessGrant() {
       });
   // The shop delivered what the store held before this grant was known: what it left waiting goes now.
   shop.DeliverPendingPurchases();
+}
+
+void MiniGameSystem::RegisterEndlessScreens() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) return;
+  for (int package = 43; package <= 45; ++package)
+    root->ShopSystem().RegisterPackageScreen(package, [](int location, std::function<void()> onClose, int) {
+      GameRoot* r = GameRoot::GetInstance();
+      if (!r) {
+        if (onClose) onClose();
+        return;
+      }
+      r->UISystem().OpenUI<PagePackageMinigameEndless>(
+          [location](PagePackageMinigameEndless* page) { page->Init(location); }, std::move(onClose));
+    });
 }
 
 }  // namespace Kestrune

@@ -25,7 +25,9 @@
 #include "minigames/screens/PopupLuckyBeedNotice.h"
 #include "minigames/screens/PopupLuckyBeedResult.h"
 #include "minigames/screens/PageMinigameSort.h"
+#include "minigames/screens/PagePackageMinigameEndless.h"
 #include "minigames/screens/PopupMinigameShop.h"
+#include "minigames/screens/PopupPackageEndlessGetReward.h"
 #include "player/EndlessPackData.h"
 #include "player/MiniGameData.h"
 #include "player/StageData.h"
@@ -152,6 +154,7 @@ void MiniGameSystem::Init() {
   SubscribeShop();
   SubscribeEndlessPack();
   RegisterEndlessGrant();
+  RegisterEndlessScreens();
   UpdateOneSeconds();
 }
 
@@ -653,6 +656,8 @@ void MiniGameSystem::CloseAllMiniGamePage() {
   root->UISystem().CloseUI<PopupLuckyBeedResult>();
   root->UISystem().CloseUI<PopupLuckyBeedNotice>();
   root->UISystem().CloseUI<PopupMinigameShop>();
+  root->UISystem().CloseUI<PopupPackageEndlessGetReward>();
+  root->UISystem().CloseUI<PagePackageMinigameEndless>();
 }
 
 std::shared_ptr<engine::Sprite> MiniGameSystem::GetSprite(MiniGameType type, const std::string& key) const {

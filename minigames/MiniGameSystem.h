@@ -161,6 +161,11 @@ class MiniGameSystem {
   static std::string EndlessPayload(int theme, int step);
   struct EndlessClaim {
     bool claimed = false;
+    // The theme and step claimed, the points it earned and the record's points before them.
+    int theme = 0;
+    int step = 0;
+    int earnPoint = 0;
+    int pointBefore = 0;
     // The rung reached, already paid; null when none was.
     const Endless_PointRewardData* rung = nullptr;
     // What was granted here: the step's own rewards (when asked) and the rung's.
@@ -171,12 +176,16 @@ class MiniGameSystem {
   // saved. `grantStep` also grants the step's own rewards (a store delivery; free and advert steps are granted
   // by their cell). Any other step claims nothing, so a second delivery of one purchase grants nothing.
   EndlessClaim ClaimEndlessStep(int theme, int step, bool grantStep);
+  // The last step claimed this run (a store step is claimed by its delivery, before its page plays it).
+  const EndlessClaim& LastEndlessClaim() const { return lastEndlessClaim_; }
   // The rewards of an Endless_Package or Endless_PointReward row whose type and idx are both at least 0.
   static std::vector<Config::RewardInfo> EndlessRewards(const Endless_PackageData& row);
   static std::vector<Config::RewardInfo> EndlessRewards(const Endless_PointRewardData& row);
 
   // ---- Pages, pictures, logs
 
+  // The endless package's page for packages 43 to 45 (the shop opens package screens by index).
+  void RegisterEndlessScreens();
   // Opens the running minigame's page; the board pages come with the boards, until then it says so.
   void OpenCurMiniGamePage();
   void CloseAllMiniGamePage();
@@ -232,6 +241,7 @@ class MiniGameSystem {
   engine::SubscriptionGroup missionDisposables;
   engine::SubscriptionGroup shopDisposables;
   engine::SubscriptionGroup endlessDisposables;
+  EndlessClaim lastEndlessClaim_;
 };
 
 }  // namespace Kestrune

@@ -9,6 +9,7 @@
 #include "core/tables/LocalizeExtension.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
+#include "core/util/UrlEscape.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -147,18 +148,13 @@ void PageFAQ::Hide() {
 }
 
 std::string PageFAQ::EscapeURL(const std::string& text) {
+  // The form escaping, its "+" for a space then written as "%20" (a "+" of the text is "%2B" by then).
   std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '*') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += "%20";  // form escaping's "+", then written as "%20"
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
+  for (char c : FormEscape(text)) {
+    if (c == '+')
+      out += "%20";
+    else
+      out += c;
   }
   return out;
 }

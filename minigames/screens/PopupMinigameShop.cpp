@@ -324,6 +324,8 @@ void PopupMinigameShop::RefreshEndless() {
 }
 
 void PopupMinigameShop::OnClickEndless() {
+  // The package is a page, which lies under popups: the shop steps aside so the player sees it.
+  Hide();
   if (GameRoot* root = GameRoot::GetInstance())
     root->ShopSystem().OpenPackagePopup(43, static_cast<int>(InAppPurchaseLocation::shop), {}, -1);
 }

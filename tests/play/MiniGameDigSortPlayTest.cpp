@@ -29,6 +29,7 @@
 #include "minigames/screens/PopupMinigameOpen.h"
 #include "minigames/screens/PopupMinigameShop.h"
 #include "play/PlayDriver.h"
+#include "minigames/screens/PagePackageMinigameEndless.h"
 #include "player/MiniGameData.h"
 #include "player/UserDataSystem.h"
 #include "ui/HUDTotal.h"
@@ -104,6 +105,16 @@ void CloseTheTicketShop(PlayDriver& play) {
   play.StepSeconds(1.0);
   ASSERT_TRUE(play.Tap(shop->closeBtn.Get()));
   play.StepSeconds(0.6);
+}
+
+// The endless package shows by itself once its key opens (the third minigame played); closed as a player would.
+bool CloseTheEndlessPackage(PlayDriver& play) {
+  PagePackageMinigameEndless* page = play.ui().GetUI<PagePackageMinigameEndless>();
+  if (!page || !page->gameObject()->activeInHierarchy()) return false;
+  play.StepSeconds(1.0);
+  EXPECT_TRUE(play.Tap(page->closeBtn.Get()));
+  play.StepSeconds(0.6);
+  return true;
 }
 
 // Places a row by tapping the shelf's bottles, then waits out the check it starts.
@@ -192,9 +203,11 @@ TEST(MiniGameDigSortPlay, ASortRowIsJudgedForATicketAndTheDigsLastItemPaysTheSte
   const int gems = play.root().UserData().Cash.Value();
   bool shopSeen = false;
   bool cleared = false;
+  int endlessShown = 0;
   for (int k = 0; k < 36 && !cleared; ++k) {
     ItemDigBox* box = dig->curMap->GetBox(k % 6, k / 6);
     ASSERT_NE(box, nullptr);
+    if (CloseTheEndlessPackage(play)) ++endlessShown;
     const int tickets = record.Ticket.Value();
     ASSERT_TRUE(play.Tap(box->boxBtn.Get())) << k;
     EXPECT_EQ(record.Ticket.Value(), tickets - 1) << k;
@@ -211,6 +224,7 @@ TEST(MiniGameDigSortPlay, ASortRowIsJudgedForATicketAndTheDigsLastItemPaysTheSte
     ASSERT_TRUE(play.StepUntil([&] { return !dig->touchLockObj->activeSelf(); }, 600)) << k;
   }
   ASSERT_TRUE(cleared) << "every item dug clears the level";
+  EXPECT_LE(endlessShown, 1) << "the endless package shows by itself once";
   play.Shoot("dig_cleared.png");
   ASSERT_TRUE(play.StepUntil([&] { return !dig->touchLockObj->activeSelf(); }, 900)) << "the mascot's clear ends";
   play.StepSeconds(1.0);

@@ -318,7 +318,7 @@ TEST_F(HUDTotalTest, ShopTapsByModeAndTheCrossPromotionReward) {
   ASSERT_TRUE(game->host.StepUntil([&] { return (page = ui().GetUI<PageCrossPromotion>()) != nullptr; }, 120));
   Step(2);
   EXPECT_EQ(page->CurTab, PageCrossPromotion::CPTab::Tycoon);
-  EXPECT_EQ(page->ownIndex, 0);
+  EXPECT_EQ(page->appMyIdx, 0);
   EXPECT_EQ(page->rewardIcon.Get(), bar->crossPromotionIcon.Get());
   ASSERT_FALSE(page->listItem.empty());
   for (const auto& item : page->listItem) {

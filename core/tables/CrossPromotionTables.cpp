@@ -1,0 +1,7 @@
+#include "core/tables/CrossPromotionTables.h"
+
+namespace Kestrune {
+
+KR_REGISTER_TABLE(CrossPromotionInfo);
+
+}  // namespace Kestrune
