@@ -12,6 +12,7 @@
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Signal.h"
+#include "engine/core/Object.h"
 #include "engine/reactive/ObservableList.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/reactive/Subscription.h"
@@ -23,6 +24,7 @@ class Transform;
 
 namespace Kestrune {
 
+class ISeasonalFacility;
 class ISeasonalGuest;
 class ISeasonalStage;
 class KrParameter;
@@ -61,10 +63,16 @@ class SeasonalSystem {
   };
   using OrderList = engine::ObservableList<std::shared_ptr<OrderInfo>>;
 
-  // Kept for the level-up presentation and the missions, which fill them.
+  // One stop of the level-up show: the facility's camera point, spotlit object and label anchor, and the value
+  // before and after.
   struct LevelUpAniData {
-    int type = 0;
     int idx = 0;
+    engine::Ref<engine::Transform> cam;
+    engine::Ref<engine::Transform> zoom;
+    engine::Ref<engine::Transform> icon;
+    std::string old;
+    std::string now;
+    bool isMoney = true;
   };
   enum class SeasonalMissionType { None = 0, GachaTarget = 12 };
   // A progress report of UpdateMission, kept until the seasonal missions count it.
@@ -116,6 +124,11 @@ class SeasonalSystem {
     std::function<void(int currency, const engine::BigInteger& amount, std::function<void()> onEnd)> flyReward;
     // Opens a package's offer popup at a purchase location; `onClose` runs when it closes.
     std::function<void(int package, int location, std::function<void()> onClose)> openPackagePopup;
+    // The seasonal HUD's touch blocker; every popup closed.
+    std::function<void(bool on)> hudTouchBlock;
+    std::function<void()> closePopupAll;
+    // Plays the level-up show of `stops`; `done` runs once it is over (also when it cannot play).
+    std::function<void(const std::vector<LevelUpAniData>& stops, std::function<void()> done)> playLevelUpShow;
   };
   // What the later parts of the event plug in: the seasonal packages, the missions.
   struct Hooks {
@@ -182,7 +195,8 @@ class SeasonalSystem {
   mutable std::map<std::pair<int, int>, const Seasonal_Facility_EnforceData*> facilityEnforce;
   mutable std::map<int, std::shared_ptr<ManagerData>> managerDataDict;
   mutable std::map<int, std::shared_ptr<ManagerData>> managerFacilityDataDict;
-  std::map<int, std::map<int, int>> needCountDict;
+  // Cards still needed from a level to the last one, by manager or facility index and level.
+  mutable std::map<int, std::map<int, int>> needCountDict;
   mutable int rewardGlobalManagerIdx = -1;
   mutable int speedGlobalManagerIdx = -1;
   // A seasonal level-up presentation is playing; the root's quiet-screen queue waits for it.
@@ -322,6 +336,23 @@ class SeasonalSystem {
   // Gems per surplus card: the Define "seasonal_manager_gem_refund_" plus the manager's grade in two digits,
   // cut to an int.
   int GetManagerOverGemPrice(int idx) const;
+  // The cards still needed from `level` (at least 1) to the last level, kept in needCountDict.
+  int CreateNeedCountDict(int idx, int level) const;
+  int CreateFacilityNeedCountDict(int idx, int level) const;
+  // The level `value` more cards would reach from the current one, the cards held left aside (a manager at
+  // level 0 spends the first on its recruiting); -1 without a record.
+  int GetManagerNextLevel(int idx, int value) const;
+  int GetFacilityNextLevel(int idx, int value) const;
+  // After the caller paid: the manager's level rises (not past its max_level) and the facilities it improves
+  // are queued for the level-up show.
+  void LevelUp(int idx);
+  // After UpgradeFacility: the facility's new multiplier is queued for the level-up show.
+  void FacilityUpgrade(int idx);
+  void AddLevelUpAniData(ISeasonalFacility* facility, int idx, bool isMoney, int level);
+  void AddUpgradeAniData(ISeasonalFacility* facility, int idx, const std::string& old, const std::string& now);
+  // From the quiet-screen queue: the show of every queued stop, then `next`.
+  void PlayLevelUpAnimation(std::function<void()> next);
+  void ClearAllList() { UpAniDatas.clear(); }
   // Seasonal money earned per minute by the automated facilities; 0 while the content is closed or without a
   // stage.
   engine::BigInteger GetOfflineReward() const;
@@ -355,6 +386,10 @@ class SeasonalSystem {
     if (hook) hook();
   }
   void TimeOverStep(std::function<void()> next);
+  void PlayLevelUpMask(std::function<void()> done);
+  void QueueLevelUpAnimation();
+  void SetHudTouchBlock(bool on);
+  void ClosePopups();
   void AddManagerParameters(std::vector<KrParameter>& args) const;
   int Range(int min, int maxExclusive) const;
   int TrophyValue(int type) const;
