@@ -63,12 +63,4 @@ void SeasonalSystem::ResetSeasonalNoAds() {
   if (auto stage = StageOf(userData_)) stage->openNoAds = false;
 }
 
-void SeasonalSystem::UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target) {
-  missionReports.push_back({type, count, target});
-}
-
-void SeasonalSystem::ClearMission(int slot, bool isForce) {
-  OnClearMission.Emit(slot, isForce);
-}
-
 }  // namespace Kestrune

@@ -35,6 +35,8 @@ class Seasonal_Facility_EnforceData;
 class Seasonal_Facility_InfoData;
 class Seasonal_Manager_InfoData;
 class Seasonal_Mission_Data;
+class Seasonal_Mission_DataData;
+class SeasonalMissionData;
 class Seasonal_StepData;
 class Seasonal_ThemeData;
 class Tables;
@@ -74,15 +76,18 @@ class SeasonalSystem {
     std::string now;
     bool isMoney = true;
   };
-  enum class SeasonalMissionType { None = 0, GachaTarget = 12 };
-  // A progress report of UpdateMission, kept until the seasonal missions count it.
-  struct SeasonalMissionReport {
-    SeasonalMissionType type = SeasonalMissionType::None;
-    engine::BigInteger count{0};
-    int target = -1;
+  enum class SeasonalMissionType {
+    None = 0, GetGold = 1, GetMaterial = 2, UseMaterial = 3, FacilityLevelTarget = 4, FacilityLevelAll = 5,
+    OpenFacilityTarget = 6, AutoFacilityTarget = 7, ManagerLevelTarget = 8, ManagerLevelAny = 9,
+    ManagerCardAll = 10, FacilityCardAll = 11, GachaTarget = 12, GetMileStonePoint = 13, FacilityUpgradeAll = 14,
   };
+  // One mission slot: its saved record, the design row of its current mission (none: the slot is empty), whether
+  // its clear step has run, and its watches.
   struct SeasonalMissionInfo {
-    int index = -1;
+    std::shared_ptr<SeasonalMissionData> userData;
+    const Seasonal_Mission_DataData* td = nullptr;
+    engine::ObservableValue<bool> isClear{false};
+    engine::SubscriptionGroup disposables;
   };
 
   // Where the system reaches the rest of the game. A hook left empty reaches the game root and its systems
@@ -202,7 +207,7 @@ class SeasonalSystem {
   // A seasonal level-up presentation is playing; the root's quiet-screen queue waits for it.
   bool IsPlayingLevelUpAni = false;
   std::vector<LevelUpAniData> UpAniDatas;
-  std::vector<SeasonalMissionInfo> missionList;
+  std::vector<std::shared_ptr<SeasonalMissionInfo>> missionList;
   const Seasonal_Mission_Data* table = nullptr;
   bool isInit = false;
   engine::ObservableValue<int> MultiRevenue{1};
@@ -356,13 +361,23 @@ class SeasonalSystem {
   // Seasonal money earned per minute by the automated facilities; 0 while the content is closed or without a
   // stage.
   engine::BigInteger GetOfflineReward() const;
-  // Progress of the seasonal missions of `type` on `target` (GachaTarget: the box's box_index). Recorded in
-  // missionReports until the seasonal missions stand.
-  void UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target);
-  std::vector<SeasonalMissionReport> missionReports;
-  // Completes the seasonal mission in `slot` (0 to 2), its progress set to its goal when `isForce`. Until the
-  // seasonal missions stand there is no slot to complete: each call is told to OnClearMission.
+  // ---- the seasonal missions (three slots at a time, the theme's rows in index order)
+  void InitMission();
+  int NextMissionIndex() const;
+  void CheckNewMission(SeasonalMissionInfo& info);
+  void SubscribeMission(int slot);
+  // The slot's mission is done (its progress set to the goal when `isForce`): its watches stop and, once the
+  // missions are set up, the celebration shows once.
   void ClearMission(int slot, bool isForce);
+  // Pushed progress: boxes of box index `target` opened (GachaTarget), facility upgrades (FacilityUpgradeAll).
+  void UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target);
+  // Pays the slot's mission, when its goal is reached, and moves the slot to the next mission.
+  void GetReward(int slot);
+  SeasonalMissionInfo* GetMissionInfo(int slot) const;
+  std::string GetMissionTitle(int slot) const;
+  // Progress shown in the short money form.
+  static bool IsKMBTMission(int missionType);
+  // Told of every clear (the developers' panel watches it).
   engine::Signal<int, bool> OnClearMission;
   // The gold supply's lump: the automated income of `seasonal_gold_supply_multiple` seconds.
   void CalculateGoldSupplyReward();
