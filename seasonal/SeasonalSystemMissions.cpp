@@ -26,6 +26,7 @@
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/screens/PopupSeasonalMissionClear.h"
 #include "services/KrAnalyticsProp.h"
+#include "shop/PageGacha.h"
 
 namespace Kestrune {
 
@@ -268,8 +269,10 @@ void SeasonalSystem::GetReward(int slot) {
   KrAnalyticsProp::AllEvent(IngameEventType::None, "m_season_mission_clear", std::move(args));
   GameRoot* root = GameRoot::GetInstance();
   if (row->mission_reward_type() == static_cast<int>(Config::RewardType::SeasonalBox)) {
-    // The seasonal boxes are rolled and shown by the box page, which is still to come: they are not paid here.
-    engine::Log::Warning("SeasonalSystem: mission {} rewards seasonal boxes, which are not paid yet", row->index());
+    // Rolled and granted in this frame; the box page only shows the roll.
+    if (!PageGacha::SetSeasonal(row->mission_reward_index(), row->mission_reward_value()))
+      engine::Log::Warning("SeasonalSystem: mission {} rewards seasonal box {}, which has no row", row->index(),
+                           row->mission_reward_index());
   } else {
     userData_.SetReward(row->mission_reward_type(), row->mission_reward_index(),
                         engine::BigInteger(row->mission_reward_value()), true);
