@@ -29,6 +29,7 @@
 #include "seasonal/HUDSeasonalTotal.h"
 #include "seasonal/InGameSeasonal.h"
 #include "seasonal/SeasonalSystem.h"
+#include "seasonal/screens/PopupSeasonalMissionClear.h"
 #include "seasonal/screens/PopupSeasonalOfflineReward.h"
 #include "seasonal/world/InGameAcademySeasonal.h"
 #include "seasonal/world/InGameScriptBubbleSeasonalNpc.h"
@@ -248,6 +249,12 @@ TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTh
   // The second facility: a tap on it shows its panel, whose button buys it with the seasonal money.
   Root().UserData().SetReward(Config::TypeCurrency, Config::IdSeasonalMoney, BigInteger(5000), true);
   const BigInteger before = Data().StageData->Money.Value();
+  // That much money completes the first mission at once; its celebration hides by itself.
+  driver.StepSeconds(0.3);
+  ASSERT_TRUE(driver.StepUntil([&] {
+    auto* popup = driver.ui().GetUI<PopupSeasonalMissionClear>();
+    return !popup || !popup->gameObject()->activeInHierarchy();
+  }, 240));
   driver.TapWorld(second->transform()->position() + engine::Vector3{0, 0.6f, 0});
   ASSERT_TRUE(second->openUI->gameObject()->activeInHierarchy()) << "the tap shows the open panel";
   TapWidget(second->openUI->openBtn.Get());
