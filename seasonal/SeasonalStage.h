@@ -4,6 +4,10 @@
 
 #include "engine/base/BigInteger.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace Kestrune {
 
 // What the seasonal rules need of the world: the stage of the running mode, its facilities and its guests.
@@ -26,6 +30,12 @@ class ISeasonalFacility {
   virtual void CheckReward() = 0;
   // The automation has just been bought.
   virtual void PlayAutoAni() = 0;
+  // Its Seasonal_Facility_Info index; -1 when it has none.
+  virtual int FacilityIdx() const { return -1; }
+  // Where the level-up show looks: the camera point, the spotlit object and the label's anchor.
+  virtual engine::Transform* CamFocusTrans() { return nullptr; }
+  virtual engine::Transform* ZoomTrans() { return nullptr; }
+  virtual engine::Transform* UpgradeIconTrans() { return nullptr; }
 };
 
 class ISeasonalStage {

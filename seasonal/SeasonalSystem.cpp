@@ -56,31 +56,14 @@ engine::BigInteger SeasonalSystem::GetFacilityPrice(int idx, int level) const {
 int SeasonalSystem::GetOverCardCount(int idx, int get) const {
   auto manager = GetManagerData(idx);
   if (!manager) return -1;
-  int64_t needed = 0;
-  if (const auto* upgrades = tables_.GetTable<Seasonal_Manager_Upgrade>()) {
-    const int from = std::max(manager->level.Value(), 1);
-    // Every level needs a row of its own, so the walk ends within the table's size.
-    for (size_t step = 0; step <= upgrades->RowCount(); ++step) {
-      const auto* row = upgrades->GetData({from + static_cast<int>(step), idx});
-      if (!row || row->need_card() == -1) break;
-      needed += row->need_card();
-    }
-  }
+  const int64_t needed = CreateNeedCountDict(idx, manager->level.Value());
   return SaturatingInt(std::max<int64_t>(0, int64_t{get} + manager->count.Value() - needed));
 }
 
 int SeasonalSystem::GetOverFacilityCount(int idx, int get) const {
   auto facility = GetFacilityData(idx);
   if (!facility) return -1;
-  int64_t needed = 0;
-  if (const auto* enforce = tables_.GetTable<Seasonal_Facility_Enforce>()) {
-    const int from = std::max(facility->upgradeProp.Value(), 1);
-    for (size_t step = 0; step <= enforce->RowCount(); ++step) {
-      const auto* row = enforce->GetData({from + static_cast<int>(step), idx});
-      if (!row || row->need_card() == -1) break;
-      needed += row->need_card();
-    }
-  }
+  const int64_t needed = CreateFacilityNeedCountDict(idx, facility->upgradeProp.Value());
   return SaturatingInt(std::max<int64_t>(0, int64_t{get} + facility->cardProp.Value() - needed));
 }
 
@@ -94,14 +77,6 @@ int SeasonalSystem::GetManagerOverGemPrice(int idx) const {
 
 void SeasonalSystem::ResetSeasonalNoAds() {
   if (auto stage = StageOf(userData_)) stage->openNoAds = false;
-}
-
-void SeasonalSystem::UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target) {
-  missionReports.push_back({type, count, target});
-}
-
-void SeasonalSystem::ClearMission(int slot, bool isForce) {
-  OnClearMission.Emit(slot, isForce);
 }
 
 }  // namespace Kestrune

@@ -12,6 +12,7 @@
 #include "engine/base/BigInteger.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Signal.h"
+#include "engine/core/Object.h"
 #include "engine/reactive/ObservableList.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/reactive/Subscription.h"
@@ -23,6 +24,7 @@ class Transform;
 
 namespace Kestrune {
 
+class ISeasonalFacility;
 class ISeasonalGuest;
 class ISeasonalStage;
 class KrParameter;
@@ -33,6 +35,8 @@ class Seasonal_Facility_EnforceData;
 class Seasonal_Facility_InfoData;
 class Seasonal_Manager_InfoData;
 class Seasonal_Mission_Data;
+class Seasonal_Mission_DataData;
+class SeasonalMissionData;
 class Seasonal_StepData;
 class Seasonal_ThemeData;
 class Tables;
@@ -61,20 +65,29 @@ class SeasonalSystem {
   };
   using OrderList = engine::ObservableList<std::shared_ptr<OrderInfo>>;
 
-  // Kept for the level-up presentation and the missions, which fill them.
+  // One stop of the level-up show: the facility's camera point, spotlit object and label anchor, and the value
+  // before and after.
   struct LevelUpAniData {
-    int type = 0;
     int idx = 0;
+    engine::Ref<engine::Transform> cam;
+    engine::Ref<engine::Transform> zoom;
+    engine::Ref<engine::Transform> icon;
+    std::string old;
+    std::string now;
+    bool isMoney = true;
   };
-  enum class SeasonalMissionType { None = 0, GachaTarget = 12 };
-  // A progress report of UpdateMission, kept until the seasonal missions count it.
-  struct SeasonalMissionReport {
-    SeasonalMissionType type = SeasonalMissionType::None;
-    engine::BigInteger count{0};
-    int target = -1;
+  enum class SeasonalMissionType {
+    None = 0, GetGold = 1, GetMaterial = 2, UseMaterial = 3, FacilityLevelTarget = 4, FacilityLevelAll = 5,
+    OpenFacilityTarget = 6, AutoFacilityTarget = 7, ManagerLevelTarget = 8, ManagerLevelAny = 9,
+    ManagerCardAll = 10, FacilityCardAll = 11, GachaTarget = 12, GetMileStonePoint = 13, FacilityUpgradeAll = 14,
   };
+  // One mission slot: its saved record, the design row of its current mission (none: the slot is empty), whether
+  // its clear step has run, and its watches.
   struct SeasonalMissionInfo {
-    int index = -1;
+    std::shared_ptr<SeasonalMissionData> userData;
+    const Seasonal_Mission_DataData* td = nullptr;
+    engine::ObservableValue<bool> isClear{false};
+    engine::SubscriptionGroup disposables;
   };
 
   // Where the system reaches the rest of the game. A hook left empty reaches the game root and its systems
@@ -116,6 +129,11 @@ class SeasonalSystem {
     std::function<void(int currency, const engine::BigInteger& amount, std::function<void()> onEnd)> flyReward;
     // Opens a package's offer popup at a purchase location; `onClose` runs when it closes.
     std::function<void(int package, int location, std::function<void()> onClose)> openPackagePopup;
+    // The seasonal HUD's touch blocker; every popup closed.
+    std::function<void(bool on)> hudTouchBlock;
+    std::function<void()> closePopupAll;
+    // Plays the level-up show of `stops`; `done` runs once it is over (also when it cannot play).
+    std::function<void(const std::vector<LevelUpAniData>& stops, std::function<void()> done)> playLevelUpShow;
   };
   // What the later parts of the event plug in: the seasonal packages, the missions.
   struct Hooks {
@@ -182,13 +200,14 @@ class SeasonalSystem {
   mutable std::map<std::pair<int, int>, const Seasonal_Facility_EnforceData*> facilityEnforce;
   mutable std::map<int, std::shared_ptr<ManagerData>> managerDataDict;
   mutable std::map<int, std::shared_ptr<ManagerData>> managerFacilityDataDict;
-  std::map<int, std::map<int, int>> needCountDict;
+  // Cards still needed from a level to the last one, by manager or facility index and level.
+  mutable std::map<int, std::map<int, int>> needCountDict;
   mutable int rewardGlobalManagerIdx = -1;
   mutable int speedGlobalManagerIdx = -1;
   // A seasonal level-up presentation is playing; the root's quiet-screen queue waits for it.
   bool IsPlayingLevelUpAni = false;
   std::vector<LevelUpAniData> UpAniDatas;
-  std::vector<SeasonalMissionInfo> missionList;
+  std::vector<std::shared_ptr<SeasonalMissionInfo>> missionList;
   const Seasonal_Mission_Data* table = nullptr;
   bool isInit = false;
   engine::ObservableValue<int> MultiRevenue{1};
@@ -322,16 +341,43 @@ class SeasonalSystem {
   // Gems per surplus card: the Define "seasonal_manager_gem_refund_" plus the manager's grade in two digits,
   // cut to an int.
   int GetManagerOverGemPrice(int idx) const;
+  // The cards still needed from `level` (at least 1) to the last level, kept in needCountDict.
+  int CreateNeedCountDict(int idx, int level) const;
+  int CreateFacilityNeedCountDict(int idx, int level) const;
+  // The level `value` more cards would reach from the current one, the cards held left aside (a manager at
+  // level 0 spends the first on its recruiting); -1 without a record.
+  int GetManagerNextLevel(int idx, int value) const;
+  int GetFacilityNextLevel(int idx, int value) const;
+  // After the caller paid: the manager's level rises (not past its max_level) and the facilities it improves
+  // are queued for the level-up show.
+  void LevelUp(int idx);
+  // After UpgradeFacility: the facility's new multiplier is queued for the level-up show.
+  void FacilityUpgrade(int idx);
+  void AddLevelUpAniData(ISeasonalFacility* facility, int idx, bool isMoney, int level);
+  void AddUpgradeAniData(ISeasonalFacility* facility, int idx, const std::string& old, const std::string& now);
+  // From the quiet-screen queue: the show of every queued stop, then `next`.
+  void PlayLevelUpAnimation(std::function<void()> next);
+  void ClearAllList() { UpAniDatas.clear(); }
   // Seasonal money earned per minute by the automated facilities; 0 while the content is closed or without a
   // stage.
   engine::BigInteger GetOfflineReward() const;
-  // Progress of the seasonal missions of `type` on `target` (GachaTarget: the box's box_index). Recorded in
-  // missionReports until the seasonal missions stand.
-  void UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target);
-  std::vector<SeasonalMissionReport> missionReports;
-  // Completes the seasonal mission in `slot` (0 to 2), its progress set to its goal when `isForce`. Until the
-  // seasonal missions stand there is no slot to complete: each call is told to OnClearMission.
+  // ---- the seasonal missions (three slots at a time, the theme's rows in index order)
+  void InitMission();
+  int NextMissionIndex() const;
+  void CheckNewMission(SeasonalMissionInfo& info);
+  void SubscribeMission(int slot);
+  // The slot's mission is done (its progress set to the goal when `isForce`): its watches stop and, once the
+  // missions are set up, the celebration shows once.
   void ClearMission(int slot, bool isForce);
+  // Pushed progress: boxes of box index `target` opened (GachaTarget), facility upgrades (FacilityUpgradeAll).
+  void UpdateMission(SeasonalMissionType type, const engine::BigInteger& count, int target);
+  // Pays the slot's mission, when its goal is reached, and moves the slot to the next mission.
+  void GetReward(int slot);
+  SeasonalMissionInfo* GetMissionInfo(int slot) const;
+  std::string GetMissionTitle(int slot) const;
+  // Progress shown in the short money form.
+  static bool IsKMBTMission(int missionType);
+  // Told of every clear (the developers' panel watches it).
   engine::Signal<int, bool> OnClearMission;
   // The gold supply's lump: the automated income of `seasonal_gold_supply_multiple` seconds.
   void CalculateGoldSupplyReward();
@@ -365,6 +411,10 @@ class SeasonalSystem {
     if (hook) hook();
   }
   void TimeOverStep(std::function<void()> next);
+  void PlayLevelUpMask(std::function<void()> done);
+  void QueueLevelUpAnimation();
+  void SetHudTouchBlock(bool on);
+  void ClosePopups();
   void AddManagerParameters(std::vector<KrParameter>& args) const;
   int Range(int min, int maxExclusive) const;
   int TrophyValue(int type) const;

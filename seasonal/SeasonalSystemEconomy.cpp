@@ -260,7 +260,8 @@ void SeasonalSystem::UpgradeFacility(int idx) {
   auto facility = GetFacilityData(idx);
   if (!facility) return;
   facility->upgradeProp.SetValue(facility->upgradeProp.Value() + 1);
-  RunHook(hooks.facilityUpgradeMission);
+  if (hooks.facilityUpgradeMission) hooks.facilityUpgradeMission();
+  else UpdateMission(SeasonalMissionType::FacilityUpgradeAll, engine::BigInteger(1), -1);
   const int badge = static_cast<int>(GameNotificationSystem::NotificationCategory::SFacilityUpgrade);
   if (neighbours_.updateNotification) {
     neighbours_.updateNotification(badge, idx);

@@ -346,7 +346,8 @@ void SeasonalSystem::EnterSeasonal() {
   isStepComplete = curStep && step >= stepMax_ && stage->mileStoneMoney.Value() >= curStep->step_target_value();
 
   SetTableData();
-  RunHook(hooks.setupMissions);
+  if (hooks.setupMissions) hooks.setupMissions();
+  else InitMission();
   RunHook(hooks.subscribePackages);
   isReadyElixirSupply.SetValue(false);
   CalculateGoldSupplyReward();

@@ -10,9 +10,12 @@ namespace Kestrune {
 ENGINE_REGISTER_COMPONENT(PopupSeasonalMissionClear);
 ENGINE_DEFINE_FIELDS(PopupSeasonalMissionClear) { fields.Add("anim", &PopupSeasonalMissionClear::anim); }
 
-void PopupSeasonalMissionClear::InitMileStone() {
-  if (SoundPlayer* sound = SoundPlayer::Instance()) sound->PlaySound(MileStoneSound);
-  key = MileStoneState;
+void PopupSeasonalMissionClear::InitMission() { Play(MissionState, MissionSound); }
+void PopupSeasonalMissionClear::InitMileStone() { Play(MileStoneState, MileStoneSound); }
+
+void PopupSeasonalMissionClear::Play(const char* state, const char* sound) {
+  if (SoundPlayer* player = SoundPlayer::Instance()) player->PlaySound(sound);
+  key = state;
   float seconds = FallbackSeconds;
   if (engine::Animator* animator = anim.Get(); animator && animator->HasState(0, key)) {
     animator->Play(key, 0, 0.0f);

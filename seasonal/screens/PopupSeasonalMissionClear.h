@@ -14,7 +14,7 @@ class Animator;
 
 namespace Kestrune {
 
-// The short celebration over the HUD when a milestone step is reached: it plays its state and hides at the
+// The short celebration over the HUD when a mission is done or a milestone step is reached: it plays its state and hides at the
 // state's end, so whoever waits for its close goes on.
 class PopupSeasonalMissionClear : public UIBase {
   ENGINE_TYPE(PopupSeasonalMissionClear, UIBase)
@@ -22,6 +22,8 @@ class PopupSeasonalMissionClear : public UIBase {
 
  public:
   KR_UI_PATH(PopupSeasonalMissionClear);
+  static constexpr const char* MissionState = "MissionClear";
+  static constexpr const char* MissionSound = "seasonal_missionclear";
   static constexpr const char* MileStoneState = "MileStoneClear";
   static constexpr const char* MileStoneSound = "seasonal_milestone";
   // How long it shows when its animator has no such state.
@@ -31,9 +33,11 @@ class PopupSeasonalMissionClear : public UIBase {
   // The state played.
   std::string key;
 
+  void InitMission();
   void InitMileStone();
 
  private:
+  void Play(const char* state, const char* sound);
   engine::Routine HideAfter(float seconds);
 };
 

@@ -15,6 +15,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Fields.h"
+#include "engine/world/Collider2D.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -673,6 +674,21 @@ void InGameSeasonalFacility::OnDestroy() {
   drop(upgradeUI);
   drop(guideFingerUI);
   fxPool.Clear();
+}
+
+engine::Transform* InGameSeasonalFacility::CamFocusTrans() { return camFocusTrans ? camFocusTrans.Get() : transform(); }
+
+// The spotlight frames a box: the collider point when it has one, else the open look's tap box.
+engine::Transform* InGameSeasonalFacility::ZoomTrans() {
+  if (engine::Transform* point = colliderTrans.Get(); point && point->gameObject()->GetComponent<engine::BoxCollider2D>())
+    return point;
+  if (engine::GameObject* open = openObject.Get(); open && open->GetComponent<engine::BoxCollider2D>())
+    return open->transform();
+  return colliderTrans ? colliderTrans.Get() : transform();
+}
+
+engine::Transform* InGameSeasonalFacility::UpgradeIconTrans() {
+  return upgradeUITrans ? upgradeUITrans.Get() : transform();
 }
 
 }  // namespace Kestrune

@@ -112,6 +112,10 @@ class InGameSeasonalFacility : public engine::Behaviour, public ISeasonalFacilit
   void RefreshReward() override;
   void CheckReward() override;
   void PlayAutoAni() override;
+  int FacilityIdx() const override { return Index; }
+  engine::Transform* CamFocusTrans() override;
+  engine::Transform* ZoomTrans() override;
+  engine::Transform* UpgradeIconTrans() override;
 
   void OnClickShortCut();
   void OnClickManager();

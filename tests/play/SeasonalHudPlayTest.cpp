@@ -35,6 +35,9 @@
 #include "seasonal/PageSeasonalShop.h"
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/screens/PopupSeasonalMissionClear.h"
+#include "seasonal/screens/SeasonalCriticMask.h"
+#include "engine/Engine.h"
+#include "player/ManagerData.h"
 #include "seasonal/world/InGameAcademySeasonal.h"
 #include "seasonal/world/InGameSeasonalMainObj.h"
 #include "seasonal/world/InGameSeasonalBubbleBtn.h"
@@ -295,6 +298,50 @@ TEST_F(SeasonalHudPlay, TheElixirFigureComesWithTheSecondFacilityAndTheGoldFigur
   Record().goldSupplyData->isWait.SetValue(false);
   EXPECT_FALSE(gold->gameObject()->activeSelf());
   EXPECT_FALSE(Shown(gold->bubbleBtn.Get()));
+}
+
+TEST_F(SeasonalHudPlay, AGlobalIncomeLevelUpSpotlightsEveryOpenFacilityWhileTheQuietScreenQueueWaits) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  Seasonal().OpenFacility(101);
+  Seasonal().OpenFacility(102);
+  driver.Step(2);
+  const int manager = Seasonal().GetGlobalRewardManagerIdx();
+  ASSERT_GT(manager, 0);
+  auto record = Seasonal().GetManagerData(manager);
+  ASSERT_NE(record, nullptr);
+  record->level.SetValue(1);
+  const BigInteger before = Seasonal().GetFacilityReward(101);
+
+  Seasonal().LevelUp(manager);
+  EXPECT_EQ(record->level.Value(), 2);
+  ASSERT_EQ(Seasonal().UpAniDatas.size(), 2u) << "one stop per open facility";
+  EXPECT_GT(Seasonal().GetFacilityReward(101), before);
+  EXPECT_TRUE(Hud()->isTouchLock());
+  bool later = false;
+  Root().WaitNoPopupCallback(
+      [&later](std::function<void()> next) {
+        later = true;
+        next();
+      },
+      5);
+  auto findMask = [] {
+    for (engine::GameObject* go : engine::Engine::Current()->AllGameObjects())
+      if (auto* mask = go->GetComponent<SeasonalCriticMask>()) return mask;
+    return static_cast<SeasonalCriticMask*>(nullptr);
+  };
+  SeasonalCriticMask* mask = nullptr;
+  ASSERT_TRUE(driver.StepUntil([&] { return (mask = findMask()) != nullptr; }, 240));
+  EXPECT_TRUE(Seasonal().IsPlayingLevelUpAni);
+  ASSERT_TRUE(driver.StepUntil([&] { return mask->itemUpgrade->gameObject()->activeSelf(); }, 240));
+  driver.StepSeconds(0.7);
+  driver.Shoot("seasonal_levelup_mask.png");
+  EXPECT_FALSE(later) << "the queue waits for the show";
+  ASSERT_TRUE(driver.StepUntil([&] { return !Seasonal().IsPlayingLevelUpAni; }, 60 * 8));
+  EXPECT_EQ(findMask(), nullptr);
+  EXPECT_FALSE(Hud()->isTouchLock());
+  EXPECT_TRUE(Seasonal().UpAniDatas.empty());
+  EXPECT_TRUE(driver.StepUntil([&] { return later; }, 240)) << "then it moves on";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "seasonal/HUDSeasonalTotal.h"
 #include "seasonal/InGameSeasonal.h"
 #include "seasonal/SeasonalSystem.h"
+#include "seasonal/screens/PopupSeasonalMissionClear.h"
 #include "seasonal/screens/PopupSeasonalOfflineReward.h"
 #include "seasonal/world/InGameAcademySeasonal.h"
 #include "seasonal/world/InGameScriptBubbleSeasonalNpc.h"
@@ -250,6 +251,12 @@ TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTh
   auto fills = std::make_shared<std::vector<PiggyBankSystem::FillType>>();
   Root().PiggyBankSystem().OnFill.Connect([fills](PiggyBankSystem::FillType type) { fills->push_back(type); });
   const BigInteger before = Data().StageData->Money.Value();
+  // That much money completes the first mission at once; its celebration hides by itself.
+  driver.StepSeconds(0.3);
+  ASSERT_TRUE(driver.StepUntil([&] {
+    auto* popup = driver.ui().GetUI<PopupSeasonalMissionClear>();
+    return !popup || !popup->gameObject()->activeInHierarchy();
+  }, 240));
   driver.TapWorld(second->transform()->position() + engine::Vector3{0, 0.6f, 0});
   ASSERT_TRUE(second->openUI->gameObject()->activeInHierarchy()) << "the tap shows the open panel";
   TapWidget(second->openUI->openBtn.Get());

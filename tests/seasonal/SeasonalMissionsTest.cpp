@@ -1,0 +1,143 @@
+// The seasonal missions over small tables: three slots from the theme's rows, the watches of the counted types,
+// pushed progress, the clear at the goal, and the claim that moves a slot on.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "player/SeasonalStageData.h"
+#include "seasonal/SeasonalFixture.h"
+
+namespace Kestrune::seasonaltest {
+namespace {
+
+using Type = SeasonalSystem::SeasonalMissionType;
+
+class SeasonalMissions : public SeasonalFixture {
+ protected:
+  void Mission(int index, Type type, int object, int64_t goal, int rewardValue = 10) {
+    auto& r = AddRow(Table<Seasonal_Mission_Data>(), index, 10001);
+    r.set_index(index), r.set_theme_index(10001), r.set_seasonal_mission_type(static_cast<int>(type));
+    r.set_seasonal_object_index(object), r.set_mission_goal(BigInteger(goal));
+    r.set_mission_reward_type(static_cast<int>(Config::RewardType::Currency)), r.set_mission_reward_index(Config::IdCash);
+    r.set_mission_reward_value(rewardValue);
+  }
+  // Missions 1 gold 5000, 2 material used 30, 3 and 4 boxes of index 2 (3, then 6), 5 facility 101 at level 5.
+  void Build() {
+    Theme(10001);
+    Step(10001, 1, 100);
+    Facility(101, 10001);
+    Mission(1, Type::GetGold, 0, 5000);
+    Mission(2, Type::UseMaterial, 0, 30);
+    Mission(3, Type::GachaTarget, 2, 3);
+    Mission(4, Type::GachaTarget, 2, 6);
+    Mission(5, Type::FacilityLevelTarget, 101, 5);
+    Define("seasonal_event_term", 7);
+    LoadTables();
+    seasonal.Init();
+    seasonal.EnterSeasonal();
+    ASSERT_NE(StageData(), nullptr);
+  }
+  std::vector<int> Indices() {
+    std::vector<int> out;
+    for (const auto& record : StageData()->missionData) out.push_back(record->index.Value());
+    return out;
+  }
+  BigInteger Progress(int slot) { return StageData()->missionData[static_cast<size_t>(slot)]->saveValue.Value(); }
+  bool Cleared(int slot) { return seasonal.GetMissionInfo(slot)->isClear.Value(); }
+};
+
+TEST_F(SeasonalMissions, ANewStageStartsWithTheFirstThreeAndAShortListIsRebuilt) {
+  Build();
+  EXPECT_EQ(Indices(), (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(seasonal.missionList.size(), 3u);
+  EXPECT_TRUE(seasonal.isInit);
+  EXPECT_EQ(seasonal.GetMissionInfo(3), nullptr);
+
+  StageData()->missionData.resize(2);
+  StageData()->missionData[0]->index.SetValue(4);
+  seasonal.InitMission();
+  EXPECT_EQ(Indices(), (std::vector<int>{1, 2, 3})) << "two records are not a list";
+}
+
+TEST_F(SeasonalMissions, GoldCountsGainsOnlyUpToTheGoalAndMaterialCountsOnlySpending) {
+  Build();
+  auto& money = StageData()->Money;
+  auto& material = StageData()->material;
+  material.SetValue(BigInteger(100));
+  seasonal.InitMission();
+  money.SetValue(money.Value() + BigInteger(3000));
+  money.SetValue(money.Value() - BigInteger(2000));
+  EXPECT_EQ(Progress(0), BigInteger(3000)) << "spending takes nothing off";
+  material.SetValue(BigInteger(80));
+  material.SetValue(BigInteger(150));
+  material.SetValue(BigInteger(145));
+  EXPECT_EQ(Progress(1), BigInteger(25)) << "the gain between two spends adds nothing";
+  EXPECT_FALSE(Cleared(0));
+  money.SetValue(money.Value() + BigInteger(9000));
+  EXPECT_EQ(Progress(0), BigInteger(5000)) << "capped at the goal";
+  EXPECT_TRUE(Cleared(0));
+  money.SetValue(money.Value() + BigInteger(10));
+  EXPECT_EQ(Progress(0), BigInteger(5000)) << "the watch stopped";
+
+  // Saved at its goal, a mission is cleared again on the next entry.
+  seasonal.InitMission();
+  EXPECT_TRUE(Cleared(0));
+  EXPECT_FALSE(Cleared(1));
+}
+
+TEST_F(SeasonalMissions, ClaimsPayOnlyAtTheGoalAndMoveTheSlotToTheNextMission) {
+  Build();
+  const int gems = user.Cash.Value();
+  seasonal.GetReward(1);
+  EXPECT_EQ(Indices(), (std::vector<int>{1, 2, 3})) << "not done: no claim";
+  EXPECT_EQ(user.Cash.Value(), gems);
+
+  // Boxes of the target index count, others do not; pushed progress may pass the goal.
+  seasonal.UpdateMission(Type::GachaTarget, BigInteger(2), 2);
+  seasonal.UpdateMission(Type::GachaTarget, BigInteger(5), 1);
+  seasonal.UpdateMission(Type::GachaTarget, BigInteger(2), 2);
+  EXPECT_EQ(Progress(2), BigInteger(4));
+  EXPECT_FALSE(Cleared(2)) << "pushed missions skip the clear step";
+
+  seasonal.GetReward(2);
+  EXPECT_EQ(Indices(), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(user.Cash.Value(), gems + 10);
+  EXPECT_EQ(Events("m_season_mission_clear").size(), 1u);
+  EXPECT_EQ(Param(Events("m_season_mission_clear")[0], "level")->_value, 3);
+  EXPECT_EQ(Progress(2), BigInteger(4)) << "the same type in the same slot goes on from the recorded progress";
+
+  // Slot 0's gold mission is done; mission 5 of another type starts from nothing.
+  StageData()->Money.SetValue(StageData()->Money.Value() + BigInteger(5000));
+  ASSERT_TRUE(Cleared(0));
+  seasonal.GetReward(0);
+  EXPECT_EQ(Indices(), (std::vector<int>{5, 2, 4}));
+  EXPECT_EQ(Progress(0), BigInteger(0));
+  seasonal.UpdateMission(Type::GachaTarget, BigInteger(2), 2);
+  seasonal.GetReward(2);
+  EXPECT_EQ(Indices(), (std::vector<int>{5, 2, 6}));
+  EXPECT_EQ(seasonal.GetMissionInfo(2)->td, nullptr) << "past the theme's rows the slot is empty";
+  EXPECT_EQ(StageData()->missionData[2]->type, -1);
+  seasonal.GetReward(2);
+  EXPECT_EQ(Indices(), (std::vector<int>{5, 2, 6}));
+
+  // A closed facility's level mission shows 0 and takes the level once it opens.
+  auto facility = seasonal.GetFacilityData(101);
+  ASSERT_NE(facility, nullptr);
+  facility->levelProp.SetValue(3);
+  seasonal.InitMission();
+  EXPECT_EQ(Progress(0), BigInteger(0));
+  facility->isOpen.SetValue(true);
+  EXPECT_EQ(Progress(0), BigInteger(3));
+  facility->levelProp.SetValue(5);
+  EXPECT_TRUE(Cleared(0));
+}
+
+TEST(SeasonalMissionKinds, ShortMoneyIsForGoldMaterialAndMilestoneMissions) {
+  for (int type = -1; type <= 16; ++type)
+    EXPECT_EQ(SeasonalSystem::IsKMBTMission(type), type == 1 || type == 2 || type == 3 || type == 13) << type;
+}
+
+}  // namespace
+}  // namespace Kestrune::seasonaltest
