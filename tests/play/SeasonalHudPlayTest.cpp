@@ -199,8 +199,8 @@ TEST_F(SeasonalHudPlay, TheMenuSwitchesTheSeasonalPagesAndTheBackButtonReturnsTo
   PageSeasonalFacility* facilities = driver.UntilShown<PageSeasonalFacility>();
   ASSERT_NE(facilities, nullptr);
   ASSERT_NE(facilities->hudBottom.Get(), nullptr);
-  // The menu over the page opens the shop, which hides the facility page.
-  ASSERT_TRUE(driver.Tap(menu->shopBtn.Get()));
+  // The page's own menu, drawn over the overlay's, opens the shop, which hides the facility page.
+  ASSERT_TRUE(driver.Tap(facilities->hudBottom->shopBtn.Get()));
   PageSeasonalShop* shop = driver.UntilShown<PageSeasonalShop>();
   ASSERT_NE(shop, nullptr);
   ASSERT_TRUE(driver.StepUntil([&] { return !Shown(facilities); }, 120));
