@@ -32,6 +32,7 @@ class Text;
 namespace Kestrune {
 
 class Admissions_OfficeData;
+class Box_RatioData;
 class InGameRoomClass;
 
 // How one goods flight goes; every field has the default a caller leaves out. The fields follow the order of
@@ -252,6 +253,8 @@ class ProjectUtility {
   // stage, weighted by the box row (the _AB weights for positions 5 to 8 in group 1 of abtest_gem01). A draw
   // without a manager at its position adds nothing, with a warning.
   static std::vector<Config::RewardInfo> GetGachaReward(int boxIdx, int openCount = 1);
+  // The weights of a box's first to eighth manager positions, as its roll uses them.
+  static std::vector<int> GetGachaWeights(const Box_RatioData& box);
   // A manager of that grade and stage, uniformly; the legendary grade draws among the legendary managers of
   // every stage. -1 when there is none.
   static int GetRandomManagerByGrade(int grade, int stage);

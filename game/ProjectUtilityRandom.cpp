@@ -101,6 +101,21 @@ int ProjectUtility::GetRandomIndex(const std::vector<int>& randomList) {
   return 0;
 }
 
+std::vector<int> ProjectUtility::GetGachaWeights(const Box_RatioData& box) {
+  const ABTestSystem* abTest = GameSystems::Current().ABTestSystem;
+  const bool groupB = abTest && abTest->CheckABTest(ABTestSystem::ABTest::abtest_gem01, false) == 1;
+  return {
+      box.manager01_ratio(),
+      box.manager02_ratio(),
+      box.manager03_ratio(),
+      box.manager04_ratio(),
+      groupB ? box.manager05_ratio_AB() : box.manager05_ratio(),
+      groupB ? box.manager06_ratio_AB() : box.manager06_ratio(),
+      groupB ? box.manager07_ratio_AB() : box.manager07_ratio(),
+      groupB ? box.manager08_ratio_AB() : box.manager08_ratio(),
+  };
+}
+
 Rewards ProjectUtility::GetGachaReward(int boxIdx, int openCount) {
   Config::RewardInfoList list;
   const Box_Ratio* boxes = TableOf<Box_Ratio>();
@@ -109,18 +124,7 @@ Rewards ProjectUtility::GetGachaReward(int boxIdx, int openCount) {
     engine::Log::Warning("GetGachaReward: Box_Ratio has no row {}", boxIdx);
     return {};
   }
-  const ABTestSystem* abTest = GameSystems::Current().ABTestSystem;
-  const bool groupB = abTest && abTest->CheckABTest(ABTestSystem::ABTest::abtest_gem01, false) == 1;
-  const std::vector<int> weights = {
-      box->manager01_ratio(),
-      box->manager02_ratio(),
-      box->manager03_ratio(),
-      box->manager04_ratio(),
-      groupB ? box->manager05_ratio_AB() : box->manager05_ratio(),
-      groupB ? box->manager06_ratio_AB() : box->manager06_ratio(),
-      groupB ? box->manager07_ratio_AB() : box->manager07_ratio(),
-      groupB ? box->manager08_ratio_AB() : box->manager08_ratio(),
-  };
+  const std::vector<int> weights = GetGachaWeights(*box);
   std::vector<int> candidates;
   if (const Manager_Info* managers = TableOf<Manager_Info>())
     for (const auto& row : managers->DataList())

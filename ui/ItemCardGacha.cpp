@@ -32,6 +32,13 @@ void ItemCardGacha::Set(int type, int idx, const engine::BigInteger& amount) {
   ItemCardTotal::Set(type, idx, amount);
   KrUtility::SetActiveCheck(cardSliderObj, false);
   overCount = 0;
+  beforeCards = -1;
+  beforeLevel = 0;
+}
+
+void ItemCardGacha::SetRecordBefore(int cards, int level) {
+  beforeCards = cards;
+  beforeLevel = level;
 }
 
 void ItemCardGacha::SetManagerOver(int surplus) {
@@ -54,9 +61,10 @@ void ItemCardGacha::SetCardSliderInfo() {
       KrUtility::SetActiveCheck(cardSliderObj, false);
       return;
     }
-    const int count = record->count.Value() + cards;
+    const bool before = beforeCards >= 0;
+    const int count = (before ? beforeCards : record->count.Value()) + cards;
     SetCardSlider(count, row->need_card());
-    SetMaxLevel(record->level.Value(), count, false);
+    SetMaxLevel(before ? beforeLevel : record->level.Value(), count, false);
     return;
   }
   const Legendary_Manager_UpgradeData* legendRow = managers->GetLegendManagerUpTd(rewardIdx, -1);
@@ -65,9 +73,10 @@ void ItemCardGacha::SetCardSliderInfo() {
     KrUtility::SetActiveCheck(cardSliderObj, false);
     return;
   }
-  const int count = legend->count.Value() + cards;
+  const bool before = beforeCards >= 0;
+  const int count = (before ? beforeCards : legend->count.Value()) + cards;
   SetCardSlider(count, legendRow->need_card());
-  SetMaxLevel(legend->level.Value(), count, true);
+  SetMaxLevel(before ? beforeLevel : legend->level.Value(), count, true);
 }
 
 void ItemCardGacha::SetCardSlider(int count, int need) {
@@ -106,12 +115,13 @@ void ItemCardGacha::SetMaxLevel(int currentLevel, int count, bool legendary) {
 }
 
 void ItemCardGacha::CheckNewMark() {
-  bool on = false;
-  if (rewardType == Config::RewardTypeInt(Config::RewardType::Manager))
-    if (const ManagerSystem* managers = GameSystems::Current().ManagerSystem)
-      if (std::shared_ptr<ManagerData> record = managers->GetManagerData(rewardIdx))
-        on = record->count.Value() == 0 && record->level.Value() < 1;
-  SetNew(on);
+  SetNew(rewardType == Config::RewardTypeInt(Config::RewardType::Manager) && IsNewManager(rewardIdx));
+}
+
+bool ItemCardGacha::IsNewManager(int idx) {
+  const ManagerSystem* managers = GameSystems::Current().ManagerSystem;
+  std::shared_ptr<ManagerData> record = managers ? managers->GetManagerData(idx) : nullptr;
+  return record && record->count.Value() == 0 && record->level.Value() < 1;
 }
 
 void ItemCardGacha::Change() {

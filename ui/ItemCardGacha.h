@@ -29,6 +29,9 @@ class ItemCardGacha : public ItemCardTotal {
   engine::Ref<engine::Text> unLockText;
   // The gems the surplus cards turn into, from SetManagerOver to Change or the next Set.
   int overCount = 0;
+  // The manager's cards and level to count the progress from, until the next Set; -1 cards: its record now.
+  int beforeCards = -1;
+  int beforeLevel = 0;
 
   void Set(int type, int idx, const engine::BigInteger& amount) override;
   using ItemCardTotal::Set;
@@ -38,8 +41,11 @@ class ItemCardGacha : public ItemCardTotal {
   void SetCardSlider(int count, int need);
   // The level the cards reach from `currentLevel`; shown when it is above it.
   void SetMaxLevel(int currentLevel, int count, bool legendary);
+  // A card shown after its grant counts its progress from the record as it was before.
+  void SetRecordBefore(int cards, int level);
   // NEW for a manager never owned.
   void CheckNewMark();
+  static bool IsNewManager(int idx);
   // With surplus: the card becomes the gem card and plays its change.
   void Change();
 };

@@ -473,7 +473,7 @@ TEST_F(ShopBoxCells, TheFreeBoxHidesEveryOtherButtonUntilItsTakeIsSpent) {
   EXPECT_TRUE(Shown(inven));
   EXPECT_EQ(invenText->text(), "1/3");
   ASSERT_TRUE(game->host.StepUntil([&] { return Gacha() != nullptr; }, 60));
-  EXPECT_EQ(Gacha()->boxIdx, 11);
+  EXPECT_EQ(Gacha()->ratioIndex, 11);
   EXPECT_EQ(TotalCards() - cards, ManagerCards()) << "the page shows what was granted";
 }
 
