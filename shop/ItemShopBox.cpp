@@ -8,6 +8,7 @@
 #include "core/tables/ShopTables.h"
 #include "core/tables/StudentTables.h"
 #include "core/tables/Tables.h"
+#include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/CompositeFormatter.h"
@@ -30,6 +31,8 @@
 #include "services/KrAnalyticsProp.h"
 #include "shop/AdsButton.h"
 #include "shop/PageGacha.h"
+#include "shop/PopupGachaOpen.h"
+#include "shop/PopupGachaProbability.h"
 #include "shop/ShopSystem.h"
 #include "ui/GameNotificationSystem.h"
 
@@ -195,12 +198,37 @@ void ItemShopBox::OnClickInven() {
     SetPriceType();
     return;
   }
-  // One box a click until the count popup stands.
-  boxData->AddCount(-1);
-  SetReward();
+  const int held = boxData->ItemCount();
+  if (held < 2) {
+    boxData->AddCount(-1);
+    SetReward();
+    return;
+  }
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !ratioTd) return;
+  engine::Ref<ItemShopBox> self(this);
+  root->UISystem().OpenUI<PopupGachaOpen>([self, type = ratioTd->box_type(), held](PopupGachaOpen* popup) {
+    popup->Init(type, held, [self](int n) {
+      ItemShopBox* cell = self.Get();
+      if (!cell || !cell->boxData) return;
+      // The held count may have changed while the popup was up.
+      const int count = std::min(n, cell->boxData->ItemCount());
+      if (count < 1) {
+        cell->SetPriceType();
+        return;
+      }
+      cell->boxData->AddCount(-count);
+      cell->SetBoxReward(count);
+    });
+  });
 }
 
-void ItemShopBox::OnClickInfo() {}
+void ItemShopBox::OnClickInfo() {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root || !ratioTd) return;
+  const Box_RatioData* td = ratioTd;
+  root->UISystem().OpenUI<PopupGachaProbability>([td](PopupGachaProbability* popup) { popup->Init(*td); });
+}
 
 void ItemShopBox::OnClickAds() {
   SetReward();

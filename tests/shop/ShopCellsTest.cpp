@@ -46,8 +46,11 @@
 #include "shop/ItemShopBox.h"
 #include "shop/ItemShopCurrency.h"
 #include "shop/ItemShopOfferwall.h"
+#include "shop/ItemGachaGrid.h"
 #include "shop/ItemShopPackage.h"
 #include "shop/PageGacha.h"
+#include "shop/PopupGachaOpen.h"
+#include "shop/PopupGachaProbability.h"
 #include "shop/ShopSystem.h"
 #include "ui/ItemCardTotal.h"
 
@@ -477,29 +480,52 @@ TEST_F(ShopBoxCells, TheFreeBoxHidesEveryOtherButtonUntilItsTakeIsSpent) {
   EXPECT_EQ(TotalCards() - cards, ManagerCards()) << "the page shows what was granted";
 }
 
-TEST_F(ShopBoxCells, HeldBoxesOpenOneAClickAndAStaleButtonOpensNothing) {
-  user().SetReward(static_cast<int>(Config::RewardType::Box), 2, engine::BigInteger(2), true);
+TEST_F(ShopBoxCells, HeldBoxesAskHowManyFromTwoOpenTheLastAtOnceAndAStaleButtonOpensNothing) {
+  user().SetReward(static_cast<int>(Config::RewardType::Box), 2, engine::BigInteger(3), true);
   // Row 9: box type 2, Box_Ratio 12 on stage 1, for gems.
   Parts parts;
   auto* cell = MakeBox(9, parts);
   cell->Init();
   EXPECT_TRUE(Shown(inven));
   EXPECT_FALSE(Shown(parts.gem));
-  EXPECT_EQ(invenText->text(), "1/2");
+  EXPECT_EQ(invenText->text(), "1/3");
   inven->Press();
+  EXPECT_EQ(Held(12)->ItemCount(), 3) << "the count popup asks first";
+  PopupGachaOpen* popup = nullptr;
+  ASSERT_TRUE(game->host.StepUntil([&] { return (popup = root().UISystem().GetUI<PopupGachaOpen>()) && Shown(popup); }, 60));
+  EXPECT_EQ(popup->allOpenCount, 3);
+  popup->openOneBtn->Press();
+  EXPECT_EQ(Held(12)->ItemCount(), 2);
+  EXPECT_EQ(boxReports, 1);
+  game->host.Step(30);
+  inven->Press();
+  ASSERT_TRUE(game->host.StepUntil([&] { return (popup = root().UISystem().GetUI<PopupGachaOpen>()) && Shown(popup); }, 60));
+  popup->openOneBtn->Press();
   EXPECT_EQ(Held(12)->ItemCount(), 1);
+  game->host.Step(30);
   EXPECT_EQ(invenText->text(), "1/1");
   inven->Press();
   EXPECT_EQ(Held(12)->ItemCount(), 0);
-  EXPECT_EQ(boxReports, 2);
+  EXPECT_EQ(boxReports, 3);
   EXPECT_TRUE(Shown(parts.gem)) << "none held: the price again";
   EXPECT_FALSE(Shown(inven));
   cell->OnClickInven();
-  EXPECT_EQ(boxReports, 2);
+  EXPECT_EQ(boxReports, 3);
 
   // A box of the kind added later is followed too.
   user().SetReward(static_cast<int>(Config::RewardType::Box), 2, engine::BigInteger(1), true);
   EXPECT_TRUE(Shown(inven));
+}
+
+TEST_F(ShopBoxCells, TheInfoButtonOpensTheOddsOfTheCellsBox) {
+  Parts parts;
+  auto* cell = MakeBox(9, parts);
+  cell->Init();
+  cell->OnClickInfo();
+  PopupGachaProbability* popup = nullptr;
+  ASSERT_TRUE(game->host.StepUntil([&] { return (popup = root().UISystem().GetUI<PopupGachaProbability>()) && Shown(popup); }, 60));
+  // Box 12: the common managers' weights 20, 20, 18 and 15.
+  EXPECT_EQ(popup->gradeList[0]->ratioText->text(), "73%");
 }
 
 TEST_F(ShopBoxCells, AGemBoxIsPaidRolledAndGrantedInOneFrame) {
