@@ -98,7 +98,7 @@ TEST_F(ConfigAssetDataTest, TheShippedAssetListsEveryAtlasNameOnceWithDistinctKe
   }
   EXPECT_EQ(names, (std::set<std::string>{"common", "dynamic", "dynamicshop", "hud", "icon", "manage", "magicpass",
                                           "recruit", "seasonal_common", "Endless", "Trophy", "Chest", "DigKey",
-                                          "Chemistry", "LuckyBeed", "crosspromotion"}));
+                                          "Chemistry", "LuckyBeed", "crosspromotion", "gacha"}));
 
   ASSERT_NE(config_->ImgGrayMat.Get(), nullptr);
   EXPECT_TRUE(config_->ImgGrayMat->IsGrey());
