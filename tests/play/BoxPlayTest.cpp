@@ -26,6 +26,9 @@
 #include "shop/PageGacha.h"
 #include "shop/PageShop.h"
 #include "shop/PageShopTab.h"
+#include "shop/PopupGachaOpen.h"
+#include "shop/PopupGachaProbability.h"
+#include "shop/ItemGachaGrid.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDTotal.h"
 #include "ui/HudBottomButton.h"
@@ -141,6 +144,42 @@ TEST_F(BoxPlay, ABoxPaidAndSavedInOneFrameIsInTheSaveAfterARelaunch) {
   ASSERT_TRUE(player.Relaunch(1));
   EXPECT_EQ(Gems(), 200);
   EXPECT_EQ(Cards(root()), cards + granted);
+}
+
+TEST_F(BoxPlay, HeldBoxesOpenFromThePageThroughTheCountPopupAndTheCellShowsTheOdds) {
+  // Three wooden boxes held: the page offers them in place of the gems.
+  root().UserData().SetReward(Config::RewardTypeInt(Config::RewardType::Box), 1, engine::BigInteger(3), true);
+  ItemShopBox* cell = GemBoxCell();
+  ASSERT_NE(cell, nullptr);
+  cell->OnClickInfo();
+  PopupGachaProbability* odds = player.UntilShown<PopupGachaProbability>();
+  ASSERT_NE(odds, nullptr);
+  player.StepSeconds(0.5);
+  EXPECT_EQ(odds->gradeList[0]->ratioText->text(), "87%");
+  player.Shoot("box-odds.png");
+  ASSERT_TRUE(player.Tap(odds->closeBtn.Get()));
+  player.StepSeconds(0.5);
+
+  ASSERT_TRUE(PageGacha::Open(11, 1, false));
+  PageGacha* page = player.UntilShown<PageGacha>();
+  ASSERT_NE(page, nullptr);
+  player.StepSeconds(0.5);
+  ASSERT_TRUE(page->againItemBtn->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(page->againGemBtn->gameObject()->activeInHierarchy());
+  EXPECT_EQ(page->againItemText->text(), "3");
+  ASSERT_TRUE(player.Tap(page->againItemBtn.Get()));
+  PopupGachaOpen* popup = player.UntilShown<PopupGachaOpen>();
+  ASSERT_NE(popup, nullptr);
+  player.StepSeconds(0.5);
+  EXPECT_EQ(popup->openAllText->text(), "Open 3");
+  player.Shoot("box-count.png");
+  const int cards = Cards(root());
+  ASSERT_TRUE(player.Tap(popup->openAllBtn.Get()));
+  EXPECT_EQ(Cards(root()) - cards, 3);
+  EXPECT_EQ(page->openCount, 3);
+  EXPECT_TRUE(player.StepUntil([&] { return !popup->gameObject()->activeInHierarchy(); }, 120));
+  ASSERT_TRUE(player.StepUntil([&] { return State(*page) == PageGacha::kResultState; }, 600));
+  EXPECT_TRUE(page->againGemBtn->gameObject()->activeInHierarchy()) << "none held now";
 }
 
 }  // namespace
