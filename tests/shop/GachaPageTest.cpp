@@ -21,6 +21,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
@@ -37,6 +38,7 @@
 #include "shop/PopupQuickBuy.h"
 #include "shop/ShopSystem.h"
 #include "ui/ItemCardGacha.h"
+#include "ui/ItemCardSeasonal.h"
 #include "ui/ItemCardTotal.h"
 
 namespace Kestrune {
@@ -403,6 +405,40 @@ TEST_F(GachaPage, TheCountPopupOffersAllUpToTheLimit) {
     EXPECT_EQ(chosen, all) << "chosen once";
     Step(30);
   }
+  // A box type without its Box_Type row: no title, no icon.
+  root().UISystem().OpenUI<PopupGachaOpen>([](PopupGachaOpen* p) { p->Init(99, 3, [](int) {}); });
+  PopupGachaOpen* popup = nullptr;
+  ASSERT_TRUE(game->host.StepUntil([&] { return (popup = root().UISystem().GetUI<PopupGachaOpen>()) && Active(popup); }, 60));
+  EXPECT_EQ(popup->titleText->text(), "");
+  EXPECT_EQ(popup->iconImage->sprite(), nullptr);
+  EXPECT_EQ(popup->openAllText->text(), "Open 3");
+}
+
+TEST_F(GachaPage, ASeasonalBoxShowsItsOwnGridAndRevealAndNeverOffersHeldBoxes) {
+  Hold(1, 2);
+  engine::Random::SetDefaultSeed(7);
+  ASSERT_TRUE(PageGacha::SetSeasonal(1, 2));
+  PageGacha* page = Shown();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isSeasonal);
+  EXPECT_EQ(page->ratioIndex, 1);
+  const size_t n = page->rewardList.size();
+  for (size_t i = 0; i < page->resultSeasonalCardList.size(); ++i)
+    EXPECT_EQ(Active(page->resultSeasonalCardList[i].Get()), i < n) << i;
+  EXPECT_EQ(ShownCards(*page), 0);
+  EXPECT_FALSE(Active(page->againItemBtn.Get()));
+  EXPECT_EQ(State(), PageGacha::kOpenSeasonalState);
+  StepSeconds(page->interval + 0.2);
+  EXPECT_EQ(State(), PageGacha::kOpenSeasonalState);
+  StepSeconds(0.15);
+  EXPECT_EQ(State(), PageGacha::kResultState);
+
+  // The main box after it hides the seasonal grid again.
+  ASSERT_TRUE(PageGacha::Open(11, 1, false));
+  Step();
+  EXPECT_FALSE(page->isSeasonal);
+  EXPECT_EQ(ShownCards(*page), 1);
+  for (const auto& card : page->resultSeasonalCardList) EXPECT_FALSE(Active(card.Get()));
 }
 
 // ---------------------------------------------------------------- the odds
