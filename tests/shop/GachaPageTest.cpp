@@ -433,6 +433,20 @@ TEST_F(GachaPage, ASeasonalBoxShowsItsOwnGridAndRevealAndNeverOffersHeldBoxes) {
   StepSeconds(0.15);
   EXPECT_EQ(State(), PageGacha::kResultState);
 
+  // With a gem offer for its type, again pays and opens another seasonal box; the academy's box missions are
+  // not the festival's.
+  tables().GetTable<Shop_Data>()->GetData(9)->set_reward_index(9);
+  ASSERT_TRUE(PageGacha::SetSeasonal(1, 1));
+  Step();
+  ASSERT_TRUE(Active(page->againGemBtn.Get()));
+  EXPECT_EQ(page->againGemText->text(), "300");
+  SetGems(400);
+  page->againGemBtn->Press();
+  EXPECT_EQ(Gems(), 100);
+  EXPECT_TRUE(page->isSeasonal);
+  EXPECT_EQ(page->openCount, 1);
+  EXPECT_EQ(boxReports, 0);
+
   // The main box after it hides the seasonal grid again.
   ASSERT_TRUE(PageGacha::Open(11, 1, false));
   Step();
