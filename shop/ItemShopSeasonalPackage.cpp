@@ -170,6 +170,13 @@ void ItemShopSeasonalPackage::Bind(int package) {
   Init();
 }
 
+void ItemShopSeasonalPackage::Unbind() {
+  packTd = nullptr;
+  shopTd = nullptr;
+  tableIdx = -1;
+  Hide();
+}
+
 void ItemShopSeasonalPackage::Hide() {
   UnBinding();
   gameObject()->SetActive(false);
@@ -201,7 +208,11 @@ void ItemShopSeasonalPackage::CheckRapidSupport() {
   engine::BigInteger need(0);
   if (mIdx >= 0) {
     std::shared_ptr<ManagerData> manager = seasonal.GetManagerData(mIdx);
-    if (!manager || mIdx == seasonal.GetGlobalRewardManagerIdx() || mIdx == seasonal.GetGlobalSpeedManagerIdx()) {
+    if (!manager) {
+      Unbind();
+      return;
+    }
+    if (mIdx == seasonal.GetGlobalRewardManagerIdx() || mIdx == seasonal.GetGlobalSpeedManagerIdx()) {
       gameObject()->SetActive(false);
       return;
     }
@@ -223,6 +234,10 @@ void ItemShopSeasonalPackage::CheckRapidSupport() {
     facility = info ? info->facility_index() : -1;
   } else if (fIdx >= 0) {
     std::shared_ptr<SeasonalFacilityData> data = seasonal.GetFacilityData(fIdx);
+    if (!data) {
+      Unbind();
+      return;
+    }
     const Seasonal_Facility_EnforceData* row = data ? seasonal.GetFacilityEnforceTd(fIdx, data->upgradeProp.Value()) : nullptr;
     if (!row || row->need_elixir() < 0) {
       gameObject()->SetActive(false);

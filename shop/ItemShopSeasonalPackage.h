@@ -91,6 +91,8 @@ class ItemShopSeasonalPackage : public ItemShopSlot {
   // Rapid support's visibility for the cell's manager or facility.
   void CheckRapidSupport();
   void Hide();
+  // Without its manager or facility: the rows let go as well, so nothing of the cell is left bound.
+  void Unbind();
 };
 
 }  // namespace Kestrune

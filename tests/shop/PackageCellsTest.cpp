@@ -535,6 +535,24 @@ TEST_F(SeasonalPackageCells, RapidSupportShowsOnlyAfterTheOtherOffersAreGoneAndW
     EXPECT_EQ(cell->subIdx, 101);
     EXPECT_EQ(Shown(cell), c.shown);
   }
+  // Bound by its facility: the need is the facility's next upgrade (20 at upgrade 1).
+  stage->facilityData[0]->upgradeProp.SetValue(1);
+  for (int material : {19, 20}) {
+    stage->material.SetValue(engine::BigInteger(material));
+    auto* byFacility = MakeSeasonal();
+    byFacility->InitFacility(101);
+    EXPECT_EQ(byFacility->packageIdx(), ItemShopSeasonalPackage::RapidSupport);
+    EXPECT_EQ(Shown(byFacility), material < 20) << material;
+  }
+  // A manager or facility the stage does not hold: hidden and let go.
+  auto* stranger = MakeSeasonal();
+  stranger->InitManager(1199);
+  EXPECT_FALSE(Shown(stranger));
+  EXPECT_EQ(stranger->packageIdx(), -1);
+  EXPECT_EQ(stranger->shopTd, nullptr);
+  stranger->InitFacility(199);
+  EXPECT_FALSE(Shown(stranger));
+  EXPECT_EQ(stranger->packageIdx(), -1);
   // A facility without a manager has no rapid support.
   stage->managerList.pop_back();
   root().SeasonalSystem().ClearCachingData();
