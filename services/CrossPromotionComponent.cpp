@@ -1,6 +1,5 @@
 #include "services/CrossPromotionComponent.h"
 
-#include "core/config/Config.h"
 #include "core/sound/SoundPlayer.h"
 #include "core/tables/CrossPromotionTables.h"
 #include "core/tables/Tables.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -47,7 +47,7 @@ void CrossPromotionComponent::OnDestroy() {
   pauseListener_ = -1;
 }
 
-void CrossPromotionComponent::Set(int idx, const std::string& atlas, bool reward, const std::string& channel,
+void CrossPromotionComponent::Set(int idx, engine::SpriteAtlas* atlas, bool reward, const std::string& channel,
                                   const std::string& appName, std::function<void()> onReward) {
   const Tables* tables = Tables::Instance();
   const CrossPromotionInfo* table = tables ? tables->GetTable<CrossPromotionInfo>() : nullptr;
@@ -57,12 +57,10 @@ void CrossPromotionComponent::Set(int idx, const std::string& atlas, bool reward
   const std::string caption = "Go to " + row->name();
   if (engine::Text* text = tmpTextDesc.Get()) text->SetText(caption);
   if (engine::Text* text = textDesc.Get()) text->SetText(caption);
-  if (Config* config = Config::Instance()) {
-    iconSprite_ = config->GetAtlasImg(atlas, row->icon());
-    bgSprite_ = config->GetAtlasImg(atlas, row->img());
-    if (engine::Image* image = imgIcon.Get()) image->SetSprite(iconSprite_.get());
-    if (engine::Image* image = imgBG.Get()) image->SetSprite(bgSprite_.get());
-  }
+  iconSprite_ = atlas ? atlas->GetSprite(row->icon()) : nullptr;
+  bgSprite_ = atlas ? atlas->GetSprite(row->img()) : nullptr;
+  if (engine::Image* image = imgIcon.Get()) image->SetSprite(iconSprite_.get());
+  if (engine::Image* image = imgBG.Get()) image->SetSprite(bgSprite_.get());
   KrUtility::SetActiveCheck(objReward.Get(), !reward);
   isReward = reward;
   OnReward = std::move(onReward);

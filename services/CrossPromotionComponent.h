@@ -14,6 +14,7 @@ class Button;
 class GameObject;
 class Image;
 class Sprite;
+class SpriteAtlas;
 class Text;
 }  // namespace engine
 
@@ -39,8 +40,8 @@ class CrossPromotionComponent : public engine::Behaviour {
   bool openUrl = false;
   std::function<void()> OnReward;
 
-  // Fills the cell from row `idx` of CrossPromotionInfo, its sprites from the configuration's atlas `atlas`.
-  void Set(int idx, const std::string& atlas, bool reward, const std::string& channel, const std::string& appName,
+  // Fills the cell from row `idx` of CrossPromotionInfo, its sprites from `atlas` (none without one).
+  void Set(int idx, engine::SpriteAtlas* atlas, bool reward, const std::string& channel, const std::string& appName,
            std::function<void()> onReward);
   // origin "/" template "?af_xp=custom&pid=Cross_Promotion&c=" channel "&af_og_title=" the escaped app name;
   // a row without a link base gets no link.

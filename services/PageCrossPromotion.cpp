@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteAtlas.h"
 #include "engine/ui/Toggle.h"
 #include "game/GameRoot.h"
 #include "player/UserDataSystem.h"
@@ -100,7 +101,7 @@ void PageCrossPromotion::Set(int myIdx, std::function<void()> reward, engine::Sp
       if (!cell) continue;
       const CrossPromotionInfoData& r = *row;
       engine::Ref<CrossPromotionComponent> cellRef(cell);
-      cell->Set(r.idx(), spriteAtlas, Rewarded(r.campaign_name()), channel, r.name(), [self, cellRef, &r, channel] {
+      cell->Set(r.idx(), spriteAtlas.get(), Rewarded(r.campaign_name()), channel, r.name(), [self, cellRef, &r, channel] {
         PageCrossPromotion* page = self.Get();
         if (page) page->Reward(cellRef.Get(), r, channel);
       });
@@ -145,7 +146,7 @@ void PageCrossPromotion::Reward(CrossPromotionComponent* cell, const CrossPromot
     // With the opener's reward: both reach the file together.
     root->UserData().Save(false);
   }
-  if (cell) cell->Set(row.idx(), spriteAtlas, true, channel, row.name(), {});
+  if (cell) cell->Set(row.idx(), spriteAtlas.get(), true, channel, row.name(), {});
   if (onReward) onReward();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace engine {
 class GameObject;
 class Sprite;
+class SpriteAtlas;
 class Toggle;
 class Transform;
 }  // namespace engine
@@ -37,11 +39,11 @@ class PageCrossPromotion : public UIBase {
 
   PageCrossPromotion() { uiType = UIBaseType::Page; }
 
-  // The cell template (kept inactive), the two lists' parents and the configuration atlas of the cells' art.
+  // The cell template (kept inactive), the two lists' parents and the atlas of the cells' icons and backgrounds.
   engine::Ref<engine::GameObject> instItme;
   engine::Ref<engine::Transform> parentTycoon;
   engine::Ref<engine::Transform> parentHybird;
-  std::string spriteAtlas = "crosspromotion";
+  std::shared_ptr<engine::SpriteAtlas> spriteAtlas;
   CPTab CurTab = CPTab::Recommand;
   std::vector<engine::Ref<engine::Toggle>> list_toggle;
   std::vector<engine::Ref<engine::GameObject>> list_tap_object;

@@ -191,13 +191,14 @@ void ItemShopPackage::SetPriceType() {
 
 void ItemShopPackage::OnClickGem() { OnClickIAP(); }
 
+int ItemShopPackage::OpenLocation() const { return fixLocation == -1 ? ShopSystem::LocationShop : fixLocation; }
+
 void ItemShopPackage::OnClickIAP() {
   GameRoot* root = GameRoot::GetInstance();
   if (!root || !LookUpRows()) return;
   engine::Ref<ItemShopPackage> self(this);
-  const int openLocation = fixLocation == -1 ? ShopSystem::LocationShop : fixLocation;
   root->ShopSystem().OpenPackagePopup(
-      shopTd->reward_index(), openLocation,
+      shopTd->reward_index(), OpenLocation(),
       [self] {
         if (ItemShopPackage* cell = self.Get()) cell->Refresh();
       },

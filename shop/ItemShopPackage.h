@@ -55,10 +55,10 @@ class ItemShopPackage : public ItemShopSlot {
   void SetPriceType() override;
   void SetReward() override {}
   void CheckItemSize(int n);
-
- private:
   // Both rows, looked up once; false without either.
   bool LookUpRows();
+  // The location a package screen opens from: the host's, else the shop.
+  int OpenLocation() const;
 };
 
 }  // namespace Kestrune

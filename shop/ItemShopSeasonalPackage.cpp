@@ -59,12 +59,35 @@ SeasonalStageData* SeasonalStage(GameRoot& root) {
   return user.seasonalData ? user.seasonalData->StageData.get() : nullptr;
 }
 
+ItemShopSeasonalPackage::Catalogue& CatalogueAnswers() {
+  static ItemShopSeasonalPackage::Catalogue catalogue;
+  return catalogue;
+}
+
+int ContainsReward(SeasonalSystem& seasonal, Config::RewardType type, int idx, int& subIdx) {
+  const auto& ask = CatalogueAnswers().containsReward;
+  return ask ? ask(static_cast<int>(type), idx, subIdx) : seasonal.GetContainsRewardPackages(static_cast<int>(type), idx, subIdx);
+}
+
+std::vector<int> AutomatePackages() {
+  const auto& ask = CatalogueAnswers().automatePackages;
+  return ask ? ask() : SeasonalSystem::GetPackageIndexListAutomate();
+}
+
+// `own`: the package's own list, asked without a facility.
+std::vector<Config::RewardInfo> PackageRewards(const SeasonalSystem& seasonal, int package, int subIdx, bool own) {
+  if (const auto& ask = CatalogueAnswers().rewards) return ask(package, own ? -1 : subIdx);
+  return own ? seasonal.GetPackageRewardList(package) : seasonal.GetPackageRewardList(package, subIdx);
+}
+
 bool HoldsCard(const std::vector<Config::RewardInfo>& rewards, int type, int idx) {
   return std::any_of(rewards.begin(), rewards.end(),
                      [&](const Config::RewardInfo& r) { return r.type == type && r.idx == idx; });
 }
 
 }  // namespace
+
+void ItemShopSeasonalPackage::SetCatalogue(Catalogue catalogue) { CatalogueAnswers() = std::move(catalogue); }
 
 int ItemShopSeasonalPackage::packageIdx() const { return packTd ? packTd->index() : -1; }
 
@@ -87,8 +110,7 @@ void ItemShopSeasonalPackage::InitManager(int idx) {
   fIdx = -1;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
-  const int package =
-      root->SeasonalSystem().GetContainsRewardPackages(static_cast<int>(Config::RewardType::SManager), idx, subIdx);
+  const int package = ContainsReward(root->SeasonalSystem(), Config::RewardType::SManager, idx, subIdx);
   Bind(package);
 }
 
@@ -97,8 +119,7 @@ void ItemShopSeasonalPackage::InitFacility(int idx) {
   mIdx = -1;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
-  const int package =
-      root->SeasonalSystem().GetContainsRewardPackages(static_cast<int>(Config::RewardType::SFacility), idx, subIdx);
+  const int package = ContainsReward(root->SeasonalSystem(), Config::RewardType::SFacility, idx, subIdx);
   Bind(package);
 }
 
@@ -149,6 +170,13 @@ void ItemShopSeasonalPackage::Bind(int package) {
   Init();
 }
 
+void ItemShopSeasonalPackage::Unbind() {
+  packTd = nullptr;
+  shopTd = nullptr;
+  tableIdx = -1;
+  Hide();
+}
+
 void ItemShopSeasonalPackage::Hide() {
   UnBinding();
   gameObject()->SetActive(false);
@@ -180,7 +208,11 @@ void ItemShopSeasonalPackage::CheckRapidSupport() {
   engine::BigInteger need(0);
   if (mIdx >= 0) {
     std::shared_ptr<ManagerData> manager = seasonal.GetManagerData(mIdx);
-    if (!manager || mIdx == seasonal.GetGlobalRewardManagerIdx() || mIdx == seasonal.GetGlobalSpeedManagerIdx()) {
+    if (!manager) {
+      Unbind();
+      return;
+    }
+    if (mIdx == seasonal.GetGlobalRewardManagerIdx() || mIdx == seasonal.GetGlobalSpeedManagerIdx()) {
       gameObject()->SetActive(false);
       return;
     }
@@ -202,6 +234,10 @@ void ItemShopSeasonalPackage::CheckRapidSupport() {
     facility = info ? info->facility_index() : -1;
   } else if (fIdx >= 0) {
     std::shared_ptr<SeasonalFacilityData> data = seasonal.GetFacilityData(fIdx);
+    if (!data) {
+      Unbind();
+      return;
+    }
     const Seasonal_Facility_EnforceData* row = data ? seasonal.GetFacilityEnforceTd(fIdx, data->upgradeProp.Value()) : nullptr;
     if (!row || row->need_elixir() < 0) {
       gameObject()->SetActive(false);
@@ -219,8 +255,8 @@ void ItemShopSeasonalPackage::CheckRapidSupport() {
   const int cardType = static_cast<int>(mIdx >= 0 ? Config::RewardType::SManager : Config::RewardType::SFacility);
   const int cardIdx = mIdx >= 0 ? mIdx : fIdx;
   bool a = true;
-  for (int pack : SeasonalSystem::GetPackageIndexListAutomate()) {
-    if (!HoldsCard(seasonal.GetPackageRewardList(pack), cardType, cardIdx)) continue;
+  for (int pack : AutomatePackages()) {
+    if (!HoldsCard(PackageRewards(seasonal, pack, -1, true), cardType, cardIdx)) continue;
     std::shared_ptr<PackageData> record;
     a = user.GetRecordValue(Config::RecordKeys::SPackageOpen, pack) != -1 && !(shop && shop->TryGetPackage(pack, record));
     break;
@@ -270,7 +306,7 @@ void ItemShopSeasonalPackage::SetBaseData() {
   SetColors();
   GameRoot* root = GameRoot::GetInstance();
   const std::vector<Config::RewardInfo> rewards =
-      root ? root->SeasonalSystem().GetPackageRewardList(packTd->index(), subIdx) : std::vector<Config::RewardInfo>{};
+      root ? PackageRewards(root->SeasonalSystem(), packTd->index(), subIdx, false) : std::vector<Config::RewardInfo>{};
   if (!itemList.empty() && itemList.front()) {
     while (itemList.size() < rewards.size()) {
       ItemCardSeasonal* first = itemList.front().Get();

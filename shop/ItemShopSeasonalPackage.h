@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include "core/config/Config.h"
 #include "shop/ItemShopSlot.h"
 
 namespace engine {
@@ -22,6 +24,18 @@ class ItemShopSeasonalPackage : public ItemShopSlot {
 
  public:
   static constexpr int RapidSupport = 29;
+
+  // What the cells ask of the seasonal package catalogue. An empty answer asks the seasonal system; a stage
+  // built by hand (a fixture, the developers' panel) may answer in its place.
+  struct Catalogue {
+    // The package offering the card (SManager or SFacility) `idx` now, with its facility in `subIdx`.
+    std::function<int(int rewardType, int idx, int& subIdx)> containsReward;
+    // The automation packs, in the order they are searched.
+    std::function<std::vector<int>()> automatePackages;
+    // The package's rewards; `subIdx` -1 for the package's own list.
+    std::function<std::vector<Config::RewardInfo>(int package, int subIdx)> rewards;
+  };
+  static void SetCatalogue(Catalogue catalogue);
 
   engine::Ref<engine::Image> bgImg;
   engine::Ref<engine::Image> tileImg;
@@ -77,6 +91,8 @@ class ItemShopSeasonalPackage : public ItemShopSlot {
   // Rapid support's visibility for the cell's manager or facility.
   void CheckRapidSupport();
   void Hide();
+  // Without its manager or facility: the rows let go as well, so nothing of the cell is left bound.
+  void Unbind();
 };
 
 }  // namespace Kestrune
