@@ -76,6 +76,9 @@
 #include "services/PluginSystem.h"
 #include "services/UserSegmentSystem.h"
 #include "shop/InterstitialSystem.h"
+#include "shop/PopupPackageAttendanceFive.h"
+#include "shop/PopupPackageManager.h"
+#include "shop/PopupPackageSeasonalDouble.h"
 #include "shop/ShopSystem.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/GameNotificationSystem.h"
@@ -642,6 +645,12 @@ void GameRoot::InitGameSystem() {
   });
   call("StudentSystem.Init", [this] { StudentSystem().Init(); });
   call("SuddenEventSystem.Create", [this] { SuddenEventSystem().Create(); });
+  // The package popups' screens and grants, before the shop delivers the purchases a stop left unfinished.
+  call("PackagePopups.Register", [this] {
+    PopupPackageAttendanceFive::RegisterScreen(ShopSystem());
+    PopupPackageSeasonalDouble::RegisterScreen(ShopSystem());
+    PopupPackageManager::RegisterGrant(ShopSystem());
+  });
   call("ShopSystem.Init", [this] { ShopSystem().Init(); });
   call("SleepSystem.Init", [this] { SleepSystem().Init(); });
   call("MagicTreeSystem.Init", [this] { MagicTreeSystem().Init(); });

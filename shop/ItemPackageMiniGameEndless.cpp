@@ -111,6 +111,7 @@ void ItemPackageMiniGameEndless::ApplyPriceType(int p) {
   KrUtility::SetActiveCheck(adsBtn ? adsBtn->gameObject() : nullptr, p == PriceTypeAds && !isLock);
   KrUtility::SetActiveCheck(iapBtn ? iapBtn->gameObject() : nullptr, p == PriceTypeIAP);
   SetButtonsInteractable(true);
+  claiming_ = false;
   KrUtility::SetActiveCheck(reddot.Get(), p != PriceTypeIAP && !isLock);
   KrUtility::SetActiveCheck(lockObj.Get(), isLock);
   shopTd = nullptr;
@@ -159,17 +160,17 @@ void ItemPackageMiniGameEndless::SetButtonsInteractable(bool value) {
 }
 
 void ItemPackageMiniGameEndless::OnClickFree() {
-  if (!td || isLock || priceType != PriceTypeFree) return;
+  if (!td || isLock || claiming_ || priceType != PriceTypeFree) return;
   Claim(true);
 }
 
 void ItemPackageMiniGameEndless::OnClickAds() {
-  if (!td || isLock || priceType != PriceTypeAds) return;
+  if (!td || isLock || claiming_ || priceType != PriceTypeAds) return;
   Claim(true);
 }
 
 void ItemPackageMiniGameEndless::OnClickIap() {
-  if (!td || isLock || priceType != PriceTypeIAP || !shopTd) return;
+  if (!td || isLock || claiming_ || priceType != PriceTypeIAP || !shopTd) return;
   GameRoot* root = GameRoot::GetInstance();
   if (!root) return;
   engine::Ref<ItemPackageMiniGameEndless> self(this);
@@ -187,6 +188,7 @@ void ItemPackageMiniGameEndless::Claim(bool grant) {
   if (!root || !td) return;
   root->UISystem().SetLock(true);
   SetButtonsInteractable(false);
+  claiming_ = true;
   if (onClaim) onClaim(*td);
   for (const Config::RewardInfo& reward : rewardList)
     ProjectUtility::SendGetGemLogCheck(reward, Config::GemLogPlace::slotendless);

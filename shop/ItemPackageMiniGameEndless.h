@@ -91,6 +91,8 @@ class ItemPackageMiniGameEndless : public engine::Behaviour {
   void Claim(bool grant);
   void SetButtonsInteractable(bool value);
 
+  // From a claim to the next Set or Refresh: a second press (or a call past the disabled buttons) claims nothing.
+  bool claiming_ = false;
   std::shared_ptr<engine::Sprite> themeSprite_;
   std::shared_ptr<engine::Sprite> pointSprite_;
 };

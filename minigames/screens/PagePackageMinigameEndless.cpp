@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config/Config.h"
+#include "core/effects/ClickEffect.h"
 #include "core/effects/EffectSystem.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/MinigameTables.h"
@@ -284,14 +285,26 @@ engine::Routine PagePackageMinigameEndless::ShowReward(MiniGameSystem::EndlessCl
   // 1. The points fly from the claimed cell to the bar's icon.
   engine::Image* icon = pointIcon.Get();
   ItemPackageMiniGameEndless* first = itemList[0].Get();
-  if (icon && first)
+  if (icon && first) {
+    // Each icon's landing taps the bar's icon.
+    auto landed = [target = engine::Ref<engine::Image>(icon)] {
+      GameRoot* r = GameRoot::GetInstance();
+      engine::Image* at = target.Get();
+      if (!r || !at) return;
+      r->EffectSystem().MultiPlay<ClickEffect>(at->transform()->position(), [](ClickEffect* effect) {
+        if (!effect) return;
+        effect->autoRemove = true;
+        effect->targetTime = GameRoot::kClickEffectSeconds;
+      });
+    };
     for (int i = 0; i < claim.earnPoint; ++i) {
       engine::Vector3 start = first->transform()->position();
       start.x += IconRandom().Range(-kIconSpread, kIconSpread);
       start.y += IconRandom().Range(-kIconSpread, kIconSpread);
       start.z = 0;
-      root->EffectSystem().StartMoveCustomIcon(icon->sprite(), start, icon->transform()->position(), {}, 0.7f);
+      root->EffectSystem().StartMoveCustomIcon(icon->sprite(), start, icon->transform()->position(), landed, 0.7f);
     }
+  }
   co_await engine::WaitForSeconds(1.2);
 
   // 2. The bar counts up; a reached rung shows its rewards (already granted) and the bar starts the next one.

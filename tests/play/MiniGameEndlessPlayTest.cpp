@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "core/config/Config.h"
+#include "core/effects/ClickEffect.h"
+#include "core/effects/EffectSystem.h"
+#include "core/tables/MinigameTables.h"
+#include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
@@ -30,6 +36,7 @@
 #include "core/tables/ShopTables.h"
 #include "core/util/ProgressText.h"
 #include "shop/ShopSystem.h"
+#include "ui/ImageEffect.h"
 
 namespace Kestrune {
 namespace {
@@ -233,6 +240,94 @@ TEST(MiniGameEndlessPlay, APageClosedInTheMiddleOfAClaimLeavesTheScreenFreeAndTh
   EXPECT_FALSE(page->DontCloseInteraction);
   EXPECT_EQ(Endless(play).Step, 2);
   EXPECT_EQ(Endless(play).Point, 10);
+}
+
+
+// A shipped row's earned points changed for one test and put back after it.
+class EarnPointOverride {
+ public:
+  EarnPointOverride(int theme, int step, int points) {
+    Endless_Package* table = Tables::Instance()->GetTable<Endless_Package>();
+    for (auto& row : table->DataList())
+      if (row->theme() == theme && row->step() == step) {
+        row_ = row.get();
+        old_ = row_->earn_point();
+        row_->set_earn_point(points);
+        break;
+      }
+  }
+  ~EarnPointOverride() {
+    if (row_) row_->set_earn_point(old_);
+  }
+  bool Found() const { return row_ != nullptr; }
+
+ private:
+  Endless_PackageData* row_ = nullptr;
+  int old_ = 0;
+};
+
+TEST(MiniGameEndlessPlay, AStepWithoutPointsAndAClaimPastTwoRungsPayOneRungAndANewThemeGetsItsBackground) {
+  PlayDriver play("kr_minigame_endless_points");
+  ASSERT_TRUE(play.Start(Player()));
+  GameRoot& root = play.root();
+  const int theme = root.MiniGameSystem().curTd->minigame_type();
+  EarnPointOverride none(theme, 1, 0);
+  EarnPointOverride many(theme, 2, 70);
+  ASSERT_TRUE(none.Found() && many.Found());
+  PagePackageMinigameEndless* page = OpenContent(play);
+  ASSERT_NE(page, nullptr);
+  EffectSystem& effects = root.EffectSystem();
+
+  // No points: no icon flies, nothing lands, the sequence goes on and the bar stays.
+  const size_t icons = effects.FreeCount<ImageEffect>();
+  const size_t clicks = effects.FreeCount<ClickEffect>();
+  ASSERT_TRUE(play.Tap(page->itemList[0]->freeBtn.Get()));
+  EXPECT_EQ(Endless(play).Step, 2);
+  EXPECT_EQ(Endless(play).Point, 0);
+  ASSERT_TRUE(play.StepUntil([&] { return ScreenFree(play, *page); }, 900)) << ScreenFree(play, *page).message();
+  play.StepSeconds(2.0);
+  EXPECT_EQ(effects.FreeCount<ImageEffect>(), icons) << "no point icon flew";
+  EXPECT_LE(effects.FreeCount<ClickEffect>(), clicks + 1) << "only the tap's own effect";
+  EXPECT_EQ(Endless(play).Point, 0);
+  EXPECT_EQ(Steps(*page), (std::vector<int>{2, 3, 4, 5}));
+
+  // 70 points against rungs of 20 and 40: the first rung is paid, the 50 left wait for the next claim.
+  const int gems = Gems(play);
+  ASSERT_TRUE(play.Tap(page->itemList[0]->adsBtn->adsBtn.Get()));
+  ASSERT_TRUE(play.StepUntil([&] { return Endless(play).Step == 3; }, 120));
+  EXPECT_EQ(Endless(play).Pointstep, 2);
+  EXPECT_EQ(Endless(play).Point, 50);
+  EXPECT_EQ(Gems(play), gems + 10) << "one rung's gems";
+  PopupPackageEndlessGetReward* rung = play.UntilShown<PopupPackageEndlessGetReward>(600);
+  ASSERT_NE(rung, nullptr);
+  EXPECT_GE(effects.FreeCount<ImageEffect>(), icons + 10) << "the point icons flew together";
+  play.StepSeconds(2.0);
+  EXPECT_GE(effects.FreeCount<ClickEffect>(), clicks + 10) << "each landing tapped the bar's icon";
+  ASSERT_TRUE(play.Tap(rung->closeBtn.Get()));
+  ASSERT_TRUE(play.StepUntil([&] { return ScreenFree(play, *page); }, 900)) << ScreenFree(play, *page).message();
+  EXPECT_FALSE(play.ui().isOpenUI<PopupPackageEndlessGetReward>()) << "a single rung popup";
+  EXPECT_EQ(Endless(play).Pointstep, 2);
+  EXPECT_EQ(Gems(play), gems + 10);
+
+  // The running minigame changes theme: the page shows the new theme's background in place of the old one.
+  ASSERT_TRUE(play.Tap(page->closeBtn.Get()));
+  play.StepSeconds(1.0);
+  const Minigame_InfoData* other = nullptr;
+  for (const auto& row : root.Tables().GetTable<Minigame_Info>()->DataList())
+    if (row->minigame_type() != theme) {
+      other = row.get();
+      break;
+    }
+  ASSERT_NE(other, nullptr);
+  root.MiniGameSystem().curTd = other;
+  root.ShopSystem().OpenPackagePopup(43, static_cast<int>(InAppPurchaseLocation::shop), {}, -1);
+  page = play.UntilShown<PagePackageMinigameEndless>();
+  ASSERT_NE(page, nullptr);
+  const std::string wanted = "Package_Bg_Endless_" + std::to_string(other->minigame_type());
+  ASSERT_TRUE(play.StepUntil([&] { return page->bgInst && page->bgInst->name().rfind(wanted, 0) == 0; }, 120));
+  EXPECT_EQ(page->bgRoot->childCount(), 1u) << "the old theme's background went";
+  EXPECT_EQ(page->itemList[0]->themeBg->sprite()->name(),
+            ItemPackageMiniGameEndless::ThemeSpriteKey(page->itemList[0]->td->step(), other->minigame_type()));
 }
 
 }  // namespace

@@ -416,8 +416,8 @@ TEST_F(HUDBottomTest, PiggyGaugeOfferwallManagerOfferAndPositions) {
   PopupPackageManager* popup = nullptr;
   ASSERT_TRUE(game->host.StepUntil([&] { return (popup = ui().GetUI<PopupPackageManager>()) != nullptr; }, 120));
   Step(2);
-  EXPECT_EQ(popup->packageData, data);
-  EXPECT_EQ(popup->openLocation, InAppPurchaseLocation::hud);
+  EXPECT_EQ(popup->userData, data);
+  EXPECT_EQ(popup->location, InAppPurchaseLocation::hud);
   offer->Clear();
   EXPECT_TRUE(offer->curManagerList.empty());
 

@@ -167,7 +167,7 @@ TEST_F(HudPackageButtons, TheTapOpensTheShownOfferOrTheListAndANumberThatIsNoPac
   PopupPackageList* popup = nullptr;
   ASSERT_TRUE(game->host.StepUntil([&] { return (popup = root().UISystem().GetUI<PopupPackageList>()) != nullptr; }, 120));
   EXPECT_EQ(popup->packageList, (std::vector<int>{2, 1}));
-  EXPECT_EQ(popup->openLocation, InAppPurchaseLocation::hud);
+  EXPECT_EQ(popup->location, InAppPurchaseLocation::hud);
 }
 
 TEST_F(HudPackageButtons, AManagerOfferShowsTheManagerCountsDownAndStartsTheTweensUnderThreeHours) {
