@@ -1,4 +1,4 @@
-// The offer screens of the single, starter, step, 1+6, and theme packages, and what the store's
+// The offer screens of the single, starter, step, 1+6, theme and new-starter packages, and what the store's
 // grant of a bought step does.
 #include "shop/PagePackageScreens.h"
 
@@ -24,6 +24,7 @@
 #include "shop/PagePackageStarter.h"
 #include "shop/PagePackageStep.h"
 #include "shop/PagePackageTheme.h"
+#include "shop/PopupPackageIAANewStarter.h"
 #include "shop/ShopSystem.h"
 
 namespace Kestrune {
@@ -196,6 +197,7 @@ void RegisterPackagePageScreens(ShopSystem& shop) {
   shop.RegisterPackageScreen(kStep, OpenerOf<PagePackageStep>());
   shop.RegisterPackageScreen(31, OpenerOf<PagePackageStep>());
   shop.RegisterPackageScreen(kOnePlusSix, OpenerOf<PagePackageOnePlusSix>());
+  shop.RegisterPackageScreen(33, OpenerOf<PopupPackageIAANewStarter>());
   shop.RegisterPackageScreen(kTheme, OpenerOf<PagePackageTheme>(), [](std::function<void()> actionOnClose) {
     GameRoot* root = GameRoot::GetInstance();
     PagePackageTheme* page = root ? root->UISystem().GetUI<PagePackageTheme>() : nullptr;

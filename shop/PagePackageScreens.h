@@ -4,7 +4,7 @@ namespace Kestrune {
 
 class ShopSystem;
 
-// The offer screens of the single, starter, step, 1+6, and theme packages, and the store's grants
+// The offer screens of the single, starter, step, 1+6, theme and new-starter packages, and the store's grants
 // of the bought steps ("step:<package>:<step>", "theme:<theme>:<step>").
 void RegisterPackagePageScreens(ShopSystem& shop);
 
