@@ -23,6 +23,7 @@
 #include "player/UserDataSystem.h"
 #include "services/KrAnalyticsProp.h"
 #include "shop/PackageIdx.h"
+#include "shop/PopupFreeTrial.h"
 #include "shop/ShopSystem.h"
 #include "ui/HUDTotal.h"
 
@@ -349,8 +350,10 @@ void ShopSystem::AddTrialList(int pid) {
 
 void ShopSystem::StartTrial(int pid, std::function<void()> actionOnClose) {
   AddTrialList(pid);
-  engine::Log::Warning("ShopSystem: no free-trial popup for package {} yet", pid);
-  if (actionOnClose) actionOnClose();
+  if (GameRoot* root = GameRoot::GetInstance())
+    root->UISystem().OpenUI<PopupFreeTrial>([pid](PopupFreeTrial* popup) { popup->Init(pid); }, std::move(actionOnClose));
+  else if (actionOnClose)
+    actionOnClose();
   std::vector<KrParameter> args;
   args.emplace_back("stage", int64_t{ProjectUtility::GetLogMainStage()});
   if (const Shop_DataData* row = GetShopDataByPackageIdx(pid)) args.emplace_back("idx", int64_t{row->index()});

@@ -35,6 +35,7 @@
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
 #include "shop/PackageIdx.h"
+#include "shop/PagePackageScreens.h"
 #include "ui/GameNotificationSystem.h"
 
 namespace Kestrune {
@@ -42,6 +43,7 @@ namespace Kestrune {
 ShopSystem::ShopSystem(const Tables& tables, PlayerData playerData)
     : tables_(tables), playerData_(std::move(playerData)) {
   RegisterShopGrants();
+  RegisterPackagePageScreens(*this);
 }
 
 namespace {

@@ -251,8 +251,7 @@ class ShopSystem {
 
   bool HasTrialChance(int pid) const;
   void AddTrialList(int pid);
-  // Uses the package's free trial. The trial popup comes with the purchase-done screens: until then its close
-  // action runs at once.
+  // Uses the package's free trial: the trial popup opens and `actionOnClose` runs when it closes.
   void StartTrial(int pid, std::function<void()> actionOnClose);
 
   // ---- Attendance
