@@ -228,7 +228,7 @@ TEST_F(SeasonalPlay, TenMinutesAwayWithAnAutomatedFacilityOpenTheOfflineIncome) 
     popup = driver.ui().GetUI<PopupSeasonalOfflineReward>();
     return popup && popup->gameObject()->activeInHierarchy();
   }, 120));
-  EXPECT_EQ(popup->offlineSeconds, 600);
+  EXPECT_EQ(popup->offlineTime, 600);
 }
 
 TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTheMilestone) {

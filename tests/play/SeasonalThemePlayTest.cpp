@@ -64,7 +64,7 @@ class SeasonalThemePlay : public ::testing::Test {
       return ::testing::AssertionFailure() << "no time-over popup";
     driver.StepSeconds(0.6);
     if (over->themeIdx != theme) return ::testing::AssertionFailure() << "theme " << over->themeIdx;
-    return driver.Tap(over->closeBtn.Get());
+    return driver.Tap(over->okBtn.Get());
   }
   // Saved and started again; the academy's absence counts from now, so that no offline reward waits.
   ::testing::AssertionResult Relaunch() {
