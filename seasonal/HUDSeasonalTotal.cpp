@@ -31,6 +31,7 @@
 #include "player/UserDataSystem.h"
 #include "seasonal/HUDSeasonalBottom.h"
 #include "seasonal/PopupSeasonalRank.h"
+#include "seasonal/screens/ItemSeasonalMission.h"
 #include "seasonal/SeasonalSystem.h"
 #include "shop/ShopSystem.h"
 #include "ui/HUDMaterial.h"
@@ -299,6 +300,11 @@ void HUDSeasonalTotal::OnClickBack() {
   if (!root) return;
   root->SeasonalSystem().SendExitLog();
   root->ChangeScene(GameType::Main, {});
+}
+
+void HUDSeasonalTotal::InitMission() {
+  for (size_t i = 0; i < missionList.size(); ++i)
+    if (ItemSeasonalMission* item = missionList[i].Get()) item->Init(static_cast<int>(i));
 }
 
 void HUDSeasonalTotal::ScreenAction(bool value) {

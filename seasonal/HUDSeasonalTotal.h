@@ -27,6 +27,7 @@ class HUDSeasonalBottom;
 class HudPackageListBtn;
 class HudPiggyBankButton;
 class IconGridList;
+class ItemSeasonalMission;
 class ProgressText;
 
 // The seasonal mode's heads-up display: the theme's time left, the milestone bar with its step counter and the
@@ -63,7 +64,7 @@ class HUDSeasonalTotal : public UIBase, public IScreenAction, public ILocalizeRe
   engine::Ref<engine::Button> mileStoneRewardBtn;
   engine::Ref<engine::GameObject> mileStoneReddot;
   // The mission slots, list position = slot number; they are filled with the seasonal missions.
-  std::vector<engine::Ref<engine::GameObject>> missionList;
+  std::vector<engine::Ref<ItemSeasonalMission>> missionList;
   engine::Ref<HudPiggyBankButton> piggyBtn;
   engine::Ref<engine::GameObject> elixirSupplyRoot;
   engine::Ref<engine::Button> elixirSupplyBtn;
@@ -96,7 +97,8 @@ class HUDSeasonalTotal : public UIBase, public IScreenAction, public ILocalizeRe
   void RefreshText() override;
 
   void SetTouchBlock(bool value);
-  void InitMission() {}
+  // Each slot shows the seasonal mission of its position.
+  void InitMission();
   HUDSeasonalBottom* GetHudBottom() const;
   HudPiggyBankButton* GetPiggyBtn() const { return piggyBtn.Get(); }
   // The currency bar's position of a currency; Potion (6) stands for the seasonal material (8) and Money (1)

@@ -36,6 +36,9 @@ class ISeasonalFacility {
   virtual engine::Transform* CamFocusTrans() { return nullptr; }
   virtual engine::Transform* ZoomTrans() { return nullptr; }
   virtual engine::Transform* UpgradeIconTrans() { return nullptr; }
+  // The missions' shortcuts: the camera to its upgrade button, or to its manager.
+  virtual void OnClickShortCut() {}
+  virtual void OnClickManager() {}
 };
 
 class ISeasonalStage {

@@ -375,6 +375,8 @@ class SeasonalSystem {
   void GetReward(int slot);
   SeasonalMissionInfo* GetMissionInfo(int slot) const;
   std::string GetMissionTitle(int slot) const;
+  // Takes the player to where the mission advances: a facility or its manager on the stage, or a seasonal page.
+  void ShortCut(const SeasonalMissionInfo* missionInfo);
   // Progress shown in the short money form.
   static bool IsKMBTMission(int missionType);
   // Told of every clear (the developers' panel watches it).

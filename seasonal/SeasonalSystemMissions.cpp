@@ -23,6 +23,12 @@
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
 #include "progression/PiggyBankSystem.h"
+#include "seasonal/HUDSeasonalBottom.h"
+#include "seasonal/HUDSeasonalTotal.h"
+#include "seasonal/PageSeasonalFacility.h"
+#include "seasonal/PageSeasonalManager.h"
+#include "seasonal/PageSeasonalShop.h"
+#include "seasonal/SeasonalStage.h"
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/screens/PopupSeasonalMissionClear.h"
 #include "services/KrAnalyticsProp.h"
@@ -315,6 +321,68 @@ std::string SeasonalSystem::GetMissionTitle(int slot) const {
     case 13:
       return LocalizeExtension::GetFormat(texts, type->desc(), KrUtility::CalculateMoneyToShortString(info->td->mission_goal()));
     default: (void)theme; return {};
+  }
+}
+
+void SeasonalSystem::ShortCut(const SeasonalMissionInfo* missionInfo) {
+  if (!missionInfo || !missionInfo->td) return;
+  const auto* types = tables_.GetTable<Seasonal_Mission_Type>();
+  const Seasonal_Mission_TypeData* typeRow = types ? types->GetData(missionInfo->td->seasonal_mission_type()) : nullptr;
+  if (!typeRow || typeRow->shortcut() == 0) return;
+  const int object = missionInfo->td->seasonal_object_index();
+  auto facility = [this](int idx) -> ISeasonalFacility* { return stage_ ? stage_->GetFacility(idx) : nullptr; };
+  // The pages go through the HUD's menu so that they share its page cache; without the HUD they open alone.
+  GameRoot* root = GameRoot::GetInstance();
+  HUDSeasonalTotal* hud = root ? root->UISystem().GetUI<HUDSeasonalTotal>() : nullptr;
+  HUDSeasonalBottom* bottom = hud ? hud->GetHudBottom() : nullptr;
+  switch (static_cast<Type>(missionInfo->td->seasonal_mission_type())) {
+    case Type::FacilityLevelTarget:
+    case Type::OpenFacilityTarget:
+      if (ISeasonalFacility* f = facility(object)) f->OnClickShortCut();
+      break;
+    case Type::FacilityLevelAll: {
+      const SeasonalStageData* stage = Stage();
+      if (!stage) break;
+      std::vector<std::shared_ptr<SeasonalFacilityData>> records;
+      for (const auto& record : stage->facilityData)
+        if (record) records.push_back(record);
+      std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a->idx > b->idx; });
+      for (const auto& record : records)
+        if (record->isOpen.Value()) {
+          if (ISeasonalFacility* f = facility(record->idx)) f->OnClickShortCut();
+          break;
+        }
+      break;
+    }
+    case Type::AutoFacilityTarget:
+      if (ISeasonalFacility* f = facility(object)) f->OnClickManager();
+      break;
+    case Type::ManagerLevelTarget: {
+      const auto* managers = tables_.GetTable<Seasonal_Manager_Info>();
+      const Seasonal_Manager_InfoData* manager = managers ? managers->GetData(object) : nullptr;
+      if (manager)
+        if (ISeasonalFacility* f = facility(manager->facility_index())) f->OnClickManager();
+      break;
+    }
+    case Type::ManagerLevelAny:
+      if (bottom) bottom->OnClickManager();
+      else if (root) root->UISystem().OpenUI<PageSeasonalManager>();
+      break;
+    case Type::ManagerCardAll:
+    case Type::FacilityCardAll:
+    case Type::GachaTarget:
+      if (bottom) {
+        bottom->OpenShop(PageSeasonalShop::ShopContentsType::Currency, -1);
+      } else if (root) {
+        root->UISystem().OpenUI<PageSeasonalShop>(
+            [](PageSeasonalShop* page) { page->SetFocus(PageSeasonalShop::ShopContentsType::Currency); });
+      }
+      break;
+    case Type::FacilityUpgradeAll:
+      if (bottom) bottom->OnClickFacility();
+      else if (root) root->UISystem().OpenUI<PageSeasonalFacility>();
+      break;
+    default: break;
   }
 }
 

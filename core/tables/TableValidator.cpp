@@ -1684,6 +1684,10 @@ class Checker {
       auto it = lastTarget.find(r.theme_index());
       if (it != lastTarget.end() && r.step_target_value() < it->second)
         Fail<Seasonal_Step>(i, "step_target_value", "milestones of a theme need rising targets");
+      // The milestone bars divide by it.
+      if (r.step_target_value() <= engine::BigInteger(0))
+        Fail<Seasonal_Step>(i, "step_target_value", "step " + Str(r.step()) + " of theme " + Str(r.theme_index()) +
+                                                        " needs a target above 0");
       lastTarget[r.theme_index()] = r.step_target_value();
     });
     Each<Seasonal_Mission_Data>([&](int i, const Seasonal_Mission_DataData& r) {
@@ -1692,6 +1696,10 @@ class Checker {
       if (Missing<Seasonal_Mission_Type>(r.seasonal_mission_type()))
         Fail<Seasonal_Mission_Data>(i, "seasonal_mission_type",
                                     "type " + Str(r.seasonal_mission_type()) + " does not exist");
+      // A goal of 0 would be done before it starts, and the mission's bar divides by it.
+      if (r.mission_goal() <= engine::BigInteger(0))
+        Fail<Seasonal_Mission_Data>(i, "mission_goal", "mission " + Str(r.index()) + " of theme " +
+                                                           Str(r.theme_index()) + " needs a goal above 0");
     });
     Contiguous<Seasonal_Elixir_Supply>(
         "level", [](const Seasonal_Elixir_SupplyData&) { return 0; },

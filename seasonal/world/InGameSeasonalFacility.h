@@ -117,8 +117,8 @@ class InGameSeasonalFacility : public engine::Behaviour, public ISeasonalFacilit
   engine::Transform* ZoomTrans() override;
   engine::Transform* UpgradeIconTrans() override;
 
-  void OnClickShortCut();
-  void OnClickManager();
+  void OnClickShortCut() override;
+  void OnClickManager() override;
   void OnClickOpenFacility();
   void OnClickCloseFacility();
   // The open panel's button.

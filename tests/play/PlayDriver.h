@@ -40,6 +40,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "tutorial/TutorialSystem.h"
 
 namespace playtest {
 
@@ -51,6 +52,9 @@ struct PlayerSetup {
   int fame = 0;
   // Anything further (room levels, open rooms), set on the first boot before the save.
   std::function<void(Kestrune::GameRoot&)> more;
+  // A player set up at a later stage has met the seasonal event's opening tutorial, which takes every touch
+  // until it is played; true keeps it ahead of the player.
+  bool seasonalOpening = false;
 };
 
 class PlayDriver {
@@ -80,7 +84,9 @@ class PlayDriver {
       Boot();
       if (!game_ || !InMain(1)) return ::testing::AssertionFailure() << "first boot: " << Summary();
       Kestrune::GameRoot& r = root();
-      for (int tutorial : setup.tutorials)
+      std::vector<int> tutorials = setup.tutorials;
+      if (setup.stage != 1 && !setup.seasonalOpening) tutorials.push_back(Kestrune::TutorialSystem::Tuto_SeasonalOpen);
+      for (int tutorial : tutorials)
         if (!r.UserData().Tutorial.Contains(tutorial)) r.UserData().Tutorial.Add(tutorial);
       // A later stage is reached as the game moves there, with the tutorials above already behind the player.
       if (setup.stage != 1) {

@@ -1,14 +1,17 @@
 // The seasonal mode as a player meets it: a stage-2 player enters the event and finds its stage built (six
 // facilities, a pool of twelve guests, one guest on its way to a wait point, the cover gone), its figures' speech
 // in its own time, the absence paid on a resume, and the same stage record after leaving, coming back and a
-// relaunch.
+// relaunch; its first mission earned and claimed, the way in through the academy's button, and the theme's end
+// with its time-over and end popups.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "core/config/Config.h"
 #include "engine/base/DeviceClock.h"
@@ -19,6 +22,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
+#include "game/ProjectUtility.h"
 #include "game/InGameSystem.h"
 #include "game/TimeSystem.h"
 #include "play/PlayDriver.h"
@@ -29,7 +33,17 @@
 #include "seasonal/HUDSeasonalTotal.h"
 #include "seasonal/InGameSeasonal.h"
 #include "seasonal/SeasonalSystem.h"
+#include "seasonal/PopupSeasonalEnd.h"
+#include "seasonal/PopupSeasonalEnter.h"
+#include "core/util/KrUtility.h"
+#include "core/util/ProgressText.h"
+#include "seasonal/screens/ItemSeasonalMission.h"
 #include "seasonal/screens/PopupSeasonalMissionClear.h"
+#include "seasonal/screens/PopupSeasonalTimeOver.h"
+#include "ui/HUDTotal.h"
+#include "ui/ItemCardTotal.h"
+#include "progression/OneTimeEventSystem.h"
+#include "player/StageData.h"
 #include "seasonal/screens/PopupSeasonalOfflineReward.h"
 #include "seasonal/world/InGameAcademySeasonal.h"
 #include "seasonal/world/InGameScriptBubbleSeasonalNpc.h"
@@ -41,6 +55,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tutorial/TutorialIdent.h"
 #include "tutorial/TutorialSystem.h"
@@ -228,7 +243,7 @@ TEST_F(SeasonalPlay, TenMinutesAwayWithAnAutomatedFacilityOpenTheOfflineIncome) 
     popup = driver.ui().GetUI<PopupSeasonalOfflineReward>();
     return popup && popup->gameObject()->activeInHierarchy();
   }, 120));
-  EXPECT_EQ(popup->offlineSeconds, 600);
+  EXPECT_EQ(popup->offlineTime, 600);
 }
 
 TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTheMilestone) {
@@ -326,6 +341,199 @@ TEST_F(SeasonalPlay, TheEntryTutorialPointsAtTheFirstFacilityOnceOnTheFirstEntry
     return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
   }, 900));
   EXPECT_FALSE(again) << "once";
+}
+
+// ---- missions and the entry, time-over and end popups
+
+class SeasonalEventPlay : public SeasonalPlay {
+ protected:
+  // The device clock and the game's clock move together; the academy's one-time event keeps its time left.
+  void JumpAll(TimeSpan span) {
+    Jump(span);
+    OneTimeEventSystem& events = Root().OneTimeEventSystem();
+    if (events.CurUserData) {
+      events.CurUserData->EndDate += span;
+      events.endDate = events.CurUserData->EndDate;
+    }
+  }
+  int Gems() { return Root().UserData().Cash.Value(); }
+  template <class T>
+  T* Shown() {
+    T* ui = driver.ui().GetUI<T>();
+    return ui && ui->gameObject()->activeInHierarchy() && ui->IsShowDone() ? ui : nullptr;
+  }
+  template <class T>
+  T* WaitShown(int frames = 300) {
+    T* ui = nullptr;
+    driver.StepUntil([&] { return (ui = Shown<T>()) != nullptr; }, frames);
+    return ui;
+  }
+  std::vector<int> MissionIndices() {
+    std::vector<int> out;
+    for (const auto& record : Data().StageData->missionData) out.push_back(record->index.Value());
+    return out;
+  }
+  HUDTotal* AcademyHud() { return driver.ui().GetUI<HUDTotal>(); }
+  // Whatever else the academy shows on the return after two weeks (its absence income, offers), closed.
+  void CloseAcademyPopups() {
+    driver.StepSeconds(2);
+    for (int i = 0; i < 8 && driver.ui().GetOpenPopupLastUI(); ++i) {
+      std::printf("closing %s\n", driver.ui().GetOpenPopupLastUI()->gameObject()->name().c_str());
+      driver.ui().GetOpenPopupLastUI()->Hide();
+      driver.StepSeconds(1);
+    }
+  }
+  void WaitQuiet() {
+    driver.StepUntil([&] {
+      auto* clear = driver.ui().GetUI<PopupSeasonalMissionClear>();
+      return !clear || !clear->gameObject()->activeInHierarchy();
+    }, 300);
+  }
+};
+
+TEST_F(SeasonalEventPlay, TheFirstMissionCompletesAsAFacilityPaysAndItsClaimPaysOnceAndShowsMissionFour) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  HUDSeasonalTotal* hud = driver.ui().GetUI<HUDSeasonalTotal>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(hud->missionList.size(), 3u);
+  ItemSeasonalMission* first = hud->missionList[0].Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(MissionIndices(), (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(first->gameObject()->activeInHierarchy());
+  EXPECT_EQ(first->titleText->text(), Seasonal().GetMissionTitle(0));
+  EXPECT_FALSE(first->titleText->text().empty());
+  EXPECT_FALSE(first->claimObj->activeSelf());
+  EXPECT_NE(first->sliderText->GetText()->text().find("/" + KrUtility::CalculateMoneyToShortString(BigInteger(5000))),
+            std::string::npos)
+      << "a money goal in the short form: " << first->sliderText->GetText()->text();
+
+  // The first facility, open and automated at a high level, banks its runs until the 5000 are earned.
+  auto& facility = *Seasonal().GetFacilityData(101);
+  facility.isOpen.SetValue(true);
+  facility.levelProp.SetValue(100);
+  facility.isAuto.SetValue(true);
+  ASSERT_TRUE(driver.StepUntil([&] { return Seasonal().GetMissionInfo(0)->isClear.Value(); }, 60 * 60))
+      << "progress " << Data().StageData->missionData[0]->saveValue.Value().ToString();
+  EXPECT_EQ(Data().StageData->missionData[0]->saveValue.Value(), BigInteger(5000));
+  EXPECT_NE(driver.ui().GetUI<PopupSeasonalMissionClear>(), nullptr) << "the celebration showed";
+  WaitQuiet();
+  ASSERT_TRUE(first->claimObj->activeSelf());
+  EXPECT_FALSE(first->sliderText->gameObject()->activeSelf());
+  driver.Shoot("seasonal-mission-claim.png");
+
+  const int gems = Gems();
+  ASSERT_TRUE(driver.Tap(first->claimBtn.Get()));
+  EXPECT_EQ(Gems(), gems + 10) << "mission 1 pays 10 gems";
+  EXPECT_EQ(MissionIndices(), (std::vector<int>{4, 2, 3}));
+  EXPECT_FALSE(first->claimObj->activeSelf()) << "mission 4 starts from nothing";
+  EXPECT_EQ(first->titleText->text(), Seasonal().GetMissionTitle(0));
+  EXPECT_TRUE(first->sliderText->gameObject()->activeSelf());
+  first->OnClickClaim();
+  EXPECT_EQ(Gems(), gems + 10) << "an unfinished mission pays nothing";
+  EXPECT_EQ(MissionIndices(), (std::vector<int>{4, 2, 3}));
+
+  // Saved as it stands: the next boot shows mission 4 in the first slot.
+  driver.Stage().StampLastLoginTime(TimeSystem::GetCurTime());
+  Root().UserData().Save(true);
+  ASSERT_TRUE(driver.Relaunch(2));
+  EXPECT_EQ(Gems(), gems + 10);
+  EXPECT_EQ(MissionIndices(), (std::vector<int>{4, 2, 3}));
+}
+
+TEST_F(SeasonalEventPlay, TheAcademysSeasonalButtonWithoutAStageOpensTheEntryWhoseButtonEnters) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_FALSE(Root().UserData().HasSeasonalStage());
+  HUDTotal* hud = AcademyHud();
+  ASSERT_NE(hud, nullptr);
+  driver.StepSeconds(1);
+  ASSERT_TRUE(driver.Tap(hud->seasonalBtn.Get()));
+  PopupSeasonalEnter* enter = WaitShown<PopupSeasonalEnter>();
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(enter->titleText->text(), "Lantern Festival");
+  EXPECT_NE(enter->timeText->text().find("Time left: "), std::string::npos) << enter->timeText->text();
+  // Ten steps of two rewards: twenty cards, the special one the last reward of step 10 (100 gems).
+  int shown = 0;
+  for (const auto& card : enter->rewardList) shown += card->gameObject()->activeSelf();
+  EXPECT_EQ(shown, 20);
+  ItemCardTotal* special = enter->specialRewardList.front().Get();
+  EXPECT_EQ(special->rewardType, Config::TypeCurrency);
+  EXPECT_EQ(special->rewardIdx, Config::IdCash);
+  EXPECT_EQ(special->rewardValue, BigInteger(100));
+  Seasonal().remainTimeProp.SetValue(599);
+  EXPECT_EQ(enter->timeText->text(), "Time left: " + ProjectUtility::GetTimeStringFormattingShort(599))
+      << "it follows the time left";
+  driver.Shoot("seasonal-enter.png");
+
+  ASSERT_TRUE(driver.Tap(enter->enterBtn.Get()));
+  ASSERT_TRUE(driver.StepUntil([&] { return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter; }, 900));
+  EXPECT_TRUE(Root().UserData().HasSeasonalStage());
+}
+
+TEST_F(SeasonalEventPlay, TheThemesEndInTheEventShowsTimeOverAndTheAcademysEndPopupPaysTheReachedStepsOnce) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  // Steps 1 and 2 done: the stage stands at step 3.
+  Data().StageData->mileStoneStep.SetValue(3);
+  JumpAll(Seasonal().endTime - TimeSystem::GetCurTime() + TimeSpan(0, 0, 1));
+  PopupSeasonalTimeOver* over = WaitShown<PopupSeasonalTimeOver>(600);
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(over->themeIdx, 10001);
+  EXPECT_TRUE(over->mainImg->gameObject()->activeSelf()) << "the theme has its picture";
+  driver.StepSeconds(0.6);
+  driver.Shoot("seasonal-time-over.png");
+  ASSERT_TRUE(driver.Tap(over->okBtn.Get()));
+  ASSERT_TRUE(driver.StepUntil([&] { return boottest::InMainModeAt(Root(), 2); }, 900)) << Root().ModeSummary();
+  ASSERT_TRUE(Seasonal().HasLastReward());
+  CloseAcademyPopups();
+
+  HUDTotal* hud = AcademyHud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(driver.Tap(hud->seasonalBtn.Get()));
+  PopupSeasonalEnd* end = WaitShown<PopupSeasonalEnd>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->finalStep, 3);
+  ASSERT_EQ(end->rewardInfoList.size(), 4u) << "two rewards each of steps 1 and 2";
+  EXPECT_NE(end->milestoneText->text().find("milestone 2"), std::string::npos) << end->milestoneText->text();
+  driver.Shoot("seasonal-end.png");
+
+  // The rewards are paid as it closes, before their flight, and the stop right after keeps them.
+  const int gems = Gems();
+  ASSERT_TRUE(driver.Tap(end->getBtn.Get()));
+  EXPECT_EQ(Gems(), gems + 30) << "10 and 20 gems of steps 1 and 2";
+  EXPECT_FALSE(Seasonal().HasLastReward());
+  ASSERT_TRUE(driver.Relaunch(2));
+  EXPECT_EQ(Gems(), gems + 30);
+  EXPECT_FALSE(Seasonal().HasLastReward());
+  EXPECT_FALSE(Root().UserData().HasSeasonalStage()) << "the finished theme's stage is gone";
+  ASSERT_FALSE(Root().UserData().seasonalData->lastRewardList.empty());
+  EXPECT_EQ(Root().UserData().seasonalData->lastRewardList.back().y, 3);
+  driver.StepSeconds(5);
+  EXPECT_EQ(Gems(), gems + 30) << "nothing is paid twice";
+}
+
+TEST_F(SeasonalEventPlay, TheEndPopupsFlightOnlyShowsTheRewardsAndTheOpeningTutorialFollows) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  Data().StageData->mileStoneStep.SetValue(2);
+  ASSERT_TRUE(Leave());
+  JumpAll(Seasonal().endTime - TimeSystem::GetCurTime() + TimeSpan(0, 0, 1));
+  PopupSeasonalTimeOver* over = WaitShown<PopupSeasonalTimeOver>(600);
+  ASSERT_NE(over, nullptr);
+  ASSERT_TRUE(driver.Tap(over->okBtn.Get()));
+  CloseAcademyPopups();
+  ASSERT_TRUE(Seasonal().HasLastReward());
+  ASSERT_TRUE(driver.Tap(AcademyHud()->seasonalBtn.Get()));
+  PopupSeasonalEnd* end = WaitShown<PopupSeasonalEnd>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->finalStep, 2);
+  const int gems = Gems();
+  ASSERT_TRUE(driver.Tap(end->getBtn.Get()));
+  EXPECT_EQ(Gems(), gems + 10);
+  ASSERT_TRUE(driver.StepUntil([&] { return Root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalOpen); },
+                               60 * 30))
+      << "the opening of the next theme";
+  EXPECT_EQ(Gems(), gems + 10) << "the flight granted nothing more";
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "progression/OneTimeEventSystem.h"
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/screens/PopupSeasonalTimeOver.h"
+#include "tutorial/TutorialMap.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/HUDTotal.h"
 
 namespace Kestrune {
@@ -64,7 +66,17 @@ class SeasonalThemePlay : public ::testing::Test {
       return ::testing::AssertionFailure() << "no time-over popup";
     driver.StepSeconds(0.6);
     if (over->themeIdx != theme) return ::testing::AssertionFailure() << "theme " << over->themeIdx;
-    return driver.Tap(over->closeBtn.Get());
+    return driver.Tap(over->okBtn.Get());
+  }
+  // Each new theme opens with its tutorial; the player skips it here.
+  void SkipOpening() {
+    if (!driver.StepUntil([&] { return driver.root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalOpen); }, 120))
+      return;
+    for (const auto& loaded : driver.root().TutorialSystem().Active_ScenarioMap)
+      if (engine::GameObject* map = loaded.object.Get())
+        if (auto* tutorial = map->GetComponent<TutorialMap>(); tutorial && tutorial->tutoNum == TutorialSystem::Tuto_SeasonalOpen)
+          tutorial->OnClickSkip();
+    driver.StepUntil([&] { return !driver.root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalOpen); }, 120);
   }
   // Saved and started again; the academy's absence counts from now, so that no offline reward waits.
   ::testing::AssertionResult Relaunch() {
@@ -97,6 +109,7 @@ TEST_F(SeasonalThemePlay, ThemesRunOutWrapAndKeepTheirRewardAcrossARelaunch) {
   EXPECT_GT(Seasonal().remainTimeProp.Value(), 13 * 24 * 3600);
   EXPECT_FALSE(Seasonal().HasLastReward());
   EXPECT_TRUE(CloseTimeOver(10001));
+  SkipOpening();
   driver.Step(30);
 
   // A relaunch keeps the running theme and its time.

@@ -1,13 +1,17 @@
 // The seasonal missions over small tables: three slots from the theme's rows, the watches of the counted types,
-// pushed progress, the clear at the goal, and the claim that moves a slot on.
+// pushed progress, the clear at the goal, the claim that moves a slot on, and the shortcuts to the stage.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "player/SeasonalStageData.h"
 #include "seasonal/SeasonalFixture.h"
+#include "seasonal/SeasonalStage.h"
 
 namespace Kestrune::seasonaltest {
 namespace {
@@ -137,6 +141,106 @@ TEST_F(SeasonalMissions, ClaimsPayOnlyAtTheGoalAndMoveTheSlotToTheNextMission) {
 TEST(SeasonalMissionKinds, ShortMoneyIsForGoldMaterialAndMilestoneMissions) {
   for (int type = -1; type <= 16; ++type)
     EXPECT_EQ(SeasonalSystem::IsKMBTMission(type), type == 1 || type == 2 || type == 3 || type == 13) << type;
+}
+
+}  // namespace
+}  // namespace Kestrune::seasonaltest
+
+namespace Kestrune::seasonaltest {
+namespace {
+
+struct ShortCutFacility : ISeasonalFacility {
+  std::vector<std::string>* calls = nullptr;
+  int idx = 0;
+  void RefreshReward() override {}
+  void CheckReward() override {}
+  void PlayAutoAni() override {}
+  void OnClickShortCut() override { calls->push_back("upgrade " + std::to_string(idx)); }
+  void OnClickManager() override { calls->push_back("manager " + std::to_string(idx)); }
+};
+
+struct ShortCutStage : ISeasonalStage {
+  std::map<int, ShortCutFacility> facilities;
+  void SpawnGuest() override {}
+  void After(float, std::function<void()>) override {}
+  ISeasonalFacility* GetFacility(int idx) override {
+    auto it = facilities.find(idx);
+    return it == facilities.end() ? nullptr : &it->second;
+  }
+  void PlayMainObjStepAction() override {}
+  void PlayMainObjFeedAction() override {}
+};
+
+class SeasonalMissionShortCut : public SeasonalMissions {
+ protected:
+  void TypeRow(Type type, int shortcut) {
+    auto& r = AddRow(Table<Seasonal_Mission_Type>(), static_cast<int>(type));
+    r.set_index(static_cast<int>(type)), r.set_shortcut(shortcut);
+  }
+  const Seasonal_Mission_DataData* Row(int index) {
+    return tables.GetTable<Seasonal_Mission_Data>()->GetData({index, 10001});
+  }
+  std::vector<std::string> ShortCutOf(int index) {
+    calls.clear();
+    SeasonalSystem::SeasonalMissionInfo info;
+    info.td = Row(index);
+    seasonal.ShortCut(&info);
+    return calls;
+  }
+  std::vector<std::string> calls;
+  ShortCutStage world;
+};
+
+TEST_F(SeasonalMissionShortCut, FacilityAndManagerMissionsMoveToTheirFacilityOnTheStage) {
+  Theme(10001);
+  Step(10001, 1, 100);
+  for (int f : {101, 102, 103, 104}) Facility(f, 10001);
+  Manager(1102, 10001, 102, 1);
+  Manager(1109, 10001, 109, 1);
+  Mission(1, Type::FacilityLevelTarget, 101, 5);
+  Mission(2, Type::FacilityLevelAll, -1, 10);
+  Mission(3, Type::AutoFacilityTarget, 103, 1);
+  Mission(4, Type::ManagerLevelTarget, 1102, 3);
+  Mission(5, Type::OpenFacilityTarget, 104, 1);
+  Mission(6, Type::GetGold, -1, 100);
+  Mission(7, Type::ManagerLevelTarget, 1109, 3);
+  Mission(8, Type::FacilityLevelTarget, 104, 3);
+  for (Type t : {Type::FacilityLevelTarget, Type::FacilityLevelAll, Type::AutoFacilityTarget,
+                 Type::ManagerLevelTarget, Type::GetGold})
+    TypeRow(t, 1);
+  TypeRow(Type::OpenFacilityTarget, 0);
+  Define("seasonal_event_term", 7);
+  LoadTables();
+  seasonal.Init();
+  seasonal.EnterSeasonal();
+  ASSERT_NE(StageData(), nullptr);
+  for (int f : {101, 102, 103}) {
+    world.facilities[f].calls = &calls;
+    world.facilities[f].idx = f;
+  }
+  seasonal.SetStage(&world);
+
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(ShortCutOf(1), Calls{"upgrade 101"});
+  EXPECT_EQ(ShortCutOf(3), Calls{"manager 103"});
+  EXPECT_EQ(ShortCutOf(4), Calls{"manager 102"}) << "the manager's own facility";
+  EXPECT_EQ(ShortCutOf(5), Calls{}) << "its type has no shortcut";
+  EXPECT_EQ(ShortCutOf(6), Calls{}) << "money missions lead nowhere";
+  EXPECT_EQ(ShortCutOf(7), Calls{}) << "no facility object for the manager's facility";
+  EXPECT_EQ(ShortCutOf(8), Calls{}) << "no facility object";
+
+  // All levels: the open facility with the highest index.
+  EXPECT_EQ(ShortCutOf(2), Calls{}) << "none open";
+  seasonal.GetFacilityData(101)->isOpen.SetValue(true);
+  seasonal.GetFacilityData(103)->isOpen.SetValue(true);
+  EXPECT_EQ(ShortCutOf(2), Calls{"upgrade 103"});
+
+  calls.clear();
+  seasonal.ShortCut(nullptr);
+  SeasonalSystem::SeasonalMissionInfo empty;
+  seasonal.ShortCut(&empty);
+  EXPECT_TRUE(calls.empty()) << "no mission, no row: nothing";
+  seasonal.SetStage(nullptr);
 }
 
 }  // namespace

@@ -120,9 +120,10 @@ class SeasonalStage : public ::testing::Test {
     fs::create_directories((dir / "data" / path).parent_path());
     fs::copy_file(fs::path(KR_SOURCE_DIR) / "data" / path, dir / "data" / path, fs::copy_options::overwrite_existing);
   }
-  // The seasonal HUD with the atlas and button animation its template names.
+  // The seasonal HUD with the mission slot, atlas and button animation its template names.
   void ShipHud() {
     Ship("UI/Page/HUDSeasonalTotal.json");
+    Ship("UI/Component/ItemSeasonalMission.json");
     Ship("Atlas_UI_HUD.json");
     Ship("Anim/HudBottomButton.json");
   }

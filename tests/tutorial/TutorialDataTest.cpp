@@ -176,6 +176,7 @@ const std::map<std::string, std::string>& MeantControls() {
       {"Tutorial_MoveStage/TouchStage", "UI/Page/HUDTotal:Right/Stage"},
       {"Tutorial_Symbol/TouchSymbol", "world: the symbol point of the class room of order 3"},
       {"Tutorial_Symbol/TouchFreeLevel", "UI/Popup/PopupSymbol:Panel/Tutorial"},
+      {"Tutorial_SeasonalOpen/TouchSeasonal", "UI/Page/HUDTotal:Right/Seasonal"},
   };
   return meant;
 }
