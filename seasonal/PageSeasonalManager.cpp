@@ -175,7 +175,13 @@ void ItemSeasonalManager::SetBaseInfo() {
   KrUtility::SetActiveCheck(icon.Get(), owned);
   KrUtility::SetActiveCheck(iconGray.Get(), !owned);
   KrUtility::SetActiveCheck(levelObj, owned && userData && userData->level.Value() < td->max_level() && needCard != -1);
+  // A locked entry shows its condition where the cards would be; one not recruited yet shows its recruiting card.
   KrUtility::SetActiveCheck(lockConditionText.Get(), curState == Locked);
+  if (curState == Locked) KrUtility::SetActiveCheck(openSliderRoot, false);
+  if (curState == Obtainable) {
+    KrUtility::SetActiveCheck(openSliderRoot, true);
+    KrUtility::SetActiveCheck(openMaxLevelObj, false);
+  }
   SetSprite(owned ? icon : iconGray, AtlasSprite("icon_stage", td->icon()));
 }
 

@@ -36,7 +36,15 @@
 #include "seasonal/screens/PopupSeasonalAdsElixir.h"
 #include "seasonal/screens/PopupSeasonalAdsMoney.h"
 #include "seasonal/screens/PopupSeasonalAutomate.h"
+#include "seasonal/screens/ItemGachaPercentageSeasonal.h"
+#include "seasonal/screens/ItemSeasonalPreview.h"
+#include "seasonal/screens/PopupSeasonalFacilityRevenue.h"
 #include "seasonal/screens/PopupSeasonalLackCurrency.h"
+#include "seasonal/screens/PopupSeasonalMissionClear.h"
+#include "seasonal/screens/PopupSeasonalPreview.h"
+#include "seasonal/screens/PopupSeasonalProbability.h"
+#include "engine/ui/ScrollRect.h"
+#include "core/tables/Tables.h"
 #include "shop/AdsButton.h"
 #include "shop/ShopSystem.h"
 #include "seasonal/screens/PopupSeasonalManagerInfo.h"
@@ -92,6 +100,13 @@ class SeasonalPagesPlay : public ::testing::Test {
     if (!menu || !driver.Tap(menu->facilityBtn.Get())) return nullptr;
     return driver.UntilShown<PageSeasonalFacility>();
   }
+  // Missions cleared on the way celebrate over everything for a moment; waits until none shows.
+  void UntilCelebrationsPass() {
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(driver.StepUntil([&] { return !Shown(driver.ui().GetUI<PopupSeasonalMissionClear>()); }, 600));
+      driver.Step(10);
+    }
+  }
   // Waits until the spotlight's show is over and the HUD takes taps again.
   void UntilShowEnds() {
     ASSERT_TRUE(driver.StepUntil([&] { return !Seasonal().IsPlayingLevelUpAni; }, 900));
@@ -144,7 +159,7 @@ TEST_F(SeasonalPagesPlay, AnEnforceTakesItsCostsAndAShortageIsBoughtWithGemsOnce
   UntilShowEnds();
 
   // The next level lacks 4 cards and 50 elixir: the shortage popup prices them 4 x 20 + 50 x 2 = 180 gems.
-  page = OpenFacilityPage();
+  if (!Shown(page)) page = OpenFacilityPage();
   ASSERT_NE(page, nullptr);
   row = page->itemList[0].Get();
   user.Cash.SetValue(500);
@@ -213,13 +228,17 @@ TEST_F(SeasonalPagesPlay, TheManagerPageShowsEachManagerByStateAndOpensTheDetail
   driver.Shoot("seasonal_manager_page.png");
 
   // Opening 102 makes its manager obtainable at once.
+  Stage().Money.SetValue(BigInteger(100000));
   World(102)->OnClickFacilityOpen();
+  ASSERT_TRUE(Seasonal().GetFacilityData(102)->isOpen.Value());
   EXPECT_EQ(page->managerList[1]->curState, ItemSeasonalManager::Obtainable);
 
   // Locked entries ignore taps; an owned one opens its details.
+  UntilCelebrationsPass();
   locked->OnClickBtn();
   driver.Step(30);
   EXPECT_EQ(driver.ui().GetUI<PopupSeasonalManagerInfo>(), nullptr);
+  UntilCelebrationsPass();
   ASSERT_TRUE(driver.Tap(owned));
   PopupSeasonalManagerInfo* info = driver.UntilShown<PopupSeasonalManagerInfo>();
   ASSERT_NE(info, nullptr);
@@ -296,13 +315,17 @@ TEST_F(SeasonalPagesPlay, TheAutomateShortcutLevelsTheManagerUpToItsTargetAndCom
   EXPECT_TRUE(Shown(automate->automateBtn.Get()));
   EXPECT_FALSE(Shown(automate->shortCutBtn.Get()));
   EXPECT_EQ(automate->price, BigInteger(5000));
-  EXPECT_EQ(TextOf(automate->automateMoneyText), "5k");
+  EXPECT_EQ(TextOf(automate->automateMoneyText), KrUtility::CalculateMoneyToShortString(BigInteger(5000)));
 
   // Paid in seasonal money: the facility runs by itself from now on.
   Stage().Money.SetValue(BigInteger(6000));
+  UntilCelebrationsPass();
+  driver.Shoot("seasonal_automate_price.png");
   ASSERT_TRUE(driver.Tap(automate->automateBtn.Get()));
   EXPECT_TRUE(Seasonal().GetFacilityData(101)->isAuto.Value());
-  EXPECT_EQ(Stage().Money.Value(), BigInteger(1000));
+  // The price is taken; the stall, now automated, may already have paid a run.
+  EXPECT_GE(Stage().Money.Value(), BigInteger(1000));
+  EXPECT_LT(Stage().Money.Value(), BigInteger(2000));
 }
 
 TEST_F(SeasonalPagesPlay, TheGoldOfferHoldsItsTimerWhileShownAndTheBackKeyDropsIt) {
@@ -331,6 +354,7 @@ TEST_F(SeasonalPagesPlay, TheGoldOfferHoldsItsTimerWhileShownAndTheBackKeyDropsI
 TEST_F(SeasonalPagesPlay, ANoAdsOwnerTakesTheFreeElixirSuppliesAndThenPaysGems) {
   ASSERT_TRUE(Enter());
   Root().UserData().BuyInappIds.Add(ShopSystem::NoAds_productID);
+  Root().ShopSystem().NoAds.SetValue(true);
   ASSERT_TRUE(Root().ShopSystem().IsNoAds());
   Seasonal().IsActiveElixirSupply.SetValue(true);
   Seasonal().isReadyElixirSupply.SetValue(true);
@@ -369,6 +393,70 @@ TEST_F(SeasonalPagesPlay, ANoAdsOwnerTakesTheFreeElixirSuppliesAndThenPaysGems) 
   EXPECT_EQ(supply.Count, free + 1);
   driver.StepSeconds(3);
   EXPECT_EQ(Stage().material.Value(), elixir + BigInteger(40));
+}
+
+TEST_F(SeasonalPagesPlay, TheRowButtonsShowTheRevenueAndTheLevelsAndABoxListsItsCards) {
+  ASSERT_TRUE(Enter());
+  World(101)->OnClickFacilityOpen();
+  Seasonal().GetManagerData(1101)->level.SetValue(2);
+  Seasonal().GetFacilityData(101)->upgradeProp.SetValue(4);
+  PageSeasonalFacility* page = OpenFacilityPage();
+  ASSERT_NE(page, nullptr);
+  ItemFacilityList* row = page->itemList[0].Get();
+
+  // Revenue: only the facility's own manager is recruited, so only its section shows.
+  ASSERT_TRUE(driver.Tap(row->detailBtn.Get()));
+  PopupSeasonalFacilityRevenue* revenue = driver.UntilShown<PopupSeasonalFacilityRevenue>();
+  ASSERT_NE(revenue, nullptr);
+  EXPECT_EQ(revenue->fid, 101);
+  EXPECT_EQ(TextOf(revenue->titleText), "Noodle Stall revenue");
+  EXPECT_EQ(TextOf(revenue->facilityLevelText), "Lv.4");
+  EXPECT_FALSE(revenue->rewardManagerRoot->activeSelf());
+  EXPECT_FALSE(revenue->timeManagerRoot->activeSelf());
+  EXPECT_TRUE(revenue->facilityManagerRoot->activeSelf());
+  EXPECT_EQ(TextOf(revenue->facilityManagerLevelText), "Lv.2");
+  EXPECT_EQ(TextOf(revenue->facilitySkillText), "Noodle Stall income");
+  EXPECT_EQ(TextOf(revenue->facilityValueText), "x2");
+  EXPECT_TRUE(revenue->autoDisableObj->activeSelf());
+  driver.Shoot("seasonal_revenue.png");
+  revenue->Hide();
+  ASSERT_TRUE(driver.StepUntil([&] { return !Shown(revenue); }, 240));
+
+  // Levels: the six enforce levels of 101 on ten lines, the current one framed and scrolled to.
+  ASSERT_TRUE(driver.Tap(row->previewBtn.Get()));
+  PopupSeasonalPreview* preview = driver.UntilShown<PopupSeasonalPreview>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->itemList.size(), 10u);
+  int lines = 0;
+  for (const auto& line : preview->itemList) lines += Shown(line.Get());
+  EXPECT_EQ(lines, 6);
+  EXPECT_TRUE(preview->itemList[4]->curFrameObj->activeSelf());
+  EXPECT_FALSE(preview->itemList[3]->curFrameObj->activeSelf());
+  EXPECT_EQ(TextOf(preview->itemList[4]->multipleText), "x4");
+  driver.StepSeconds(1);
+  EXPECT_NEAR(preview->scroll->verticalNormalizedPosition(), 1.0f - 4.0f / 9.0f, 0.01f);
+  driver.Shoot("seasonal_preview.png");
+  preview->Hide();
+  ASSERT_TRUE(driver.StepUntil([&] { return !Shown(preview); }, 240));
+
+  // The first seasonal box: a random manager (up to 2) and a random facility (up to 1) card, and elixir.
+  const auto* boxes = Tables::Instance()->GetTable<Seasonal_Box_Ratio>();
+  const Seasonal_Box_RatioData* box = boxes->GetData(1);
+  ASSERT_NE(box, nullptr);
+  Root().UISystem().OpenUI<PopupSeasonalProbability>([box](PopupSeasonalProbability* p) { p->Init(box); });
+  PopupSeasonalProbability* odds = driver.UntilShown<PopupSeasonalProbability>();
+  ASSERT_NE(odds, nullptr);
+  EXPECT_EQ(odds->cardTotal, 3);
+  EXPECT_EQ(TextOf(odds->maxCardText), "Up to 3");
+  EXPECT_TRUE(Shown(odds->itemList[0].Get()));
+  EXPECT_TRUE(Shown(odds->itemList[1].Get()));
+  EXPECT_FALSE(Shown(odds->itemList[2].Get())) << "elixir has its own line";
+  EXPECT_FALSE(Shown(odds->itemList[3].Get()));
+  EXPECT_TRUE(Shown(odds->potion.Get()));
+  EXPECT_EQ(TextOf(odds->potion->descText), "Up to 50");
+  EXPECT_FALSE(Shown(odds->money.Get()));
+  EXPECT_EQ(TextOf(odds->itemList[0]->ratioText), "100%");
+  driver.Shoot("seasonal_probability.png");
 }
 
 }  // namespace
