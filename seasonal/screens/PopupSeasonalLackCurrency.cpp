@@ -73,7 +73,10 @@ void PopupSeasonalLackCurrency::CurrencyInfo::Set(int id, int value) const {
     // The line's own label tells what is missing; the card's "0" would read as a second count.
     if (ItemCardItem* face = card->itemCard.Get()) KrUtility::SetActiveCheck(face->countText.Get(), false);
   }
-  if (ItemCardSeasonal* card = ItemSeasonal.Get()) card->Set(Config::TypeCurrency, id, engine::BigInteger(0));
+  if (ItemCardSeasonal* card = ItemSeasonal.Get()) {
+    card->Set(Config::TypeCurrency, id, engine::BigInteger(0));
+    if (ItemCardItem* face = card->itemCard.Get()) KrUtility::SetActiveCheck(face->countText.Get(), false);
+  }
   SetText(ValueText, std::to_string(value));
 }
 

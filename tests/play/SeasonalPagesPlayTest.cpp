@@ -7,10 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/tables/SeasonalTables.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/DeviceClock.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "ui/HudBottomButton.h"
 #include "ui/ItemCardSeasonal.h"
@@ -66,8 +68,10 @@ bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHi
 bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
 
-class SeasonalPagesPlay : public ::testing::Test {
+// `look`: frames are drawn, for the tests that take screenshots; the others step faster without.
+class PagesPlay : public ::testing::Test {
  protected:
+  explicit PagesPlay(bool look) : driver("kr_seasonal_pages_play", look) {}
   void SetUp() override {
     clock->SetFixedOffset(TimeSpan(9, 0, 0));
     clock->SetLocalNow(DateTime(2026, 12, 18, 10, 0, 0));
@@ -114,10 +118,19 @@ class SeasonalPagesPlay : public ::testing::Test {
   }
 
   std::shared_ptr<engine::ManualDeviceClock> clock = std::make_shared<engine::ManualDeviceClock>();
-  playtest::PlayDriver driver{"kr_seasonal_pages_play", true};
+  playtest::PlayDriver driver;
 };
 
-TEST_F(SeasonalPagesPlay, AnEnforceTakesItsCostsAndAShortageIsBoughtWithGemsOnce) {
+class SeasonalPagesPlay : public PagesPlay {
+ protected:
+  SeasonalPagesPlay() : PagesPlay(false) {}
+};
+class SeasonalPagesLook : public PagesPlay {
+ protected:
+  SeasonalPagesLook() : PagesPlay(true) {}
+};
+
+TEST_F(SeasonalPagesLook, AnEnforceTakesItsCostsAndAShortageIsBoughtWithGemsOnce) {
   ASSERT_TRUE(Enter());
   World(101)->OnClickFacilityOpen();
   std::shared_ptr<SeasonalFacilityData> data = Seasonal().GetFacilityData(101);
@@ -201,7 +214,7 @@ TEST_F(SeasonalPagesPlay, TheLastEnforceLevelHasNoButtonAndAClosedFacilityIsCove
   EXPECT_FALSE(Shown(row->manager.Get()));
 }
 
-TEST_F(SeasonalPagesPlay, TheManagerPageShowsEachManagerByStateAndOpensTheDetailsOfAnOpenOne) {
+TEST_F(SeasonalPagesLook, TheManagerPageShowsEachManagerByStateAndOpensTheDetailsOfAnOpenOne) {
   ASSERT_TRUE(Enter());
   World(101)->OnClickFacilityOpen();
   Seasonal().GetManagerData(1101)->level.SetValue(1);
@@ -223,6 +236,7 @@ TEST_F(SeasonalPagesPlay, TheManagerPageShowsEachManagerByStateAndOpensTheDetail
   EXPECT_TRUE(Shown(owned->icon.Get()));
   EXPECT_FALSE(Shown(owned->iconGray.Get()));
   EXPECT_EQ(TextOf(owned->cardSliderText), "0/2");
+  EXPECT_EQ(TextOf(page->legendList[0]->cardSliderText), "0/1") << "not recruited: measured against its first card";
   EXPECT_TRUE(Shown(locked->iconGray.Get()));
   EXPECT_NE(TextOf(locked->lockConditionText).find("Open "), std::string::npos);
   driver.Shoot("seasonal_manager_page.png");
@@ -288,7 +302,6 @@ TEST_F(SeasonalPagesPlay, TheAutomateShortcutLevelsTheManagerUpToItsTargetAndCom
   EXPECT_TRUE(Shown(automate->shortCutBtn.Get()));
   EXPECT_FALSE(Shown(automate->automateBtn.Get()));
   EXPECT_EQ(TextOf(automate->conditionText), "Manager Lv.3 needed");
-  driver.Shoot("seasonal_automate_short.png");
 
   ASSERT_TRUE(driver.Tap(automate->shortCutBtn.Get()));
   PopupSeasonalManagerInfo* info = driver.UntilShown<PopupSeasonalManagerInfo>();
@@ -320,7 +333,6 @@ TEST_F(SeasonalPagesPlay, TheAutomateShortcutLevelsTheManagerUpToItsTargetAndCom
   // Paid in seasonal money: the facility runs by itself from now on.
   Stage().Money.SetValue(BigInteger(6000));
   UntilCelebrationsPass();
-  driver.Shoot("seasonal_automate_price.png");
   ASSERT_TRUE(driver.Tap(automate->automateBtn.Get()));
   EXPECT_TRUE(Seasonal().GetFacilityData(101)->isAuto.Value());
   // The price is taken; the stall, now automated, may already have paid a run.
@@ -342,7 +354,6 @@ TEST_F(SeasonalPagesPlay, TheGoldOfferHoldsItsTimerWhileShownAndTheBackKeyDropsI
   EXPECT_FALSE(Seasonal().IsActiveGoldSupply.Value());
   driver.StepSeconds(3);
   EXPECT_EQ(gold.RemainTime.Value(), 40) << "the offer does not lapse while it shows";
-  driver.Shoot("seasonal_gold_supply.png");
 
   engine::Input::InjectBackKey();
   ASSERT_TRUE(driver.StepUntil([&] { return !Shown(popup); }, 240));
@@ -351,7 +362,7 @@ TEST_F(SeasonalPagesPlay, TheGoldOfferHoldsItsTimerWhileShownAndTheBackKeyDropsI
   EXPECT_EQ(gold.RemainTime.Value(), Seasonal().seasonal_gold_supply_cooltime);
 }
 
-TEST_F(SeasonalPagesPlay, ANoAdsOwnerTakesTheFreeElixirSuppliesAndThenPaysGems) {
+TEST_F(SeasonalPagesLook, ANoAdsOwnerTakesTheFreeElixirSuppliesAndThenPaysGems) {
   ASSERT_TRUE(Enter());
   Root().UserData().BuyInappIds.Add(ShopSystem::NoAds_productID);
   Root().ShopSystem().NoAds.SetValue(true);
@@ -395,7 +406,7 @@ TEST_F(SeasonalPagesPlay, ANoAdsOwnerTakesTheFreeElixirSuppliesAndThenPaysGems) 
   EXPECT_EQ(Stage().material.Value(), elixir + BigInteger(40));
 }
 
-TEST_F(SeasonalPagesPlay, TheRowButtonsShowTheRevenueAndTheLevelsAndABoxListsItsCards) {
+TEST_F(SeasonalPagesLook, TheRowButtonsShowTheRevenueAndTheLevelsAndABoxListsItsCards) {
   ASSERT_TRUE(Enter());
   World(101)->OnClickFacilityOpen();
   Seasonal().GetManagerData(1101)->level.SetValue(2);
@@ -457,6 +468,54 @@ TEST_F(SeasonalPagesPlay, TheRowButtonsShowTheRevenueAndTheLevelsAndABoxListsIts
   EXPECT_FALSE(Shown(odds->money.Get()));
   EXPECT_EQ(TextOf(odds->itemList[0]->ratioText), "100%");
   driver.Shoot("seasonal_probability.png");
+}
+
+TEST_F(SeasonalPagesPlay, AManagerShortOfCardsBuysThemByItsGradeAndAGradeWithoutAPriceIsNotSold) {
+  ASSERT_TRUE(Enter());
+  World(101)->OnClickFacilityOpen();
+  std::shared_ptr<ManagerData> manager = Seasonal().GetManagerData(1101);
+  manager->level.SetValue(1);
+  UntilCelebrationsPass();
+  UserDataSystem& user = Root().UserData();
+  user.Cash.SetValue(200);
+  Root().UISystem().OpenUI<PopupSeasonalManagerInfo>([](PopupSeasonalManagerInfo* p) { p->Set(1101, -1); });
+  PopupSeasonalManagerInfo* info = driver.UntilShown<PopupSeasonalManagerInfo>();
+  ASSERT_NE(info, nullptr);
+  // Level 1 -> 2 takes 2 cards and 20 elixir; grade 1 cards cost 10 gems each, elixir 2.
+  ASSERT_TRUE(driver.Tap(info->upBtn.Get()));
+  PopupSeasonalLackCurrency* lack = driver.UntilShown<PopupSeasonalLackCurrency>();
+  ASSERT_NE(lack, nullptr);
+  EXPECT_EQ(lack->gemPrice, 2 * 10 + 20 * 2);
+  EXPECT_EQ(manager->level.Value(), 1);
+  ASSERT_TRUE(driver.Tap(lack->buyBtn.Get()));
+  EXPECT_EQ(user.Cash.Value(), 140);
+  EXPECT_EQ(manager->level.Value(), 2) << "the purchase levels the manager up once";
+  EXPECT_EQ(manager->count.Value(), 0);
+  EXPECT_EQ(Stage().material.Value(), BigInteger(0));
+  UntilCelebrationsPass();
+
+  // Without a price for the grade the cards are refused: nothing is paid or granted.
+  ASSERT_TRUE(driver.StepUntil([&] { return !Shown(lack); }, 240));
+  std::vector<std::string> errors;
+  const int id = engine::Log::Subscribe([&](engine::LogType type, const std::string& m) {
+    if (type == engine::LogType::Error) errors.push_back(m);
+  });
+  bool bought = false;
+  Root().UISystem().OpenUI<PopupSeasonalLackCurrency>([&bought](PopupSeasonalLackCurrency* p) {
+    p->seasonal_manager_gem_cost_grade.erase(1);
+    p->Init(Config::RewardTypeInt(Config::RewardType::SManager), 1101, 2, 4, 0,
+            KrAnalyticsProp::LogCostCashType::SeasonalManagerUpgrade, [&bought] { bought = true; });
+  });
+  lack = driver.UntilShown<PopupSeasonalLackCurrency>();
+  ASSERT_NE(lack, nullptr);
+  engine::Log::Unsubscribe(id);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(lack->unpriced);
+  EXPECT_EQ(TextOf(lack->gemText), "-");
+  lack->OnClickBuy();
+  EXPECT_FALSE(bought);
+  EXPECT_EQ(user.Cash.Value(), 140);
+  EXPECT_TRUE(Shown(lack)) << "the popup stays for the player to close";
 }
 
 }  // namespace
