@@ -278,8 +278,8 @@ TEST_F(SeasonalFacilityPlay, ManagerFiguresFollowReachAndRecruitmentAndTheThiefK
   figure102->OnClick();
   PopupSeasonalManagerInfo* info = nullptr;
   ASSERT_TRUE(driver.StepUntil([&] { return (info = driver.ui().GetUI<PopupSeasonalManagerInfo>()) != nullptr; }, 120));
-  EXPECT_EQ(info->managerIdx, 1102);
-  EXPECT_EQ(info->facility, -1);
+  EXPECT_EQ(info->Index, 1102);
+  EXPECT_EQ(info->autoTargetLevel, -1);
   driver.ui().ClosePopupAll();
 
   // The global income figure stands for manager 1106: locked, then recruited.
