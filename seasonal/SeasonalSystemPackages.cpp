@@ -300,6 +300,8 @@ void SeasonalSystem::SubscribeDoublePack() {
           shop->ActivePackage(kDouble);
           // The HUD shows the double-revenue button once it has been offered.
           SetPackRecord(kDouble, 1);
+          if (GameRoot* root = GameRoot::GetInstance())
+            if (HUDSeasonalTotal* hud = root->UISystem().GetUI<HUDSeasonalTotal>()) hud->CheckPackageBtn(kDouble);
           if (neighbours_.openPackagePopup)
             neighbours_.openPackagePopup(kDouble, ShopSystem::LocationPopup, std::move(next));
           else

@@ -372,14 +372,17 @@ void PageSeasonalPackageJumping::OnPurchased() {
 
 namespace {
 
-// Close actions handed over before their page opened wait for its next opening.
-std::map<int, std::vector<std::function<void()>>>& PendingCloseActions() {
-  static std::map<int, std::vector<std::function<void()>>> pending;
+// Close actions handed over before their page opened wait for its next opening, whichever of its packages
+// opens it (the best packs share one page).
+template <class Page>
+std::vector<std::function<void()>>& PendingCloseActions() {
+  static std::vector<std::function<void()>> pending;
   return pending;
 }
 
-std::function<void()> WithPending(int package, std::function<void()> onClose) {
-  auto pending = std::exchange(PendingCloseActions()[package], {});
+template <class Page>
+std::function<void()> WithPending(std::function<void()> onClose) {
+  auto pending = std::exchange(PendingCloseActions<Page>(), {});
   if (pending.empty()) return onClose;
   return [onClose = std::move(onClose), pending = std::move(pending)] {
     if (onClose) onClose();
@@ -393,7 +396,7 @@ void Register(ShopSystem& shop, int package, InitFn init) {
       package,
       [package, init](int location, std::function<void()> onClose, int subIdx) {
         GameRoot* root = GameRoot::GetInstance();
-        std::function<void()> close = WithPending(package, std::move(onClose));
+        std::function<void()> close = WithPending<Page>(std::move(onClose));
         if (!root) {
           if (close) close();
           return;
@@ -401,13 +404,13 @@ void Register(ShopSystem& shop, int package, InitFn init) {
         root->UISystem().OpenUI<Page>([init, location, subIdx, package](Page* page) { init(*page, location, package, subIdx); },
                                       std::move(close));
       },
-      [package](std::function<void()> action) {
+      [](std::function<void()> action) {
         GameRoot* root = GameRoot::GetInstance();
         Page* page = root ? root->UISystem().GetUI<Page>() : nullptr;
         if (page && page->gameObject()->activeInHierarchy())
           page->AddCloseAction(std::move(action));
         else
-          PendingCloseActions()[package].push_back(std::move(action));
+          PendingCloseActions<Page>().push_back(std::move(action));
       });
 }
 
