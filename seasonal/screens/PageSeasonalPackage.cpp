@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -123,9 +124,14 @@ void PageSeasonalPackageBase::SetPrice(const Package_DataData* packTd, const Sho
   // The store gives no localized price here: the table's price stands, without a currency prefix.
   if (price) price->SetText(engine::CompositeFormatter::Format("{0}won", shopTd->price()));
   const int off = packTd->show_discount();
+  const int64_t before = off > 0 ? ShopSystem::GetOriginPrice(shopTd->price(), off) : -1;
+  // Without a discount its badge (the text's frame) and the price before it are not shown at all: an empty
+  // badge reads as a broken one.
+  if (discount && discount->transform()->parent())
+    KrUtility::SetActiveCheck(discount->transform()->parent()->gameObject(), off > 0);
+  if (origin) KrUtility::SetActiveCheck(origin->gameObject(), before >= 0);
   if (off <= 0) return;
   if (discount) discount->SetText(std::to_string(off));
-  const int64_t before = ShopSystem::GetOriginPrice(shopTd->price(), off);
   if (origin && before >= 0) origin->SetText(std::to_string(before));
 }
 

@@ -64,10 +64,15 @@ class SeasonalPackagesPlay : public ::testing::Test {
   bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
   // In through the mode change; the starter page that opens on the first entry of the day is closed as a
   // player closes it.
-  ::testing::AssertionResult Enter() {
+  ::testing::AssertionResult Enter(const char* starterShot = nullptr) {
     Root().ChangeScene(GameType::Seasonal, {});
     const bool in = driver.StepUntil(
         [&] {
+          if (auto* starter = driver.ui().GetUI<PageSeasonalPackageStarter>();
+              starterShot && starter && starter->IsShowDone() && Shown(starter)) {
+            driver.Shoot(starterShot);
+            starterShot = nullptr;
+          }
           if (playtest::CloseSeasonalStarterPage(driver.ui())) ++startersSeen;
           return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
         },
@@ -95,7 +100,7 @@ class SeasonalPackagesPlay : public ::testing::Test {
 
 TEST_F(SeasonalPackagesPlay, TheSecondFacilityOffersDoubleRevenueWhosePurchaseDoublesTheIncomeForGood) {
   ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
-  ASSERT_TRUE(Enter());
+  ASSERT_TRUE(Enter("seasonal_starter_page"));
   EXPECT_EQ(startersSeen, 1) << "the starter pack is offered on its page at the first entry";
   ASSERT_NE(Hud(), nullptr);
   HudPackageListBtn* button = LeftButton(16);

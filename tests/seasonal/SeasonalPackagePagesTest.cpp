@@ -13,6 +13,7 @@
 #include "core/tables/ShopTables.h"
 #include "core/ui/UISystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameBootSupport.h"
@@ -72,7 +73,9 @@ TEST_F(SeasonalPackagePages, ThePriceBlockShowsTheTablePriceAndThePriceBeforeThe
   auto* price = holder->AddComponent<engine::Text>();
   engine::GameObject* second = engine::GameObject::Create("Origin");
   auto* origin = second->AddComponent<engine::Text>();
+  engine::GameObject* badge = engine::GameObject::Create("Badge");
   engine::GameObject* third = engine::GameObject::Create("Discount");
+  third->transform()->SetParent(badge->transform(), false);
   auto* discount = third->AddComponent<engine::Text>();
   struct Case {
     int price;
@@ -98,10 +101,13 @@ TEST_F(SeasonalPackagePages, ThePriceBlockShowsTheTablePriceAndThePriceBeforeThe
     EXPECT_EQ(price->text(), std::to_string(c.price) + "won") << c.price;
     EXPECT_EQ(origin->text(), c.origin) << c.price << " at " << c.off;
     EXPECT_EQ(discount->text(), c.discount) << c.price << " at " << c.off;
+    // Without a discount neither the badge nor the price before it shows.
+    EXPECT_EQ(badge->activeSelf(), c.off > 0) << c.price << " at " << c.off;
+    EXPECT_EQ(second->activeSelf(), c.origin != "-") << c.price << " at " << c.off;
   }
   engine::Destroy(holder);
   engine::Destroy(second);
-  engine::Destroy(third);
+  engine::Destroy(badge);
 }
 
 TEST_F(SeasonalPackagePages, TheJumpingPageShowsTheFacilitysCardsAndFollowsItsPairOffer) {
