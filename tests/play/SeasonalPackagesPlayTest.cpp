@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -13,12 +14,14 @@
 #include "core/config/Config.h"
 #include "engine/Engine.h"
 #include "engine/base/DeviceClock.h"
+#include "engine/base/Log.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "play/PlayDriver.h"
@@ -198,6 +201,48 @@ TEST_F(SeasonalPackagesPlay, TheFourthFacilityHighlightsTheBestPacksWhoseFirstGr
   page->Hide();
   driver.StepSeconds(2);
   EXPECT_EQ(FacilityCards(), cards + 20);
+}
+
+// A spotlight that cannot be loaded: the offer still lets the quiet-screen queue go on and the HUD take taps.
+TEST(SeasonalPackagesSpotlight, AMissingSpotlightReleasesTheHudAndGoesOnWithOneWarning) {
+  boottest::TempFolder folder{"kr_seasonal_packages_no_mask"};
+  boottest::BootSettings settings;
+  settings.player = folder.path() / "player";
+  settings.data = folder.path() / "data";
+  std::filesystem::copy(boottest::ShippedData(), settings.data, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(settings.data / (std::string(CriticMask::kAssetKey) + ".json"));
+  boottest::GameBoot game(settings);
+  ASSERT_TRUE(game.Boot()) << (game.root() ? game.root()->StartUpError() : "no root");
+  GameRoot& root = *game.root();
+  ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainMode(root); }, 900));
+  root.UserData().Tutorial.Add(TutorialSystem::Tuto_SeasonalEnter);
+  root.UserData().mainData->CurStageIdx = 2;
+  root.InGameSystem().NextGameStage(false, true);
+  ASSERT_TRUE(game.StepUntil([&] { return boottest::InMainModeAt(root, 2); }, 900));
+  root.ChangeScene(GameType::Seasonal, {});
+  ASSERT_TRUE(game.StepUntil(
+      [&] {
+        playtest::CloseSeasonalStarterPage(root.UISystem());
+        auto* mode = root.InGameSystem().GetInGame<InGameSeasonal>();
+        return mode && mode->IsInitPopupsDone() && root.SeasonalSystem().InitEnter;
+      },
+      900))
+      << root.ModeSummary();
+  auto* hud = root.UISystem().GetUI<HUDSeasonalTotal>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->GetPackageBtnTrans(25, -1), nullptr);
+
+  std::vector<std::string> warnings;
+  const int id = engine::Log::Subscribe([&](engine::LogType type, const std::string& text) {
+    if (type == engine::LogType::Warning && text.find(CriticMask::kAssetKey) != std::string::npos) warnings.push_back(text);
+  });
+  int ended = 0;
+  root.SeasonalSystem().FocusPackageBtn(25, [&] { ++ended; }, -1);
+  game.host.Step(5);
+  engine::Log::Unsubscribe(id);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(hud->isTouchLock());
+  EXPECT_EQ(warnings.size(), 1u);
 }
 
 }  // namespace
