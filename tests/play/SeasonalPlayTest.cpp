@@ -322,12 +322,18 @@ TEST_F(SeasonalPlay, TheEntryTutorialPointsAtTheFirstFacilityOnceOnTheFirstEntry
     driver.Step();
   }
   ASSERT_TRUE(Root().TutorialSystem().IsClearTuto(TutorialSystem::Tuto_SeasonalEnter));
-  ASSERT_TRUE(driver.StepUntil([&] { return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter; }, 600));
+  ASSERT_TRUE(driver.StepUntil(
+      [&] {
+        playtest::CloseSeasonalStarterPage(driver.ui());
+        return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
+      },
+      600));
 
   ASSERT_TRUE(Leave());
   Root().ChangeScene(GameType::Seasonal, {});
   bool again = false;
   ASSERT_TRUE(driver.StepUntil([&] {
+    playtest::CloseSeasonalStarterPage(driver.ui());
     again = again || Root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalEnter);
     return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
   }, 900));
