@@ -19,6 +19,7 @@
 #include "game/GameBootSupport.h"
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
+#include "game/TimeSystem.h"
 #include "player/ManagerData.h"
 #include "player/PackageData.h"
 #include "player/SeasonalStageData.h"
@@ -48,6 +49,11 @@ class SeasonalPackagePages : public ::testing::Test {
     // The first theme's stage record, as an entry builds it.
     root().SeasonalSystem().EnterSeasonal();
     ASSERT_NE(Stage(), nullptr);
+  }
+  // The boot's network time would stay for the tests after these, which run on a manual clock.
+  void TearDown() override {
+    game.reset();
+    TimeSystem::standardTime = engine::DateTime();
   }
   GameRoot& root() { return *game->root(); }
   SeasonalStageData* Stage() { return root().UserData().seasonalData->StageData.get(); }
