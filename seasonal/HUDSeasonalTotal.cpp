@@ -91,19 +91,19 @@ void OnClick(const engine::Ref<engine::Button>& button, std::function<void()> ac
 
 // The folders whose key offer comes in pairs, one per facility (the jumping offers); the automate folder's key
 // is a timed offer of the shop.
-bool KeyIsPairPackage(int key) { return key == 23 || key == 24; }
+bool KeyIsPairPackage(int key) { return SeasonalSystem::IsPairPackage(key); }
 
 }  // namespace
 
 HUDSeasonalTotal::HUDSeasonalTotal() { uiType = UIBaseType::Page; }
 
 const std::vector<int>& HUDSeasonalTotal::BestPackages() {
-  static const std::vector<int> list{25, 26, 27};
+  static const std::vector<int> list = SeasonalSystem::GetPackageIndexListBest();
   return list;
 }
 
 const std::vector<int>& HUDSeasonalTotal::AutomatePackages() {
-  static const std::vector<int> list{18, 19, 20, 21, 22};
+  static const std::vector<int> list = SeasonalSystem::GetPackageIndexListAutomate();
   return list;
 }
 

@@ -25,21 +25,6 @@ std::shared_ptr<SeasonalStageData> StageOf(const UserDataSystem& user) {
 
 }  // namespace
 
-std::vector<int> SeasonalSystem::GetPackageIndexListTotal() {
-  return {16, 17, 23, 24, 28, 29, 18, 19, 20, 21, 22, 25, 26, 27};
-}
-
-int SeasonalSystem::GetContainsRewardPackages(int rewardType, int idx, int& subIdx) const {
-  subIdx = -1;
-  if (rewardType == static_cast<int>(Config::RewardType::SFacility)) {
-    subIdx = idx;
-  } else if (rewardType == static_cast<int>(Config::RewardType::SManager)) {
-    const auto* managers = tables_.GetTable<Seasonal_Manager_Info>();
-    if (const Seasonal_Manager_InfoData* row = managers ? managers->GetData(idx) : nullptr) subIdx = row->facility_index();
-  }
-  return 29;
-}
-
 std::shared_ptr<SeasonalFacilityData> SeasonalSystem::GetFacilityDataByPackage(int package) const {
   if (package < 18 || package > 22) return nullptr;
   auto stage = StageOf(userData_);

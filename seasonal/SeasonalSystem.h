@@ -31,6 +31,7 @@ class KrParameter;
 class ManagerData;
 class SeasonalFacilityData;
 class SeasonalStageData;
+class ShopSystem;
 class Seasonal_Facility_EnforceData;
 class Seasonal_Facility_InfoData;
 class Seasonal_Manager_InfoData;
@@ -134,6 +135,13 @@ class SeasonalSystem {
     std::function<void()> closePopupAll;
     // Plays the level-up show of `stops`; `done` runs once it is over (also when it cannot play).
     std::function<void(const std::vector<LevelUpAniData>& stops, std::function<void()> done)> playLevelUpShow;
+    // The shop the package offers start and end.
+    std::function<ShopSystem*()> shop;
+    // Points the player at a package's HUD button; `onEnd` runs when the package's page closes (at once when
+    // there is nothing to point at).
+    std::function<void(int package, std::function<void()> onEnd, int subIdx)> focusPackageBtn;
+    // The facilities a random facility card may go to (open, or next to open).
+    std::function<std::vector<int>()> randomFacilityList;
   };
   // What the later parts of the event plug in: the seasonal packages, the missions.
   struct Hooks {
@@ -384,20 +392,45 @@ class SeasonalSystem {
   // The gold supply's lump: the automated income of `seasonal_gold_supply_multiple` seconds.
   void CalculateGoldSupplyReward();
 
-  // The rewards a seasonal package grants (with a facility, the pair package's of that facility). They come
-  // with the event's packages; until then none.
-  std::vector<Config::RewardInfo> GetPackageRewardList(int /*packageIdx*/) const { return {}; }
-  std::vector<Config::RewardInfo> GetPackageRewardList(int /*packageIdx*/, int /*facilityIdx*/) const { return {}; }
+  // ---- the seasonal packages (16 to 29)
+  // The rewards a package grants, from its Package_Data row's reward_value and the stage; empty for 16, 23, 24
+  // and 29 (with a facility, the pair form of 23, 24 and 29 for that facility).
+  std::vector<Config::RewardInfo> GetPackageRewardList(int packageIdx) const;
+  std::vector<Config::RewardInfo> GetPackageRewardList(int packageIdx, int facilityIdx) const;
   // The seasonal packages in shop order: double revenue, starter, the two per-facility jumps, hyper, rapid
   // support, then the automation packs and the best packs.
   static std::vector<int> GetPackageIndexListTotal();
-  // The packages sold once per seasonal facility (jumping and super jumping).
+  // The packages sold once per seasonal facility (jumping and super jumping); not rapid support, which is
+  // bought for a facility but counted as one package.
   static bool IsPairPackage(int packageIdx) { return packageIdx == 23 || packageIdx == 24; }
-  // The automation packs, 18 to 22.
   static std::vector<int> GetPackageIndexListAutomate() { return {18, 19, 20, 21, 22}; }
-  // The package offering a seasonal manager (reward type SManager) or facility (SFacility) card. Until the
-  // package catalogue answers it, rapid support (29) for the facility: the facility itself, or the manager's.
+  static std::vector<int> GetPackageIndexListBest() { return {25, 26, 27}; }
+  // The offer to show for the cards (reward type SManager or SFacility, index) the player lacks: the running
+  // pair offer holding them, else the running timed offer holding them that ends first, else rapid support (29)
+  // for the facility concerned.
   int GetContainsRewardPackages(int rewardType, int idx, int& subIdx) const;
+  // Best pack 1 bought: its random facility cards drawn among the open and next facilities, summed per
+  // facility, granted with its material; the list granted is kept in lastBestPackRewards for the page.
+  std::vector<Config::RewardInfo> DrawBestPackRewards();
+  std::vector<Config::RewardInfo> lastBestPackRewards;
+
+  // ---- the package offers (watches that exist while the player is in the seasonal mode)
+  void SubscribePackage();
+  void SubscribeDoublePack();
+  void SubscribeAutomate();
+  void SubscribeJumping();
+  void SubscribeSuperJumping();
+  void SubscribeBestPack();
+  void SubscribeHyperPack();
+  void DisposePackages();
+  // The daily seasonal reset's part: the re-offerable records 1 become 0, the starter's -1, rapid support's
+  // daily count empties; the watches are rebuilt when in the seasonal mode.
+  void DailyResetPackage();
+  // A new theme: every seasonal purchase, running offer and pair record goes and every offer record is -1.
+  void ResetPackages();
+  // Spotlights the HUD button of the package (for facility `subIdx`, -1 for none) with the guide finger;
+  // `actionOnEnd` runs when the package's page closes, or at once when there is nothing to point at.
+  void FocusPackageBtn(int packageIdx, std::function<void()> actionOnEnd, int subIdx);
 
   // At the daily reset, with a seasonal stage record: the gold supply's daily count and time go back to 0, one
   // seasonal second runs, and the daily seasonal packages start again.
@@ -425,6 +458,14 @@ class SeasonalSystem {
   int ReadOfflineTime(int& cache, const char* key) const;
   int FirstLevelStep(int facility) const;
   int ReadDefine(const char* key) const;
+  ShopSystem* Shop() const;
+  void QueueOffer(std::function<void(std::function<void()>)> step);
+  int PackRecord(int package) const;
+  int PackRecord(int package, int facility) const;
+  void SetPackRecord(int package, int value);
+  void SetPackRecord(int package, int facility, int value);
+  void AutomateOffer(int package, std::function<void()> next);
+  void BestOffer(int package, std::function<void()> next);
 
   const Tables& tables_;
   UserDataSystem& userData_;

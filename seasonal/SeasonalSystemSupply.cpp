@@ -313,7 +313,8 @@ void SeasonalSystem::DailyReset() {
   stage->goldSupplyData->DailyCount.SetValue(0);
   stage->goldSupplyData->RemainTime.SetValue(0);
   UpdateOneSecond();
-  RunHook(hooks.resetDailyPackages);
+  if (hooks.resetDailyPackages) hooks.resetDailyPackages();
+  else DailyResetPackage();
 }
 
 }  // namespace Kestrune

@@ -27,6 +27,7 @@
 #include "player/UserDataSystem.h"
 #include "progression/TrophySystem.h"
 #include "seasonal/SeasonalSystem.h"
+#include "seasonal/screens/PageSeasonalPackage.h"
 #include "seasonal/screens/PopupSeasonalTimeOver.h"
 #include "services/KrAnalyticsProp.h"
 #include "tutorial/TutorialSystem.h"
@@ -80,6 +81,8 @@ bool SeasonalSystem::HasLastReward() const {
 // ---------------------------------------------------------------- start-up and rotation
 
 void SeasonalSystem::Init() {
+  // The package pages are known to the shop from start-up: a purchase may open one before the mode is entered.
+  if (ShopSystem* shop = Shop()) RegisterSeasonalPackageScreens(*shop);
   openDispose.Clear();
   managerDataDict.clear();
   facilityDataDict.clear();
@@ -150,7 +153,8 @@ void SeasonalSystem::InitSeasonalDate() {
     } else if (GameRoot* root = GameRoot::GetInstance()) {
       root->TutorialSystem().ResetSeasonalTutorial();
     }
-    RunHook(hooks.resetPackages);
+    if (hooks.resetPackages) hooks.resetPackages();
+    else ResetPackages();
     ClearCachingData();
   }
   StartNewTheme();
@@ -278,7 +282,8 @@ void SeasonalSystem::GetLastReward(int rewardedStep) {
   if (!data) return;
   data->SaveLastReward(rewardedStep, data->lastThemeIdx);
   data->lastThemeIdx = -1;
-  RunHook(hooks.resetPackages);
+  if (hooks.resetPackages) hooks.resetPackages();
+  else ResetPackages();
   data->StageData = nullptr;
   Init();
   RefreshHud();
@@ -316,7 +321,8 @@ void SeasonalSystem::EnterSeasonal() {
     rebuild = !first || first->theme_index() != theme;
   }
   if (rebuild) {
-    RunHook(hooks.resetPackages);
+    if (hooks.resetPackages) hooks.resetPackages();
+    else ResetPackages();
     productList.clear();
     auto fresh = std::make_shared<SeasonalStageData>();
     data->StageData = fresh;
@@ -348,13 +354,17 @@ void SeasonalSystem::EnterSeasonal() {
   SetTableData();
   if (hooks.setupMissions) hooks.setupMissions();
   else InitMission();
-  RunHook(hooks.subscribePackages);
+  if (hooks.subscribePackages) hooks.subscribePackages();
+  else SubscribePackage();
   isReadyElixirSupply.SetValue(false);
   CalculateGoldSupplyReward();
   CheckSupply();
 }
 
-void SeasonalSystem::ClearSystem() { RunHook(hooks.disposePackages); }
+void SeasonalSystem::ClearSystem() {
+  if (hooks.disposePackages) hooks.disposePackages();
+  else DisposePackages();
+}
 
 void SeasonalSystem::UpdateOneSecond() {
   SeasonalStageData* stage = Stage();

@@ -262,6 +262,11 @@ void ShopSystem::ApplyPackage(int pid, bool isSave, bool isActiveRemove) {
     case 17: case 18: case 19: case 20: case 21: case 22: case 26: case 27: case 28:
       if (SeasonalSystem* s = GameSystems::Current().SeasonalSystem) grantAll(s->GetPackageRewardList(pid));
       break;
+    case 25:
+      // The random facility cards are drawn here, so a purchase delivered with the page closed or after a
+      // restart grants them too; the page shows the drawn list.
+      if (SeasonalSystem* s = GameSystems::Current().SeasonalSystem) s->DrawBestPackRewards();
+      break;
     case 30: raiseStep(tables_.GetTable<Step_Package>(), 30); break;
     case 32: raiseStep(tables_.GetTable<Oneplussix_Package>(), 32); break;
     case 34: SetAttPreviewNoti(false); break;

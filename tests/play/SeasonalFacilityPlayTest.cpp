@@ -19,6 +19,7 @@
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "play/PlayDriver.h"
+#include "play/SeasonalStarterPage.h"
 #include "player/ManagerData.h"
 #include "player/SeasonalStageData.h"
 #include "player/UserDataSeasonal.h"
@@ -74,6 +75,7 @@ class SeasonalFacilityPlay : public ::testing::Test {
     Root().ChangeScene(GameType::Seasonal, {});
     InGameSeasonal* mode = nullptr;
     if (!driver.StepUntil([&] {
+          playtest::CloseSeasonalStarterPage(driver.ui());
           mode = Root().InGameSystem().GetInGame<InGameSeasonal>();
           return mode && mode->IsInitPopupsDone() && Seasonal().InitEnter;
         }, 900))

@@ -24,6 +24,7 @@
 #include "game/InGameSystem.h"
 #include "game/TimeSystem.h"
 #include "play/PlayDriver.h"
+#include "play/SeasonalStarterPage.h"
 #include "player/SeasonalStageData.h"
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
@@ -78,7 +79,12 @@ class SeasonalHudPlay : public ::testing::Test {
   HUDSeasonalTotal* Hud() { return driver.ui().GetUI<HUDSeasonalTotal>(); }
   ::testing::AssertionResult Enter() {
     Root().ChangeScene(GameType::Seasonal, {});
-    if (!driver.StepUntil([&] { return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter; }, 900))
+    if (!driver.StepUntil(
+            [&] {
+              playtest::CloseSeasonalStarterPage(driver.ui());
+              return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
+            },
+            900))
       return ::testing::AssertionFailure() << "not in the seasonal mode: " << Root().ModeSummary();
     driver.StepSeconds(1);
     return ::testing::AssertionSuccess();

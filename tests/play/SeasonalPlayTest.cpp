@@ -26,6 +26,7 @@
 #include "game/InGameSystem.h"
 #include "game/TimeSystem.h"
 #include "play/PlayDriver.h"
+#include "play/SeasonalStarterPage.h"
 #include "player/SeasonalStageData.h"
 #include "player/UserDataSeasonal.h"
 #include "player/ShopData.h"
@@ -97,7 +98,12 @@ class SeasonalPlay : public ::testing::Test {
   // In through the mode change (the entry popup's button does the same), until the entry queue has run out.
   ::testing::AssertionResult Enter() {
     Root().ChangeScene(GameType::Seasonal, {});
-    if (!driver.StepUntil([&] { return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter; }, 900))
+    if (!driver.StepUntil(
+            [&] {
+              playtest::CloseSeasonalStarterPage(driver.ui());
+              return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
+            },
+            900))
       return ::testing::AssertionFailure() << "not in the seasonal mode: " << Root().ModeSummary();
     return ::testing::AssertionSuccess();
   }
@@ -141,7 +147,7 @@ TEST_F(SeasonalPlay, EnteringBuildsTheStageAGuestWalksInAndTheRecordSurvivesLeav
   HUDSeasonalTotal* hud = driver.ui().GetUI<HUDSeasonalTotal>();
   ASSERT_NE(hud, nullptr);
   EXPECT_TRUE(hud->gameObject()->activeInHierarchy());
-  // The starter pack was offered once (its offer page is not there yet, so the step went on).
+  // The starter pack was offered once (on its page, which the entry closed).
   EXPECT_EQ(Root().UserData().GetRecordValue(Config::RecordKeys::SPackageOpen, InGameSeasonal::StarterPack), 1);
 
   // Twice the facilities pooled; no facility is open yet, so the first one's guest alone walks in.
@@ -331,12 +337,18 @@ TEST_F(SeasonalPlay, TheEntryTutorialPointsAtTheFirstFacilityOnceOnTheFirstEntry
     driver.Step();
   }
   ASSERT_TRUE(Root().TutorialSystem().IsClearTuto(TutorialSystem::Tuto_SeasonalEnter));
-  ASSERT_TRUE(driver.StepUntil([&] { return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter; }, 600));
+  ASSERT_TRUE(driver.StepUntil(
+      [&] {
+        playtest::CloseSeasonalStarterPage(driver.ui());
+        return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
+      },
+      600));
 
   ASSERT_TRUE(Leave());
   Root().ChangeScene(GameType::Seasonal, {});
   bool again = false;
   ASSERT_TRUE(driver.StepUntil([&] {
+    playtest::CloseSeasonalStarterPage(driver.ui());
     again = again || Root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalEnter);
     return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
   }, 900));

@@ -19,6 +19,7 @@
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "play/PlayDriver.h"
+#include "play/SeasonalStarterPage.h"
 #include "player/SeasonalStageData.h"
 #include "player/UserDataSeasonal.h"
 #include "player/UserDataSystem.h"
@@ -50,6 +51,7 @@ class SeasonalShopPlay : public ::testing::Test {
     root().ChangeScene(GameType::Seasonal, {});
     ASSERT_TRUE(driver.StepUntil(
         [&] {
+          playtest::CloseSeasonalStarterPage(driver.ui());
           auto* mode = root().InGameSystem().GetInGame<InGameSeasonal>();
           return mode && mode->IsInitPopupsDone() && root().SeasonalSystem().InitEnter;
         },

@@ -115,6 +115,8 @@ class SeasonalFixture : public ::testing::Test {
     n.initTrophies = [this] { ++trophyInits; };
     seasonal.SetNeighbours(std::move(n));
     seasonal.hooks.resetPackages = [this] { ++packageResets; };
+    // The package offers would queue their own steps; their tests build them on purpose.
+    seasonal.hooks.subscribePackages = [] {};
   }
   void TearDown() override {
     engine::Log::Unsubscribe(logId);
