@@ -125,9 +125,7 @@ void PagePackageStarter::OnPurchased(StartPackComponet& block) {
   RefreshShopPage();
   if (PopupPackageList* list = root->UISystem().GetUI<PopupPackageList>();
       list && list->gameObject()->activeInHierarchy()) {
-    bool allBought = true;
-    for (int package : list->packageList) allBought = allBought && !root->ShopSystem().IsPurchasablePackage(package);
-    if (allBought) list->Hide();
+    if (list->IsAllPurchased(true)) list->Hide();
   }
   block.SetBuyBtn();
   const Package_DataData* packTd = block.packTd();
