@@ -200,6 +200,18 @@ TEST_F(SeasonalPagesLook, AnEnforceTakesItsCostsAndAShortageIsBoughtWithGemsOnce
 
 TEST_F(SeasonalPagesPlay, TheLastEnforceLevelHasNoButtonAndAClosedFacilityIsCovered) {
   ASSERT_TRUE(Enter());
+  // A theme with one facility more than the page has rows: the rows that fit show, the rest are left out.
+  auto* info = Tables::Instance()->GetTable<Seasonal_Facility_Info>();
+  auto* extra = static_cast<Seasonal_Facility_InfoData*>(info->AppendRow());
+  extra->set_index(107), extra->set_theme_index(Seasonal().ThemeTd->theme()), extra->set_name("str_seasonal_facility_name_106");
+  PageSeasonalFacility* crowded = OpenFacilityPage();
+  info->DataList().pop_back();
+  ASSERT_NE(crowded, nullptr);
+  for (const auto& slot : crowded->itemList) EXPECT_TRUE(Shown(slot.Get()));
+  EXPECT_EQ(crowded->itemList.back()->td->index(), 106);
+  crowded->Hide();
+  ASSERT_TRUE(driver.StepUntil([&] { return !Shown(crowded); }, 240));
+
   World(101)->OnClickFacilityOpen();
   Seasonal().GetFacilityData(101)->upgradeProp.SetValue(5);
   PageSeasonalFacility* page = OpenFacilityPage();
