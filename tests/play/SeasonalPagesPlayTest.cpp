@@ -530,5 +530,23 @@ TEST_F(SeasonalPagesPlay, AManagerShortOfCardsBuysThemByItsGradeAndAGradeWithout
   EXPECT_TRUE(Shown(lack)) << "the popup stays for the player to close";
 }
 
+TEST_F(SeasonalPagesPlay, GemsBuyNoElixirSupplyWhileItCoolsDown) {
+  ASSERT_TRUE(Enter());
+  Root().UserData().BuyInappIds.Add(ShopSystem::NoAds_productID);
+  Root().ShopSystem().NoAds.SetValue(true);
+  SeasonalElixirSupplyData& supply = *Stage().elixirSupplyData;
+  supply.Count = Seasonal().noads_free_elixir_count;
+  Seasonal().IsActiveElixirSupply.SetValue(true);
+  Seasonal().isReadyElixirSupply.SetValue(false);
+  Root().UserData().Cash.SetValue(100);
+  Seasonal().OnClickSupply(SeasonalSystem::SupplyType::Elixir);
+  PopupSeasonalAdsElixir* popup = driver.UntilShown<PopupSeasonalAdsElixir>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Shown(popup->gemBtn.Get()));
+  popup->OnClickGem();
+  EXPECT_EQ(Root().UserData().Cash.Value(), 100) << "the supply would hand nothing out, so nothing is paid";
+  EXPECT_EQ(supply.Count, Seasonal().noads_free_elixir_count);
+}
+
 }  // namespace
 }  // namespace Kestrune
