@@ -200,6 +200,18 @@ TEST_F(SeasonalPagesLook, AnEnforceTakesItsCostsAndAShortageIsBoughtWithGemsOnce
 
 TEST_F(SeasonalPagesPlay, TheLastEnforceLevelHasNoButtonAndAClosedFacilityIsCovered) {
   ASSERT_TRUE(Enter());
+  // A theme with one facility more than the page has rows: the rows that fit show, the rest are left out.
+  auto* info = Tables::Instance()->GetTable<Seasonal_Facility_Info>();
+  auto* extra = static_cast<Seasonal_Facility_InfoData*>(info->AppendRow());
+  extra->set_index(107), extra->set_theme_index(Seasonal().ThemeTd->theme()), extra->set_name("str_seasonal_facility_name_106");
+  PageSeasonalFacility* crowded = OpenFacilityPage();
+  info->DataList().pop_back();
+  ASSERT_NE(crowded, nullptr);
+  for (const auto& slot : crowded->itemList) EXPECT_TRUE(Shown(slot.Get()));
+  EXPECT_EQ(crowded->itemList.back()->td->index(), 106);
+  crowded->Hide();
+  ASSERT_TRUE(driver.StepUntil([&] { return !Shown(crowded); }, 240));
+
   World(101)->OnClickFacilityOpen();
   Seasonal().GetFacilityData(101)->upgradeProp.SetValue(5);
   PageSeasonalFacility* page = OpenFacilityPage();
@@ -516,6 +528,24 @@ TEST_F(SeasonalPagesPlay, AManagerShortOfCardsBuysThemByItsGradeAndAGradeWithout
   EXPECT_FALSE(bought);
   EXPECT_EQ(user.Cash.Value(), 140);
   EXPECT_TRUE(Shown(lack)) << "the popup stays for the player to close";
+}
+
+TEST_F(SeasonalPagesPlay, GemsBuyNoElixirSupplyWhileItCoolsDown) {
+  ASSERT_TRUE(Enter());
+  Root().UserData().BuyInappIds.Add(ShopSystem::NoAds_productID);
+  Root().ShopSystem().NoAds.SetValue(true);
+  SeasonalElixirSupplyData& supply = *Stage().elixirSupplyData;
+  supply.Count = Seasonal().noads_free_elixir_count;
+  Seasonal().IsActiveElixirSupply.SetValue(true);
+  Seasonal().isReadyElixirSupply.SetValue(false);
+  Root().UserData().Cash.SetValue(100);
+  Seasonal().OnClickSupply(SeasonalSystem::SupplyType::Elixir);
+  PopupSeasonalAdsElixir* popup = driver.UntilShown<PopupSeasonalAdsElixir>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Shown(popup->gemBtn.Get()));
+  popup->OnClickGem();
+  EXPECT_EQ(Root().UserData().Cash.Value(), 100) << "the supply would hand nothing out, so nothing is paid";
+  EXPECT_EQ(supply.Count, Seasonal().noads_free_elixir_count);
 }
 
 }  // namespace
