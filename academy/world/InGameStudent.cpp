@@ -4,6 +4,9 @@
 #include "academy/world/InGameStudent.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include "academy/economy/MagicStoneSystem.h"
 #include "academy/economy/MarketingSystem.h"
@@ -220,6 +223,25 @@ void InGameStudent::SubscribeSpeed() {
 
 namespace {
 
+// The model key of a grade's prefab for a colour, formatted once per pair and kept for the run (a few dozen at
+// most): a student taking a model, at every recruit and grade-up, makes no new text, and its load callbacks hold
+// a pointer to the kept key instead of copies of it.
+const std::string& ModelKey(std::string_view prefab, int colorIdx) {
+  struct Less {
+    using is_transparent = void;
+    using Key = std::pair<std::string, int>;
+    using View = std::pair<std::string_view, int>;
+    static View Of(const Key& k) { return {k.first, k.second}; }
+    bool operator()(const Key& a, const Key& b) const { return Of(a) < Of(b); }
+    bool operator()(const Key& a, const View& b) const { return Of(a) < b; }
+    bool operator()(const View& a, const Key& b) const { return a < Of(b); }
+  };
+  static std::map<std::pair<std::string, int>, std::string, Less> keys;
+  if (auto it = keys.find(std::pair<std::string_view, int>{prefab, colorIdx}); it != keys.end()) return it->second;
+  std::string key = engine::CompositeFormatter::Format(prefab, colorIdx);
+  return keys.emplace(std::pair<std::string, int>{std::string(prefab), colorIdx}, std::move(key)).first->second;
+}
+
 // The student's optimizer takes a model's animators when it shows and gives them back before the model returns
 // to its pool, so a reused model is never stepped by two optimizers.
 void HandModelAnimators(engine::GameObject* student, engine::GameObject* model, bool take) {
@@ -261,7 +283,7 @@ void InGameStudent::ChangeCharModel(std::function<void()> loadDone) {
   }
   IsPreloading = false;
   loadCharDisposables.Clear();
-  const std::string key = engine::CompositeFormatter::Format(row->prefab(), colorIdx);
+  const std::string& key = ModelKey(row->prefab(), colorIdx);
   SceneObjectPool* pool = engine::AssetStore::Exists(key) ? SceneObjectPool::From(this) : nullptr;
   if (!pool) {
     engine::Log::Warning("InGameStudent: the model \"{}\" of grade {} does not load; the student goes back to the pool",
@@ -270,21 +292,22 @@ void InGameStudent::ChangeCharModel(std::function<void()> loadDone) {
     return;
   }
   engine::Ref<InGameStudent> self(this);
+  const std::string* kept = &key;
   loadCharDisposables.Add(pool->BarrowAsObservable(key).Subscribe(
-      [self, key, loadDone](const SceneObjectPool::Instance& inst) {
+      [self, kept, loadDone](const SceneObjectPool::Instance& inst) {
         InGameStudent* s = self.Get();
         if (!s) return;
         if (engine::GameObject* model = inst.Get()) {
           s->UseModel(model, loadDone);
           return;
         }
-        engine::Log::Warning("InGameStudent: the model \"{}\" does not load; the student goes back to the pool", key);
+        engine::Log::Warning("InGameStudent: the model \"{}\" does not load; the student goes back to the pool", *kept);
         s->Destroy();
       },
       {},
-      [self, key](const std::string& error) {
+      [self, kept](const std::string& error) {
         engine::Log::Warning("InGameStudent: the model \"{}\" does not load ({}); the student goes back to the pool",
-                             key, error);
+                             *kept, error);
         if (InGameStudent* s = self.Get()) s->Destroy();
       }));
 }
@@ -309,7 +332,7 @@ void InGameStudent::StartPreLoad(int grade) {
   nextGrade = grade;
   const Student_CategoryData* row = CategoryRow(nextGrade);
   if (!row) return;
-  const std::string key = engine::CompositeFormatter::Format(row->prefab(), colorIdx);
+  const std::string& key = ModelKey(row->prefab(), colorIdx);
   SceneObjectPool* pool = engine::AssetStore::Exists(key) ? SceneObjectPool::From(this) : nullptr;
   if (!pool) {
     engine::Log::Warning("InGameStudent: the model \"{}\" of grade {} does not load; the grade-up loads it again", key,
@@ -318,6 +341,7 @@ void InGameStudent::StartPreLoad(int grade) {
   }
   IsPreloading = true;
   engine::Ref<InGameStudent> self(this);
+  const std::string* kept = &key;
   loadCharDisposables.Add(pool->BarrowAsObservable(key).Subscribe(
       [self](const SceneObjectPool::Instance& inst) {
         InGameStudent* s = self.Get();
@@ -331,8 +355,8 @@ void InGameStudent::StartPreLoad(int grade) {
         model->SetActive(false);
       },
       {},
-      [self, key](const std::string& error) {
-        engine::Log::Warning("InGameStudent: the model \"{}\" does not load in advance ({})", key, error);
+      [self, kept](const std::string& error) {
+        engine::Log::Warning("InGameStudent: the model \"{}\" does not load in advance ({})", *kept, error);
         if (InGameStudent* s = self.Get()) s->IsPreloading = false;
       }));
 }
