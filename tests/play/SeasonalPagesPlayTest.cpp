@@ -24,6 +24,7 @@
 #include "game/GameRoot.h"
 #include "game/InGameSystem.h"
 #include "play/PlayDriver.h"
+#include "play/SeasonalStarterPage.h"
 #include "player/ManagerData.h"
 #include "player/SeasonalStageData.h"
 #include "player/UserDataSeasonal.h"
@@ -91,6 +92,7 @@ class PagesPlay : public ::testing::Test {
       return started;
     Root().ChangeScene(GameType::Seasonal, {});
     if (!driver.StepUntil([&] {
+          playtest::CloseSeasonalStarterPage(driver.ui());
           InGameSeasonal* mode = Root().InGameSystem().GetInGame<InGameSeasonal>();
           return mode && mode->IsInitPopupsDone() && Seasonal().InitEnter;
         }, 900))
