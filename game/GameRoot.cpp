@@ -645,13 +645,13 @@ void GameRoot::InitGameSystem() {
   });
   call("StudentSystem.Init", [this] { StudentSystem().Init(); });
   call("SuddenEventSystem.Create", [this] { SuddenEventSystem().Create(); });
-  // The package popups' screens and grants, before the shop delivers the purchases a stop left unfinished.
-  call("PackagePopups.Register", [this] {
+  call("ShopSystem.Init", [this] {
+    // The package popups' screens and grants first: the shop's set-up delivers what a stop left unfinished.
     PopupPackageAttendanceFive::RegisterScreen(ShopSystem());
     PopupPackageSeasonalDouble::RegisterScreen(ShopSystem());
     PopupPackageManager::RegisterGrant(ShopSystem());
+    ShopSystem().Init();
   });
-  call("ShopSystem.Init", [this] { ShopSystem().Init(); });
   call("SleepSystem.Init", [this] { SleepSystem().Init(); });
   call("MagicTreeSystem.Init", [this] { MagicTreeSystem().Init(); });
   call("EmojiSystem.Init", [this] { EmojiSystem().Init(); });

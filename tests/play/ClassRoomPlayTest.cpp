@@ -39,6 +39,7 @@
 #include "player/ClassData.h"
 #include "core/ui/UISystem.h"
 #include "minigames/screens/PopupMinigameOpen.h"
+#include "shop/PopupPackageAttendanceFive.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/ManagerData.h"
@@ -76,6 +77,14 @@ class ClassRoomPlay : public ::testing::Test {
     if (game->host.StepUntil([&] { return (open = root->UISystem().GetUI<PopupMinigameOpen>()) && open->IsShowDone(); },
                              120)) {
       open->Hide();
+      game->host.StepSeconds(0.6);
+    }
+    // It opens the attendance package as well, which announces itself next.
+    PopupPackageAttendanceFive* attendance = nullptr;
+    if (game->host.StepUntil(
+            [&] { return (attendance = root->UISystem().GetUI<PopupPackageAttendanceFive>()) && attendance->IsShowDone(); },
+            120)) {
+      attendance->Hide();
       game->host.StepSeconds(0.6);
     }
   }

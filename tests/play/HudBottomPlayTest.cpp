@@ -34,6 +34,7 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "shop/PageShop.h"
+#include "shop/PopupPackageAttendanceFive.h"
 #include "shop/ShopSystem.h"
 #include "ui/HUDBottom.h"
 #include "ui/HUDMaterial.h"
@@ -195,6 +196,14 @@ TEST_F(HudBottomPlay, GoldenHudOfASecondAcademy) {
   if (game->host.StepUntil([&] { return (open = root().UISystem().GetUI<PopupMinigameOpen>()) && open->IsShowDone(); },
                            120)) {
     open->Hide();
+    game->host.StepSeconds(0.6);
+  }
+  // It opens the attendance package as well, which announces itself next.
+  PopupPackageAttendanceFive* attendance = nullptr;
+  if (game->host.StepUntil(
+          [&] { return (attendance = root().UISystem().GetUI<PopupPackageAttendanceFive>()) && attendance->IsShowDone(); },
+          120)) {
+    attendance->Hide();
     game->host.StepSeconds(0.6);
   }
   Rebind();

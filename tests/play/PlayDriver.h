@@ -99,6 +99,9 @@ class PlayDriver {
                              true);
       r.UserData().SetReward(Kestrune::Config::TypeCurrency, Kestrune::Config::IdFamePoint,
                              engine::BigInteger(setup.fame - data.FamePoint.Value()), true);
+      // A returning player has met the attendance package's announcement (a test that wants it opens its content).
+      if (r.UserData().GetRecordCount(Kestrune::Config::RecordCountKeys::OpenPackageIcon, 34) == 0)
+        r.UserData().AddRecordCount(Kestrune::Config::RecordCountKeys::OpenPackageIcon, 1, 34);
       if (setup.more) setup.more(r);
       r.UserData().Save(true);
     }

@@ -47,6 +47,7 @@
 #include "progression/PassSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "services/KrAnalyticsProp.h"
+#include "shop/PopupPackageAttendanceFive.h"
 #include "ui/HUDTotal.h"
 
 namespace Kestrune {
@@ -224,6 +225,12 @@ TEST_F(StagePagePlay, OneFameShortThenEnoughMovesThePlayerOnToStageTwo) {
   ASSERT_NE(open, nullptr) << "the first minigame is announced on stage 2";
   ASSERT_TRUE(play.Tap(open->closeBtn.Get()));
   ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupMinigameOpen>(); }));
+  // The attendance package opens on stage 2 too and announces itself next; the player closes it as well.
+  PopupPackageAttendanceFive* attendance = play.UntilShown<PopupPackageAttendanceFive>(120);
+  if (attendance) {
+    ASSERT_TRUE(play.Tap(attendance->closeBtn.Get()));
+    ASSERT_TRUE(StepUntil([&] { return !ui().isOpenUI<PopupPackageAttendanceFive>(); }));
+  }
   play.Step(30);
 
   // On stage 2: stage 1 cleared, stage 2 now with the new stage's fame, stage 3 locked by its own need.

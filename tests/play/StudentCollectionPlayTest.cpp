@@ -40,6 +40,7 @@
 #include "play/PixelRegion.h"
 #include "play/PlayDriver.h"
 #include "core/config/Config.h"
+#include "shop/PopupPackageAttendanceFive.h"
 #include "ui/HudGoodsInfo.h"
 #include "ui/HUDMaterial.h"
 #include "player/StageData.h"
@@ -79,6 +80,11 @@ class StudentCollectionPlay : public ::testing::Test {
     // Stage 2 opens the minigames: the first one's open popup is closed before the academy is used.
     if (PopupMinigameOpen* open = play.UntilShown<PopupMinigameOpen>(120)) {
       open->Hide();
+      play.StepSeconds(0.6);
+    }
+    // It opens the attendance package as well, which announces itself next.
+    if (PopupPackageAttendanceFive* attendance = play.UntilShown<PopupPackageAttendanceFive>(120)) {
+      attendance->Hide();
       play.StepSeconds(0.6);
     }
   }

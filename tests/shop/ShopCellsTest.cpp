@@ -655,6 +655,12 @@ TEST_F(ShopCells, APackageCellGrowsItsCardsForItsRewards) {
   ASSERT_EQ(rewards.size(), expected);
   ASSERT_EQ(cell->itemList.size(), expected);
   for (size_t i = 0; i < expected; ++i) {
+    // A manager of the current stage shows as that stage's manager card.
+    if (rewards[i].type == static_cast<int>(Config::RewardType::Manager_CurStage)) {
+      EXPECT_EQ(cell->itemList[i]->rewardType, Config::TypeManager);
+      EXPECT_EQ(cell->itemList[i]->rewardIdx, ItemCardTotal::CurStageManager(rewards[i].idx));
+      continue;
+    }
     EXPECT_EQ(cell->itemList[i]->rewardType, rewards[i].type);
     EXPECT_EQ(cell->itemList[i]->rewardIdx, rewards[i].idx);
   }
