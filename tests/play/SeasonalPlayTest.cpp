@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
+#include "academy/world/InGameAcademy.h"
 #include "game/InGameSystem.h"
 #include "game/TimeSystem.h"
 #include "play/PlayDriver.h"
@@ -57,7 +58,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialIdent.h"
+#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 #include "progression/PiggyBankSystem.h"
 
@@ -483,9 +486,11 @@ TEST_F(SeasonalEventPlay, TheThemesEndInTheEventShowsTimeOverAndTheAcademysEndPo
   driver.StepSeconds(0.6);
   driver.Shoot("seasonal-time-over.png");
   ASSERT_TRUE(driver.Tap(over->okBtn.Get()));
-  ASSERT_TRUE(driver.StepUntil([&] { return boottest::InMainModeAt(Root(), 2); }, 900)) << Root().ModeSummary();
-  ASSERT_TRUE(Seasonal().HasLastReward());
+  ASSERT_TRUE(driver.StepUntil([&] { return Root().InGameSystem().GetInGame<InGameAcademy>() && Root().InGameSystem().ReadyInGame(); }, 900))
+      << Root().ModeSummary();
   CloseAcademyPopups();
+  ASSERT_TRUE(driver.StepUntil([&] { return boottest::InMainModeAt(Root(), 2); }, 300)) << Root().ModeSummary();
+  ASSERT_TRUE(Seasonal().HasLastReward());
 
   HUDTotal* hud = AcademyHud();
   ASSERT_NE(hud, nullptr);
@@ -534,6 +539,47 @@ TEST_F(SeasonalEventPlay, TheEndPopupsFlightOnlyShowsTheRewardsAndTheOpeningTuto
                                60 * 30))
       << "the opening of the next theme";
   EXPECT_EQ(Gems(), gems + 10) << "the flight granted nothing more";
+}
+
+TEST_F(SeasonalEventPlay, TheOpeningTutorialNamesTheThemeAndItsTapOnTheSeasonalButtonOpensTheEntry) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .seasonalOpening = true}));
+  TutorialSystem& tutorials = Root().TutorialSystem();
+  ASSERT_TRUE(driver.StepUntil([&] { return tutorials.IsActive(TutorialSystem::Tuto_SeasonalOpen); }, 60 * 20));
+  auto current = [&]() -> TutorialEntity* {
+    if (tutorials.Active_ScenarioMap.empty()) return nullptr;
+    engine::GameObject* head = tutorials.Active_ScenarioMap.front().object.Get();
+    auto* map = head ? head->GetComponent<TutorialMap>() : nullptr;
+    return map ? map->curEntity.Get() : nullptr;
+  };
+  // The theme's lines: its name in the first, its description in the second.
+  ASSERT_TRUE(driver.StepUntil([&] { return current() && current()->gameObject()->name() == "TellTheme"; }, 600));
+  auto* tell = dynamic_cast<TutorialEntityConversationTarget*>(current());
+  ASSERT_NE(tell, nullptr);
+  ASSERT_EQ(tell->Conversations.size(), 2u);
+  EXPECT_EQ(tell->Conversations[0].GetScript(), "Lantern Festival has come to town!");
+  EXPECT_EQ(tell->Conversations[1].GetScript(), "Open stalls, serve the guests and fill the lantern gauge!");
+  const engine::Vector2 anywhere{8, 8};
+  for (int i = 0; i < 8 && current() && current()->gameObject()->name() == "TellTheme"; ++i) {
+    driver.StepSeconds(1.2);
+    engine::Input::InjectClick(anywhere);
+    driver.Step(2);
+  }
+  ASSERT_TRUE(driver.StepUntil([&] { return current() && current()->gameObject()->name() == "TouchSeasonal"; }, 120));
+  auto* touch = dynamic_cast<TutorialEntityConversationClick*>(current());
+  ASSERT_NE(touch, nullptr);
+  HUDTotal* hud = AcademyHud();
+  ASSERT_NE(tutorials.GetRegister(TutorialIdent::SeasonalHudBtn), nullptr) << "the seasonal button is registered";
+  EXPECT_EQ(touch->GetTargetObject(), hud->seasonalBtn->gameObject());
+  driver.StepSeconds(1.2);
+  driver.Shoot("seasonal-opening-tutorial.png");
+  const engine::Rect area = touch->GetClickAble();
+  ASSERT_GT(area.width, 0);
+  engine::Input::InjectClick({area.x + area.width / 2, area.y + area.height / 2});
+  driver.Step(2);
+  PopupSeasonalEnter* enter = WaitShown<PopupSeasonalEnter>();
+  ASSERT_NE(enter, nullptr) << "the tap reached the seasonal button";
+  ASSERT_TRUE(driver.StepUntil([&] { return tutorials.IsClearTuto(TutorialSystem::Tuto_SeasonalOpen); }, 300));
+  EXPECT_FALSE(tutorials.IsActive(TutorialSystem::Tuto_SeasonalOpen));
 }
 
 }  // namespace
