@@ -36,6 +36,9 @@
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/PopupSeasonalEnd.h"
 #include "seasonal/PopupSeasonalEnter.h"
+#include "seasonal/PopupSeasonalRank.h"
+#include "seasonal/screens/ItemSeasonalRank.h"
+#include "core/tables/LocalizeExtension.h"
 #include "core/util/KrUtility.h"
 #include "core/util/ProgressText.h"
 #include "seasonal/screens/ItemSeasonalMission.h"
@@ -580,6 +583,115 @@ TEST_F(SeasonalEventPlay, TheOpeningTutorialNamesTheThemeAndItsTapOnTheSeasonalB
   ASSERT_NE(enter, nullptr) << "the tap reached the seasonal button";
   ASSERT_TRUE(driver.StepUntil([&] { return tutorials.IsClearTuto(TutorialSystem::Tuto_SeasonalOpen); }, 300));
   EXPECT_FALSE(tutorials.IsActive(TutorialSystem::Tuto_SeasonalOpen));
+}
+
+TEST_F(SeasonalEventPlay, TheMilestoneListShowsEveryStepLockedUntilPassedAndTheLastUntilItsMoney) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  auto& stage = *Data().StageData;
+  HUDSeasonalTotal* hud = driver.ui().GetUI<HUDSeasonalTotal>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(driver.Tap(hud->mileStoneRewardBtn.Get()));
+  PopupSeasonalRank* list = WaitShown<PopupSeasonalRank>();
+  ASSERT_NE(list, nullptr);
+  // Ten steps: nine rows grown from the first, the last on its own row at the end.
+  ASSERT_EQ(list->itemListTier1.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) {
+    ASSERT_TRUE(list->itemListTier1[i]->gameObject()->activeSelf()) << i;
+    EXPECT_EQ(list->itemListTier1[i]->step, static_cast<int>(i) + 1);
+  }
+  ItemSeasonalRank* last = list->itemLastTier1.Get();
+  EXPECT_EQ(last->step, 10);
+  EXPECT_EQ(last->transform()->GetSiblingIndex(), last->transform()->parent()->childCount() - 1);
+  EXPECT_EQ(last->maxStepGoal, BigInteger(1048576000));
+  ItemSeasonalRank* second = list->itemListTier1[1].Get();
+  EXPECT_EQ(second->stepText->text(), "2");
+  EXPECT_EQ(second->valueText->text(), KrUtility::CalculateMoneyToShortString(BigInteger(16000)));
+  EXPECT_EQ(second->itemList.size(), 2u) << "the second reward's card was copied";
+  EXPECT_EQ(second->itemList[1]->rewardValue, BigInteger(100));
+  EXPECT_EQ(list->valueText->text(), KrUtility::CalculateMoneyToString(stage.mileStoneMoney.Value()));
+  driver.Shoot("seasonal-milestones.png");
+
+  // At step 2, step 2 is still ahead; it is passed at step 3.
+  stage.mileStoneStep.SetValue(2);
+  EXPECT_TRUE(list->itemListTier1[0]->unlockObj->activeSelf());
+  EXPECT_TRUE(second->lockObj->activeSelf());
+  EXPECT_FALSE(second->unlockObj->activeSelf());
+  stage.mileStoneStep.SetValue(3);
+  EXPECT_TRUE(second->unlockObj->activeSelf());
+  EXPECT_FALSE(second->lockObj->activeSelf());
+  // The last step: only its money counts.
+  stage.mileStoneStep.SetValue(10);
+  EXPECT_TRUE(last->lockObj->activeSelf());
+  stage.mileStoneMoney.SetValue(BigInteger(1048576000));
+  EXPECT_TRUE(last->unlockObj->activeSelf());
+  EXPECT_EQ(list->valueText->text(), KrUtility::CalculateMoneyToString(BigInteger(1048576000)));
+
+  list->Hide();
+  driver.StepSeconds(0.6);
+  stage.mileStoneMoney.SetValue(BigInteger(0));
+  EXPECT_TRUE(last->unlockObj->activeSelf()) << "a closed list watches nothing";
+}
+
+TEST_F(SeasonalEventPlay, TheOfflineIncomeIsPaidOnCloseOrBoughtLargerForGemsOnce) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  auto& facility = *Seasonal().GetFacilityData(101);
+  facility.isOpen.SetValue(true);
+  facility.isAuto.SetValue(true);
+  const BigInteger perMinute = Seasonal().GetOfflineReward();
+  ASSERT_GT(perMinute, 0);
+  auto away = [&](TimeSpan span) -> PopupSeasonalOfflineReward* {
+    Root().OnApplicationPause(true);
+    Jump(span);
+    Root().OnApplicationPause(false);
+    return WaitShown<PopupSeasonalOfflineReward>(240);
+  };
+  // Three hours away against a two-hour cap: paid for two hours, at half the income; the gem option doubles it
+  // for 10 gems per whole five minutes.
+  PopupSeasonalOfflineReward* popup = away(TimeSpan(3, 0, 0));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->offlineTime, 3 * 3600);
+  EXPECT_EQ(popup->applyTime, 7200);
+  EXPECT_EQ(popup->gemPrice, 240);
+  EXPECT_EQ(popup->normalReward, perMinute * BigInteger(7200) / BigInteger(60) / BigInteger(2));
+  EXPECT_EQ(popup->gemReward, popup->normalReward * BigInteger(2));
+  EXPECT_EQ(popup->descText->text(), LocalizeExtension::GetFormat(Config::Localize(), "str_offline_desc",
+                                                                  ProjectUtility::GetTimeStringFormattingShort(3 * 3600, false, true),
+                                                                  ProjectUtility::GetTimeStringFormattingShort(7200, false, true)));
+  EXPECT_EQ(popup->bonusValueText->text(), "200%");
+  driver.StepSeconds(0.6);
+  driver.Shoot("seasonal-offline.png");
+  // Too few gems: the quick-buy popup, and the offline popup stays.
+  Root().UserData().SetReward(Config::TypeCurrency, Config::IdCash, BigInteger(100 - Gems()), true);
+  const BigInteger money = Data().StageData->Money.Value();
+  ASSERT_TRUE(driver.Tap(popup->gemButton.Get()));
+  EXPECT_EQ(Gems(), 100);
+  EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
+  CloseAcademyPopups();
+  // Closed: the normal amount, once.
+  ASSERT_FALSE(popup->gameObject()->activeInHierarchy());
+  driver.StepSeconds(3);
+  // The facility's own runs in these seconds add a little beside the payment.
+  const BigInteger normal = perMinute * BigInteger(7200) / BigInteger(60) / BigInteger(2);
+  const BigInteger paid = Data().StageData->Money.Value() - money;
+  EXPECT_GE(paid, normal);
+  EXPECT_LT(paid, normal + BigInteger(100)) << "the normal amount only";
+
+  // Ten minutes away with enough gems: 20 gems buy the doubled amount and nothing else is paid.
+  Root().UserData().SetReward(Config::TypeCurrency, Config::IdCash, BigInteger(500 - Gems()), true);
+  popup = away(TimeSpan(0, 10, 0));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->gemPrice, 20);
+  const BigInteger before = Data().StageData->Money.Value();
+  const BigInteger doubled = popup->gemReward;
+  ASSERT_TRUE(driver.Tap(popup->gemButton.Get()));
+  driver.StepSeconds(3);
+  EXPECT_EQ(Gems(), 480);
+  const BigInteger bought = Data().StageData->Money.Value() - before;
+  EXPECT_GE(bought, doubled);
+  EXPECT_LT(bought, doubled + BigInteger(100)) << "the doubled amount only";
+  EXPECT_FALSE(popup->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
