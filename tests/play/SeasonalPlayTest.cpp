@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/config/Config.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/Engine.h"
@@ -37,6 +38,8 @@
 #include "seasonal/PopupSeasonalEnd.h"
 #include "seasonal/PopupSeasonalEnter.h"
 #include "seasonal/PopupSeasonalRank.h"
+#include "seasonal/screens/ItemGachaPercentageSeasonal.h"
+#include "seasonal/screens/ItemSeasonalPackageCard.h"
 #include "seasonal/screens/ItemSeasonalRank.h"
 #include "core/tables/LocalizeExtension.h"
 #include "core/util/KrUtility.h"
@@ -692,6 +695,58 @@ TEST_F(SeasonalEventPlay, TheOfflineIncomeIsPaidOnCloseOrBoughtLargerForGemsOnce
   EXPECT_GE(bought, doubled);
   EXPECT_LT(bought, doubled + BigInteger(100)) << "the doubled amount only";
   EXPECT_FALSE(popup->gameObject()->activeInHierarchy());
+}
+
+TEST_F(SeasonalEventPlay, ThePackageCardAndTheProbabilityLineShowTheLevelsAndAmountsTheirRewardsBring) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  HUDSeasonalTotal* hud = driver.ui().GetUI<HUDSeasonalTotal>();
+  ASSERT_NE(hud, nullptr);
+  auto make = [&](const std::string& key) -> engine::GameObject* {
+    engine::GameObject* made = nullptr;
+    engine::AssetStore::InstantiateAsync(key, hud->transform()).Completed([&](const engine::InstantiateOperation& op) {
+      made = op.Result();
+    });
+    driver.StepUntil([&] { return made != nullptr; }, 30);
+    return made;
+  };
+  engine::GameObject* cardObj = make("UI/Component/ItemSeasonalPackageCard");
+  ASSERT_NE(cardObj, nullptr);
+  auto* card = cardObj->GetComponent<ItemSeasonalPackageCard>();
+  ASSERT_NE(card, nullptr);
+  // 30 cards of the first facility at upgrade level 2.
+  auto facility = Seasonal().GetFacilityData(101);
+  facility->upgradeProp.SetValue(2);
+  const int next = Seasonal().GetFacilityNextLevel(101, 30);
+  card->Set(static_cast<int>(Config::RewardType::SFacility), 101, BigInteger(30));
+  EXPECT_EQ(card->valueText->text(), "30");
+  EXPECT_EQ(card->prevLvText->text(), "Lv.2");
+  EXPECT_EQ(card->nextLvText->text(), std::to_string(next));
+  EXPECT_EQ(card->prevValueText->text(),
+            "x" + KrUtility::CalculateMoneyToShortString(Seasonal().GetFacilityEnforceValue(101, 2)));
+  EXPECT_EQ(card->nextValueText->text(),
+            "x" + KrUtility::CalculateMoneyToShortString(Seasonal().GetFacilityEnforceValue(101, next)));
+  EXPECT_EQ(card->nextLvObjs.front()->activeSelf(), next > 2);
+  // No cards: no level up, the next-level marks hide.
+  card->Set(static_cast<int>(Config::RewardType::SFacility), 101, BigInteger(0));
+  EXPECT_EQ(card->nextLvText->text(), "2");
+  EXPECT_FALSE(card->nextLvObjs.front()->activeSelf());
+
+  engine::GameObject* lineObj = make("UI/Component/ItemGachaPercentageSeasonal");
+  ASSERT_NE(lineObj, nullptr);
+  auto* line = lineObj->GetComponent<ItemGachaPercentageSeasonal>();
+  ASSERT_NE(line, nullptr);
+  line->Set(Config::TypeCurrency, Config::IdCash, 250, 30);
+  EXPECT_EQ(line->descText->text(), "Up to 2");
+  EXPECT_EQ(line->ratioText->text(), "30%");
+  facility->isOpen.SetValue(true);
+  facility->isAuto.SetValue(true);
+  line->SetCurrency(Config::IdSeasonalMoney, 60);
+  EXPECT_EQ(line->descText->text(),
+            "Up to " + KrUtility::CalculateMoneyToShortString(Seasonal().GetOfflineReward() * BigInteger(60)));
+  EXPECT_EQ(line->ratioText->text(), "30%") << "the chance is left as it was";
+  line->SetCurrency(Config::IdSeasonalMaterial, 250);
+  EXPECT_EQ(line->descText->text(), "Up to 2");
 }
 
 }  // namespace
