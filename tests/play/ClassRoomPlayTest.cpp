@@ -62,7 +62,7 @@ class ClassRoomPlay : public ::testing::Test {
     ASSERT_TRUE(game->Boot());
     root = game->root();
     ASSERT_TRUE(game->host.StepUntil([&] { return InMainModeAt(*root, 1); }, 600));
-    for (int key : {1, 2, 3, 4, 10}) root->TutorialSystem().TutoClear(key);
+    for (int key : {1, 2, 3, 4, 10, TutorialSystem::Tuto_SeasonalOpen}) root->TutorialSystem().TutoClear(key);
     root->InGameSystem().MoveGameStage(2);
     ASSERT_TRUE(game->host.StepUntil(
         [&] {

@@ -76,7 +76,7 @@ TEST(DormitoryPlay, AStudentSleepsInItsBedLeavesItsBackpackMovesOutLaterAndABoug
     ASSERT_TRUE(first.Boot());
     GameRoot& root = *first.root();
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
-    for (int key : {1, 2, 3, 4, 10}) root.TutorialSystem().TutoClear(key);
+    for (int key : {1, 2, 3, 4, 10, TutorialSystem::Tuto_SeasonalOpen}) root.TutorialSystem().TutoClear(key);
     root.InGameSystem().MoveGameStage(2);
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 2); }, 600));
     root.UserData().mainData->StageData->GetHouseData(2001)->OpenHouse(root.StageSupportManager());

@@ -48,6 +48,7 @@
 #include "ui/HUDTotal.h"
 #include "ui/HudBottomButton.h"
 #include "ui/PopupToastmessageSimple.h"
+#include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
 namespace {
@@ -66,6 +67,8 @@ class MagicStonePagePlay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(play.Start({}));
+    // The seasonal event opens on stage 2; its opening tutorial is not this test's.
+    play.root().TutorialSystem().TutoClear(TutorialSystem::Tuto_SeasonalOpen);
     play.root().InGameSystem().MoveGameStage(2);
     ASSERT_TRUE(play.StepUntil([&] { return boottest::InMainModeAt(play.root(), 2); }, 900));
     play.Step(30);

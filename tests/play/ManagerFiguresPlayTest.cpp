@@ -34,6 +34,7 @@
 #include "player/ManagerData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
+#include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
 namespace {
@@ -57,6 +58,8 @@ TEST(ManagerFiguresPlay, TheClassManagerWalksItsRoomsSpotsAndTheGemManagersBubbl
     user.mainData->CurStageIdx = 2;
     root.InGameSystem().NextGameStage(false, true);
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 2); }, 600));
+    // The seasonal event opens on stage 2; its opening tutorial is behind this player too.
+    if (!user.Tutorial.Contains(TutorialSystem::Tuto_SeasonalOpen)) user.Tutorial.Add(TutorialSystem::Tuto_SeasonalOpen);
     root.ManagerSystem().GetManagerData(201)->level.SetValue(1);
     root.ManagerSystem().GetManagerData(908)->level.SetValue(1);
     // The gem ability waits an hour for now.

@@ -32,6 +32,7 @@
 #include "player/UserDataSystem.h"
 #include "ui/PopupExit.h"
 #include "ui/PopupToastmessageManagerUp.h"
+#include "tutorial/TutorialSystem.h"
 
 namespace Kestrune {
 namespace {
@@ -68,6 +69,8 @@ TEST(ManagerLevelUpPlay, ThreeLevelUpsBehindAPopupShowOneToastOverTheManagerAndT
     user.mainData->CurStageIdx = 2;
     root.InGameSystem().NextGameStage(false, true);
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 2); }, 600));
+    // The seasonal event opens on stage 2; its opening tutorial is behind this player too.
+    if (!user.Tutorial.Contains(TutorialSystem::Tuto_SeasonalOpen)) user.Tutorial.Add(TutorialSystem::Tuto_SeasonalOpen);
     root.ManagerSystem().GetManagerData(201)->level.SetValue(2);
     int cards = 0, potions = 0;
     for (int level = 2; level < 5; ++level) {

@@ -84,9 +84,7 @@ class PlayDriver {
       Boot();
       if (!game_ || !InMain(1)) return ::testing::AssertionFailure() << "first boot: " << Summary();
       Kestrune::GameRoot& r = root();
-      std::vector<int> tutorials = setup.tutorials;
-      if (setup.stage != 1 && !setup.seasonalOpening) tutorials.push_back(Kestrune::TutorialSystem::Tuto_SeasonalOpen);
-      for (int tutorial : tutorials)
+      for (int tutorial : setup.tutorials)
         if (!r.UserData().Tutorial.Contains(tutorial)) r.UserData().Tutorial.Add(tutorial);
       // A later stage is reached as the game moves there, with the tutorials above already behind the player.
       if (setup.stage != 1) {
@@ -103,6 +101,10 @@ class PlayDriver {
       if (r.UserData().GetRecordCount(Kestrune::Config::RecordCountKeys::OpenPackageIcon, 34) == 0)
         r.UserData().AddRecordCount(Kestrune::Config::RecordCountKeys::OpenPackageIcon, 1, 34);
       if (setup.more) setup.more(r);
+      // After the move: the first seasonal theme, which opens there, puts its opening tutorial ahead again.
+      constexpr int opening = Kestrune::TutorialSystem::Tuto_SeasonalOpen;
+      if (setup.stage != 1 && !setup.seasonalOpening && !r.UserData().Tutorial.Contains(opening))
+        r.UserData().Tutorial.Add(opening);
       r.UserData().Save(true);
     }
     game_.reset();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/config/Config.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/Engine.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
+#include "academy/world/InGameAcademy.h"
 #include "game/InGameSystem.h"
 #include "game/TimeSystem.h"
 #include "play/PlayDriver.h"
@@ -36,6 +38,11 @@
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/PopupSeasonalEnd.h"
 #include "seasonal/PopupSeasonalEnter.h"
+#include "seasonal/PopupSeasonalRank.h"
+#include "seasonal/screens/ItemGachaPercentageSeasonal.h"
+#include "seasonal/screens/ItemSeasonalPackageCard.h"
+#include "seasonal/screens/ItemSeasonalRank.h"
+#include "core/tables/LocalizeExtension.h"
 #include "core/util/KrUtility.h"
 #include "core/util/ProgressText.h"
 #include "seasonal/screens/ItemSeasonalMission.h"
@@ -58,7 +65,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tutorial/TutorialEntityConversation.h"
 #include "tutorial/TutorialIdent.h"
+#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 #include "progression/PiggyBankSystem.h"
 
@@ -495,9 +504,11 @@ TEST_F(SeasonalEventPlay, TheThemesEndInTheEventShowsTimeOverAndTheAcademysEndPo
   driver.StepSeconds(0.6);
   driver.Shoot("seasonal-time-over.png");
   ASSERT_TRUE(driver.Tap(over->okBtn.Get()));
-  ASSERT_TRUE(driver.StepUntil([&] { return boottest::InMainModeAt(Root(), 2); }, 900)) << Root().ModeSummary();
-  ASSERT_TRUE(Seasonal().HasLastReward());
+  ASSERT_TRUE(driver.StepUntil([&] { return Root().InGameSystem().GetInGame<InGameAcademy>() && Root().InGameSystem().ReadyInGame(); }, 900))
+      << Root().ModeSummary();
   CloseAcademyPopups();
+  ASSERT_TRUE(driver.StepUntil([&] { return boottest::InMainModeAt(Root(), 2); }, 300)) << Root().ModeSummary();
+  ASSERT_TRUE(Seasonal().HasLastReward());
 
   HUDTotal* hud = AcademyHud();
   ASSERT_NE(hud, nullptr);
@@ -546,6 +557,208 @@ TEST_F(SeasonalEventPlay, TheEndPopupsFlightOnlyShowsTheRewardsAndTheOpeningTuto
                                60 * 30))
       << "the opening of the next theme";
   EXPECT_EQ(Gems(), gems + 10) << "the flight granted nothing more";
+}
+
+TEST_F(SeasonalEventPlay, TheOpeningTutorialNamesTheThemeAndItsTapOnTheSeasonalButtonOpensTheEntry) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .seasonalOpening = true}));
+  TutorialSystem& tutorials = Root().TutorialSystem();
+  ASSERT_TRUE(driver.StepUntil([&] { return tutorials.IsActive(TutorialSystem::Tuto_SeasonalOpen); }, 60 * 20));
+  auto current = [&]() -> TutorialEntity* {
+    if (tutorials.Active_ScenarioMap.empty()) return nullptr;
+    engine::GameObject* head = tutorials.Active_ScenarioMap.front().object.Get();
+    auto* map = head ? head->GetComponent<TutorialMap>() : nullptr;
+    return map ? map->curEntity.Get() : nullptr;
+  };
+  // The theme's lines: its name in the first, its description in the second.
+  ASSERT_TRUE(driver.StepUntil([&] { return current() && current()->gameObject()->name() == "TellTheme"; }, 600));
+  auto* tell = dynamic_cast<TutorialEntityConversationTarget*>(current());
+  ASSERT_NE(tell, nullptr);
+  ASSERT_EQ(tell->Conversations.size(), 2u);
+  EXPECT_EQ(tell->Conversations[0].GetScript(), "Lantern Festival has come to town!");
+  EXPECT_EQ(tell->Conversations[1].GetScript(), "Open stalls, serve the guests and fill the lantern gauge!");
+  const engine::Vector2 anywhere{8, 8};
+  for (int i = 0; i < 8 && current() && current()->gameObject()->name() == "TellTheme"; ++i) {
+    driver.StepSeconds(1.2);
+    engine::Input::InjectClick(anywhere);
+    driver.Step(2);
+  }
+  ASSERT_TRUE(driver.StepUntil([&] { return current() && current()->gameObject()->name() == "TouchSeasonal"; }, 120));
+  auto* touch = dynamic_cast<TutorialEntityConversationClick*>(current());
+  ASSERT_NE(touch, nullptr);
+  HUDTotal* hud = AcademyHud();
+  ASSERT_NE(tutorials.GetRegister(TutorialIdent::SeasonalHudBtn), nullptr) << "the seasonal button is registered";
+  EXPECT_EQ(touch->GetTargetObject(), hud->seasonalBtn->gameObject());
+  driver.StepSeconds(1.2);
+  driver.Shoot("seasonal-opening-tutorial.png");
+  const engine::Rect area = touch->GetClickAble();
+  ASSERT_GT(area.width, 0);
+  engine::Input::InjectClick({area.x + area.width / 2, area.y + area.height / 2});
+  driver.Step(2);
+  PopupSeasonalEnter* enter = WaitShown<PopupSeasonalEnter>();
+  ASSERT_NE(enter, nullptr) << "the tap reached the seasonal button";
+  ASSERT_TRUE(driver.StepUntil([&] { return tutorials.IsClearTuto(TutorialSystem::Tuto_SeasonalOpen); }, 300));
+  EXPECT_FALSE(tutorials.IsActive(TutorialSystem::Tuto_SeasonalOpen));
+}
+
+TEST_F(SeasonalEventPlay, TheMilestoneListShowsEveryStepLockedUntilPassedAndTheLastUntilItsMoney) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  auto& stage = *Data().StageData;
+  HUDSeasonalTotal* hud = driver.ui().GetUI<HUDSeasonalTotal>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(driver.Tap(hud->mileStoneRewardBtn.Get()));
+  PopupSeasonalRank* list = WaitShown<PopupSeasonalRank>();
+  ASSERT_NE(list, nullptr);
+  // Ten steps: nine rows grown from the first, the last on its own row at the end.
+  ASSERT_EQ(list->itemListTier1.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) {
+    ASSERT_TRUE(list->itemListTier1[i]->gameObject()->activeSelf()) << i;
+    EXPECT_EQ(list->itemListTier1[i]->step, static_cast<int>(i) + 1);
+  }
+  ItemSeasonalRank* last = list->itemLastTier1.Get();
+  EXPECT_EQ(last->step, 10);
+  EXPECT_EQ(last->transform()->GetSiblingIndex(), last->transform()->parent()->childCount() - 1);
+  EXPECT_EQ(last->maxStepGoal, BigInteger(1048576000));
+  ItemSeasonalRank* second = list->itemListTier1[1].Get();
+  EXPECT_EQ(second->stepText->text(), "2");
+  EXPECT_EQ(second->valueText->text(), KrUtility::CalculateMoneyToShortString(BigInteger(16000)));
+  EXPECT_EQ(second->itemList.size(), 2u) << "the second reward's card was copied";
+  EXPECT_EQ(second->itemList[1]->rewardValue, BigInteger(100));
+  EXPECT_EQ(list->valueText->text(), KrUtility::CalculateMoneyToString(stage.mileStoneMoney.Value()));
+  driver.Shoot("seasonal-milestones.png");
+
+  // At step 2, step 2 is still ahead; it is passed at step 3.
+  stage.mileStoneStep.SetValue(2);
+  EXPECT_TRUE(list->itemListTier1[0]->unlockObj->activeSelf());
+  EXPECT_TRUE(second->lockObj->activeSelf());
+  EXPECT_FALSE(second->unlockObj->activeSelf());
+  stage.mileStoneStep.SetValue(3);
+  EXPECT_TRUE(second->unlockObj->activeSelf());
+  EXPECT_FALSE(second->lockObj->activeSelf());
+  // The last step: only its money counts.
+  stage.mileStoneStep.SetValue(10);
+  EXPECT_TRUE(last->lockObj->activeSelf());
+  stage.mileStoneMoney.SetValue(BigInteger(1048576000));
+  EXPECT_TRUE(last->unlockObj->activeSelf());
+  EXPECT_EQ(list->valueText->text(), KrUtility::CalculateMoneyToString(BigInteger(1048576000)));
+
+  list->Hide();
+  driver.StepSeconds(0.6);
+  stage.mileStoneMoney.SetValue(BigInteger(0));
+  EXPECT_TRUE(last->unlockObj->activeSelf()) << "a closed list watches nothing";
+}
+
+TEST_F(SeasonalEventPlay, TheOfflineIncomeIsPaidOnCloseOrBoughtLargerForGemsOnce) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  auto& facility = *Seasonal().GetFacilityData(101);
+  facility.isOpen.SetValue(true);
+  facility.isAuto.SetValue(true);
+  const BigInteger perMinute = Seasonal().GetOfflineReward();
+  ASSERT_GT(perMinute, 0);
+  auto away = [&](TimeSpan span) -> PopupSeasonalOfflineReward* {
+    Root().OnApplicationPause(true);
+    Jump(span);
+    Root().OnApplicationPause(false);
+    return WaitShown<PopupSeasonalOfflineReward>(240);
+  };
+  // Three hours away against a two-hour cap: paid for two hours, at half the income; the gem option doubles it
+  // for 10 gems per whole five minutes.
+  PopupSeasonalOfflineReward* popup = away(TimeSpan(3, 0, 0));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->offlineTime, 3 * 3600);
+  EXPECT_EQ(popup->applyTime, 7200);
+  EXPECT_EQ(popup->gemPrice, 240);
+  EXPECT_EQ(popup->normalReward, perMinute * BigInteger(7200) / BigInteger(60) / BigInteger(2));
+  EXPECT_EQ(popup->gemReward, popup->normalReward * BigInteger(2));
+  EXPECT_EQ(popup->descText->text(), LocalizeExtension::GetFormat(Config::Localize(), "str_offline_desc",
+                                                                  ProjectUtility::GetTimeStringFormattingShort(3 * 3600, false, true),
+                                                                  ProjectUtility::GetTimeStringFormattingShort(7200, false, true)));
+  EXPECT_EQ(popup->bonusValueText->text(), "200%");
+  driver.StepSeconds(0.6);
+  driver.Shoot("seasonal-offline.png");
+  // Too few gems: the quick-buy popup, and the offline popup stays.
+  Root().UserData().SetReward(Config::TypeCurrency, Config::IdCash, BigInteger(100 - Gems()), true);
+  const BigInteger money = Data().StageData->Money.Value();
+  ASSERT_TRUE(driver.Tap(popup->gemButton.Get()));
+  EXPECT_EQ(Gems(), 100);
+  EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
+  CloseAcademyPopups();
+  // Closed: the normal amount, once.
+  ASSERT_FALSE(popup->gameObject()->activeInHierarchy());
+  driver.StepSeconds(3);
+  // The facility's own runs in these seconds add a little beside the payment.
+  const BigInteger normal = perMinute * BigInteger(7200) / BigInteger(60) / BigInteger(2);
+  const BigInteger paid = Data().StageData->Money.Value() - money;
+  EXPECT_GE(paid, normal);
+  EXPECT_LT(paid, normal + BigInteger(100)) << "the normal amount only";
+
+  // Ten minutes away with enough gems: 20 gems buy the doubled amount and nothing else is paid.
+  Root().UserData().SetReward(Config::TypeCurrency, Config::IdCash, BigInteger(500 - Gems()), true);
+  popup = away(TimeSpan(0, 10, 0));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->gemPrice, 20);
+  const BigInteger before = Data().StageData->Money.Value();
+  const BigInteger doubled = popup->gemReward;
+  ASSERT_TRUE(driver.Tap(popup->gemButton.Get()));
+  driver.StepSeconds(3);
+  EXPECT_EQ(Gems(), 480);
+  const BigInteger bought = Data().StageData->Money.Value() - before;
+  EXPECT_GE(bought, doubled);
+  EXPECT_LT(bought, doubled + BigInteger(100)) << "the doubled amount only";
+  EXPECT_FALSE(popup->gameObject()->activeInHierarchy());
+}
+
+TEST_F(SeasonalEventPlay, ThePackageCardAndTheProbabilityLineShowTheLevelsAndAmountsTheirRewardsBring) {
+  ASSERT_TRUE(driver.Start({.stage = 2, .tutorials = {TutorialSystem::Tuto_SeasonalEnter}}));
+  ASSERT_TRUE(Enter());
+  HUDSeasonalTotal* hud = driver.ui().GetUI<HUDSeasonalTotal>();
+  ASSERT_NE(hud, nullptr);
+  auto make = [&](const std::string& key) -> engine::GameObject* {
+    engine::GameObject* made = nullptr;
+    engine::AssetStore::InstantiateAsync(key, hud->transform()).Completed([&](const engine::InstantiateOperation& op) {
+      made = op.Result();
+    });
+    driver.StepUntil([&] { return made != nullptr; }, 30);
+    return made;
+  };
+  engine::GameObject* cardObj = make("UI/Component/ItemSeasonalPackageCard");
+  ASSERT_NE(cardObj, nullptr);
+  auto* card = cardObj->GetComponent<ItemSeasonalPackageCard>();
+  ASSERT_NE(card, nullptr);
+  // 30 cards of the first facility at upgrade level 2.
+  auto facility = Seasonal().GetFacilityData(101);
+  facility->upgradeProp.SetValue(2);
+  const int next = Seasonal().GetFacilityNextLevel(101, 30);
+  card->Set(static_cast<int>(Config::RewardType::SFacility), 101, BigInteger(30));
+  EXPECT_EQ(card->valueText->text(), "30");
+  EXPECT_EQ(card->prevLvText->text(), "Lv.2");
+  EXPECT_EQ(card->nextLvText->text(), std::to_string(next));
+  EXPECT_EQ(card->prevValueText->text(),
+            "x" + KrUtility::CalculateMoneyToShortString(Seasonal().GetFacilityEnforceValue(101, 2)));
+  EXPECT_EQ(card->nextValueText->text(),
+            "x" + KrUtility::CalculateMoneyToShortString(Seasonal().GetFacilityEnforceValue(101, next)));
+  EXPECT_EQ(card->nextLvObjs.front()->activeSelf(), next > 2);
+  // No cards: no level up, the next-level marks hide.
+  card->Set(static_cast<int>(Config::RewardType::SFacility), 101, BigInteger(0));
+  EXPECT_EQ(card->nextLvText->text(), "2");
+  EXPECT_FALSE(card->nextLvObjs.front()->activeSelf());
+
+  engine::GameObject* lineObj = make("UI/Component/ItemGachaPercentageSeasonal");
+  ASSERT_NE(lineObj, nullptr);
+  auto* line = lineObj->GetComponent<ItemGachaPercentageSeasonal>();
+  ASSERT_NE(line, nullptr);
+  line->Set(Config::TypeCurrency, Config::IdCash, 250, 30);
+  EXPECT_EQ(line->descText->text(), "Up to 2");
+  EXPECT_EQ(line->ratioText->text(), "30%");
+  facility->isOpen.SetValue(true);
+  facility->isAuto.SetValue(true);
+  line->SetCurrency(Config::IdSeasonalMoney, 60);
+  EXPECT_EQ(line->descText->text(),
+            "Up to " + KrUtility::CalculateMoneyToShortString(Seasonal().GetOfflineReward() * BigInteger(60)));
+  EXPECT_EQ(line->ratioText->text(), "30%") << "the chance is left as it was";
+  line->SetCurrency(Config::IdSeasonalMaterial, 250);
+  EXPECT_EQ(line->descText->text(), "Up to 2");
 }
 
 }  // namespace
