@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ui/IScreenAction.h"
-#include "core/ui/UIBase.h"
 #include "core/ui/UISystem.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Time.h"
 #include "game/InGameSystem.h"
@@ -18,17 +15,6 @@ namespace Kestrune {
 namespace {
 // Frame times are sums of float deltas: 180 frames of 1/60 s must reach 3 seconds.
 constexpr float kTimeEpsilon = 1e-4f;
-
-// A full page is shown: a page screen other than the HUDs (which register screen actions).
-bool IsPageShown(const UISystem& ui) {
-  for (engine::GameObject* go : ui.GetOpendedUI()) {
-    const UIBase* screen = go ? go->GetComponent<UIBase>() : nullptr;
-    if (screen && screen->UIType() == UIBaseType::Page && go->activeInHierarchy() &&
-        !dynamic_cast<const IScreenAction*>(screen))
-      return true;
-  }
-  return false;
-}
 }  // namespace
 
 NoPopupQueue::NoPopupQueue(engine::Behaviour& owner, Screen screen)
@@ -68,9 +54,6 @@ void NoPopupQueue::ClearNoPopup() {
 
 bool NoPopupQueue::IsBusy() const {
   if (screen_.ui && screen_.ui->GetOpenPopupCount() > 0) return true;
-  // A full page the player is using (the shop, the magic stones, an offer) is no quiet screen either: what
-  // opens by itself waits until it closes, as it waits for a popup.
-  if (screen_.ui && IsPageShown(*screen_.ui)) return true;
   if (screen_.mission && screen_.mission->OnShortCut) return true;
   if (screen_.tutorial && screen_.tutorial->IsActive(-1)) return true;
   if (screen_.inGame && !screen_.inGame->InitPopupDone) return true;

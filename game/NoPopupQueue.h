@@ -64,7 +64,7 @@ class NoPopupQueue {
   // Drops every queued action and stops the wait (mode changes, stage moves, a reload of the game).
   void ClearNoPopup();
 
-  // A popup is open or loading, a full page is shown, a mission short-cut guides the player, a tutorial runs, the start-of-stage
+  // A popup is open or loading, a mission short-cut guides the player, a tutorial runs, the start-of-stage
   // chain has not finished, or the seasonal level-up plays in the seasonal mode.
   bool IsBusy() const;
 
