@@ -33,7 +33,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "game/GameBootSupport.h"
-#include "game/NoPopupQueue.h"
+#include "play/OfferPages.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
@@ -41,9 +41,6 @@
 #include "core/ui/UISystem.h"
 #include "minigames/screens/PopupMinigameOpen.h"
 #include "player/StageData.h"
-#include "shop/PagePackageNoAds.h"
-#include "shop/PagePackageOnePlusSix.h"
-#include "shop/PagePackageTheme.h"
 #include "player/UserDataMain.h"
 #include "player/ManagerData.h"
 #include "player/UserDataSystem.h"
@@ -84,21 +81,10 @@ class ClassRoomPlay : public ::testing::Test {
     }
     // Arriving there also offers the 1+6, no-ads and theme packages, one after the other once the screen is
     // quiet: the player closes them too.
-    for (int frame = 0; frame < 300; ++frame) {
-      game->host.Step();
-      CloseShown<PagePackageOnePlusSix>();
-      CloseShown<PagePackageNoAds>();
-      CloseShown<PagePackageTheme>();
-    }
+    playtest::CloseArrivalOffers(*root, [&] { game->host.Step(); });
     game->host.StepSeconds(0.6);
   }
   void TearDown() override { InGameRoomClass::draw = nullptr; }
-
-  template <class Page>
-  void CloseShown() {
-    Page* page = root->UISystem().GetUI<Page>();
-    if (page && page->IsShowDone()) page->Hide();
-  }
 
   StageData& Data() const { return *root->UserData().mainData->StageData; }
   PanAndZoom* Camera() const { return root->InGameSystem().CurInGame.Get()->IngameCamera(); }

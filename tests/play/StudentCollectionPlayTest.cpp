@@ -38,6 +38,7 @@
 #include "game/ProjectUtility.h"
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
+#include "play/OfferPages.h"
 #include "play/PlayDriver.h"
 #include "core/config/Config.h"
 #include "ui/HudGoodsInfo.h"
@@ -81,6 +82,8 @@ class StudentCollectionPlay : public ::testing::Test {
       open->Hide();
       play.StepSeconds(0.6);
     }
+    playtest::CloseArrivalOffers(play.root(), [&] { play.Step(); });
+    play.StepSeconds(0.6);
   }
   GameRoot& root() { return play.root(); }
   UISystem& ui() { return play.ui(); }
