@@ -77,7 +77,8 @@ void ItemPackageStepCell::Claim(engine::GameObject* usedRoot) {
                          row_.step, Package());
     return;
   }
-  for (const Config::RewardInfo& reward : row_.rewards) ProjectUtility::SendGetGemLogCheck(reward, GemPlace());
+  if (LogsGems(row_.stepType))
+    for (const Config::RewardInfo& reward : row_.rewards) ProjectUtility::SendGetGemLogCheck(reward, GemPlace());
   PlayRewards(true);
   // Advanced in the frame of the grant, so no stop in between leaves a paid step claimable.
   Advance();
@@ -98,14 +99,21 @@ void ItemPackageStepCell::OnClickAds() {
   Claim(adsBtnRoot.Get());
 }
 
+bool ItemPackageStepCell::PurchaseIndex(int& index) const {
+  const Shop_DataData* shopTd = PackagePages::ProductRowById(row_.productId);
+  if (!shopTd) return false;
+  index = shopTd->index();
+  return true;
+}
+
 void ItemPackageStepCell::OnClickIap() {
   GameRoot* root = PackagePages::Root();
-  const Shop_DataData* shopTd = PackagePages::ProductRowById(row_.productId);
-  if (!root || row_.stepType != PriceTypeIAP || !shopTd || !IsClaimable()) return;
+  int productIndex = -1;
+  if (!root || row_.stepType != PriceTypeIAP || !IsClaimable() || !PurchaseIndex(productIndex)) return;
   engine::Ref<ItemPackageStepCell> self(this);
   const int step = row_.step;
   root->ShopSystem().InappPurchase(
-      row_.productId, shopTd->index(), location,
+      row_.productId, productIndex, location,
       [self, step] {
         ItemPackageStepCell* cell = self.Get();
         if (!cell || cell->row_.step != step) return;

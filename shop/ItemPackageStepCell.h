@@ -89,6 +89,10 @@ class ItemPackageStepCell : public engine::Behaviour {
   // After a free or advert claim (`usedRoot` is the root of the button used) and after a real-money one.
   virtual void AfterClaim(engine::GameObject* usedRoot) = 0;
   virtual void AfterPurchase() = 0;
+  // Whether a claim of this kind sends the gem logs of its rewards.
+  virtual bool LogsGems(int /*stepType*/) const { return true; }
+  // The store's index of the row's product; false when the product cannot be bought.
+  virtual bool PurchaseIndex(int& index) const;
 
 
   StepRowView row_;

@@ -12,6 +12,7 @@
 #include "core/tables/Tables.h"
 #include "core/ui/UISystem.h"
 #include "engine/base/Log.h"
+#include "engine/routine/Routine.h"
 #include "game/GameRoot.h"
 #include "game/ProjectUtility.h"
 #include "player/PackageData.h"
@@ -49,14 +50,34 @@ bool ParsePair(const std::string& argument, int& a, int& b) {
 }
 
 template <class Page>
+void OpenScreen(int location, std::function<void()> actionOnClose) {
+  GameRoot* root = GameRoot::GetInstance();
+  if (!root) {
+    if (actionOnClose) actionOnClose();
+    return;
+  }
+  root->UISystem().OpenUI<Page>([location](Page* page) { page->Init(location); }, std::move(actionOnClose));
+}
+
+bool NoFullPage() { return !PackagePages::IsFullPageShown(); }
+
+template <class Page>
+engine::Routine OpenWhenNoPage(int location, std::function<void()> actionOnClose) {
+  co_await engine::WaitUntil(&NoFullPage);
+  OpenScreen<Page>(location, std::move(actionOnClose));
+}
+
+template <class Page>
 ShopSystem::PackageScreenOpener OpenerOf() {
   return [](int location, std::function<void()> actionOnClose, int) {
     GameRoot* root = GameRoot::GetInstance();
-    if (!root) {
-      if (actionOnClose) actionOnClose();
+    // An offer that opens by itself waits, as a queued popup does, while the player is on a full page (the
+    // shop, the magic stones, another offer), then comes over a quiet screen; the queue waits with it.
+    if (root && location == ShopSystem::LocationPopup && PackagePages::IsFullPageShown()) {
+      root->StartCoroutine(OpenWhenNoPage<Page>(location, std::move(actionOnClose)));
       return;
     }
-    root->UISystem().OpenUI<Page>([location](Page* page) { page->Init(location); }, std::move(actionOnClose));
+    OpenScreen<Page>(location, std::move(actionOnClose));
   };
 }
 

@@ -6,6 +6,8 @@
 #include "core/tables/LocalizeExtension.h"
 #include "core/tables/ShopTables.h"
 #include "core/tables/Tables.h"
+#include "core/ui/IScreenAction.h"
+#include "core/ui/UIBase.h"
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/base/CompositeFormatter.h"
@@ -59,6 +61,18 @@ std::string Localized(const std::string& key) { return LocalizeExtension::GetStr
 
 std::string PriceText(const Shop_DataData& shopTd) {
   return engine::CompositeFormatter::Format("{0}won", shopTd.price());
+}
+
+bool IsFullPageShown() {
+  GameRoot* root = Root();
+  if (!root) return false;
+  for (engine::GameObject* go : root->UISystem().GetOpendedUI()) {
+    const UIBase* screen = go ? go->GetComponent<UIBase>() : nullptr;
+    if (screen && screen->UIType() == UIBaseType::Page && go->activeInHierarchy() &&
+        !dynamic_cast<const IScreenAction*>(screen))
+      return true;
+  }
+  return false;
 }
 
 void SetText(engine::Text* text, const std::string& value) {

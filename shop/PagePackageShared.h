@@ -62,6 +62,9 @@ void QueueIconFlight(const std::string& icon, int package, std::function<void(HU
 // The toast "str_got_reward" of a finished offer; `remember` gets it once shown, `closed` runs when it closes.
 void ShowCompleteToast(std::function<void(PopupToastmessageSimple*)> remember, std::function<void()> closed);
 
+// A full page is shown: a page screen other than the HUDs, which register screen actions.
+bool IsFullPageShown();
+
 void SetText(engine::Text* text, const std::string& value);
 void SetActive(engine::GameObject* object, bool on);
 

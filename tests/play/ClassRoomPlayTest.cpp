@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "game/GameBootSupport.h"
+#include "play/OfferPages.h"
 #include "game/GameRoot.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
@@ -79,14 +80,10 @@ class ClassRoomPlay : public ::testing::Test {
       open->Hide();
       game->host.StepSeconds(0.6);
     }
-    // It opens the attendance package as well, which announces itself next.
-    PopupPackageAttendanceFive* attendance = nullptr;
-    if (game->host.StepUntil(
-            [&] { return (attendance = root->UISystem().GetUI<PopupPackageAttendanceFive>()) && attendance->IsShowDone(); },
-            120)) {
-      attendance->Hide();
-      game->host.StepSeconds(0.6);
-    }
+    // Arriving there also offers the 1+6, no-ads and theme packages, one after the other once the screen is
+    // quiet: the player closes them too.
+    playtest::CloseArrivalOffers(*root, [&] { game->host.Step(); });
+    game->host.StepSeconds(0.6);
   }
   void TearDown() override { InGameRoomClass::draw = nullptr; }
 

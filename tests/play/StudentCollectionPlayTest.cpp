@@ -38,6 +38,7 @@
 #include "game/ProjectUtility.h"
 #include "play/GoldenImage.h"
 #include "play/PixelRegion.h"
+#include "play/OfferPages.h"
 #include "play/PlayDriver.h"
 #include "core/config/Config.h"
 #include "shop/PopupPackageAttendanceFive.h"
@@ -82,11 +83,8 @@ class StudentCollectionPlay : public ::testing::Test {
       open->Hide();
       play.StepSeconds(0.6);
     }
-    // It opens the attendance package as well, which announces itself next.
-    if (PopupPackageAttendanceFive* attendance = play.UntilShown<PopupPackageAttendanceFive>(120)) {
-      attendance->Hide();
-      play.StepSeconds(0.6);
-    }
+    playtest::CloseArrivalOffers(play.root(), [&] { play.Step(); });
+    play.StepSeconds(0.6);
   }
   GameRoot& root() { return play.root(); }
   UISystem& ui() { return play.ui(); }

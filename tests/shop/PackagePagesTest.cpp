@@ -18,6 +18,7 @@
 #include "core/ui/UISystem.h"
 #include "core/util/KrUtility.h"
 #include "engine/animation/Animator.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/base/Log.h"
 #include "engine/base/TimeSpan.h"
@@ -37,6 +38,9 @@
 #include "shop/ItemPackageOnePlusSix.h"
 #include "shop/ItemPackageStep.h"
 #include "shop/ItemPackageTheme.h"
+#include "shop/ItemPackageTier.h"
+#include "shop/PackageComponent.h"
+#include "shop/PagePackageBase.h"
 #include "shop/PagePackageNoAds.h"
 #include "shop/PagePackageNoAdsSale.h"
 #include "shop/PagePackageOffline.h"
@@ -589,6 +593,53 @@ TEST_F(PackagePages, TheSubscriptionEndPopupGrowsItsLinesAndHidesTheRest) {
   EXPECT_FALSE(Shown(popup->itemList[1].gameObject));
   EXPECT_FALSE(Shown(popup->itemList[2].gameObject));
   EXPECT_EQ(Text(popup->itemList[0].text), "only");
+}
+
+// ---------------------------------------------------------------- the generic page and the tier cell
+
+TEST_F(PackagePages, TheGenericPageLoadsItsPackagesLayoutAndBuysThroughIt) {
+  PagePackageBase* page = Open<PagePackageBase>([](PagePackageBase* p) { p->InitPackageId(3, 0); });
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->packageIdx, 3) << "set at once, before the layout is there";
+  ASSERT_TRUE(StepUntil([&] { return page->instance.Get() != nullptr; }));
+  PackageComponent& layout = *page->instance;
+  EXPECT_EQ(layout.PackageIdx, 3);
+  EXPECT_EQ(layout.sData, page->shopData);
+  EXPECT_EQ(layout.transform()->parent(), page->packageRoot.Get());
+  ASSERT_TRUE(layout.onBuy);
+  layout.onBuy(3);
+  StepUntil([&] { return !page->gameObject()->activeSelf(); });
+  EXPECT_TRUE(root().ShopSystem().IsOfflinePackage());
+  EXPECT_FALSE(page->gameObject()->activeSelf());
+
+  // Without its rows the page closes.
+  page = Open<PagePackageBase>([](PagePackageBase* p) { p->InitPackageId(99, 0); });
+  Step(2);
+  EXPECT_TRUE(Warned("package 99 has no Package_Data row"));
+  EXPECT_FALSE(page && page->gameObject()->activeSelf());
+}
+
+TEST_F(PackagePages, TheTierCellShowsItsOneRewardAndItsTierPrice) {
+  engine::GameObject* go = nullptr;
+  engine::AssetStore::InstantiateAsync("UI/Component/ItemPackageTier")
+      .Completed([&](const engine::InstantiateOperation& op) { go = op.Result(); });
+  ASSERT_TRUE(StepUntil([&] { return go != nullptr; }));
+  ItemPackageTier* cell = go->GetComponent<ItemPackageTier>();
+  ASSERT_NE(cell, nullptr);
+  const auto* table = tables().GetTable<InApp_Tier_Package>();
+  cell->Set(table->GetData(2), 1, true);
+  EXPECT_EQ(ShownCards(cell->itemList), 1);
+  EXPECT_EQ(cell->itemList[0]->rewardValue, engine::BigInteger(150));
+  EXPECT_EQ(Text(cell->iapBtnText.Get()), "1200won");
+  EXPECT_FALSE(Shown(cell->lockRoot.Get()));
+  cell->Set(table->GetData(3), 1, true);
+  EXPECT_TRUE(Shown(cell->lockRoot.Get()));
+  EXPECT_TRUE(Shown(cell->freeBtnRoot.Get())) << "a locked advert step shows the free root";
+  const int gems = Gems();
+  cell->Set(table->GetData(1), 0, true);
+  cell->OnClickFree();
+  EXPECT_EQ(Gems(), gems + 10);
+  engine::Destroy(go);
 }
 
 }  // namespace

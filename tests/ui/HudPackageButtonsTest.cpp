@@ -33,6 +33,7 @@
 #include "player/PackageData.h"
 #include "player/ShopData.h"
 #include "player/UserDataSystem.h"
+#include "shop/PagePackageStarter.h"
 #include "shop/PopupPackageList.h"
 #include "shop/ShopSystem.h"
 #include "ui/GameNotificationRegister.h"
@@ -158,7 +159,11 @@ TEST_F(HudPackageButtons, TheTapOpensTheShownOfferOrTheListAndANumberThatIsNoPac
   single->Init();
   warnings.clear();
   single->OnClick();
-  EXPECT_TRUE(Warned("no offer screen for package 2 (location 2)")) << "the shown offer's own screen";
+  // The shown offer's own screen: the starter page, opened from the HUD.
+  PagePackageStarter* starter = nullptr;
+  EXPECT_TRUE(game->host.StepUntil([&] { return (starter = root().UISystem().GetUI<PagePackageStarter>()) != nullptr; }, 120));
+  ASSERT_NE(starter, nullptr);
+  EXPECT_EQ(starter->location, static_cast<int>(InAppPurchaseLocation::hud));
   EXPECT_EQ(root().UISystem().GetUI<PopupPackageList>(), nullptr);
 
   HudPackageListBtn* list = MakeButton({1, 2}, /*openList=*/true);
