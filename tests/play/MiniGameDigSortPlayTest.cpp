@@ -55,6 +55,7 @@ template <class T>
 T* UntilShownClosingOthers(PlayDriver& play, int frames) {
   T* shown = nullptr;
   play.StepUntil([&] {
+    playtest::SkipSeasonalOpening(play.root());
     for (const auto& ui : play.ui().openPopupList())
       if (ui && !dynamic_cast<T*>(ui.Get()) && ui->IsShowDone()) ui->Hide();
     return (shown = play.ui().GetUI<T>()) && shown->IsShowDone();
@@ -79,6 +80,7 @@ Page* OpenFromTheHud(PlayDriver& play, bool expectHelp) {
   HUDTotal* hud = play.ui().GetUI<HUDTotal>();
   EXPECT_NE(hud, nullptr);
   if (!hud) return nullptr;
+  if (playtest::SkipSeasonalOpening(play.root())) play.StepSeconds(0.6);
   hud->CheckMiniGameBtn();
   play.Step(2);
   EXPECT_TRUE(play.Tap(hud->miniGameBtn.Get()));

@@ -80,6 +80,7 @@ template <class T>
 T* UntilShownClosingOthers(PlayDriver& play, int frames) {
   T* shown = nullptr;
   play.StepUntil([&] {
+    playtest::SkipSeasonalOpening(play.root());
     for (const auto& ui : play.ui().openPopupList())
       if (ui && !dynamic_cast<T*>(ui.Get()) && ui->IsShowDone()) ui->Hide();
     return (shown = play.ui().GetUI<T>()) && shown->IsShowDone();
@@ -108,6 +109,7 @@ void NextMinigame(PlayDriver& play) {
 PageMiniGameLuckyBeed* OpenFromTheHud(PlayDriver& play, bool expectHelp) {
   // What the academy shows meanwhile (the ticket shop, an offline reward) is closed first, as a player would.
   play.StepUntil([&] {
+    playtest::SkipSeasonalOpening(play.root());
     for (const auto& ui : play.ui().openPopupList())
       if (ui && ui->IsShowDone()) ui->Hide();
     return play.ui().GetOpenPopupCount() == 0;

@@ -8,6 +8,7 @@
 
 #include "core/ui/UISystem.h"
 #include "game/GameRoot.h"
+#include "play/PlayDriver.h"
 #include "shop/PagePackageNoAds.h"
 #include "shop/PopupPackageAttendanceFive.h"
 #include "shop/PagePackageOnePlusSix.h"
@@ -21,7 +22,8 @@ inline void CloseIfShown(Kestrune::GameRoot& root) {
   if (page && page->IsShowDone()) page->Hide();
 }
 
-// Steps `frames` frames through `step`, closing every offer page that shows meanwhile.
+// Steps `frames` frames through `step`, closing every offer page that shows meanwhile (and skipping the
+// seasonal opening tutorial that the stage's first theme starts).
 inline void CloseArrivalOffers(Kestrune::GameRoot& root, const std::function<void()>& step, int frames = 300) {
   for (int frame = 0; frame < frames; ++frame) {
     step();
@@ -29,6 +31,7 @@ inline void CloseArrivalOffers(Kestrune::GameRoot& root, const std::function<voi
     CloseIfShown<Kestrune::PagePackageNoAds>(root);
     CloseIfShown<Kestrune::PagePackageTheme>(root);
     CloseIfShown<Kestrune::PopupPackageAttendanceFive>(root);
+    SkipSeasonalOpening(root);
   }
 }
 

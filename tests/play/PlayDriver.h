@@ -40,9 +40,22 @@
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
+#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace playtest {
+
+// A new seasonal theme opens with its tutorial, which takes every touch; a test playing on in the academy skips
+// it, as a player may. True when one was running.
+inline bool SkipSeasonalOpening(Kestrune::GameRoot& root) {
+  constexpr int opening = Kestrune::TutorialSystem::Tuto_SeasonalOpen;
+  if (!root.TutorialSystem().IsActive(opening)) return false;
+  for (const auto& loaded : root.TutorialSystem().Active_ScenarioMap)
+    if (engine::GameObject* map = loaded.object.Get())
+      if (auto* tutorial = map->GetComponent<Kestrune::TutorialMap>(); tutorial && tutorial->tutoNum == opening)
+        tutorial->OnClickSkip();
+  return true;
+}
 
 // What the player has when the test starts.
 struct PlayerSetup {

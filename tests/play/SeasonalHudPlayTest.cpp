@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shop/PopupPackageSeasonalDouble.h"
 #include "academy/world/PanAndZoom.h"
 #include "core/config/Config.h"
 #include "engine/base/DeviceClock.h"
@@ -312,6 +313,11 @@ TEST_F(SeasonalHudPlay, AGlobalIncomeLevelUpSpotlightsEveryOpenFacilityWhileTheQ
   Seasonal().OpenFacility(101);
   Seasonal().OpenFacility(102);
   driver.Step(2);
+  // The second facility's opening offers the double revenue pack; the player closes it.
+  if (auto* offer = driver.UntilShown<PopupPackageSeasonalDouble>(180)) {
+    offer->Hide();
+    driver.StepSeconds(0.6);
+  }
   const int manager = Seasonal().GetGlobalRewardManagerIdx();
   ASSERT_GT(manager, 0);
   auto record = Seasonal().GetManagerData(manager);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shop/PopupPackageSeasonalDouble.h"
 #include "core/config/Config.h"
 #include "engine/Engine.h"
 #include "engine/base/DeviceClock.h"
@@ -146,7 +147,11 @@ TEST_F(SeasonalPackagesPlay, TheFourthFacilityHighlightsTheBestPacksWhoseFirstGr
   ASSERT_TRUE(Enter());
   for (size_t pos = 0; pos < 3; ++pos) Seasonal().OpenFacility(Record().facilityData[pos]->idx);
   driver.StepSeconds(1);
-  // The double-revenue offer of the second facility has no page here: it goes on by itself.
+  // The double-revenue offer of the second facility shows its popup; the player closes it.
+  if (auto* offer = driver.UntilShown<PopupPackageSeasonalDouble>(180)) {
+    offer->Hide();
+    driver.StepSeconds(0.6);
+  }
   driver.StepSeconds(1);
   Seasonal().OpenFacility(Record().facilityData[3]->idx);
 

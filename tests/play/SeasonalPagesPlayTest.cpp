@@ -25,6 +25,7 @@
 #include "game/InGameSystem.h"
 #include "play/PlayDriver.h"
 #include "play/SeasonalStarterPage.h"
+#include "shop/PopupPackageSeasonalDouble.h"
 #include "player/ManagerData.h"
 #include "player/SeasonalStageData.h"
 #include "player/UserDataSeasonal.h"
@@ -260,6 +261,11 @@ TEST_F(SeasonalPagesLook, TheManagerPageShowsEachManagerByStateAndOpensTheDetail
   World(102)->OnClickFacilityOpen();
   ASSERT_TRUE(Seasonal().GetFacilityData(102)->isOpen.Value());
   EXPECT_EQ(page->managerList[1]->curState, ItemSeasonalManager::Obtainable);
+  // The second facility's opening offers the double revenue pack; the player closes it.
+  if (auto* offer = driver.UntilShown<PopupPackageSeasonalDouble>(180)) {
+    offer->Hide();
+    driver.StepSeconds(0.6);
+  }
 
   // Locked entries ignore taps; an owned one opens its details.
   UntilCelebrationsPass();

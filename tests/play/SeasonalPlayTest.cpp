@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shop/PopupPackageSeasonalDouble.h"
 #include "core/config/Config.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/base/DeviceClock.h"
@@ -295,6 +296,9 @@ TEST_F(SeasonalPlay, ThePlayerOpensAFacilityCollectsItsRunAndAServedGuestFeedsTh
   EXPECT_FALSE(second->openUI->gameObject()->activeInHierarchy());
   ASSERT_FALSE(fills->empty());
   EXPECT_EQ(fills->back(), PiggyBankSystem::FillType::SAddFacility);
+
+  // Its opening offers the double revenue pack; the player closes it.
+  if (auto* offer = driver.UntilShown<PopupPackageSeasonalDouble>(120)) offer->Hide();
 
   // Its first run (4 s) ends in the money bubble; the tap collects it.
   InGameSeasonalGetMoneyUI* bubble = second->moneyUI.Get();
