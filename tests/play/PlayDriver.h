@@ -66,7 +66,7 @@ struct PlayerSetup {
   // Anything further (room levels, open rooms), set on the first boot before the save.
   std::function<void(Kestrune::GameRoot&)> more;
   // A player set up at a later stage has met the seasonal event's opening tutorial, which takes every touch
-  // until it is played; true keeps it ahead of the player.
+  // until it is played, and skips it when a new theme brings it back; true leaves it to the test.
   bool seasonalOpening = false;
 };
 
@@ -93,6 +93,7 @@ class PlayDriver {
   // Boots, sets the player up, saves, and boots again from the save; whether the second boot reached the
   // main mode at the stage.
   ::testing::AssertionResult Start(const PlayerSetup& setup) {
+    seasonalOpening_ = setup.seasonalOpening;
     {
       Boot();
       if (!game_ || !InMain(1)) return ::testing::AssertionFailure() << "first boot: " << Summary();
@@ -173,14 +174,31 @@ class PlayDriver {
                                          << hits.front().gameObject->name() << ", not " << target->gameObject()->name();
   }
 
-  // A tap on a UI button: checked to reach it, then pressed and released in one frame.
+  // A tap on a UI button: checked to reach it, then pressed and released in one frame. A player set up without
+  // the seasonal opening skips it first when it runs (a move to stage 2, or the clock past a theme).
   ::testing::AssertionResult Tap(const engine::Component* button) {
+    if (!seasonalOpening_) SkipSeasonalOpening();
     const engine::Vector2 at = ScreenCentre(button);
     ::testing::AssertionResult hit = Hits(at, button);
     if (!hit) return hit;
     engine::Input::InjectClick(at);
     Step(2);
     return ::testing::AssertionSuccess();
+  }
+  // The seasonal opening tutorial, when it runs, skipped with its skip button's action (taken once the map has
+  // started its steps).
+  void SkipSeasonalOpening() {
+    Kestrune::TutorialSystem& tutorials = root().TutorialSystem();
+    constexpr int opening = Kestrune::TutorialSystem::Tuto_SeasonalOpen;
+    if (!tutorials.IsActive(opening)) return;
+    StepUntil([&] {
+      if (!tutorials.IsActive(opening)) return true;
+      for (const auto& loaded : tutorials.Active_ScenarioMap)
+        if (engine::GameObject* map = loaded.object.Get())
+          if (auto* tutorial = map->GetComponent<Kestrune::TutorialMap>(); tutorial && tutorial->tutoNum == opening)
+            tutorial->OnClickSkip();
+      return false;
+    }, 600);
   }
   // A press on a UI button held for `seconds` of game time, then released.
   ::testing::AssertionResult Hold(const engine::Component* button, double seconds) {
@@ -197,6 +215,7 @@ class PlayDriver {
   // A tap on the world at a world point, with the camera first moved to look at it (the HUD stays clear of the
   // screen's middle).
   void TapWorld(engine::Vector3 world) {
+    if (!seasonalOpening_) SkipSeasonalOpening();
     engine::Camera* eye = Eye();
     eye->transform()->SetPosition({world.x, world.y, eye->transform()->position().z});
     Step(2);
@@ -264,6 +283,8 @@ class PlayDriver {
 
   boottest::TempFolder folder_;
   bool offscreen_;
+  // The seasonal opening tutorial is the test's to play.
+  bool seasonalOpening_ = true;
   std::pair<int, int> window_{0, 0};
   boottest::BootSettings settings_;
   std::unique_ptr<boottest::GameBoot> game_;

@@ -116,6 +116,11 @@ TEST_F(SeasonalPackagesPlay, TheSecondFacilityOffersDoubleRevenueWhosePurchaseDo
   Seasonal().OpenFacility(Record().facilityData[1]->idx);
   ASSERT_TRUE(driver.StepUntil(
       [&] { return Root().UserData().GetRecordValue(Config::RecordKeys::SPackageOpen, 16) == 1; }, 600));
+  // The offer shows its popup first; the player closes it and finds the offer on the HUD.
+  if (auto* offer = driver.UntilShown<PopupPackageSeasonalDouble>(180)) {
+    offer->Hide();
+    driver.StepSeconds(1.5);
+  }
   driver.Step(5);
   EXPECT_TRUE(Shown(button));
   EXPECT_EQ(button->curPack.Value(), 16);

@@ -491,7 +491,12 @@ TEST_F(SeasonalEventPlay, TheAcademysSeasonalButtonWithoutAStageOpensTheEntryWho
   driver.Shoot("seasonal-enter.png");
 
   ASSERT_TRUE(driver.Tap(enter->enterBtn.Get()));
-  ASSERT_TRUE(driver.StepUntil([&] { return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter; }, 900));
+  ASSERT_TRUE(driver.StepUntil(
+      [&] {
+        playtest::CloseSeasonalStarterPage(driver.ui());
+        return Mode() && Mode()->IsInitPopupsDone() && Seasonal().InitEnter;
+      },
+      900));
   EXPECT_TRUE(Root().UserData().HasSeasonalStage());
 }
 

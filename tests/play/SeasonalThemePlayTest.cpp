@@ -21,7 +21,6 @@
 #include "progression/OneTimeEventSystem.h"
 #include "seasonal/SeasonalSystem.h"
 #include "seasonal/screens/PopupSeasonalTimeOver.h"
-#include "tutorial/TutorialMap.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/HUDTotal.h"
 
@@ -70,13 +69,8 @@ class SeasonalThemePlay : public ::testing::Test {
   }
   // Each new theme opens with its tutorial; the player skips it here.
   void SkipOpening() {
-    if (!driver.StepUntil([&] { return driver.root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalOpen); }, 120))
-      return;
-    for (const auto& loaded : driver.root().TutorialSystem().Active_ScenarioMap)
-      if (engine::GameObject* map = loaded.object.Get())
-        if (auto* tutorial = map->GetComponent<TutorialMap>(); tutorial && tutorial->tutoNum == TutorialSystem::Tuto_SeasonalOpen)
-          tutorial->OnClickSkip();
-    driver.StepUntil([&] { return !driver.root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalOpen); }, 120);
+    driver.StepUntil([&] { return driver.root().TutorialSystem().IsActive(TutorialSystem::Tuto_SeasonalOpen); }, 120);
+    driver.SkipSeasonalOpening();
   }
   // Saved and started again; the academy's absence counts from now, so that no offline reward waits.
   ::testing::AssertionResult Relaunch() {

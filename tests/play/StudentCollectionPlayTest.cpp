@@ -75,6 +75,8 @@ class StudentCollectionPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(play.Start({}));
+    // The seasonal event opens on stage 2; its opening tutorial is not this test's.
+    play.root().TutorialSystem().TutoClear(TutorialSystem::Tuto_SeasonalOpen);
     play.root().InGameSystem().MoveGameStage(2);
     ASSERT_TRUE(play.StepUntil([&] { return boottest::InMainModeAt(play.root(), 2); }, 900));
     play.Step(30);

@@ -51,6 +51,8 @@ TEST(SuddenEventPlay, TheFirstSupportStandsTwiceItsTimeSurvivesARebootAndTheNext
     ASSERT_TRUE(first.Boot());
     GameRoot& root = *first.root();
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 1); }, 600));
+    // The seasonal event opens on stage 2; its opening tutorial is not this test's.
+    root.TutorialSystem().TutoClear(TutorialSystem::Tuto_SeasonalOpen);
     root.InGameSystem().MoveGameStage(2);
     ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(root, 2); }, 600));
     root.UserData().Save(true);

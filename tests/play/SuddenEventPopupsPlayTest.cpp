@@ -86,6 +86,8 @@ class SuddenEventPopups : public ::testing::Test {
       ASSERT_TRUE(first.Boot());
       GameRoot& r = *first.root();
       ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(r, 1); }, 600));
+      // The seasonal event opens on stage 2; its opening tutorial is not this test's.
+      r.TutorialSystem().TutoClear(TutorialSystem::Tuto_SeasonalOpen);
       r.InGameSystem().MoveGameStage(2);
       ASSERT_TRUE(first.host.StepUntil([&] { return InMainModeAt(r, 2); }, 600));
       SuddenEventData& data = *r.UserData().mainData->StageData->SuddenEventData;

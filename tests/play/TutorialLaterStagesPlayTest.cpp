@@ -97,6 +97,9 @@ class LaterStagePlayer {
       StageData& data = *r.UserData().mainData->StageData;
       r.UserData().SetReward(Config::TypeCurrency, Config::IdMoney, setup.money - data.Money.Value(), true);
       if (setup.more) setup.more(r);
+      // The seasonal event opens on stage 2; its opening tutorial is behind these players.
+      if (!r.UserData().Tutorial.Contains(TutorialSystem::Tuto_SeasonalOpen))
+        r.UserData().Tutorial.Add(TutorialSystem::Tuto_SeasonalOpen);
       r.UserData().Tutorial.Remove(setup.tutorial);
       r.UserData().Save(true);
     }
