@@ -207,7 +207,7 @@ void GameObject::DestroyNow() {
     }
     transform_->parent_ = nullptr;
     transform_->InvalidateWorld();
-    p->Changed();
+    p->Notify(Transform::Change::Children);
   } else if (scene_) {
     std::erase(scene_->roots_, this);
   }

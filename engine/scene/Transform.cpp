@@ -79,7 +79,7 @@ void Transform::SetSiblingIndex(int index) {
       w->next = 0;
       w->end = siblings.size();
     }
-    parent_->Changed();
+    parent_->Notify(Change::Children);
   } else if (Scene* scene = gameObject()->scene()) {
     move(scene->roots_, gameObject());
   }
@@ -93,7 +93,7 @@ void Transform::DetachFromParent() {
       GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(it - siblings.begin()));
       siblings.erase(it);
     }
-    parent_->Changed();
+    parent_->Notify(Change::Children);
     parent_ = nullptr;
   } else if (go->scene()) {
     std::erase(go->scene()->roots_, go);
@@ -133,7 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
-    parent->Changed();
+    parent->Notify(Change::Children);
     go->SetSceneRecursive(parent->gameObject()->scene());
   } else {
     Scene* scene = go->scene();
@@ -153,40 +153,72 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  Changed();
+  Notify(Change::Placement);
   OnParentChanged(worldPositionStays);
   go->UpdateActiveInHierarchy();
   NotifyParentChanged(*this);
 }
 
 void Transform::InvalidateWorld() {
-  if (!worldValid_) return;
-  worldValid_ = false;
+  if (!frameValid_) return;
+  frameValid_ = false;
+  positionValid_ = false;
+  // No child made its frame since the last walk: none below holds one (the walk misses cache on every child).
+  if (!childFrames_) return;
+  childFrames_ = childPositions_ = false;
   for (Transform* c : children_) c->InvalidateWorld();
 }
 
+void Transform::InvalidatePositions() {
+  if (!positionValid_) return;
+  positionValid_ = false;
+  if (!childPositions_) return;
+  childPositions_ = false;
+  for (Transform* c : children_) c->InvalidatePositions();
+}
+
+void Transform::Notify(Change change) {
+  // Restored after: Changed() of a derived transform may move the position again from inside.
+  const Change outer = change_;
+  change_ = change;
+  Changed();
+  change_ = outer;
+}
+
 // The same arithmetic as walking the chain on every read, so cached and fresh values are bit for bit equal.
-void Transform::UpdateWorld() const {
-  if (worldValid_) return;
+void Transform::UpdateFrame() const {
+  if (frameValid_) return;
   // The local map's columns: each axis rotated, then scaled.
   const Vector3 local[3] = {localRotation_ * Vector3{localScale_.x, 0, 0}, localRotation_ * Vector3{0, localScale_.y, 0},
                             localRotation_ * Vector3{0, 0, localScale_.z}};
   if (parent_) {
-    parent_->UpdateWorld();
+    parent_->UpdateFrame();
     worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
     worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     for (int i = 0; i < 3; ++i) worldAxes_[i] = parent_->ApplyAxes(local[i]);
-    worldPosition_ = parent_->ApplyAxes(localPosition_) + parent_->worldPosition_;
   } else {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
     for (int i = 0; i < 3; ++i) worldAxes_[i] = local[i];
+  }
+  inverseValid_ = false;
+  frameValid_ = true;
+  if (parent_) parent_->childFrames_ = true;
+}
+
+void Transform::UpdateWorld() const {
+  if (positionValid_) return;
+  UpdateFrame();
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldPosition_ = parent_->ApplyAxes(localPosition_) + parent_->worldPosition_;
+  } else {
     worldPosition_ = localPosition_;
   }
   static uint64_t stamps = 0;
   worldStamp_ = ++stamps;
-  inverseValid_ = false;
-  worldValid_ = true;
+  positionValid_ = true;
+  if (parent_) parent_->childPositions_ = true;
 }
 
 bool Transform::WorldToLocalMap(Vector3 (&axes)[3], Vector3& position) const {
@@ -224,21 +256,21 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Changed();
+  Notify(Change::Position);
 }
 
 Quaternion Transform::rotation() const {
-  UpdateWorld();
+  UpdateFrame();
   return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
   localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).Normalized() : world.Normalized();
-  Changed();
+  Notify(Change::Placement);
 }
 
 Vector3 Transform::lossyScale() const {
-  UpdateWorld();
+  UpdateFrame();
   return worldScale_;
 }
 
@@ -248,7 +280,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::TransformVector(Vector3 local) const {
-  UpdateWorld();
+  UpdateFrame();
   return ApplyAxes(local);
 }
 

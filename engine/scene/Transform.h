@@ -37,13 +37,22 @@ class Transform : public Component {
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Notify(Change::Position);
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); Changed(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Notify(Change::Placement);
+  }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; Changed(); }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Notify(Change::Placement);
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -78,7 +87,8 @@ class Transform : public Component {
  protected:
   virtual void Changed() {
     ++version_;
-    InvalidateWorld();
+    if (change_ == Change::Position) InvalidatePositions();
+    else if (change_ == Change::Placement) InvalidateWorld();
   }
   // Lets a derived transform (the UI's) react when it gets a new parent: by SetParent (with its
   // `worldPositionStays`) or by being created under one (false: its local values are the ones to keep).
@@ -90,7 +100,17 @@ class Transform : public Component {
   // World position, rotation and scale are cached until this transform or one above it changes. A transform
   // whose cache is stale has stale descendants too (a child's values are made from its parent's), so the walk
   // down stops at the first stale one.
+  // Two levels: a move of the position alone leaves the rotations, scales and axes of the object and of everything
+  // below it as they were, so only the positions are made again (`positionValid_`); any other change makes the
+  // whole placement again (`frameValid_`). A stale frame means a stale position, and both go stale down the
+  // hierarchy together, so each walk down stops at the first stale one.
   void InvalidateWorld();
+  void InvalidatePositions();
+  // What a call of Changed() is about: the whole local placement, the local position alone, or only the list of
+  // children (which leaves every world placement as it was). The override is called the same way for each.
+  enum class Change : unsigned char { Placement, Position, Children };
+  void Notify(Change change);
+  void UpdateFrame() const;
   void UpdateWorld() const;
   // The world map's linear part applied to `v` (the cache must be current).
   Vector3 ApplyAxes(Vector3 v) const;
@@ -101,7 +121,13 @@ class Transform : public Component {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   unsigned version_ = 0;
-  mutable bool worldValid_ = false;
+  mutable bool frameValid_ = false;
+  mutable bool positionValid_ = false;
+  // Set when a child makes its frame or position; a child's cache is current only while its parent's is, so a
+  // walk that stales a parent need not visit children that made nothing since the last walk.
+  mutable bool childFrames_ = false;
+  mutable bool childPositions_ = false;
+  Change change_ = Change::Placement;
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};

@@ -383,3 +383,80 @@ TEST_F(SceneTest, CachedPlacementEqualsAFreshChainBitForBit) {
   mid->SetLocalScale({0, 0, 0});
   EXPECT_FALSE(leaf->WorldToLocalMap(axes, origin));
 }
+
+// A change above reaches every object below whose placement was read since the last change, however the reads
+// fall between siblings and levels: the walk that stales the placements skips only branches that read nothing.
+TEST_F(SceneTest, AChangeAboveReachesEveryBranchThatReadItsPlacement) {
+  // root ─┬─ a ── a1
+  //       └─ b ── b1 ── b2
+  Transform* root = GameObject::Create("root")->transform();
+  Transform* a = GameObject::Create("a", root)->transform();
+  Transform* a1 = GameObject::Create("a1", a)->transform();
+  Transform* b = GameObject::Create("b", root)->transform();
+  Transform* b1 = GameObject::Create("b1", b)->transform();
+  Transform* b2 = GameObject::Create("b2", b1)->transform();
+  a->SetLocalPosition({1, 0, 0});
+  a1->SetLocalPosition({0, 1, 0});
+  b->SetLocalPosition({0, 0, 1});
+  b1->SetLocalPosition({2, 0, 0});
+  b2->SetLocalPosition({0, 2, 0});
+  Transform* other = GameObject::Create("other")->transform();
+  other->SetLocalPosition({100, 0, 0});
+
+  struct Step {
+    const char* what;
+    std::function<void()> read;    // the reads before the change
+    std::function<void()> change;  // its expected positions are checked from scratch after it
+  };
+  int x = 0;
+  const std::vector<Step> steps = {
+      {"only the deepest of one branch read, root moved", [&] { (void)b2->position(); },
+       [&] { root->SetLocalPosition({static_cast<float>(++x), 0, 0}); }},
+      {"one branch read, the other not, root moved twice", [&] { (void)a1->position(); },
+       [&] {
+         root->SetLocalPosition({static_cast<float>(++x), 0, 0});
+         root->SetLocalPosition({static_cast<float>(++x), 0, 0});
+       }},
+      {"the middle of a branch read, its parent moved", [&] { (void)b1->position(); },
+       [&] { b->SetLocalPosition({0, 0, static_cast<float>(++x)}); }},
+      {"a leaf moved, then root turned", [&] { (void)a1->rotation(); (void)b2->position(); },
+       [&] {
+         a1->SetLocalPosition({0, 3, 0});
+         root->SetLocalEulerAngles({0, 0, 90});
+       }},
+      {"turns read, root turned back", [&] { (void)b2->rotation(); },
+       [&] { root->SetLocalEulerAngles({0, 0, 0}); }},
+      {"a read branch moved under another parent, that parent moved", [&] { (void)b2->position(); },
+       [&] {
+         b1->SetParent(other, false);
+         (void)b2->position();
+         other->SetLocalPosition({200, 0, 0});
+       }},
+      {"moved back, read, then root moved", [&] {
+         b1->SetParent(b, false);
+         (void)b2->position();
+       },
+       [&] { root->SetLocalPosition({static_cast<float>(++x), 5, 0}); }},
+  };
+  // Each object's position made afresh, level by level, from the local values alone.
+  auto fresh = [](const Transform* t) {
+    std::vector<const Transform*> up;
+    for (; t; t = t->parent()) up.push_back(t);
+    Vector3 p{};
+    Quaternion r{};
+    for (auto it = up.rbegin(); it != up.rend(); ++it) {
+      p = p + r * (*it)->localPosition();
+      r = r * (*it)->localRotation();
+    }
+    return p;
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    // Everything stale first (the checks below read every object), so that only the step's reads are cached.
+    root->SetLocalScale({1, 1, 1});
+    s.read();
+    s.change();
+    for (const Transform* t : {root, a, a1, b, b1, b2})
+      EXPECT_TRUE(Approximately(t->position(), fresh(t), 1e-4f)) << t->gameObject()->name();
+  }
+}
