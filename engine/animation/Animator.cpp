@@ -288,9 +288,9 @@ void Animator::Evaluate(float deltaTime) {
 }
 
 bool Animator::FireEvents(double from, double to, bool inclusiveStart) {
-  auto keep = controller_;
+  if (controller_->states()[static_cast<size_t>(state_)].data.events.empty()) return true;
+  auto keep = controller_;  // an event's receiver may replace the controller
   const auto& d = keep->states()[static_cast<size_t>(state_)].data;
-  if (d.events.empty()) return true;
   uint64_t serial = serial_;
   auto fire = [&](const AnimationEventData& e) {
     if (TypeRegistry::SendMessage(gameObject(), e.functionName) == 0)
@@ -317,8 +317,8 @@ bool Animator::FireEvents(double from, double to, bool inclusiveStart) {
 }
 
 void Animator::Advance(double seconds, int depth) {
-  auto keep = controller_;  // a callback may replace the controller
-  const auto& d = keep->states()[static_cast<size_t>(state_)].data;
+  // Read before any callback runs (one may replace the controller), so no copy of the controller is kept.
+  const auto& d = controller_->states()[static_cast<size_t>(state_)].data;
   uint64_t serial = serial_;
   double rate = Rate();
   if (rate > 0 && (seconds > 0 || d.length <= 0)) {
@@ -353,15 +353,15 @@ bool Animator::Conditions(const AnimatorController::Transition& t) const {
 
 bool Animator::TryTransitions(double seconds, int depth) {
   if (clipGraph_ != 0) return false;  // a lone clip plays on until it is stopped
-  auto keep = controller_;  // a callback may replace the controller
-  const auto& state = keep->states()[static_cast<size_t>(state_)];
+  const AnimatorController* controller = controller_.get();
+  const auto& state = controller->states()[static_cast<size_t>(state_)];
   auto eligible = [&](const AnimatorController::Transition& t, bool anyState) {
     if (anyState && t.to == state_) return false;
     if (t.hasExitTime && normalized_ < t.exitTime) return false;
     return Conditions(t);
   };
   const AnimatorController::Transition* chosen = nullptr;
-  for (const auto& t : keep->anyStateTransitions())
+  for (const auto& t : controller->anyStateTransitions())
     if (eligible(t, true)) {
       chosen = &t;
       break;
@@ -373,6 +373,7 @@ bool Animator::TryTransitions(double seconds, int depth) {
         break;
       }
   if (!chosen) return false;
+  auto keep = controller_;  // the change of state runs callbacks, which may replace the controller
   for (const auto& c : chosen->conditions)
     if (keep->parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
       values_[static_cast<size_t>(c.parameter)] = 0;
@@ -402,13 +403,20 @@ void Animator::ApplySprite() {
   const SpriteKeyframe* shown = &d.sprites.front();
   for (const auto& k : d.sprites)
     if (k.normalizedTime <= phase) shown = &k;
-  if (auto* sr = gameObject() ? gameObject()->GetComponent<SpriteRenderer>() : nullptr) sr->SetSprite(shown->sprite);
+  // The first live renderer stays the first while it lives (components are only added after it), so the
+  // look-up is made again only once it is gone.
+  SpriteRenderer* sr = renderer_.Get();
+  if (!sr) {
+    sr = gameObject() ? gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    renderer_ = sr;
+  }
+  if (sr) sr->SetSprite(shown->sprite);
 }
 
 void Animator::ApplyCurves() {
+  if (controller_->states()[static_cast<size_t>(state_)].data.curves.empty()) return;
   auto keep = controller_;  // showing or hiding an object runs its callbacks, which may replace the controller
   const auto& d = keep->states()[static_cast<size_t>(state_)].data;
-  if (d.curves.empty()) return;
   double phase = d.loop ? normalized_ - std::floor(normalized_) : std::min(normalized_, 1.0);
   if (d.loop && normalized_ > 0 && phase == 0 && !fresh_) phase = 1;
   if (curvesSerial_ == serial_ && curvesState_ == state_ && curvesPhase_ == phase) return;

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Animator;
+class SpriteRenderer;
 
 // How an animator saves work when it cannot be seen. The numbers are the ones tools pass.
 enum class AnimatorCullingMode {
@@ -180,6 +181,8 @@ class Animator : public Behaviour {
   double Rate() const;
 
   std::shared_ptr<const AnimatorController> controller_;
+  // The object's sprite renderer, found at the first sprite shown after it came.
+  Ref<SpriteRenderer> renderer_;
   std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours_;
   std::vector<char> values_;  // by parameter index
   int state_ = -1;
