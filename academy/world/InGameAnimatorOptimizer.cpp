@@ -160,7 +160,7 @@ void InGameAnimatorOptimizer::CollectAnimator() {
     animators.emplace_back(a);
     steppedUntil_.push_back(until);
     steppedFrame_.push_back(-1);
-    seen_.emplace_back();
+    seen_.emplace_back().target = a->transform();
   }
   animatorSpeeds.reserve(animators.size());
 }
@@ -174,7 +174,7 @@ void InGameAnimatorOptimizer::AddAnimator(engine::Animator* animator) {
   animators.emplace_back(animator);
   steppedUntil_.push_back(engine::Time::time() - engine::Time::deltaTime());
   steppedFrame_.push_back(-1);
-  seen_.emplace_back();
+  seen_.emplace_back().target = animator->transform();
   if (animatorSpeeds.capacity() < animators.size()) animatorSpeeds.reserve(animators.size());
 }
 
@@ -196,24 +196,27 @@ void InGameAnimatorOptimizer::RemoveAnimator(engine::Animator* animator) {
   animator->SetEnabled(true);
 }
 
-bool InGameAnimatorOptimizer::IsRenderedNow(size_t i, const engine::GameObject* target, int64_t frame) {
+bool InGameAnimatorOptimizer::IsRenderedNow(size_t i, const engine::Camera* camera, engine::Vector3 eye,
+                                            int64_t frame) {
   // Once a frame for each animator, unless it or the camera moved since (a figure walking between two areas'
   // batches).
-  const engine::Camera* camera = cachedCamera.Get();
-  if (!camera || !target) return false;
-  const engine::Vector3 at = target->transform()->position();
-  const engine::Vector3 eye = camera->transform()->position();
+  if (!camera) return false;
   Seen& seen = seen_[i];
+  const engine::Vector3 at = seen.target->position();
   if (seen.frame == frame && seen.camera == camera && seen.at == at && seen.eye == eye) return seen.rendered;
-  seen = {frame, camera, at, eye, IsRendered(target)};
+  seen = {frame, camera, at, eye, InView(*camera, at), seen.target};
   return seen.rendered;
+}
+
+bool InGameAnimatorOptimizer::InView(const engine::Camera& camera, engine::Vector3 at) {
+  const engine::Vector3 v = camera.WorldToViewportPoint(at);
+  return v.x >= -0.2f && v.x <= 1.2f && v.y >= -0.2f && v.y <= 1.2f && v.z > 0;
 }
 
 bool InGameAnimatorOptimizer::IsRendered(const engine::GameObject* target) const {
   const engine::Camera* camera = cachedCamera.Get();
   if (!camera || !target) return false;
-  const engine::Vector3 v = camera->WorldToViewportPoint(target->transform()->position());
-  return v.x >= -0.2f && v.x <= 1.2f && v.y >= -0.2f && v.y <= 1.2f && v.z > 0;
+  return InView(*camera, target->transform()->position());
 }
 
 float InGameAnimatorOptimizer::CalculateAdjustedSpeed(float currentSpeed, float elapsedTime) {
@@ -254,12 +257,14 @@ void InGameAnimatorOptimizer::UpdateBatch(bool visible) {
   const double now = engine::Time::time();
   const float dt = engine::Time::deltaTime();
   const int64_t frame = engine::Time::frameCount();
+  const engine::Camera* camera = cachedCamera.Get();
+  const engine::Vector3 eye = camera ? camera->transform()->position() : engine::Vector3{};
   int count = 0;
   for (size_t i = 0; i < animators.size(); ++i) {
     // Once a frame: a sync area and the optimizer's own batch may both reach it.
     if (steppedFrame_[i] == frame) continue;
     engine::Animator* a = animators[i].Get();
-    if (!a || IsRenderedNow(i, a->gameObject(), frame) != visible) continue;
+    if (!a || IsRenderedNow(i, camera, eye, frame) != visible) continue;
     steppedFrame_[i] = frame;
     // One that is running by itself (its optimizer was off) has been stepped up to the previous frame.
     const float owed = a->enabled() ? dt : static_cast<float>(now - steppedUntil_[i]);

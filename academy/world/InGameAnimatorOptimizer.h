@@ -16,6 +16,7 @@ namespace engine {
 class Animator;
 class Camera;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace Kestrune {
@@ -99,7 +100,8 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
   void RestoreSpeeds();
   void EndOfFrame();
   static void EndAllFrames();
-  bool IsRenderedNow(size_t index, const engine::GameObject* target, int64_t frame);
+  bool IsRenderedNow(size_t index, const engine::Camera* camera, engine::Vector3 eye, int64_t frame);
+  static bool InView(const engine::Camera& camera, engine::Vector3 at);
 
   // By index of `animators`: the game time up to which each has been stepped.
   std::vector<double> steppedUntil_;
@@ -111,6 +113,8 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
     const engine::Camera* camera = nullptr;
     engine::Vector3 at{}, eye{};
     bool rendered = false;
+    // The animator's own placement, kept beside it (it lives as long as the animator).
+    const engine::Transform* target = nullptr;
   };
   std::vector<Seen> seen_;
   std::vector<engine::Ref<InGameAnimatorOptimizerSync>> syncAreas_;
