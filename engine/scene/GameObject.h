@@ -52,15 +52,15 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+    for (size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(components_[i].get()); t && t->IsAlive()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+    for (size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(components_[i].get()); t && t->IsAlive()) out.push_back(t);
     return out;
   }
   // Self first, then children depth first in sibling order.
@@ -115,6 +115,12 @@ class GameObject final : public Object {
   static void Inserted(ListWalk* walks, size_t index);
   struct WalkScope;
   friend class Transform;
+  // The transform is always the first component and stays it: a look-up for a type that can be no transform
+  // starts after it (a failed dynamic_cast walks the whole class tree).
+  template <class T>
+  static constexpr size_t FirstCandidate() {
+    return std::is_base_of_v<T, Transform> || std::is_base_of_v<Transform, T> ? 0 : 1;
+  }
   // Non-template access to the hierarchy, so this header does not need Transform complete.
   size_t ChildObjectCount() const;
   GameObject* ChildObject(size_t index) const;
@@ -149,8 +155,8 @@ void GameObject::VisitChildren(bool includeInactive, F&& f) const {
 template <class T, class F>
 bool GameObject::VisitFrom(const GameObject* go, bool includeInactive, F& f) {
   if (!includeInactive && !go->activeInHierarchy_) return false;
-  for (auto& c : go->components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive())
+  for (size_t i = FirstCandidate<T>(); i < go->components_.size(); ++i)
+    if (auto* t = dynamic_cast<T*>(go->components_[i].get()); t && t->IsAlive())
       if (f(t)) return true;
   for (size_t i = 0, n = go->ChildObjectCount(); i < n; ++i)
     if (VisitFrom<T>(go->ChildObject(i), includeInactive, f)) return true;
