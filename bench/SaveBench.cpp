@@ -198,15 +198,23 @@ void BM_LoadSaveBuffer(benchmark::State& state) {
   const std::vector<uint8_t> bytes = player.user.BuildSaveBuffer();
   Kestrune::UserDataSystem loader;
   std::string error;
+  long loads = 0;
+  allocations = 0;
   for (auto _ : state) {
+    counting = true;
     const Kestrune::Data::SaveReadResult read = Kestrune::Data::ReadUserData(bytes);
     std::optional<Kestrune::RootRecord> record = read ? Kestrune::RootRecord::Read(*read.root, error) : std::nullopt;
     if (!record) {
+      counting = false;
       state.SkipWithError("load failed");
       break;
     }
     record->ApplyTo(loader, false);
+    counting = false;
+    ++loads;
   }
+  // Every holder of a load is an allocation of its own (shared holders, map nodes): this is how many.
+  state.counters["allocs_per_load"] = loads ? static_cast<double>(allocations) / static_cast<double>(loads) : 0;
 }
 BENCHMARK(BM_LoadSaveBuffer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
 

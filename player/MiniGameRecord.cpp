@@ -40,6 +40,7 @@ Offset<Vector<Offset<Data::BoolArray>>> WriteRows(FlatBufferBuilder& fbb, const 
 
 std::vector<IntArray> ReadIntRows(const Vector<Offset<Data::IntArray>>* rows) {
   std::vector<IntArray> out;
+  out.reserve(Data::Elements(rows).size());
   for (const Data::IntArray* row : Data::Elements(rows))
     out.emplace_back(std::make_shared<std::vector<int>>(Data::ReadList(row->value())));
   return out;
@@ -47,6 +48,7 @@ std::vector<IntArray> ReadIntRows(const Vector<Offset<Data::IntArray>>* rows) {
 
 std::vector<BoolArray> ReadBoolRows(const Vector<Offset<Data::BoolArray>>* rows) {
   std::vector<BoolArray> out;
+  out.reserve(Data::Elements(rows).size());
   for (const Data::BoolArray* row : Data::Elements(rows))
     out.emplace_back(std::make_shared<std::vector<bool>>(Data::ReadFlags(row->value())));
   return out;
@@ -111,13 +113,14 @@ bool MiniGameRecord::Read(const Data::MiniGameData* record, std::optional<MiniGa
       !ReadTime(record->missionendtime(), "minigamedata.missionendtime", r.missionendtime, error))
     return false;
 
+  r.missions.reserve(Data::Elements(record->missiondatalist()).size());
   for (const Data::MiniGameMissionData* entry : Data::Elements(record->missiondatalist())) {
     auto mission = std::make_shared<MiniGameMissionData>();
     mission->Order = entry->order();
     mission->Set = entry->set();
     engine::BigInteger value;
     if (!ReadAmountOrZero(entry->value(), "minigamedata.missiondatalist.value", value, error)) return false;
-    mission->Value.SetValue(value);
+    mission->Value.SetValue(std::move(value));
     mission->Isrewarded.SetValue(entry->isrewarded());
     r.missions.push_back(std::move(mission));
   }
@@ -158,7 +161,7 @@ bool MiniGameRecord::Read(const Data::MiniGameData* record, std::optional<MiniGa
   return true;
 }
 
-void MiniGameRecord::ApplyTo(MiniGameData& data) const {
+void MiniGameRecord::ApplyTo(MiniGameData& data) && {
   data.Curtype = curtype;
   data.Ticket.SetValue(ticket);
   data.Endtime = endtime;
@@ -168,7 +171,7 @@ void MiniGameRecord::ApplyTo(MiniGameData& data) const {
   data.Logcount = logcount;
   data.Hintcount = hintcount;
   data.Failcount = failcount;
-  data.Missiondatalist = missions;
+  data.Missiondatalist = std::move(missions);
   if (chest) {
     if (!data.Chestdata) data.Chestdata = std::make_shared<MiniGameChestData>();
     MiniGameChestData& c = *data.Chestdata;
@@ -176,24 +179,24 @@ void MiniGameRecord::ApplyTo(MiniGameData& data) const {
     c.Level = chest->Level;
     c.Curlostitem = chest->Curlostitem;
     c.Hint = chest->Hint;
-    c.Chestlist = chest->Chestlist;
+    c.Chestlist = std::move(chest->Chestlist);
   }
   if (sort) {
     if (!data.Sortdata) data.Sortdata = std::make_shared<MiniGameSortData>();
     MiniGameSortData& s = *data.Sortdata;
     s.Step = sort->Step;
     s.Level = sort->Level;
-    s.Sortlist = sort->Sortlist;
-    s.Wronglist = sort->Wronglist;
+    s.Sortlist = std::move(sort->Sortlist);
+    s.Wronglist = std::move(sort->Wronglist);
   }
   if (dig) {
     if (!data.Digdata) data.Digdata = std::make_shared<MiniGameDigData>();
     MiniGameDigData& g = *data.Digdata;
     g.Step = dig->Step;
     g.Level = dig->Level;
-    g.Map = dig->Map;
-    g.Openedmap = dig->Openedmap;
-    g.Hint = dig->Hint;
+    g.Map = std::move(dig->Map);
+    g.Openedmap = std::move(dig->Openedmap);
+    g.Hint = std::move(dig->Hint);
   }
   if (luckyRewardedStep) {
     if (!data.Luckybeeddata) data.Luckybeeddata = std::make_shared<MiniGameLuckyBeedData>();

@@ -22,8 +22,8 @@ class MiniGameRecord {
   // present must be decimal text.
   static bool Read(const Data::MiniGameData* record, std::optional<MiniGameRecord>& out, std::string& error);
 
-  // Updates `data` in the reader's order.
-  void ApplyTo(MiniGameData& data) const;
+  // Updates `data` in the reader's order, taking the record's lists (the record is spent).
+  void ApplyTo(MiniGameData& data) &&;
 
   int curtype = 0;
   int ticket = 0;

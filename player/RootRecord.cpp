@@ -1,9 +1,11 @@
 #include "player/RootRecord.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "player/SaveRecordRules.h"
@@ -42,6 +44,7 @@ std::optional<Config::Language> ParseLanguage(std::string_view text) {
 
 std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator) {
   std::vector<std::string> pieces;
+  pieces.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), separator)) + 1);
   size_t start = 0;
   while (true) {
     const size_t at = text.find(separator, start);
@@ -55,22 +58,25 @@ std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator
 }
 
 // A keyed list read into a dictionary, emptied first; a second entry with a key already read fails the file.
-// The save writes each dictionary in key order, so a key normally goes after the last one: one comparison.
+// The save writes each dictionary in key order, so a key normally goes after the last one: one comparison, and
+// the node is made in place at the end. A text key comes as a view into the buffer: the node holds its only copy.
 template <class Map, class Key>
-bool AddUnique(Map& map, Key key, typename Map::mapped_type value, const char* field, std::string& error) {
-  if (map.empty() || map.key_comp()(std::prev(map.end())->first, key)) {
-    map.emplace_hint(map.end(), std::move(key), std::move(value));
+bool AddUnique(Map& map, const Key& key, typename Map::mapped_type&& value, const char* field, std::string& error) {
+  if (map.empty() || std::prev(map.end())->first < key) {
+    map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                     std::forward_as_tuple(std::move(value)));
     return true;
   }
-  if (!map.emplace(std::move(key), std::move(value)).second) return Fail(error, std::string(field) + ": duplicate key");
+  if (!map.try_emplace(typename Map::key_type(key), std::move(value)).second)
+    return Fail(error, std::string(field) + ": duplicate key");
   return true;
 }
 
 template <class T>
-bool ReadRecordKey(const T* entry, const char* field, std::string& key, std::string& error) {
+bool ReadRecordKey(const T* entry, const char* field, std::string_view& key, std::string& error) {
   if (!entry->idx()) return Fail(error, std::string(field) + ": entry without a key");
-  if (!Data::IsValidUtf8(entry->idx()->string_view())) return Fail(error, std::string(field) + ": key is not UTF-8");
-  key = entry->idx()->str();
+  key = entry->idx()->string_view();
+  if (!Data::IsValidUtf8(key)) return Fail(error, std::string(field) + ": key is not UTF-8");
   return true;
 }
 
@@ -226,7 +232,8 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     error = what;
     return std::nullopt;
   };
-  RootRecord r;
+  // The stage is read below into a holder of its own: no fresh one is made to be thrown away.
+  RootRecord r(NoStage{});
   r.cash = root.cash();
   r.curStageIdx = root.curstageidx();
   r.magicStone = root.magicstone();
@@ -249,9 +256,9 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   r.vib = options->vibration();
 
   for (const Data::RecordCount* entry : Data::Elements(root.recordcount())) {
-    std::string key;
+    std::string_view key;
     if (!ReadRecordKey(entry, "recordcount", key, error) ||
-        !AddUnique(r.recordCount, std::move(key), entry->count(), "recordcount", error))
+        !AddUnique(r.recordCount, key, entry->count(), "recordcount", error))
       return std::nullopt;
   }
 
@@ -274,16 +281,16 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     r.boxes.push_back(std::make_shared<ItemData>(box->itemidx(), box->itemcount()));
 
   for (const Data::RecordValue* entry : Data::Elements(root.recordvalue())) {
-    std::string key;
+    std::string_view key;
     if (!ReadRecordKey(entry, "recordvalue", key, error) ||
-        !AddUnique(r.recordValue, std::move(key), entry->value(), "recordvalue", error))
+        !AddUnique(r.recordValue, key, entry->value(), "recordvalue", error))
       return std::nullopt;
   }
   for (const Data::RecordTime* entry : Data::Elements(root.recordtime())) {
-    std::string key;
+    std::string_view key;
     engine::DateTime time;
     if (!ReadRecordKey(entry, "recordtime", key, error) || !ReadTime(entry->time(), "recordtime", time, error) ||
-        !AddUnique(r.recordTime, std::move(key), time, "recordtime", error))
+        !AddUnique(r.recordTime, key, std::move(time), "recordtime", error))
       return std::nullopt;
   }
 
@@ -314,7 +321,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     counter->freeCount.SetValue(entry->freecount());
     counter->maxFreeCount = entry->maxfreecount();
     if (!ReadTime(entry->nexttime(), "dailyadsdata.nexttime", counter->nextTime, error) ||
-        !AddUnique(r.dailyAds, counter->index, counter, "dailyadsdata", error))
+        !AddUnique(r.dailyAds, Config::DailyAdsKeys(counter->index), std::move(counter), "dailyadsdata", error))
       return std::nullopt;
   }
 
@@ -332,14 +339,16 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     ability->count.SetValue(entry->count());
     ability->isAuto.SetValue(entry->isauto());
     if (!ReadTime(entry->resettime(), "legendmanagerabilitydata.resettime", ability->resetTime, error) ||
-        !AddUnique(r.legendAbilities, ability->idx, ability, "legendmanagerabilitydata", error))
+        !AddUnique(r.legendAbilities, LegendManagerStat(ability->idx), std::move(ability), "legendmanagerabilitydata",
+                   error))
       return std::nullopt;
   }
 
   for (const Data::MagicStoneAbilityData* entry : Data::Elements(root.magicstoneability())) {
     auto ability = std::make_shared<MagicStoneAbility>(entry->idx(), entry->level());
     ability->ischecked = entry->ischecked();
-    if (!AddUnique(r.magicStoneAbilities, entry->idx(), ability, "magicstoneability", error)) return std::nullopt;
+    if (!AddUnique(r.magicStoneAbilities, entry->idx(), std::move(ability), "magicstoneability", error))
+      return std::nullopt;
   }
 
   if (const Data::PiggyBankData* piggy = root.piggybank())
@@ -435,7 +444,7 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   // 15.
   main.BoostEndTime = boostEndTime;
   // 16.
-  user.ShopData = ShopRecord::NewHolder(shop);
+  user.ShopData = ShopRecord::NewHolder(std::move(shop));
   // 17.
   if (piggyBank) {
     if (!main.PiggyBankData) main.PiggyBankData = std::make_shared<PiggyBankData>();
@@ -446,10 +455,10 @@ void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {
   // 18.
   user.OneTimeEvents = std::move(oneTimeEvents);
   // 19.
-  if (seasonal) seasonal->ApplyTo(*user.seasonalData);
+  if (seasonal) std::move(*seasonal).ApplyTo(*user.seasonalData);
   // 20.
   user.LoadData_TrophyData(std::move(trophies));
-  user.LoadData_MiniGameData(minigames);
+  user.LoadData_MiniGameData(std::move(minigames));
   // 21.
   user.Trophymat.SetValue(trophymat);
   user.Forcesavetrigger = forceSaveTrigger;

@@ -75,6 +75,8 @@ class RootRecord {
   // replaces both mode roots with new ones, as a cloud copy replaces the player's data whole.
   void ApplyTo(UserDataSystem& user, bool freshModeRoots);
 
+  RootRecord() = default;
+
   int cash = 0;
   int curStageIdx = 0;
   int magicStone = 0;
@@ -119,6 +121,10 @@ class RootRecord {
   std::optional<SeasonalRecord> seasonal;
   TrophyRecord trophies;
   std::optional<MiniGameRecord> minigames;
+
+ private:
+  struct NoStage {};
+  explicit RootRecord(NoStage) : stageData(nullptr) {}
 };
 
 }  // namespace Kestrune

@@ -24,6 +24,7 @@ Offset<flatbuffers::Vector<Offset<Data::ItemData>>> WriteMarks(FlatBufferBuilder
 
 std::vector<engine::Vector2Int> ReadMarks(const flatbuffers::Vector<Offset<Data::ItemData>>* items) {
   std::vector<engine::Vector2Int> marks;
+  marks.reserve(Data::Elements(items).size());
   for (const Data::ItemData* item : Data::Elements(items)) marks.push_back({item->itemidx(), item->itemcount()});
   return marks;
 }
@@ -75,16 +76,19 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
   stage->countNum = record.countnum();
   engine::BigInteger amount;
   if (!ReadRequiredAmount(record.money(), "seasonaldata.stagedata.money", amount, error)) return false;
-  stage->Money.SetValue(amount);
+  stage->Money.SetValue(std::move(amount));
   if (!ReadRequiredAmount(record.material(), "seasonaldata.stagedata.material", amount, error)) return false;
-  stage->material.SetValue(amount);
+  stage->material.SetValue(std::move(amount));
   if (!ReadRequiredAmount(record.milestonemoney(), "seasonaldata.stagedata.milestonemoney", amount, error))
     return false;
-  stage->mileStoneMoney.SetValue(amount);
+  stage->mileStoneMoney.SetValue(std::move(amount));
   stage->mileStoneStep.SetValue(record.milestonestep());
   stage->isDouble.SetValue(record.isdouble());
   stage->openNoAds = record.opennoads();
 
+  stage->facilityData.reserve(Data::Elements(record.facilitydata()).size());
+  stage->missionData.reserve(Data::Elements(record.missiondata()).size());
+  stage->managerList.reserve(Data::Elements(record.managerlist()).size());
   for (const Data::SeasonalFacilityData* entry : Data::Elements(record.facilitydata())) {
     auto facility = std::make_shared<SeasonalFacilityData>();
     facility->idx = entry->idx();
@@ -99,7 +103,7 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
     auto mission = std::make_shared<SeasonalMissionData>();
     mission->index.SetValue(entry->index());
     if (!ReadRequiredAmount(entry->count(), "seasonaldata.stagedata.missiondata.count", amount, error)) return false;
-    mission->saveValue.SetValue(amount);
+    mission->saveValue.SetValue(std::move(amount));
     mission->type = entry->type();
     if (!ReadTime(entry->starttime(), "seasonaldata.stagedata.missiondata.starttime", mission->startTime, error))
       return false;
@@ -166,7 +170,7 @@ bool SeasonalRecord::Read(const Data::UserSeasonalData* record, std::optional<Se
   return true;
 }
 
-void SeasonalRecord::ApplyTo(UserDataSeasonal& seasonal) const {
+void SeasonalRecord::ApplyTo(UserDataSeasonal& seasonal) && {
   seasonal.themeIdx = themeIdx;
   seasonal.themeIter = themeIter;
   seasonal.LastLoginTime = lastLoginTime;
@@ -174,9 +178,9 @@ void SeasonalRecord::ApplyTo(UserDataSeasonal& seasonal) const {
   seasonal.count = count;
   seasonal.startDate = startDate;
   seasonal.endDate = endDate;
-  seasonal.lastStepList = lastStepList;
-  seasonal.lastRewardList = lastRewardList;
-  if (stage) seasonal.StageData = stage;
+  seasonal.lastStepList = std::move(lastStepList);
+  seasonal.lastRewardList = std::move(lastRewardList);
+  if (stage) seasonal.StageData = std::move(stage);
 }
 
 }  // namespace Kestrune

@@ -28,8 +28,9 @@ class SeasonalRecord {
   // mission's count must be decimal text.
   static bool Read(const Data::UserSeasonalData* record, std::optional<SeasonalRecord>& out, std::string& error);
 
-  // Fills the seasonal root; a stored stage becomes its new stage record, no stored stage keeps the one it had.
-  void ApplyTo(UserDataSeasonal& seasonal) const;
+  // Fills the seasonal root, taking the record's lists and stage (the record is spent); a stored stage becomes
+  // its new stage record, no stored stage keeps the one it had.
+  void ApplyTo(UserDataSeasonal& seasonal) &&;
 
   int themeIdx = -1;
   int themeIter = 0;

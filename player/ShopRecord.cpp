@@ -1,5 +1,8 @@
 #include "player/ShopRecord.h"
 
+#include <iterator>
+#include <utility>
+
 #include "core/tables/Tables.h"
 #include "player/SaveRecordRules.h"
 #include "player/ShopData.h"
@@ -72,9 +75,11 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
   }
   r.purchasePackages = Data::ReadList(record->purchasepackages());
   r.trialList = Data::ReadList(record->triallist());
-  if (const auto* granted = record->grantedorders())
+  if (const auto* granted = record->grantedorders()) {
+    r.grantedOrders.reserve(granted->size());
     for (const flatbuffers::String* id : *granted)
-      if (id) r.grantedOrders.push_back(id->str());
+      if (id) r.grantedOrders.emplace_back(id->string_view());
+  }
 
   for (const Data::ManagerPackageData* entry : Data::Elements(record->managerpackages())) {
     auto package = std::make_shared<ManagerPackageData>();
@@ -98,7 +103,12 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
     step->Index = entry->index();
     step->Step = entry->step();
     if (!ReadTime(entry->resettime(), "shopdata.steppackages.resettime", step->ResetTime, error)) return false;
-    if (!r.stepPackages.emplace(step->Index, step).second) return Fail(error, "shopdata.steppackages: duplicate index");
+    // Written in key order, so each normally goes at the end.
+    const int index = step->Index;
+    if (r.stepPackages.empty() || std::prev(r.stepPackages.end())->first < index)
+      r.stepPackages.emplace_hint(r.stepPackages.end(), index, std::move(step));
+    else if (!r.stepPackages.emplace(index, std::move(step)).second)
+      return Fail(error, "shopdata.steppackages: duplicate index");
   }
 
   if (const Data::StepPackageData* theme = record->themepackage()) {
@@ -112,26 +122,30 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
   return true;
 }
 
-std::shared_ptr<ShopData> ShopRecord::Build(const Tables& tables) const {
+std::shared_ptr<ShopData> ShopRecord::Build(const Tables& tables) && {
   auto shop = std::make_shared<ShopData>();
+  // A new holder has no listener yet: its lists are filled whole rather than told element by element.
+  std::vector<std::shared_ptr<PackageData>> active;
+  active.reserve(activePackages.size());
   for (const ActivePackage& package : activePackages)
-    shop->ActivePackages.Add(std::make_shared<PackageData>(package.idx, package.startTicks, tables));
-  for (int index : purchasePackages) shop->PurchasePackages.Add(index);
-  shop->trialList = trialList;
-  shop->GrantedOrders = grantedOrders;
-  for (const auto& package : managerPackages) shop->ManagerPackages.Add(package);
-  if (attendance) shop->attPackData = attendance;
-  shop->stepPackData = stepPackages;
-  if (themePackage) shop->themePackData = themePackage;
+    active.push_back(std::make_shared<PackageData>(package.idx, package.startTicks, tables));
+  shop->ActivePackages = engine::ObservableList<std::shared_ptr<PackageData>>(std::move(active));
+  shop->PurchasePackages = engine::ObservableList<int>(std::move(purchasePackages));
+  shop->trialList = std::move(trialList);
+  shop->GrantedOrders = std::move(grantedOrders);
+  shop->ManagerPackages = engine::ObservableList<std::shared_ptr<ManagerPackageData>>(std::move(managerPackages));
+  if (attendance) shop->attPackData = std::move(attendance);
+  shop->stepPackData = std::move(stepPackages);
+  if (themePackage) shop->themePackData = std::move(themePackage);
   return shop;
 }
 
-std::shared_ptr<ShopData> ShopRecord::NewHolder(const std::optional<ShopRecord>& record) {
+std::shared_ptr<ShopData> ShopRecord::NewHolder(std::optional<ShopRecord>&& record) {
   if (!record) return std::make_shared<ShopData>();
-  if (const Tables* tables = Tables::Instance()) return record->Build(*tables);
+  if (const Tables* tables = Tables::Instance()) return std::move(*record).Build(*tables);
   // Before the design tables exist no package has a row, so none of them ends.
   const Tables none;
-  return record->Build(none);
+  return std::move(*record).Build(none);
 }
 
 }  // namespace Kestrune

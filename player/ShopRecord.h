@@ -28,12 +28,13 @@ class ShopRecord {
   // in `error`, when it breaks a load rule.
   static bool Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error);
 
-  // A new shop holder from the record. Active packages are made again from index and start ticks, so their end
-  // and remaining time follow the design rows and the current time.
-  std::shared_ptr<ShopData> Build(const Tables& tables) const;
-  // The shop holder a load leaves: built from `record` with the loaded design tables, or a fresh shop when the
-  // file had no shop record.
-  static std::shared_ptr<ShopData> NewHolder(const std::optional<ShopRecord>& record);
+  // A new shop holder from the record, whose lists and holders it takes (the record is spent). Active packages
+  // are made again from index and start ticks, so their end and remaining time follow the design rows and the
+  // current time.
+  std::shared_ptr<ShopData> Build(const Tables& tables) &&;
+  // The shop holder a load leaves: built from `record` (spent) with the loaded design tables, or a fresh shop
+  // when the file had no shop record.
+  static std::shared_ptr<ShopData> NewHolder(std::optional<ShopRecord>&& record);
 
   struct ActivePackage {
     int idx = 0;

@@ -131,7 +131,7 @@ bool ReadMission(const Data::MissionData& record, const char* field, MissionData
     return false;
   out.activeOrder.SetValue(record.order());
   out.activeType.SetValue(record.type());
-  out.activeValue.SetValue(value);
+  out.activeValue.SetValue(std::move(value));
   out.activeStartTime = start;
   return true;
 }
@@ -395,7 +395,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
   stage->StageIdx = record->stageidx();
   engine::BigInteger money;
   if (!ReadRequiredAmount(record->money(), "stagedatalist.money", money, error)) return nullptr;
-  stage->Money.SetValue(money);
+  stage->Money.SetValue(std::move(money));
   stage->FamePoint.SetValue(record->fame());
   stage->CreateFirstStudent = record->createfirststudent();
 
@@ -500,7 +500,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
       engine::BigInteger value;
       if (!ReadRequiredAmount(reward->value(), "stagedatalist.suddeneventdata.rewardlist", value, error))
         return nullptr;
-      event.rewardList.emplace_back(reward->type(), reward->idx(), value);
+      event.rewardList.emplace_back(reward->type(), reward->idx(), std::move(value));
     }
     event.getRewardTime = entry->getrewardtime();
     event.targetFameMin = entry->targetfamemin();
@@ -524,7 +524,8 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     level->idx = entry->idx();
     level->exp.SetValue(entry->exp());
     level->rewardList = engine::ObservableList<int>(Data::ReadList(entry->rewardlist()));
-    if (!stage->StudentDataDict.Add(level->idx, level)) {
+    const int idx = level->idx;
+    if (!stage->StudentDataDict.Add(idx, std::move(level))) {
       Fail(error, "stagedatalist.studentleveldata: duplicate idx");
       return nullptr;
     }
@@ -561,7 +562,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     room->isOpen.SetValue(entry->isopen());
     engine::BigInteger takings;
     if (!ReadRequiredAmount(entry->money(), "stagedatalist.roomstoredata.money", takings, error)) return nullptr;
-    room->money.SetValue(takings);
+    room->money.SetValue(std::move(takings));
     stage->StoreDataList.push_back(std::move(room));
   }
 

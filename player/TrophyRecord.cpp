@@ -32,7 +32,7 @@ bool TrophyRecord::Read(const flatbuffers::Vector<flatbuffers::Offset<Data::Trop
     trophy->Level.SetValue(entry->level());
     engine::BigInteger value;
     if (!ReadAmountOrZero(entry->achievevalue(), "trophydatas.achievevalue", value, error)) return false;
-    trophy->Achievevalue.SetValue(value);
+    trophy->Achievevalue.SetValue(std::move(value));
     trophy->Ischecked = entry->ischecked();
     // Written in key order: each one normally goes at the end. A repeated key keeps the last entry.
     const int idx = trophy->Idx;

@@ -274,6 +274,7 @@ class UserDataSystem {
   void LoadData_TrophyData(const TrophyRecord& record);
   void LoadData_TrophyData(TrophyRecord&& record);  // takes the record's trophies
   void LoadData_MiniGameData(const std::optional<MiniGameRecord>& record);
+  void LoadData_MiniGameData(std::optional<MiniGameRecord>&& record);  // takes the record's lists
 
   std::filesystem::path GetSaveFilePath() const;
   std::filesystem::path GetLoadTestFilePath() const;

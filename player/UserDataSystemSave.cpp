@@ -108,7 +108,7 @@ KeptPath& BackupPath() {
   return kept;
 }
 
-std::optional<int64_t> ParseTicks(const std::string& text) {
+std::optional<int64_t> ParseTicks(std::string_view text) {
   int64_t ticks = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, ticks);
@@ -252,7 +252,7 @@ void UserDataSystem::WriteBackupWhenDue(const std::vector<uint8_t>& bytes) {
   if (prefs.HasKey(backupTimeKey)) {
     // A stamp that does not read as ticks, or lies in the future (a clock set back), counts as due: otherwise
     // one bad value would stop the backups for good, or until the clock caught up.
-    const std::optional<int64_t> stamp = ParseTicks(prefs.GetString(backupTimeKey));
+    const std::optional<int64_t> stamp = ParseTicks(prefs.GetStringView(backupTimeKey));
     if (stamp && *stamp <= now.Ticks()) {
       const int64_t elapsed = (now.Ticks() - *stamp) / engine::TimeSpan::TicksPerSecond;
       if (elapsed < backupPeriod) return;

@@ -1,6 +1,8 @@
 // UserDataSystem: the minigame and trophy records of the save file. Their writers run before the root table is
 // started and queue their root-field adds, which the save runs right after starting it.
 
+#include <utility>
+
 #include "player/MiniGameRecord.h"
 #include "player/TrophyRecord.h"
 #include "player/UserDataSystem.h"
@@ -27,9 +29,14 @@ void UserDataSystem::LoadData_TrophyData(const TrophyRecord& record) { Trophydat
 void UserDataSystem::LoadData_TrophyData(TrophyRecord&& record) { Trophydatas = std::move(record.trophies); }
 
 void UserDataSystem::LoadData_MiniGameData(const std::optional<MiniGameRecord>& record) {
+  std::optional<MiniGameRecord> copy = record;
+  LoadData_MiniGameData(std::move(copy));
+}
+
+void UserDataSystem::LoadData_MiniGameData(std::optional<MiniGameRecord>&& record) {
   if (!record) return;
   if (!Minigamedata) Minigamedata = std::make_shared<MiniGameData>();
-  record->ApplyTo(*Minigamedata);
+  std::move(*record).ApplyTo(*Minigamedata);
 }
 
 }  // namespace Kestrune

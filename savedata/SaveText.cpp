@@ -1,11 +1,23 @@
 #include "savedata/SaveText.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Kestrune::Data {
 
 bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    // Keys and ids are ASCII: eight such bytes at a time.
+    if (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        p += 8;
+        continue;
+      }
+    }
     const unsigned char lead = *p;
     if (lead < 0x80) {
       ++p;

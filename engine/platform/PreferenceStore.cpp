@@ -134,6 +134,13 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return v ? *v : std::string(defaultValue);
 }
 
+std::string_view PreferenceStore::GetStringView(std::string_view key, std::string_view defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  auto* v = std::get_if<std::string>(&it->second);
+  return v ? std::string_view(*v) : defaultValue;
+}
+
 void PreferenceStore::Put(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it != values_.end()) {

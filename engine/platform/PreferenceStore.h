@@ -28,6 +28,9 @@ class PreferenceStore {
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  // The same text without a copy, for a read on a path that must not allocate. It stays valid until the key is
+  // set, deleted or the store reopened.
+  std::string_view GetStringView(std::string_view key, std::string_view defaultValue = {}) const;
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);

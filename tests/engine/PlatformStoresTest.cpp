@@ -107,6 +107,12 @@ TEST_F(PlatformStores, PreferencesKeepTypesAndValuesAcrossSaves) {
   EXPECT_EQ(prefs.GetString("LastVersion", "none"), "none");
   EXPECT_EQ(prefs.GetFloat("odd", 2.5f), 2.5f);
   EXPECT_EQ(prefs.GetInt("missing", 7), 7);
+  // The view without a copy reads the same texts and falls back the same way.
+  EXPECT_EQ(prefs.GetStringView("save_stage_clear_time"), "638400000000000000");
+  EXPECT_EQ(prefs.GetStringView("odd"), kAwkward);
+  EXPECT_EQ(prefs.GetStringView("empty", "default"), "");
+  EXPECT_EQ(prefs.GetStringView("LastVersion", "none"), "none");
+  EXPECT_EQ(prefs.GetStringView("missing", "none"), "none");
 
   prefs.SetString("LastVersion", "now a string");
   EXPECT_EQ(prefs.GetString("LastVersion"), "now a string");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <map>
@@ -238,6 +239,33 @@ TEST_F(SaveFileTest, TheRootRecordsLoadRules) {
     EXPECT_EQ(u.Load(), LoadResult::SaveFile) << p.name;
     p.check(u);
   }
+}
+
+// The save writes every keyed list in key order, but a file holding them in another order (reversed here, the
+// worst case) loads to the same dictionaries; a key repeated out of order still fails the file.
+TEST_F(SaveFileTest, KeyedListsLoadWhateverTheirOrder) {
+  UserDataSystem base;
+  playertest::PopulateRoot(base);
+  const auto reversed = [](Data::UserDataT& t) {
+    std::reverse(t.recordcount.begin(), t.recordcount.end());
+    std::reverse(t.recordvalue.begin(), t.recordvalue.end());
+    std::reverse(t.dailyadsdata.begin(), t.dailyadsdata.end());
+    std::reverse(t.magicstoneability.begin(), t.magicstoneability.end());
+  };
+  SaveFolder::Write(folder.Master(), Edited(base, reversed));
+  UserDataSystem u;
+  ASSERT_EQ(u.Load(), LoadResult::SaveFile);
+  playertest::ExpectPopulatedRoot(u);
+
+  SaveFolder::Write(folder.Master(), Edited(base, [&reversed](Data::UserDataT& t) {
+    reversed(t);
+    // "AdWatchCount_3" again after "Init", "AdWatchCount_3": below the last key, so not found by the end.
+    t.recordcount.push_back(std::make_unique<Data::RecordCountT>(*t.recordcount[1]));
+  }));
+  UserDataSystem refused;
+  playertest::PopulateRoot(refused);
+  EXPECT_EQ(refused.Load(), LoadResult::AllFailed);
+  playertest::ExpectPopulatedRoot(refused);
 }
 
 TEST_F(SaveFileTest, AFailedFileChangesNoHolderAndTellsNoSubscriber) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "SaveFixtures.h"
 #include "savedata/SaveText.h"
@@ -176,6 +177,21 @@ TEST(SaveTexts, OnlyWellFormedUtf8Passes) {
   for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(std::string(c.text));
   EXPECT_FALSE(IsValidUtf8(std::string_view("a\0\xC3", 3)));
   EXPECT_TRUE(IsValidUtf8(std::string_view("a\0b", 3))) << "a NUL is a character";
+
+  // ASCII runs are taken a word at a time: a sequence after, between or before long runs of them keeps its
+  // verdict, and a single non-ASCII byte at any place of a long key is seen.
+  const std::string run = "OpenPackageIcon_";
+  for (const Case& c : cases) {
+    for (const std::string& text : {run + c.text, run + c.text + run, std::string(c.text) + run, "abc" + run + c.text})
+      EXPECT_EQ(IsValidUtf8(text), c.valid) << testing::PrintToString(text);
+  }
+  for (size_t at = 0; at < 2 * run.size(); ++at) {
+    std::string key = run + run;
+    key[at] = '\x80';
+    EXPECT_FALSE(IsValidUtf8(key)) << "a stray byte at " << at;
+    key[at] = static_cast<char>(0xFF);
+    EXPECT_FALSE(IsValidUtf8(key)) << "a stray byte at " << at;
+  }
 }
 
 }  // namespace
