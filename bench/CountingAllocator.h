@@ -1,7 +1,8 @@
 // The benchmarks' counting allocator: replaces the global operator new and delete of the one benchmark program
 // that includes it (include it from that program's single source file only). Only the thread and the stretch
 // being measured are counted: set `counting` around them and read `allocations`. KR_ALLOC_TRACE=N prints the call
-// stack of the first N allocations counted, to find where they come from.
+// stack of the first N allocations counted, to find where they come from; KR_ALLOC_TRACE_SKIP=M passes over the
+// first M first (the early frames' one-off growth), to see what a long run keeps making.
 #pragma once
 
 #include <execinfo.h>
@@ -16,6 +17,7 @@ namespace {
 thread_local bool counting = false;
 thread_local long allocations = 0;
 long traceLeft = -1;
+long traceSkip = 0;
 
 void Count() {
   if (!counting) return;
@@ -23,6 +25,12 @@ void Count() {
   if (traceLeft < 0) {
     const char* env = std::getenv("KR_ALLOC_TRACE");
     traceLeft = env ? std::atol(env) : 0;
+    const char* skip = std::getenv("KR_ALLOC_TRACE_SKIP");
+    traceSkip = skip ? std::atol(skip) : 0;
+  }
+  if (traceSkip > 0) {
+    --traceSkip;
+    return;
   }
   if (traceLeft > 0) {
     --traceLeft;

@@ -34,6 +34,7 @@
 #include "engine/world/Camera.h"
 #include "game/ContentsOpenSystem.h"
 #include "game/GameRoot.h"
+#include "game/GameRootLanguage.h"
 #include "game/GameSystems.h"
 #include "game/InGameMode.h"
 #include "game/InGameSystem.h"
@@ -96,9 +97,10 @@ bool FeedbackSystem::CameraPosition(engine::Vector3& out) const {
   return true;
 }
 
-bool FeedbackSystem::Play(engine::Vector3 position, engine::Transform* follow,
-                          std::function<void(InGameFeedbackBubble*)> onReady) const {
-  if (neighbours_.play) return neighbours_.play(position, follow, std::move(onReady));
+template <class OnReady>
+bool FeedbackSystem::Play(engine::Vector3 position, engine::Transform* follow, OnReady onReady) const {
+  if (neighbours_.play)
+    return neighbours_.play(position, follow, std::function<void(InGameFeedbackBubble*)>(std::move(onReady)));
   GameRoot* root = GameRoot::GetInstance();
   const EffectPathAttribute& path = InGameFeedbackBubble::EffectPath();
   if (!root || !engine::AssetStore::Exists(path.Path)) {
@@ -113,6 +115,8 @@ bool FeedbackSystem::Play(engine::Vector3 position, engine::Transform* follow,
 
 void FeedbackSystem::Create() {
   table_ = tables_.GetTable<Student_Feedback>();
+  // A reload may have brought other texts.
+  bubbleTexts_.clear();
   const Define* define = tables_.GetTable<Define>();
   auto raw = [define](const char* key) {
     const DefineData* row = define ? define->GetData(key) : nullptr;
@@ -211,13 +215,13 @@ bool FeedbackSystem::ShowFeedBack(int stage, int type, InGameStudent* student, i
   const engine::Vector3 d = camera - point->position();
   if (d.x * d.x + d.y * d.y + d.z * d.z >= kBubbleDistanceSq) return true;
 
-  std::string text = GetFeedBackText(type, key, classIdx);
+  // Kept by this system for the run: the bubble's set-up holds only a pointer to it.
+  const std::string* text = &BubbleText(type, key, classIdx);
   const bool good = IsGoodFeedback(type);
   const bool focus = type == FB_ClassGoodFocus;
   engine::Ref<InGameStudent> who(student);
   engine::Ref<engine::Transform> where(point);
-  // The text moves into the bubble's set-up (no second copy of it per bubble).
-  Play(point->position(), point, [who, where, text = std::move(text), good, focus](InGameFeedbackBubble* bubble) {
+  Play(point->position(), point, [who, where, text, good, focus](InGameFeedbackBubble* bubble) {
     InGameStudent* s = who.Get();
     engine::Transform* p = where.Get();
     if (!s || !p) {
@@ -227,7 +231,7 @@ bool FeedbackSystem::ShowFeedBack(int stage, int type, InGameStudent* student, i
     }
     if (Effect* old = s->successRateBubble.Get()) old->OnForceCollect();
     s->successRateBubble = {};
-    bubble->Set(good, text, p, focus);
+    bubble->Set(good, *text, p, focus);
     bubble->SetAutoRemove(true, student_feedback_bubble_time);
   });
   return true;
@@ -343,6 +347,15 @@ std::string FeedbackSystem::GetFeedBackText(int type, const std::string& key, in
   std::string name;
   if (!FacilityName(type, facilityIdx, name)) return {};
   return LocalizeExtension::GetFormat(localize, key, name);
+}
+
+const std::string& FeedbackSystem::BubbleText(int type, const std::string& key, int facilityIdx) {
+  const auto view = std::make_tuple(static_cast<const void*>(tables_.GetTable<Localize>()),
+                                    static_cast<int>(GameRootLanguage::CurrentLanguage()), CurStage(), type,
+                                    facilityIdx, std::string_view(key));
+  if (auto it = bubbleTexts_.find(view); it != bubbleTexts_.end()) return it->second;
+  BubbleTextKey made{std::get<0>(view), std::get<1>(view), std::get<2>(view), type, facilityIdx, key};
+  return bubbleTexts_.emplace(std::move(made), GetFeedBackText(type, key, facilityIdx)).first->second;
 }
 
 std::string FeedbackSystem::GetFeedBackText(const SaveFeedBackData& entry) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "engine/math/Vector.h"
 #include "engine/reactive/ObservableValue.h"
@@ -134,15 +137,21 @@ class FeedbackSystem {
   int CurStage() const;
   int Range(int min, int max) const;
   bool CameraPosition(engine::Vector3& out) const;
-  bool Play(engine::Vector3 position, engine::Transform* follow,
-            std::function<void(InGameFeedbackBubble*)> onReady) const;
+  // `onReady` as the caller made it: a pooled bubble gets it called in place (no std::function made for it).
+  template <class OnReady>
+  bool Play(engine::Vector3 position, engine::Transform* follow, OnReady onReady) const;
   // The facility's localized name; false when its row is missing or the kind names none.
   bool FacilityName(int type, int idx, std::string& name) const;
+  // GetFeedBackText for a bubble, made once per text and kept: comments come every few seconds and repeat.
+  const std::string& BubbleText(int type, const std::string& key, int facilityIdx);
 
   const Tables& tables_;
   UserDataSystem& userData_;
   Neighbours neighbours_;
   const Student_Feedback* table_ = nullptr;
+  // By the localize table, language, stage, kind, facility and comment key (BubbleText).
+  using BubbleTextKey = std::tuple<const void*, int, int, int, int, std::string>;
+  std::map<BubbleTextKey, std::string, std::less<>> bubbleTexts_;
 };
 
 }  // namespace Kestrune

@@ -1,6 +1,8 @@
 #include "academy/world/InGameRoomStore.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <utility>
 
 #include "academy/world/DirectionField.h"
@@ -46,6 +48,18 @@ ENGINE_DEFINE_FIELDS(InGameRoomStore) {
 }
 
 namespace {
+
+// "Store_<facing>", built once per facing: a browse at every shelf makes no new text.
+const std::string& StoreAniName(InGameUnit::Direction dir) {
+  static const auto names = [] {
+    std::array<std::string, InGameUnit::dirString.size() + 1> n;
+    for (size_t i = 0; i < n.size(); ++i)
+      n[i] = std::string("Store_") + InGameUnit::DirName(static_cast<InGameUnit::Direction>(i));
+    return n;
+  }();
+  const auto i = static_cast<size_t>(dir);
+  return names[i < InGameUnit::dirString.size() ? i : InGameUnit::dirString.size()];
+}
 
 engine::Vector3 PositionOf(const engine::Transform* t) { return t ? t->position() : engine::Vector3{}; }
 
@@ -417,7 +431,7 @@ void InGameRoomStore::Shopping(InGameStudent* student) {
     }
     const InGameUnit::Direction dir =
         r < static_cast<int>(room->objList.size()) ? room->objList[static_cast<size_t>(r)].direction : s->curDir;
-    s->PlayAni(std::string("Store_") + InGameUnit::DirName(dir), 1);
+    s->PlayAni(StoreAniName(dir), 1);
     room->StartCoroutine(room->ShopPause(who, Draw(ShopPauseMin, ShopPauseMax)));
   });
 }

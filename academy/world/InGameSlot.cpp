@@ -282,8 +282,15 @@ engine::Routine InGameSlot::RunWork(float duration, bool focus) {
       coRun = {};
       IsSlotRunning = false;
       saveProgress = 0;
-      // Last: the room's completion may start the next cycle of this slot. A copy: it may set a new one.
-      if (auto done = WorkingDone) done(SlotIdx);
+      // Last: the room's completion may start the next cycle of this slot. Called from a local (a copy would
+      // allocate: the rooms' handlers hold a Ref), since the handler may set a new one; when it did not, the
+      // handler goes back.
+      if (WorkingDone) {
+        std::function<void(int)> done = std::move(WorkingDone);
+        WorkingDone = nullptr;
+        done(SlotIdx);
+        if (!WorkingDone) WorkingDone = std::move(done);
+      }
       co_return;
     }
     while (TutorialSystem::tutorialStop) co_await engine::WaitNextFrame();

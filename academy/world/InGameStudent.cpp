@@ -112,8 +112,8 @@ void InGameStudent::ResetVisit() {
   IsStudyFail = false;
   waitLineTimer = 0;
   isShowWaitLineFeedback = false;
-  // The speed of the last life (a frozen tutorial student's 0) must not carry over.
-  speedDispose.Clear();
+  // The speed of the last life (a frozen tutorial student's 0) must not carry over. The speed subscription may:
+  // the set-ups keep it, or end it where the new life has none.
   SetDefaultSpeed();
 }
 
@@ -136,6 +136,7 @@ void InGameStudent::Init(InGameAcademyStage* st, const Student_Order_LogicData* 
   CreateFloatingIconIfNeeded(forceFloatingIcon, false);
   const GameRoot* root = GameRoot::GetInstance();
   if (root && root->CurGameType == GameType::Main) SubscribeSpeed();
+  else StopSpeedSubscription();
 }
 
 void InGameStudent::InitBusStudent(InGameAcademyStage* st, const Student_Order_LogicData* ltd, int classOrder,
@@ -172,12 +173,14 @@ void InGameStudent::InitTutorial(int grade, int startOrder, InGameAcademyStage* 
   CurTargetIndex = 0;
   if (colorIdx == -1) colorIdx = RandomColor();
   houseIdx = houseBedIdx = -1;
+  StopSpeedSubscription();
   ChangeCharModel([this, startOrder] { SetTargetRoom(startOrder, 0); });
   CreateFloatingIconIfNeeded(false, true);
 }
 
 void InGameStudent::InitLoad(InGameAcademyStage* st, const SaveStudentData& data, const Student_Order_LogicData* ltd) {
   ResetVisit();
+  StopSpeedSubscription();
   stage = st;
   InGameUnit::Init(st ? st->Astar.Get() : nullptr);
   saveState = SaveState::None;
@@ -206,13 +209,31 @@ void InGameStudent::SetDefaultSpeed() {
   speed = v + v * static_cast<float>(bonus) / 100;
 }
 
-void InGameStudent::SubscribeSpeed() {
+void InGameStudent::StopSpeedSubscription() {
   speedDispose.Clear();
+  speedAbility_.reset();
+}
+
+void InGameStudent::SubscribeSpeed() {
   const GameRoot* root = GameRoot::GetInstance();
-  if (!root) return;
+  if (!root) {
+    StopSpeedSubscription();
+    return;
+  }
   const auto& abilities = root->MagicStoneSystem().Ability();
   auto it = abilities.find(static_cast<int>(AbilityType::Main_Speed_Student));
-  if (it == abilities.end() || !it->second) return;
+  if (it == abilities.end() || !it->second) {
+    StopSpeedSubscription();
+    return;
+  }
+  // A pooled student keeps its subscription from one life to the next (making one allocates); the new life only
+  // takes up the current speed, as a new subscription's first value would.
+  if (speedDispose.Count() > 0 && speedAbility_.lock() == it->second) {
+    SetDefaultSpeed();
+    return;
+  }
+  StopSpeedSubscription();
+  speedAbility_ = it->second;
   engine::Ref<InGameStudent> self(this);
   speedDispose.Add(it->second->level.Subscribe([self](int) {
     if (InGameStudent* s = self.Get()) s->SetDefaultSpeed();
@@ -284,6 +305,11 @@ void InGameStudent::ChangeCharModel(std::function<void()> loadDone) {
   IsPreloading = false;
   loadCharDisposables.Clear();
   const std::string& key = ModelKey(row->prefab(), colorIdx);
+  // A model waiting in the pool is taken at once, without the request's task and subscription.
+  if (engine::GameObject* idle = IdleModel(key)) {
+    UseModel(idle, loadDone);
+    return;
+  }
   SceneObjectPool* pool = engine::AssetStore::Exists(key) ? SceneObjectPool::From(this) : nullptr;
   if (!pool) {
     engine::Log::Warning("InGameStudent: the model \"{}\" of grade {} does not load; the student goes back to the pool",
@@ -312,6 +338,12 @@ void InGameStudent::ChangeCharModel(std::function<void()> loadDone) {
       }));
 }
 
+engine::GameObject* InGameStudent::IdleModel(const std::string& key) {
+  engine::GameObject* go = gameObject();
+  SceneObjectPool* pool = go ? go->GetComponentInParent<SceneObjectPool>(true) : nullptr;
+  return pool ? pool->TakeIdle(key).Get() : nullptr;
+}
+
 void InGameStudent::UseModel(engine::GameObject* model, const std::function<void()>& loadDone) {
   charInst = model;
   engine::Transform* parent = charRoot ? charRoot.Get() : transform();
@@ -333,6 +365,13 @@ void InGameStudent::StartPreLoad(int grade) {
   const Student_CategoryData* row = CategoryRow(nextGrade);
   if (!row) return;
   const std::string& key = ModelKey(row->prefab(), colorIdx);
+  if (engine::GameObject* idle = IdleModel(key)) {
+    ClearPreLoad();
+    preLoadedChar = idle;
+    idle->transform()->SetParent(transform(), false);
+    idle->SetActive(false);
+    return;
+  }
   SceneObjectPool* pool = engine::AssetStore::Exists(key) ? SceneObjectPool::From(this) : nullptr;
   if (!pool) {
     engine::Log::Warning("InGameStudent: the model \"{}\" of grade {} does not load; the grade-up loads it again", key,
@@ -547,7 +586,7 @@ void InGameStudent::LeaveRoom() {
 }
 
 void InGameStudent::Destroy() {
-  speedDispose.Clear();
+  // The speed subscription stays for the next life (see SubscribeSpeed); a later set-up ends it where it has none.
   loadCharDisposables.Clear();
   IsPreloading = false;
   StopCoroutine(fireRoutine_);

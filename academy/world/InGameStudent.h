@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class InGameAcademyStage;
 class InGameFloatingUI;
 class InGameHouse;
 class InGameRoomBase;
+class MagicStoneAbility;
 class Student_Order_LogicData;
 struct SaveStudentData;
 
@@ -126,6 +128,8 @@ class InGameStudent : public InGameUnit {
   engine::Ref<InGameFloatingUI> marketingUI;
   bool isFocusMode = false;
   engine::SubscriptionGroup speedDispose;
+  // The ability whose level speedDispose follows.
+  std::weak_ptr<MagicStoneAbility> speedAbility_;
 
   // ---- Set-ups (the stage places the student first)
 
@@ -232,7 +236,10 @@ class InGameStudent : public InGameUnit {
   // The per-visit values every set-up starts afresh.
   void ResetVisit();
   void SubscribeSpeed();
+  void StopSpeedSubscription();
   void UseModel(engine::GameObject* model, const std::function<void()>& loadDone);
+  // A model of `key` waiting in the stage's pool, taken out of it; null when none waits.
+  engine::GameObject* IdleModel(const std::string& key);
   // Lets go of the slot or wait line that holds the student.
   void LeaveRoom();
   // Counts set-ups, so a model arriving for an older one is not used.

@@ -27,6 +27,22 @@ concept HasEffectPath = requires {
   { T::EffectPath() } -> std::convertible_to<EffectPathAttribute>;
 };
 
+namespace effects_detail {
+// A MultiPlay callback as the caller passed it (a lambda, a std::function, nullptr): one that is ready at once is
+// called in place, never wrapped in a std::function, which allocates for a lambda holding a Ref.
+template <class F>
+bool Present(const F& f) {
+  if constexpr (std::is_same_v<F, std::nullptr_t>) return false;
+  else if constexpr (requires { static_cast<bool>(f); }) return static_cast<bool>(f);
+  else return true;
+}
+template <class F, class... A>
+void Call(F& f, A&&... args) {
+  if constexpr (!std::is_same_v<F, std::nullptr_t>)
+    if (Present(f)) f(std::forward<A>(args)...);
+}
+}  // namespace effects_detail
+
 // Plays effects by type: one shared instance per type (Play) or pooled instances (MultiPlay) that return to
 // their type's free list, used front first and refilled at the back.
 class EffectSystem {
@@ -51,9 +67,9 @@ class EffectSystem {
             std::function<void()> OnFail = {});
   // `OnFail` runs instead of `OnLoad` when no instance can be made: the type names no template, its template is
   // not in the data, or the instance lacks the effect. Callers whose effect carries a grant pay through it.
-  template <EffectType T>
-  void MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> OnLoad = {},
-                 engine::Transform* followTrans = nullptr, std::function<void()> OnFail = {});
+  template <EffectType T, class LoadFn = std::function<void(T*)>, class FailFn = std::function<void()>>
+  void MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad = {}, engine::Transform* followTrans = nullptr,
+                 FailFn OnFail = {});
   template <EffectType T>
   T* Get() const {
     auto it = EffectDic.find(typeid(T));
@@ -154,9 +170,9 @@ void EffectSystem::Play(engine::Vector3 worldPos, std::function<void(T*)> OnLoad
   }
 }
 
-template <EffectType T>
-void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> OnLoad,
-                             engine::Transform* followTrans, std::function<void()> OnFail) {
+template <EffectType T, class LoadFn, class FailFn>
+void EffectSystem::MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad, engine::Transform* followTrans,
+                             FailFn OnFail) {
   std::type_index key = typeid(T);
   if (auto it = MultiEffectDic.find(key); it != MultiEffectDic.end()) {
     auto& list = it->second;
@@ -168,7 +184,7 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> O
         // Active first, so its tween scripts are found, restarted and the return is armed.
         e->gameObject()->SetActive(true);
         e->Play(worldPos, followTrans);
-        if (OnLoad) OnLoad(e);
+        effects_detail::Call(OnLoad, e);
         AddLive(e);
         return;
       }
@@ -177,18 +193,18 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> O
   if constexpr (HasEffectPath<T>) {
     EffectPathAttribute path = T::EffectPath();
     // A caller that handles the failure is told at once rather than after a load that can only fail.
-    if (OnFail && !engine::AssetStore::Exists(path.Path)) {
-      OnFail();
+    if (effects_detail::Present(OnFail) && !engine::AssetStore::Exists(path.Path)) {
+      effects_detail::Call(OnFail);
       return;
     }
     MultiEffectDic.try_emplace(key);
     std::weak_ptr<EffectSystem*> weak = life_;
     engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
-        .Completed([weak, worldPos, OnLoad, OnFail, follow = engine::Ref<engine::Transform>(followTrans)](
-                       const engine::InstantiateOperation& op) {
+        .Completed([weak, worldPos, OnLoad = std::move(OnLoad), OnFail = std::move(OnFail),
+                    follow = engine::Ref<engine::Transform>(followTrans)](const engine::InstantiateOperation& op) mutable {
           engine::GameObject* go = op.Result();
           if (!go) {
-            if (OnFail) OnFail();
+            effects_detail::Call(OnFail);
             return;
           }
           auto life = weak.lock();
@@ -197,17 +213,17 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, std::function<void(T*)> O
           if (!self || !e) {
             engine::AssetStore::ReleaseOrDestroy(go);
             // Without the system the game is going down; there is no one left to pay.
-            if (self && OnFail) OnFail();
+            if (self) effects_detail::Call(OnFail);
             return;
           }
           self->Adopt(e, false);
           go->SetActive(true);
           e->Play(worldPos, follow.Get());
-          if (OnLoad) OnLoad(e);
+          effects_detail::Call(OnLoad, e);
           self->AddLive(e);
         });
   } else {
-    if (OnFail) OnFail();
+    effects_detail::Call(OnFail);
   }
 }
 

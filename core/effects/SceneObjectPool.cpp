@@ -41,16 +41,29 @@ engine::Task<SceneObjectPool::Instance> SceneObjectPool::Barrow(const std::strin
 
 engine::Task<SceneObjectPool::Instance> SceneObjectPool::Barrow(const engine::AssetReference& ref) {
   PoolElement& element = GetPoolElement(ref);
+  if (Instance idle = PopIdle(element)) return engine::Task<Instance>::FromResult(std::move(idle));
+  return CreateNewInstance(ref.RuntimeKey());
+}
+
+SceneObjectPool::Instance SceneObjectPool::PopIdle(PoolElement& element) {
   // Idle instances destroyed from outside are skipped.
   while (!element.AvailableObjects.empty()) {
     Instance idle = std::move(element.AvailableObjects.front());
     element.AvailableObjects.pop_front();
     if (engine::GameObject* go = idle.Get()) {
       if (auto* user = go->GetComponent<SceneObjectPoolUser>()) user->idle = false;
-      return engine::Task<Instance>::FromResult(std::move(idle));
+      return idle;
     }
   }
-  return CreateNewInstance(ref.RuntimeKey());
+  return {};
+}
+
+SceneObjectPool::Instance SceneObjectPool::TakeIdle(const std::string& keyName) {
+  auto cached = cacheAddressNames.find(keyName);
+  if (cached == cacheAddressNames.end()) return {};
+  auto it = pools.find(cached->second.RuntimeKey());
+  if (it == pools.end() || !it->second.Parent) return {};
+  return PopIdle(it->second);
 }
 
 engine::Task<SceneObjectPool::Instance> SceneObjectPool::CreateNewInstance(const std::string& id) {

@@ -62,6 +62,9 @@ class SceneObjectPool : public engine::Behaviour {
   // is logged); an instance that cannot be made reaches the subscribers as an error, at once or later.
   engine::Observable<Instance> BarrowAsObservable(const std::string& keyName);
   engine::Observable<Instance> BarrowAsObservable(const engine::AssetReference& ref);
+  // An idle instance of a key already borrowed through this pool, lent at once as Barrow would; null when none
+  // waits (borrow the usual way then). Makes no task or observable, so a pool that has one allocates nothing.
+  Instance TakeIdle(const std::string& keyName);
 
   void Return(engine::Component* component);
   void Return(engine::GameObject* instance);
@@ -83,6 +86,7 @@ class SceneObjectPool : public engine::Behaviour {
 
  private:
   PoolElement& GetPoolElement(const engine::AssetReference& ref);
+  static Instance PopIdle(PoolElement& element);
   engine::Task<Instance> CreateNewInstance(const std::string& id);
   void CleanupPool(PoolElement& element);
   engine::Observable<Instance> Wrap(engine::Task<Instance> task, const std::string& key);

@@ -219,6 +219,21 @@ TEST_F(SlotWork, ARestoredCycleWorksOnlyTheTimeLeftWithItsBarAndAnimations) {
   EXPECT_TRUE(Shown(timeUI));
   Run(10 + kFrame);
   EXPECT_EQ(done.size(), 3u);
+
+  // A completion that hands the slot a new handler: the next cycle ends in the new one, the old one is gone.
+  int replaced = 0;
+  slot->WorkingDone = [this, &replaced](int idx) {
+    done.push_back({idx, elapsed});
+    slot->WorkingDone = [&replaced](int) { ++replaced; };
+  };
+  slot->WorkingStart(false);
+  Run(10 + kFrame);
+  EXPECT_EQ(done.size(), 4u);
+  EXPECT_EQ(replaced, 0);
+  slot->WorkingStart(false);
+  Run(10 + kFrame);
+  EXPECT_EQ(done.size(), 4u);
+  EXPECT_EQ(replaced, 1);
 }
 
 TEST_F(SlotWork, BadTimesAndProgressesStillEndTheirCycle) {

@@ -472,6 +472,43 @@ TEST_F(Students, EverySetUpStartsAfreshAndDrawsItsColourAndSpeed) {
   host.Step(2);  // the models still loading arrive
 }
 
+// A pooled student keeps its one speed subscription from life to life: no second one per recruit, none left
+// where a life has none (a tutorial student's frozen speed), and a new ability object is followed instead.
+TEST_F(Students, TheSpeedBonusIsFollowedOncePerStudentAcrossItsLives) {
+  Academy({{1}});
+  auto& abilities = const_cast<MagicStoneSystem::AbilityList&>(root->MagicStoneSystem().Ability());
+  abilities[7] = std::make_shared<MagicStoneAbility>(7, 2);
+  InGameStudent* s = MakeAtGate();
+  const size_t others = abilities[7]->level.ObserverCount();
+  for (int life = 0; life < 3; ++life) {
+    s->Init(stage, Route(1), 1, false);
+    EXPECT_FLOAT_EQ(s->speed, 1.8f) << life;
+    s->Destroy();
+    s->gameObject()->SetActive(true);  // taken from the pool again
+  }
+  s->InitBusStudent(stage, Route(1), 3, false);
+  EXPECT_EQ(abilities[7]->level.ObserverCount(), others + 1) << "one subscription, kept";
+  abilities[7]->level = 1;
+  EXPECT_FLOAT_EQ(s->speed, 1.65f);
+
+  // The tutorial's student walks at the speed it is given, whatever the bonus does.
+  s->InitTutorial(2, 1, stage, Route(1));
+  s->speed = 0;
+  abilities[7]->level = 2;
+  EXPECT_FLOAT_EQ(s->speed, 0);
+  EXPECT_EQ(abilities[7]->level.ObserverCount(), others);
+
+  // A new ability object (a reload) is the one followed from the next life on.
+  s->Init(stage, Route(1), 1, false);
+  auto old = abilities[7];
+  abilities[7] = std::make_shared<MagicStoneAbility>(7, 1);
+  s->Init(stage, Route(1), 1, false);
+  EXPECT_FLOAT_EQ(s->speed, 1.65f);
+  abilities[7]->level = 2;
+  EXPECT_FLOAT_EQ(s->speed, 1.8f);
+  host.Step(2);
+}
+
 TEST_F(Students, BedsAreKeptInTheHouseRecordAndLeavingGoesByBedFirePlaceOrGate) {
   Academy({{1}});
   auto house = std::make_shared<HouseData>();

@@ -97,6 +97,32 @@ TEST_F(PoolFixture, BorrowReturnAndReuseTheOldestIdleInstance) {
   EXPECT_EQ(again.Result().Get(), b);
 }
 
+// The at-once take shares the idle queue with Barrow: oldest first, destroyed ones skipped, lent for real (it may
+// come back once), and nothing for a key this pool never lent or with none idle.
+TEST_F(PoolFixture, TakeIdleLendsTheOldestLiveIdleInstanceOrNothing) {
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  EXPECT_EQ(pool->TakeIdle("Pool/Model").Get(), nullptr) << "never borrowed";
+  GameObject* a = BorrowNow(pool, "Pool/Model");
+  GameObject* b = BorrowNow(pool, "Pool/Model");
+  GameObject* c = BorrowNow(pool, "Pool/Model");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(pool->TakeIdle("Pool/Model").Get(), nullptr) << "all lent";
+  pool->Return(a);
+  pool->Return(b);
+  pool->Return(c);
+  engine::DestroyImmediate(a);
+  EXPECT_EQ(pool->TakeIdle("Pool/Model").Get(), b);
+  EXPECT_FALSE(b->GetComponent<SceneObjectPoolUser>()->idle);
+  auto next = pool->Barrow("Pool/Model");
+  ASSERT_TRUE(next.IsCompleted());
+  EXPECT_EQ(next.Result().Get(), c);
+  EXPECT_EQ(pool->TakeIdle("Pool/Model").Get(), nullptr);
+  pool->Return(b);
+  pool->Return(b);
+  EXPECT_EQ(pool->Pools().at("Pool/Model").AvailableObjects.size(), 1u);
+  EXPECT_EQ(pool->TakeIdle("Pool/Plain").Get(), nullptr);
+}
+
 TEST_F(PoolFixture, ReturnTwiceOrReturnAStrangerIsIgnored) {
   SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
   GameObject* a = BorrowNow(pool, "Pool/Model");

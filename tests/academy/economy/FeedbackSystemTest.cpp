@@ -25,6 +25,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Text.h"
+#include "game/GameRootLanguage.h"
 #include "game/GameSystems.h"
 #include "player/FeedBackData.h"
 #include "player/ManagerData.h"
@@ -412,6 +413,33 @@ TEST_F(FeedbackTest, ADeliveredBubbleReplacesTheHintAndAGoneStudentSendsItBack) 
   plays[1].onReady(late);
   EXPECT_EQ(lateReturned, 1) << "back to the pool at once";
   EXPECT_FALSE(late->isSet);
+}
+
+// Bubble texts are made once and kept: a kept one must still follow the stage's facility and the language.
+TEST_F(FeedbackTest, ABubbleTextFollowsTheStageAndTheLanguage) {
+  feedback.Create();
+  const_cast<LocalizeData*>(tables.GetTable<Localize>()->GetData("fb_4_a"))->set_ko("K{0}");
+  const_cast<LocalizeData*>(tables.GetTable<Localize>()->GetData("caf_1"))->set_ko("Sikdang");
+  GameRootLanguage::SetUserData(&user);
+  InGameStudent* student = Student({0, -1, -5});
+  auto shown = [&](int stage) -> std::string {
+    draws = {0, 0, 1};
+    if (!feedback.ShowFeedBack(stage, 4, student, 1) || plays.empty()) return "(none)";
+    InGameFeedbackBubble* bubble = Bubble();
+    plays.back().onReady(bubble);
+    plays.clear();
+    return bubble->text->text();
+  };
+  EXPECT_EQ(shown(1), "AHall");
+  EXPECT_EQ(shown(1), "AHall");
+  user.mainData->CurStageIdx = 2;
+  EXPECT_EQ(shown(2), "ACanteen");
+  user.Language = Config::Language::ko;
+  user.mainData->CurStageIdx = 1;
+  EXPECT_EQ(shown(1), "KSikdang");
+  user.Language = Config::Language::en;
+  EXPECT_EQ(shown(1), "AHall");
+  GameRootLanguage::SetUserData(nullptr);
 }
 
 TEST_F(FeedbackTest, TextsNameTheFacilityOfTheirKind) {
