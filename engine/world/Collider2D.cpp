@@ -308,9 +308,10 @@ bool Collider2D::Overlap(const ColliderShape2D& a, const ColliderShape2D& b) {
 
 namespace {
 
-bool Joins(const Collider2D* c) {
-  return c->enabled() && c->IsAlive() && c->gameObject() && c->gameObject()->activeInHierarchy();
-}
+// Read from the collider alone: it is active and enabled exactly while its object is active in the hierarchy and
+// it is not destroyed (a destroy or deactivation switches it off first), and each look at the object or at the
+// life block is a cache miss per collider per step.
+bool Joins(const Collider2D* c) { return c->enabled() && c->isActiveAndEnabled(); }
 
 bool BoxesMeet(const Bounds& x, const Bounds& y) {
   Vector3 a0 = x.min(), a1 = x.max(), b0 = y.min(), b1 = y.max();
