@@ -201,6 +201,7 @@ void GameObject::DestroyNow() {
   DestroyTree(graveyard);
   // Detach from the hierarchy.
   if (Transform* p = transform_->parent_) {
+    transform_->UnlinkMade();
     if (auto it = std::find(p->children_.begin(), p->children_.end(), transform_); it != p->children_.end()) {
       Erased(p->owner_->childWalks_, static_cast<size_t>(it - p->children_.begin()));
       p->children_.erase(it);

@@ -88,6 +88,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::DetachFromParent() {
   GameObject* go = gameObject();
   if (parent_) {
+    UnlinkMade();
     auto& siblings = parent_->children_;
     if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) {
       GameObject::Erased(parent_->gameObject()->childWalks_, static_cast<size_t>(it - siblings.begin()));
@@ -163,10 +164,18 @@ void Transform::InvalidateWorld() {
   if (!frameValid_) return;
   frameValid_ = false;
   positionValid_ = false;
-  // No child made its frame since the last walk: none below holds one (the walk misses cache on every child).
-  if (!childFrames_) return;
-  childFrames_ = childPositions_ = false;
-  for (Transform* c : children_) c->InvalidateWorld();
+  childPositions_ = false;
+  // Every child is stale after this, so the list starts empty again. Children that made nothing since the last
+  // walk hold nothing to stale (the walk would miss cache on each of them).
+  const Transform* c = firstMade_;
+  firstMade_ = nullptr;
+  while (c) {
+    auto* child = const_cast<Transform*>(c);
+    c = c->nextMade_;
+    child->nextMade_ = child->prevMade_ = nullptr;
+    child->inMade_ = false;
+    child->InvalidateWorld();
+  }
 }
 
 void Transform::InvalidatePositions() {
@@ -174,7 +183,28 @@ void Transform::InvalidatePositions() {
   positionValid_ = false;
   if (!childPositions_) return;
   childPositions_ = false;
-  for (Transform* c : children_) c->InvalidatePositions();
+  // The children keep their frames: the list stays.
+  for (const Transform* c = firstMade_; c; c = c->nextMade_) const_cast<Transform*>(c)->InvalidatePositions();
+}
+
+void Transform::LinkMade() const {
+  if (inMade_ || !parent_) return;
+  inMade_ = true;
+  prevMade_ = nullptr;
+  nextMade_ = parent_->firstMade_;
+  if (nextMade_) nextMade_->prevMade_ = this;
+  parent_->firstMade_ = this;
+}
+
+void Transform::UnlinkMade() {
+  if (!inMade_) return;
+  if (prevMade_)
+    prevMade_->nextMade_ = nextMade_;
+  else if (parent_)
+    parent_->firstMade_ = nextMade_;
+  if (nextMade_) nextMade_->prevMade_ = prevMade_;
+  nextMade_ = prevMade_ = nullptr;
+  inMade_ = false;
 }
 
 void Transform::Notify(Change change) {
@@ -203,7 +233,7 @@ void Transform::UpdateFrame() const {
   }
   inverseValid_ = false;
   frameValid_ = true;
-  if (parent_) parent_->childFrames_ = true;
+  LinkMade();
 }
 
 void Transform::UpdateWorld() const {

@@ -106,6 +106,11 @@ class Transform : public Component {
   // hierarchy together, so each walk down stops at the first stale one.
   void InvalidateWorld();
   void InvalidatePositions();
+  // The children that made their frame since this transform's last frame walk (with those that made their
+  // position too), linked through the children themselves: a walk visits only them, and a child leaving is
+  // unlinked in O(1) (a container may hold thousands of children).
+  void LinkMade() const;
+  void UnlinkMade();
   // What a call of Changed() is about: the whole local placement, the local position alone, or only the list of
   // children (which leaves every world placement as it was). The override is called the same way for each.
   enum class Change : unsigned char { Placement, Position, Children };
@@ -123,10 +128,14 @@ class Transform : public Component {
   unsigned version_ = 0;
   mutable bool frameValid_ = false;
   mutable bool positionValid_ = false;
-  // Set when a child makes its frame or position; a child's cache is current only while its parent's is, so a
-  // walk that stales a parent need not visit children that made nothing since the last walk.
-  mutable bool childFrames_ = false;
+  // A child's cache is current only while its parent's is, so a walk that stales a parent need visit only the
+  // children that made theirs since the last walk: those in the made list, and for positions only when one of them
+  // made its position (`childPositions_`).
   mutable bool childPositions_ = false;
+  mutable bool inMade_ = false;
+  mutable const Transform* firstMade_ = nullptr;
+  mutable const Transform* nextMade_ = nullptr;
+  mutable const Transform* prevMade_ = nullptr;
   Change change_ = Change::Placement;
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};

@@ -460,3 +460,61 @@ TEST_F(SceneTest, AChangeAboveReachesEveryBranchThatReadItsPlacement) {
       EXPECT_TRUE(Approximately(t->position(), fresh(t), 1e-4f)) << t->gameObject()->name();
   }
 }
+
+TEST_F(SceneTest, ChildrenThatLeaveAfterTheirPlacementWasReadAreNoLongerReached) {
+  // A parent walks only the children that read their placement since its last change; children that leave it
+  // (to another parent, or destroyed) in any order must drop out of that walk.
+  Transform* root = GameObject::Create("root")->transform();
+  Transform* other = GameObject::Create("other")->transform();
+  other->SetLocalPosition({50, 0, 0});
+  std::vector<Transform*> kids;
+  for (int i = 0; i < 6; ++i) {
+    kids.push_back(GameObject::Create("kid" + std::to_string(i), root)->transform());
+    kids.back()->SetLocalPosition({0, static_cast<float>(i), 0});
+    GameObject::Create("grandkid", kids.back())->transform()->SetLocalPosition({1, 0, 0});
+  }
+  auto fresh = [](const Transform* t) {
+    Vector3 p{};
+    for (; t; t = t->parent()) p = p + t->localPosition();
+    return p;
+  };
+  auto readAll = [&] {
+    for (Transform* k : kids) (void)k->GetChild(0)->position();
+  };
+  auto checkAll = [&](const char* what) {
+    SCOPED_TRACE(what);
+    for (const Transform* k : kids) {
+      EXPECT_TRUE(Approximately(k->position(), fresh(k), 1e-4f)) << k->gameObject()->name();
+      EXPECT_TRUE(Approximately(k->GetChild(0)->position(), fresh(k->GetChild(0)), 1e-4f));
+    }
+  };
+  struct Leave {
+    const char* what;
+    std::function<void()> leave;
+  };
+  const std::vector<Leave> leaves = {
+      // The list is newest first: the first child made is at its end, the last at its front.
+      {"the last made leaves for another parent", [&] { kids[5]->SetParent(other, false); }},
+      {"the first made leaves for another parent", [&] { kids[0]->SetParent(other, false); }},
+      {"one from the middle moves under a sibling", [&] { kids[2]->SetParent(kids[3], false); }},
+      {"one from the middle is destroyed", [&] {
+         engine::DestroyImmediate(kids[1]->gameObject());
+         kids.erase(kids.begin() + 1);
+         // The end of the frame frees it: nothing may reach it after that.
+         host.Step();
+       }},
+      {"one comes back and the root turns", [&] { kids[0]->SetParent(root, false); }},
+  };
+  float x = 0;
+  for (const Leave& l : leaves) {
+    readAll();
+    l.leave();
+    // Moved, then turned: both walks.
+    root->SetLocalPosition({++x, 0, 0});
+    checkAll(l.what);
+    readAll();
+    root->SetLocalEulerAngles({0, 0, 0});
+    other->SetLocalPosition({50, ++x, 0});
+    checkAll(l.what);
+  }
+}
