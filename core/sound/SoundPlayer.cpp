@@ -190,6 +190,15 @@ void SoundPlayer::PlaySoundAction(engine::AudioSource* source, const std::string
 
 void SoundPlayer::SpacePlaySound(const std::string& key, engine::Transform* root) {
   if (!soundon || !GetSoundData(key)) return;
+  // A free source plays at once; the callback for a source still to be made (a Ref in a std::function, on the
+  // heap) is built only when one must be made.
+  Prune(cachedSpaceSources);
+  for (const auto& source : cachedSpaceSources) {
+    if (source->isPlaying()) continue;
+    AttachSpaceSource(source.Get(), root);
+    PlaySoundAction(source.Get(), key);
+    return;
+  }
   engine::Ref<SoundPlayer> self(this);
   AddAction play = [self](engine::AudioSource* source, const std::string& k) {
     if (SoundPlayer* player = self.Get()) player->PlaySoundAction(source, k);
