@@ -38,6 +38,14 @@ void Prune(std::vector<engine::Ref<engine::AudioSource>>& sources) {
   std::erase_if(sources, [](const engine::Ref<engine::AudioSource>& s) { return !s; });
 }
 
+// The first cached source that is not playing, or none (after dropping the gone ones).
+engine::AudioSource* FreeSource(std::vector<engine::Ref<engine::AudioSource>>& sources) {
+  Prune(sources);
+  for (const auto& source : sources)
+    if (!source->isPlaying()) return source.Get();
+  return nullptr;
+}
+
 }  // namespace
 
 SoundPlayer::SoundPlayer() = default;
@@ -132,11 +140,9 @@ void SoundPlayer::AttachSpaceSource(engine::AudioSource* source, engine::Transfo
 engine::AudioSource* SoundPlayer::GetSpaceAudioSource(engine::Transform* root, AddAction action,
                                                       const std::string& key) {
   // Sources whose objects went with a scene are dropped, not taken as the end of the list.
-  Prune(cachedSpaceSources);
-  for (const auto& source : cachedSpaceSources) {
-    if (source->isPlaying()) continue;
-    AttachSpaceSource(source.Get(), root);
-    return source.Get();
+  if (engine::AudioSource* source = FreeSource(cachedSpaceSources)) {
+    AttachSpaceSource(source, root);
+    return source;
   }
 
   // The template makes the new source. When it is loaded already the instance is there at once and goes back
@@ -190,6 +196,13 @@ void SoundPlayer::PlaySoundAction(engine::AudioSource* source, const std::string
 
 void SoundPlayer::SpacePlaySound(const std::string& key, engine::Transform* root) {
   if (!soundon || !GetSoundData(key)) return;
+  // A free source plays at once; the callback for a source still to be made (a Ref in a std::function, on the
+  // heap) is built only when one must be made.
+  if (engine::AudioSource* source = FreeSource(cachedSpaceSources)) {
+    AttachSpaceSource(source, root);
+    PlaySoundAction(source, key);
+    return;
+  }
   engine::Ref<SoundPlayer> self(this);
   AddAction play = [self](engine::AudioSource* source, const std::string& k) {
     if (SoundPlayer* player = self.Get()) player->PlaySoundAction(source, k);

@@ -1,16 +1,94 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KR_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define KR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define KR_POISON(p, n) ((void)(p), (void)(n))
+#define KR_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace engine {
 
 namespace {
 // Frame times are sums of float deltas; a wait of 0.1 s at 60 fps must end on the sixth frame, not the seventh.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Routine blocks in steps of 32 bytes up to 4 KB; larger ones go straight to the heap. What is kept never exceeds
+// what was once in use at the same time, and is capped besides, against a one-off burst.
+constexpr std::size_t kBlockStep = 32;
+constexpr std::size_t kBlockClasses = 128;
+constexpr std::size_t kMaxKeptBytes = std::size_t{16} << 20;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct BlockPool {
+  FreeBlock* heads[kBlockClasses] = {};
+  std::size_t keptBytes = 0;
+  std::size_t keptBlocks = 0;
+  ~BlockPool();
+};
+
+// Set once the thread's pool is gone (thread exit, program end): blocks freed later go straight to the heap.
+thread_local bool poolGone = false;
+thread_local BlockPool pool;
+
+BlockPool::~BlockPool() {
+  for (FreeBlock*& head : heads)
+    while (head) {
+      KR_UNPOISON(head, sizeof(FreeBlock));
+      FreeBlock* next = head->next;
+      ::operator delete(head);
+      head = next;
+    }
+  poolGone = true;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kBlockStep - 1) / kBlockStep; }
 }  // namespace
+
+namespace detail {
+
+void* AllocateRoutineBlock(std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c == 0 || c >= kBlockClasses || poolGone) return ::operator new(size);
+  if (FreeBlock* block = pool.heads[c]) {
+    KR_UNPOISON(block, c * kBlockStep);
+    pool.heads[c] = block->next;
+    pool.keptBytes -= c * kBlockStep;
+    --pool.keptBlocks;
+    return block;
+  }
+  return ::operator new(c * kBlockStep);
+}
+
+void FreeRoutineBlock(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  const std::size_t c = ClassOf(size);
+  if (c == 0 || c >= kBlockClasses || poolGone || pool.keptBytes + c * kBlockStep > kMaxKeptBytes) {
+    ::operator delete(block);
+    return;
+  }
+  auto* free = static_cast<FreeBlock*>(block);
+  free->next = pool.heads[c];
+  pool.heads[c] = free;
+  pool.keptBytes += c * kBlockStep;
+  ++pool.keptBlocks;
+  KR_POISON(block, c * kBlockStep);
+}
+
+std::size_t RoutineBlocksKept() noexcept { return poolGone ? 0 : pool.keptBlocks; }
+
+}  // namespace detail
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {
@@ -85,7 +163,7 @@ RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   if (!routine.valid() || routine.done()) return {};
-  auto task = std::make_shared<RoutineTask>();
+  auto task = std::allocate_shared<RoutineTask>(detail::RoutineBlockAllocator<RoutineTask>());
   task->id = nextId_++;
   task->owner = owner;
   task->root = std::move(routine);
@@ -137,13 +215,19 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(Behaviour* owner) {
-  std::vector<std::shared_ptr<RoutineTask>> mine;
-  for (auto& t : tasks_)
-    if (t->owner == owner && !t->finished) mine.push_back(t);
-  for (auto& t : mine) {
-    t->stopRequested = true;
-    if (!t->running) Finish(t);
+  // By index, compaction held off: a destroyed object's routines are stopped without a list of them. Routines
+  // started meanwhile (by a stopped frame's destructors) are not stopped here.
+  {
+    DepthHold hold(depth_);
+    const size_t count = tasks_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (tasks_[i]->owner != owner || tasks_[i]->finished) continue;
+      std::shared_ptr<RoutineTask> t = tasks_[i];
+      t->stopRequested = true;
+      if (!t->running) Finish(t);
+    }
   }
+  Compact();
 }
 
 void RoutineScheduler::StopEverything() {

@@ -142,7 +142,13 @@ void WalkRichText(const std::string& s, Color base, bool rich, F&& emit) {
 Text::Text() = default;
 Text::~Text() = default;
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
+  if (text_ == text) return;
+  text_.assign(text);
+  SetLayoutDirty();
+}
+
+void Text::SetText(std::string&& text) {
   if (text_ == text) return;
   text_ = std::move(text);
   SetLayoutDirty();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -30,7 +31,10 @@ class Text : public Graphic, public ILayoutElement {
   ~Text() override;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text);
+  // A label set from a view or a name keeps its own storage: the same length or less allocates nothing.
+  void SetText(std::string_view text);
+  void SetText(const char* text) { SetText(text ? std::string_view(text) : std::string_view()); }
+  void SetText(std::string&& text);
   int fontSize() const { return fontSize_; }
   void SetFontSize(int size);
   TextAnchor alignment() const { return alignment_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,25 @@ class Runner : public Behaviour {
   Routine Throws() {
     co_await WaitNextFrame();
     throw std::runtime_error("boom");
+  }
+  // A condition holding a shared token and a Ref (not trivially copyable), with `Pad` bytes more to choose where
+  // the closure is kept (inside the condition or in a block of its own).
+  template <size_t Pad>
+  Routine Held(std::shared_ptr<bool> flag, bool negated) {
+    std::array<char, Pad> pad{};
+    Ref<Runner> self(this);
+    if (negated) {
+      auto wait = WaitWhile([flag, self, pad] { return !(*flag && self && pad[0] == 0); });
+      co_await wait;
+    } else {
+      auto wait = WaitUntil([flag, self, pad] { return *flag && self && pad[0] == 0; });
+      co_await wait;
+    }
+    Mark("held");
+  }
+  Routine Shared(detail::WaitAwaiter* wait) {
+    co_await *wait;
+    Mark("shared");
   }
   Routine CatchesChild() {
     try {
@@ -242,6 +263,58 @@ TEST_F(RoutineTest, ExceptionsTravelFromChildToParent) {
   auto h = r->StartCoroutine(r->Throws());
   host.Step();
   EXPECT_FALSE(h.IsRunning());
+}
+
+// The conditions keep their closures, small and large, until the wait is over or the routine stops, and let go
+// of them then; an awaiter kept for reuse serves every routine that awaits it.
+TEST_F(RoutineTest, ConditionsHoldTheirClosuresUntilTheWaitEnds) {
+  for (bool negated : {false, true}) {
+    auto small = std::make_shared<bool>(false);
+    auto large = std::make_shared<bool>(false);
+    auto stopped = std::make_shared<bool>(false);
+    r->log.clear();
+    r->StartCoroutine(r->Held<8>(small, negated));
+    r->StartCoroutine(r->Held<200>(large, negated));
+    RoutineHandle h = r->StartCoroutine(r->Held<200>(stopped, negated));
+    host.Step(2);
+    EXPECT_TRUE(Only("held").empty()) << negated;
+    EXPECT_GT(small.use_count(), 1);
+    *small = *large = true;
+    host.Step();
+    EXPECT_EQ(Only("held").size(), 2u) << negated;
+    EXPECT_EQ(small.use_count(), 1) << negated;
+    EXPECT_EQ(large.use_count(), 1) << negated;
+    EXPECT_GT(stopped.use_count(), 1);
+    r->StopCoroutine(h);
+    EXPECT_EQ(stopped.use_count(), 1) << negated;
+  }
+
+  bool open = false;
+  detail::WaitAwaiter shared = WaitUntil([&open] { return open; });
+  r->log.clear();
+  r->StartCoroutine(r->Shared(&shared));
+  r->StartCoroutine(r->Shared(&shared));
+  host.Step();
+  open = true;
+  host.Step();
+  EXPECT_EQ(Only("shared").size(), 2u);
+  r->StartCoroutine(r->Shared(&shared));
+  EXPECT_EQ(Only("shared").size(), 3u) << "the kept awaiter still holds its condition";
+}
+
+// A finished routine's frame and task are kept and handed to the next routine of the same size.
+TEST_F(RoutineTest, FinishedRoutinesLeaveTheirMemoryToTheNext) {
+  r->StartCoroutine(r->OneFrame());
+  host.Step();
+  const size_t kept = detail::RoutineBlocksKept();
+  ASSERT_GE(kept, 2u);
+  for (int i = 0; i < 3; ++i) {
+    r->StartCoroutine(r->OneFrame());
+    EXPECT_EQ(detail::RoutineBlocksKept(), kept - 2) << "frame and task taken from what was kept";
+    host.Step();
+    EXPECT_EQ(detail::RoutineBlocksKept(), kept);
+  }
+  EXPECT_EQ(Only("one").size(), 4u);
 }
 
 }  // namespace

@@ -305,6 +305,27 @@ TEST(UiText, RichTextColourSpans) {
   EXPECT_EQ(text->Spans().size(), 1u);
 }
 
+// A label set again from a view keeps its storage when the text fits; a view into its own text is safe.
+TEST(UiText, SettingTheTextReusesTheLabelsStorage) {
+  HeadlessHost host;
+  auto* text = MakeRect("T", nullptr)->gameObject()->AddComponent<Text>();
+  const std::string longer = "a label well past the short-string size";
+  text->SetText(longer);
+  const char* storage = text->text().data();
+  const std::string shorter = "+1,234,567 gold coins";
+  text->SetText(std::string_view(shorter));
+  EXPECT_EQ(text->text(), shorter);
+  EXPECT_EQ(text->text().data(), storage);
+  text->SetText(shorter);
+  EXPECT_EQ(text->text().data(), storage);
+  text->SetText(std::string_view(text->text()).substr(1, 5));
+  EXPECT_EQ(text->text(), "1,234");
+  text->SetText(static_cast<const char*>(nullptr));
+  EXPECT_EQ(text->text(), "");
+  text->SetText(std::string(longer));
+  EXPECT_EQ(text->text(), longer);
+}
+
 TEST(UiImage, FillAmountStaysInRange) {
   HeadlessHost host;
   auto* image = MakeRect("I", nullptr)->gameObject()->AddComponent<Image>();
