@@ -128,8 +128,27 @@ void KeptPart::PutText(std::string_view text) {
   PutBytes(text.data(), text.size());
 }
 
+namespace {
+
+// Most parts hold a few dozen bytes of values, for which a call of memcmp costs more than the comparison.
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t size) {
+  if (size > 256) return std::memcmp(a, b, size) == 0;
+  uint64_t differ = 0;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    differ |= x ^ y;
+  }
+  for (; i < size; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
+  return differ == 0;
+}
+
+}  // namespace
+
 bool KeptPart::Reuse(flatbuffers::FlatBufferBuilder& fbb) {
-  const bool same = valid_ && at_ == keptSize_ && std::memcmp(values_.data(), kept_.data(), at_) == 0;
+  const bool same = valid_ && at_ == keptSize_ && SameBytes(values_.data(), kept_.data(), at_);
   if (Unwritten(fbb)) {
     if (same && lastSave_ + 1 == keptSave.save && lastStart_ == start_) {
       // The last save holds these bytes right here.

@@ -83,7 +83,7 @@ class KeptPart {
   void Start(flatbuffers::FlatBufferBuilder& fbb);
 
   template <class T>
-  void Put(const T& value) {
+  [[gnu::always_inline]] void Put(const T& value) {
     // Compared byte for byte, so a type with padding is refused (equal values could differ in it). Floats compare
     // by their bits: 0 and -0 differ, which only makes again a part that did not need it.
     static_assert(std::is_trivially_copyable_v<T> &&
@@ -152,7 +152,7 @@ class KeptPart {
  private:
   void Grow(size_t more);
   void Ran(const flatbuffers::FlatBufferBuilder& fbb);
-  void PutBytes(const void* bytes, size_t size) {
+  [[gnu::always_inline]] void PutBytes(const void* bytes, size_t size) {
     if (values_.size() - at_ < size) Grow(size);
     if (size > 0) std::memcpy(values_.data() + at_, bytes, size);
     at_ += size;
