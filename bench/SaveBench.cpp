@@ -7,7 +7,8 @@
 // temporary directory (KR_BENCH_DIR names another), not to memory, so the flushes are real.
 // The load of the same player: "Master.dat" read from disk, verified and read into the holders, and the same
 // from memory, against nlohmann-json parsing the same player written as JSON (the save's own field names and
-// values); the encoding alone against nlohmann-json writing that JSON text out.
+// values); the encoding alone against nlohmann-json writing that JSON text out, and the encoding after one room
+// changed.
 #include <benchmark/benchmark.h>
 #include <flatbuffers/minireflect.h>
 
@@ -35,7 +36,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
+#include "player/ClassData.h"
 #include "player/RootRecord.h"
+#include "player/StageData.h"
+#include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 
@@ -86,6 +90,20 @@ void BM_SaveBuildBuffer(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_SaveBuildBuffer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
+
+// The large player's save after one room's level changed since the save before: the parts of the save that did not
+// change are not made again.
+void BM_SaveBuildOneRoomChanged(benchmark::State& state) {
+  Player player(1);
+  engine::ObservableValue<int>& level = *player.user.mainData->StageData->ClassDataList[4]->levelProp[1];
+  int step = 0;
+  for (auto _ : state) {
+    level.SetValue(level.Value() + (++step % 2 == 0 ? 1 : -1));
+    std::vector<uint8_t> bytes = player.user.BuildSaveBuffer();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_SaveBuildOneRoomChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveDurableWrite(benchmark::State& state) {
   Player player(state.range(0));
@@ -255,6 +273,7 @@ int main(int argc, char** argv) {
     pairs.push_back({"BM_JsonParseSamePlayer" + p, "BM_LoadSaveBuffer" + p});
     pairs.push_back({"BM_JsonParseSamePlayer" + p, "BM_LoadSaveFile" + p});
     pairs.push_back({"BM_JsonDumpSamePlayer" + p, "BM_SaveBuildBuffer" + p});
+    if (p == "/large:1") pairs.push_back({"BM_JsonDumpSamePlayer" + p, "BM_SaveBuildOneRoomChanged"});
     pairs.push_back({"BM_SaveDurableWrite" + p + "/real_time", "BM_RawTwoSyncWrite" + p + "/real_time"});
     pairs.push_back({"BM_SaveImmediate" + p + "/real_time", "BM_RawTwoSyncWrite" + p + "/real_time"});
   }

@@ -1,5 +1,7 @@
 #include "player/MiniGameRecord.h"
 
+#include <array>
+
 #include "player/SaveRecordRules.h"
 #include "savedata/SaveBuilder.h"
 
@@ -13,27 +15,33 @@ using namespace SaveRecordRules;
 namespace {
 
 // A board as one IntArray per row, in row order; a row without cells stores no list.
-Offset<Vector<Offset<Data::IntArray>>> WriteRows(FlatBufferBuilder& fbb, const std::vector<IntArray>& rows) {
-  Reused<Offset<Data::IntArray>> out;
-  out.reserve(rows.size());
+void PutRows(Data::KeptPart& part, const std::vector<IntArray>& rows) {
+  part.Put(static_cast<uint32_t>(rows.size()));
   for (const IntArray& row : rows) {
-    const std::vector<int> none;
-    const auto cells = ListOrNone(fbb, row.Value ? *row.Value : none);
-    out.push_back(Data::NewestFirst(fbb, Data::CreateIntArray(fbb, cells)));
+    if (row.Value) part.PutList(*row.Value);
+    else part.Put(uint32_t{0});
   }
-  return VectorOrNone(fbb, out);
 }
 
-Offset<Vector<Offset<Data::BoolArray>>> WriteRows(FlatBufferBuilder& fbb, const std::vector<BoolArray>& rows) {
-  Reused<Offset<Data::BoolArray>> out;
-  out.reserve(rows.size());
+void PutRows(Data::KeptPart& part, const std::vector<BoolArray>& rows) {
+  part.Put(static_cast<uint32_t>(rows.size()));
   for (const BoolArray& row : rows) {
-    Offset<Vector<uint8_t>> cells;
-    if (row.Value && !row.Value->empty()) {
-      const auto& flags = *row.Value;
-      cells = ScalarVector<uint8_t>(fbb, flags.size(), [&flags](size_t i) { return flags[i] ? 1 : 0; });
-    }
-    out.push_back(Data::NewestFirst(fbb, Data::CreateBoolArray(fbb, cells)));
+    const size_t count = row.Value ? row.Value->size() : 0;
+    part.Put(static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) part.Put(static_cast<uint8_t>((*row.Value)[i] ? 1 : 0));
+  }
+}
+
+template <class Row, class Cell>
+Offset<Vector<Offset<Row>>> MakeRows(FlatBufferBuilder& fbb, Data::KeptPart& part) {
+  Reused<Offset<Row>> out;
+  const auto count = part.Get<uint32_t>();
+  out.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto cells = part.MakeList<Cell>(fbb, /*orNone=*/true);
+    typename Row::Builder row(fbb);
+    row.add_value(cells);
+    out.push_back(Data::NewestFirst(fbb, row.Finish()));
   }
   return VectorOrNone(fbb, out);
 }
@@ -56,46 +64,83 @@ std::vector<BoolArray> ReadBoolRows(const Vector<Offset<Data::BoolArray>>* rows)
 
 }  // namespace
 
+// The whole minigame record is one part kept from the last save (savedata/SaveBuilder.h): made again only when
+// one of its values changed, and then from those values alone.
 Offset<Data::MiniGameData> MiniGameRecord::Write(FlatBufferBuilder& fbb, const MiniGameData* data) {
   // A missing holder is written as a fresh one: made once, not again at every save.
   static const MiniGameData fresh;
   const MiniGameData& d = data ? *data : fresh;
+  thread_local AmountPart kept;
+  Data::KeptPart& part = kept.part;
+  kept.Start(fbb);
 
-  Reused<Offset<Data::MiniGameMissionData>> missions;
+  uint32_t count = 0;
+  for (const auto& m : d.Missiondatalist) count += m ? 1 : 0;
+  part.Put(count);
   for (const auto& m : d.Missiondatalist) {
     if (!m) continue;
-    const auto value = WriteAmount(fbb, m->Value.Value());
-    missions.push_back(
-        Data::NewestFirst(fbb, Data::CreateMiniGameMissionData(fbb, m->Order, m->Set, value, m->Isrewarded.Value())));
+    part.Put(std::array<int32_t, 3>{m->Order, m->Set, m->Isrewarded.Value() ? 1 : 0});
+    kept.PutAmount(m->Value.Value());
   }
-  const auto missionOffset = VectorOrNone(fbb, missions);
-
   const MiniGameChestData& chest = d.Chestdata ? *d.Chestdata : *fresh.Chestdata;
-  const auto chestList = ListOrNone(fbb, chest.Chestlist);
-  const auto chestOffset =
-      Data::CreateMiniGameChestData(fbb, chest.Step, chest.Level, chestList, chest.Curlostitem, chest.Hint);
-
+  part.PutList(chest.Chestlist);
+  part.Put(std::array<int32_t, 4>{chest.Step, chest.Level, chest.Curlostitem, chest.Hint});
   const MiniGameSortData& sort = d.Sortdata ? *d.Sortdata : *fresh.Sortdata;
-  const auto sortList = ListOrNone(fbb, sort.Sortlist);
-  const auto wrongList = WriteRows(fbb, sort.Wronglist);
-  const auto sortOffset = Data::CreateMiniGameSortData(fbb, sort.Step, sort.Level, sortList, wrongList);
-
+  part.PutList(sort.Sortlist);
+  PutRows(part, sort.Wronglist);
+  part.Put(std::array<int32_t, 2>{sort.Step, sort.Level});
   const MiniGameDigData& dig = d.Digdata ? *d.Digdata : *fresh.Digdata;
-  const auto map = WriteRows(fbb, dig.Map);
-  const auto openedMap = WriteRows(fbb, dig.Openedmap);
-  const auto hint = ListOrNone(fbb, dig.Hint);
-  const auto digOffset = Data::CreateMiniGameDigData(fbb, dig.Step, dig.Level, map, openedMap, hint);
-
-  const int rewardedStep = d.Luckybeeddata ? d.Luckybeeddata->Rewardedstep : 0;
-  const auto luckyOffset = Data::CreateMiniGameLuckyBeedData(fbb, rewardedStep);
-
+  PutRows(part, dig.Map);
+  PutRows(part, dig.Openedmap);
+  part.PutList(dig.Hint);
+  part.Put(std::array<int32_t, 2>{dig.Step, dig.Level});
   const EndlessPackData& endless = d.Endlessdata ? *d.Endlessdata : *fresh.Endlessdata;
-  const auto endlessOffset = Data::CreateEndlessPackData(fbb, endless.Themeidx, endless.Step, endless.Resettime.Ticks(),
-                                                         endless.Point, endless.Pointstep);
+  part.Put(std::array<int64_t, 5>{endless.Themeidx, endless.Step, endless.Resettime.Ticks(), endless.Point,
+                                  endless.Pointstep});
+  part.Put(std::array<int64_t, 10>{d.Luckybeeddata ? d.Luckybeeddata->Rewardedstep : 0, d.Curtype, d.Ticket.Value(),
+                                   d.Endtime.Ticks(), d.Missionendtime.Ticks(), d.Isdailyrewarded ? 1 : 0,
+                                   d.Playcount.Value(), d.Logcount, d.Hintcount, d.Failcount});
 
-  return Data::CreateMiniGameData(fbb, d.Curtype, d.Ticket.Value(), d.Endtime.Ticks(), d.Missionendtime.Ticks(),
-                                  d.Isdailyrewarded, missionOffset, d.Playcount.Value(), chestOffset, sortOffset,
-                                  digOffset, luckyOffset, d.Logcount, d.Hintcount, d.Failcount, endlessOffset);
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    Reused<Offset<Data::MiniGameMissionData>> missions;
+    for (uint32_t i = 0, n = part.Get<uint32_t>(); i < n; ++i) {
+      const auto [order, set, rewarded] = part.Get<std::array<int32_t, 3>>();
+      const std::string_view value = part.GetText();
+      const auto valueOffset = fbb.CreateString(value.data(), value.size());
+      missions.push_back(
+          Data::NewestFirst(fbb, Data::CreateMiniGameMissionData(fbb, order, set, valueOffset, rewarded != 0)));
+    }
+    const auto missionOffset = VectorOrNone(fbb, missions);
+
+    const auto chestList = part.MakeList<int32_t>(fbb, /*orNone=*/true);
+    const auto c = part.Get<std::array<int32_t, 4>>();
+    const auto chestOffset = Data::CreateMiniGameChestData(fbb, c[0], c[1], chestList, c[2], c[3]);
+
+    const auto sortList = part.MakeList<int32_t>(fbb, /*orNone=*/true);
+    const auto wrongList = MakeRows<Data::IntArray, int32_t>(fbb, part);
+    const auto [sortStep, sortLevel] = part.Get<std::array<int32_t, 2>>();
+    const auto sortOffset = Data::CreateMiniGameSortData(fbb, sortStep, sortLevel, sortList, wrongList);
+
+    const auto map = MakeRows<Data::IntArray, int32_t>(fbb, part);
+    const auto openedMap = MakeRows<Data::BoolArray, uint8_t>(fbb, part);
+    const auto hint = part.MakeList<int32_t>(fbb, /*orNone=*/true);
+    const auto [digStep, digLevel] = part.Get<std::array<int32_t, 2>>();
+    const auto digOffset = Data::CreateMiniGameDigData(fbb, digStep, digLevel, map, openedMap, hint);
+
+    const auto e = part.Get<std::array<int64_t, 5>>();
+    const auto endlessOffset =
+        Data::CreateEndlessPackData(fbb, static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1]), e[2],
+                                    static_cast<int32_t>(e[3]), static_cast<int32_t>(e[4]));
+    const auto r = part.Get<std::array<int64_t, 10>>();
+    const auto luckyOffset = Data::CreateMiniGameLuckyBeedData(fbb, static_cast<int32_t>(r[0]));
+    part.Keep(fbb, {Data::CreateMiniGameData(fbb, static_cast<int32_t>(r[1]), static_cast<int32_t>(r[2]), r[3], r[4],
+                                             r[5] != 0, missionOffset, static_cast<int32_t>(r[6]), chestOffset,
+                                             sortOffset, digOffset, luckyOffset, static_cast<int32_t>(r[7]),
+                                             static_cast<int32_t>(r[8]), static_cast<int32_t>(r[9]), endlessOffset)
+                        .o});
+  }
+  return part.Root<Data::MiniGameData>(0);
 }
 
 bool MiniGameRecord::Read(const Data::MiniGameData* record, std::optional<MiniGameRecord>& out, std::string& error) {

@@ -1,6 +1,7 @@
 #include "player/RootRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <set>
@@ -84,110 +85,324 @@ bool ReadRecordKey(const T* entry, const char* field, std::string_view& key, std
 
 // ---- Writing ------------------------------------------------------------------------------------------------
 
-void RootRecord::WriteAccountRecords(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
-  // Kept for the next save (saves run on one thread).
-  thread_local std::string ids;
-  ids.clear();
-  for (int i = 0; i < user.BuyInappIds.Count(); ++i) {
-    if (i > 0) ids += ';';
-    ids += user.BuyInappIds[i];
+// Every list is a part kept from the last save (savedata/SaveBuilder.h): its values are put first, and only when
+// they changed is it made again, from those values alone.
+namespace {
+
+using Data::KeptPart;
+using SaveRecordRules::AmountPart;
+
+template <class T>
+using List = Offset<flatbuffers::Vector<Offset<T>>>;
+
+// A string-keyed record list: key and value per entry.
+template <class Record, class Map, class Value, class Create>
+List<Record> KeyedRecords(FlatBufferBuilder& fbb, KeptPart& part, const Map& map, Value value, Create create) {
+  part.Start(fbb);
+  part.Put(static_cast<uint32_t>(map.size()));
+  for (const auto& [key, entry] : map) {
+    part.PutText(key);
+    part.Put(value(entry));
   }
-  out.buyinappids = fbb.CreateString(ids);
-  out.tutorial = fbb.CreateVector(user.Tutorial.Items());
-  out.optiondata = Data::CreateOptionData(fbb, fbb.CreateString(EnumToString(user.Language)), user.Bgm, user.Effect,
-                                          user.SlowGraphic, user.Vib);
-
-  Reused<Offset<Data::RecordCount>> counts;
-  for (const auto& [key, count] : user.RecordCount)
-    counts.push_back(Data::NewestFirst(fbb, Data::CreateRecordCount(fbb, fbb.CreateString(key), count)));
-  out.recordcount = VectorOrNone(fbb, counts);
-
-  Reused<Offset<Data::ItemData>> items;
-  for (const auto& item : user.ItemData)
-    if (item) items.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, item->ItemIdx, item->ItemCount())));
-  out.itemdatas = VectorOrNone(fbb, items);
-
-  Reused<Offset<Data::RecordValue>> values;
-  for (const auto& [key, value] : user.RecordValue)
-    values.push_back(Data::NewestFirst(fbb, Data::CreateRecordValue(fbb, fbb.CreateString(key), value)));
-  out.recordvalue = VectorOrNone(fbb, values);
-
-  Reused<Offset<Data::RecordTime>> times;
-  for (const auto& [key, time] : user.RecordTime)
-    times.push_back(Data::NewestFirst(fbb, Data::CreateRecordTime(fbb, fbb.CreateString(key), time.Ticks())));
-  out.recordtime = VectorOrNone(fbb, times);
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    const auto count = part.Get<uint32_t>();
+    Reused<Offset<Record>> records;
+    records.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const std::string_view key = part.GetText();
+      const auto keyOffset = fbb.CreateString(key.data(), key.size());
+      records.push_back(Data::NewestFirst(fbb, create(fbb, keyOffset, part.Get<decltype(value(map.begin()->second))>())));
+    }
+    part.Keep(fbb, {VectorOrNone(fbb, records).o});
+  }
+  return part.Root<flatbuffers::Vector<Offset<Record>>>(0);
 }
 
+// Items (or boxes): row and count per entry.
+List<Data::ItemData> ItemList(FlatBufferBuilder& fbb, KeptPart& part,
+                              const engine::ObservableList<std::shared_ptr<ItemData>>& list) {
+  part.Start(fbb);
+  uint32_t count = 0;
+  for (const auto& item : list) count += item ? 1 : 0;
+  part.Put(count);
+  for (const auto& item : list)
+    if (item) {
+      part.Put(static_cast<int32_t>(item->ItemIdx));
+      part.Put(static_cast<int32_t>(item->ItemCount()));
+    }
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    Reused<Offset<Data::ItemData>> items;
+    const auto n = part.Get<uint32_t>();
+    for (uint32_t i = 0; i < n; ++i) {
+      const auto idx = part.Get<int32_t>();
+      items.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, idx, part.Get<int32_t>())));
+    }
+    part.Keep(fbb, {VectorOrNone(fbb, items).o});
+  }
+  return part.Root<flatbuffers::Vector<Offset<Data::ItemData>>>(0);
+}
+
+// Puts the fields of a row of scalars in one go; `Row` has no padding (checked by KeptPart::Put).
+template <class Row, class Holders, class Fill>
+void PutRows(KeptPart& part, const Holders& holders, Fill fill) {
+  uint32_t count = 0;
+  for (const auto& holder : holders) count += fill(holder, nullptr) ? 1 : 0;
+  part.Put(count);
+  for (const auto& holder : holders) {
+    Row row{};
+    if (fill(holder, &row)) part.Put(row);
+  }
+}
+
+}  // namespace
+
+void RootRecord::WriteAccountRecords(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
+  {
+    thread_local KeptPart part;
+    part.Start(fbb);
+    part.Put(static_cast<uint32_t>(user.BuyInappIds.Count()));
+    for (int i = 0; i < user.BuyInappIds.Count(); ++i) part.PutText(user.BuyInappIds[i]);
+    part.PutList(user.Tutorial.Items());
+    part.PutText(EnumToString(user.Language));
+    part.Put(std::array<bool, 4>{user.Bgm, user.Effect, user.SlowGraphic, user.Vib});
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      // Kept for the next save (saves run on one thread).
+      thread_local std::string ids;
+      ids.clear();
+      const auto count = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < count; ++i) {
+        if (i > 0) ids += ';';
+        ids += part.GetText();
+      }
+      const auto idsOffset = fbb.CreateString(ids);
+      const auto tutorial = part.MakeList<int32_t>(fbb);
+      const auto language = part.GetText();
+      const auto languageOffset = fbb.CreateString(language.data(), language.size());
+      const auto flags = part.Get<std::array<bool, 4>>();
+      const auto options = Data::CreateOptionData(fbb, languageOffset, flags[0], flags[1], flags[2], flags[3]);
+      part.Keep(fbb, {idsOffset.o, tutorial.o, options.o});
+    }
+    out.buyinappids = part.Root<flatbuffers::String>(0);
+    out.tutorial = part.Root<flatbuffers::Vector<int32_t>>(1);
+    out.optiondata = part.Root<Data::OptionData>(2);
+  }
+
+  thread_local KeptPart counts, items, values, times;
+  out.recordcount = KeyedRecords<Data::RecordCount>(
+      fbb, counts, user.RecordCount, [](int count) { return static_cast<int32_t>(count); },
+      [](FlatBufferBuilder& b, Offset<flatbuffers::String> key, int32_t count) {
+        return Data::CreateRecordCount(b, key, count);
+      });
+  out.itemdatas = ItemList(fbb, items, user.ItemData);
+  out.recordvalue = KeyedRecords<Data::RecordValue>(
+      fbb, values, user.RecordValue, [](int value) { return static_cast<int32_t>(value); },
+      [](FlatBufferBuilder& b, Offset<flatbuffers::String> key, int32_t value) {
+        return Data::CreateRecordValue(b, key, value);
+      });
+  out.recordtime = KeyedRecords<Data::RecordTime>(
+      fbb, times, user.RecordTime, [](const engine::DateTime& time) { return static_cast<int64_t>(time.Ticks()); },
+      [](FlatBufferBuilder& b, Offset<flatbuffers::String> key, int64_t ticks) {
+        return Data::CreateRecordTime(b, key, ticks);
+      });
+}
 void RootRecord::WriteCollections(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
   const UserDataMain& main = *user.mainData;
-  Reused<Offset<Data::RewardData>> rewards;
-  engine::DateTime refresh;
-  if (main.MagicTreeData) {
-    refresh = main.MagicTreeData->refreshTime;
-    for (const Config::RewardInfo& reward : main.MagicTreeData->rewardList)
-      rewards.push_back(Data::NewestFirst(
-          fbb, Data::CreateRewardData(fbb, reward.type, reward.idx, SaveRecordRules::WriteAmount(fbb, reward.value))));
+  {
+    thread_local AmountPart tree;
+    tree.Start(fbb);
+    KeptPart& part = tree.part;
+    if (main.MagicTreeData) {
+      part.Put(static_cast<int64_t>(main.MagicTreeData->refreshTime.Ticks()));
+      part.Put(static_cast<uint32_t>(main.MagicTreeData->rewardList.size()));
+      for (const Config::RewardInfo& reward : main.MagicTreeData->rewardList) {
+        part.Put(std::array<int32_t, 2>{reward.type, reward.idx});
+        tree.PutAmount(reward.value);
+      }
+    } else {
+      part.Put(int64_t{0});
+      part.Put(uint32_t{0});
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto refresh = part.Get<int64_t>();
+      const auto count = part.Get<uint32_t>();
+      Reused<Offset<Data::RewardData>> rewards;
+      for (uint32_t i = 0; i < count; ++i) {
+        const auto [type, idx] = part.Get<std::array<int32_t, 2>>();
+        const std::string_view value = part.GetText();
+        const auto valueOffset = fbb.CreateString(value.data(), value.size());
+        rewards.push_back(Data::NewestFirst(fbb, Data::CreateRewardData(fbb, type, idx, valueOffset)));
+      }
+      part.Keep(fbb, {Data::CreateMagicTreeData(fbb, refresh, fbb.CreateVector(rewards.Items())).o});
+    }
+    out.magictreedata = part.Root<Data::MagicTreeData>(0);
   }
-  out.magictreedata = Data::CreateMagicTreeData(fbb, refresh.Ticks(), fbb.CreateVector(rewards.Items()));
 
-  Reused<Offset<Data::DailyAdsData>> ads;
-  for (const auto& [key, counter] : user.DailyAdsDict) {
-    if (!counter) continue;
-    ads.push_back(Data::NewestFirst(
-        fbb, Data::CreateDailyAdsData(fbb, static_cast<int32_t>(key), counter->maxCount, counter->curCount.Value(),
-                                      counter->dir, counter->nextTime.Ticks(), counter->coolTime,
-                                      counter->freeCount.Value(), counter->maxFreeCount)));
+  {
+    thread_local KeptPart part;
+    part.Start(fbb);
+    // Key, max, current, direction, next time, cool time, free, max free.
+    using Row = std::array<int64_t, 8>;
+    PutRows<Row>(part, user.DailyAdsDict, [](const auto& entry, Row* row) {
+      const auto& [key, counter] = entry;
+      if (!counter) return false;
+      if (row)
+        *row = Row{static_cast<int64_t>(key),    counter->maxCount,         counter->curCount.Value(),
+                   counter->dir,                 counter->nextTime.Ticks(), counter->coolTime,
+                   counter->freeCount.Value(),   counter->maxFreeCount};
+      return true;
+    });
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto count = part.Get<uint32_t>();
+      Reused<Offset<Data::DailyAdsData>> ads;
+      for (uint32_t i = 0; i < count; ++i) {
+        const auto r = part.Get<Row>();
+        ads.push_back(Data::NewestFirst(
+            fbb, Data::CreateDailyAdsData(fbb, static_cast<int32_t>(r[0]), static_cast<int32_t>(r[1]),
+                                          static_cast<int32_t>(r[2]), static_cast<int32_t>(r[3]), r[4],
+                                          static_cast<int32_t>(r[5]), static_cast<int32_t>(r[6]),
+                                          static_cast<int32_t>(r[7]))));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, ads).o});
+    }
+    out.dailyadsdata = part.Root<flatbuffers::Vector<Offset<Data::DailyAdsData>>>(0);
   }
-  out.dailyadsdata = VectorOrNone(fbb, ads);
 
-  Reused<Offset<Data::ManagerData>> managers;
-  for (const auto& manager : main.ManagerList)
-    if (manager)
-      managers.push_back(Data::NewestFirst(
-          fbb, Data::CreateManagerData(fbb, manager->idx, manager->level.Value(), manager->count.Value())));
-  out.managerlist = VectorOrNone(fbb, managers);
+  {
+    thread_local KeptPart part;
+    part.Start(fbb);
+    using Row = std::array<int32_t, 3>;
+    PutRows<Row>(part, main.ManagerList, [](const auto& manager, Row* row) {
+      if (!manager) return false;
+      if (row) *row = Row{manager->idx, manager->level.Value(), manager->count.Value()};
+      return true;
+    });
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto count = part.Get<uint32_t>();
+      Reused<Offset<Data::ManagerData>> managers;
+      for (uint32_t i = 0; i < count; ++i) {
+        const auto [idx, level, cards] = part.Get<Row>();
+        managers.push_back(Data::NewestFirst(fbb, Data::CreateManagerData(fbb, idx, level, cards)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, managers).o});
+    }
+    out.managerlist = part.Root<flatbuffers::Vector<Offset<Data::ManagerData>>>(0);
+  }
 
-  Reused<Offset<Data::MagicStoneAbilityData>> abilities;
-  for (const auto& [idx, ability] : user.MagicStoneAbilityList)
-    if (ability)
-      abilities.push_back(Data::NewestFirst(
-          fbb, Data::CreateMagicStoneAbilityData(fbb, idx, ability->level.Value(), ability->ischecked)));
-  out.magicstoneability = VectorOrNone(fbb, abilities);
+  {
+    thread_local KeptPart part;
+    part.Start(fbb);
+    using Row = std::array<int32_t, 3>;
+    PutRows<Row>(part, user.MagicStoneAbilityList, [](const auto& entry, Row* row) {
+      const auto& [idx, ability] = entry;
+      if (!ability) return false;
+      if (row) *row = Row{idx, ability->level.Value(), ability->ischecked ? 1 : 0};
+      return true;
+    });
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto count = part.Get<uint32_t>();
+      Reused<Offset<Data::MagicStoneAbilityData>> abilities;
+      for (uint32_t i = 0; i < count; ++i) {
+        const auto [idx, level, checked] = part.Get<Row>();
+        abilities.push_back(
+            Data::NewestFirst(fbb, Data::CreateMagicStoneAbilityData(fbb, idx, level, checked != 0)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, abilities).o});
+    }
+    out.magicstoneability = part.Root<flatbuffers::Vector<Offset<Data::MagicStoneAbilityData>>>(0);
+  }
 
-  Reused<Offset<Data::ItemData>> boxes;
-  for (const auto& box : user.BoxData)
-    if (box) boxes.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, box->ItemIdx, box->ItemCount())));
-  out.boxdatas = VectorOrNone(fbb, boxes);
+  thread_local KeptPart boxes;
+  out.boxdatas = ItemList(fbb, boxes, user.BoxData);
 }
 
 void RootRecord::WriteProgress(FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out) {
   const UserDataMain& main = *user.mainData;
-  // A missing holder is written as a fresh one: made once, not again at every save.
-  static const PiggyBankData fresh;
-  const PiggyBankData& piggy = main.PiggyBankData ? *main.PiggyBankData : fresh;
-  out.piggybank = Data::CreatePiggyBankData(fbb, piggy.levelProp.Value(), piggy.saveGemProp.Value(),
-                                            fbb.CreateVector(piggy.rewardList));
-
-  Reused<Offset<Data::OneTimeEventSaveData>> events;
-  for (const auto& event : user.OneTimeEvents) {
-    if (!event) continue;
-    const auto& flags = event->GetStepReward;
-    const auto steps = ScalarVector<uint8_t>(fbb, flags.size(), [&flags](size_t i) { return flags[i] ? 1 : 0; });
-    events.push_back(Data::NewestFirst(
-        fbb, Data::CreateOneTimeEventSaveData(fbb, event->Idx, event->Level.Value(), event->Point.Value(), steps,
-                                              event->SavePoint.Value(), event->isFirstOpen, event->enterCount,
-                                              event->EndDate.Ticks(), event->TableDataIndex, event->ManagerIndex)));
+  {
+    // A missing holder is written as a fresh one: made once, not again at every save.
+    static const PiggyBankData fresh;
+    const PiggyBankData& piggy = main.PiggyBankData ? *main.PiggyBankData : fresh;
+    thread_local KeptPart part;
+    part.Start(fbb);
+    part.Put(std::array<int32_t, 2>{piggy.levelProp.Value(), piggy.saveGemProp.Value()});
+    part.PutList(piggy.rewardList);
+    part.PutText(user.UserSegmentID);
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto [level, gems] = part.Get<std::array<int32_t, 2>>();
+      const auto piggyOffset = Data::CreatePiggyBankData(fbb, level, gems, part.MakeList<int32_t>(fbb));
+      const std::string_view segment = part.GetText();
+      part.Keep(fbb, {piggyOffset.o, fbb.CreateString(segment.data(), segment.size()).o});
+    }
+    out.piggybank = part.Root<Data::PiggyBankData>(0);
+    out.segmentid = part.Root<flatbuffers::String>(1);
   }
-  out.onetimeevents = VectorOrNone(fbb, events);
-  out.segmentid = fbb.CreateString(user.UserSegmentID);
 
-  Reused<Offset<Data::LegendManagerAbilityData>> legends;
-  for (const auto& [stat, ability] : main.LegendManagerAbilityDict)
-    if (ability)
-      legends.push_back(Data::NewestFirst(
-          fbb, Data::CreateLegendManagerAbilityData(fbb, static_cast<int32_t>(stat), ability->count.Value(),
-                                                    ability->resetTime.Ticks(), ability->isAuto.Value())));
-  out.legendmanagerabilitydata = VectorOrNone(fbb, legends);
+  {
+    thread_local KeptPart part;
+    part.Start(fbb);
+    uint32_t count = 0;
+    for (const auto& event : user.OneTimeEvents) count += event ? 1 : 0;
+    part.Put(count);
+    for (const auto& event : user.OneTimeEvents) {
+      if (!event) continue;
+      part.Put(std::array<int64_t, 9>{event->Idx, event->Level.Value(), event->Point.Value(), event->SavePoint.Value(),
+                                       event->isFirstOpen ? 1 : 0, event->enterCount, event->EndDate.Ticks(),
+                                       event->TableDataIndex, event->ManagerIndex});
+      const auto& flags = event->GetStepReward;
+      part.Put(static_cast<uint32_t>(flags.size()));
+      for (const bool flag : flags) part.Put(static_cast<uint8_t>(flag ? 1 : 0));
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::OneTimeEventSaveData>> events;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto e = part.Get<std::array<int64_t, 9>>();
+        const auto steps = part.MakeList<uint8_t>(fbb);
+        events.push_back(Data::NewestFirst(
+            fbb, Data::CreateOneTimeEventSaveData(fbb, static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1]),
+                                                  static_cast<int32_t>(e[2]), steps, static_cast<int32_t>(e[3]),
+                                                  e[4] != 0, static_cast<int32_t>(e[5]), e[6],
+                                                  static_cast<int32_t>(e[7]), static_cast<int32_t>(e[8]))));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, events).o});
+    }
+    out.onetimeevents = part.Root<flatbuffers::Vector<Offset<Data::OneTimeEventSaveData>>>(0);
+  }
+
+  {
+    thread_local KeptPart part;
+    part.Start(fbb);
+    using Row = std::array<int64_t, 4>;
+    PutRows<Row>(part, main.LegendManagerAbilityDict, [](const auto& entry, Row* row) {
+      const auto& [stat, ability] = entry;
+      if (!ability) return false;
+      if (row)
+        *row = Row{static_cast<int64_t>(stat), ability->count.Value(), ability->resetTime.Ticks(),
+                   ability->isAuto.Value() ? 1 : 0};
+      return true;
+    });
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto count = part.Get<uint32_t>();
+      Reused<Offset<Data::LegendManagerAbilityData>> legends;
+      for (uint32_t i = 0; i < count; ++i) {
+        const auto r = part.Get<Row>();
+        legends.push_back(Data::NewestFirst(
+            fbb, Data::CreateLegendManagerAbilityData(fbb, static_cast<int32_t>(r[0]), static_cast<int32_t>(r[1]),
+                                                      r[2], r[3] != 0)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, legends).o});
+    }
+    out.legendmanagerabilitydata = part.Root<flatbuffers::Vector<Offset<Data::LegendManagerAbilityData>>>(0);
+  }
 }
 
 void RootRecord::AddRootFields(Data::UserDataBuilder& root, const UserDataSystem& user, const Offsets& o) {
@@ -223,6 +438,81 @@ void RootRecord::AddRootFields(Data::UserDataBuilder& root, const UserDataSystem
   root.add_forcesavetrigger(user.Forcesavetrigger);
   root.add_seasonaldata(o.seasonaldata);
   root.add_trophymat(user.Trophymat.Value());
+  root.add_trophydatas(o.trophydatas);
+  root.add_minigamedata(o.minigamedata);
+}
+
+Offset<Data::UserData> RootRecord::WriteRoot(FlatBufferBuilder& fbb, const UserDataSystem& user, const Offsets& o) {
+  const UserDataMain& main = *user.mainData;
+  thread_local KeptPart part;
+  part.Start(fbb);
+  part.Put(std::array<int64_t, 5>{user.DailyResetTime.Ticks(), user.FirstLoginTime.Ticks(), main.BoostEndTime.Ticks(),
+                                  main.DoubleEndTime.Ticks(), user.WeeklyResetTime.Ticks()});
+  part.Put(std::array<int32_t, 8>{user.Cash.Value(), main.CurStageIdx, user.MagicStone.Value(), user.Potion.Value(),
+                                  static_cast<int32_t>(user.UserSegmentType), user.Forcesavetrigger ? 1 : 0,
+                                  user.Trophymat.Value(), 0});
+  part.PutOffset(o.buyinappids);
+  part.PutOffset(o.tutorial);
+  part.PutOffset(o.optiondata);
+  part.PutOffset(o.recordcount);
+  part.PutOffset(o.itemdatas);
+  part.PutOffset(o.recordvalue);
+  part.PutOffset(o.recordtime);
+  part.PutOffset(o.stagedatalist);
+  part.PutOffset(o.magictreedata);
+  part.PutOffset(o.dailyadsdata);
+  part.PutOffset(o.managerlist);
+  part.PutOffset(o.magicstoneability);
+  part.PutOffset(o.boxdatas);
+  part.PutOffset(o.shopdata);
+  part.PutOffset(o.piggybank);
+  part.PutOffset(o.onetimeevents);
+  part.PutOffset(o.segmentid);
+  part.PutOffset(o.legendmanagerabilitydata);
+  part.PutOffset(o.seasonaldata);
+  part.PutOffset(o.trophydatas);
+  part.PutOffset(o.minigamedata);
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    const auto t = part.Get<std::array<int64_t, 5>>();
+    const auto v = part.Get<std::array<int32_t, 8>>();
+    Data::UserDataBuilder root(fbb);
+    root.add_cash(v[0]);
+    root.add_curstageidx(v[1]);
+    root.add_buyinappids(part.GetOffset<flatbuffers::String>());
+    root.add_tutorial(part.GetOffset<flatbuffers::Vector<int32_t>>());
+    root.add_optiondata(part.GetOffset<Data::OptionData>());
+    root.add_recordcount(part.GetOffset<flatbuffers::Vector<Offset<Data::RecordCount>>>());
+    root.add_dailyresettime(t[0]);
+    root.add_itemdatas(part.GetOffset<flatbuffers::Vector<Offset<Data::ItemData>>>());
+    root.add_recordvalue(part.GetOffset<flatbuffers::Vector<Offset<Data::RecordValue>>>());
+    root.add_recordtime(part.GetOffset<flatbuffers::Vector<Offset<Data::RecordTime>>>());
+    root.add_stagedatalist(part.GetOffset<Data::StageData>());
+    root.add_magictreedata(part.GetOffset<Data::MagicTreeData>());
+    root.add_dailyadsdata(part.GetOffset<flatbuffers::Vector<Offset<Data::DailyAdsData>>>());
+    root.add_firstlogintime(t[1]);
+    root.add_magicstone(v[2]);
+    root.add_managerlist(part.GetOffset<flatbuffers::Vector<Offset<Data::ManagerData>>>());
+    root.add_magicstoneability(part.GetOffset<flatbuffers::Vector<Offset<Data::MagicStoneAbilityData>>>());
+    root.add_boxdatas(part.GetOffset<flatbuffers::Vector<Offset<Data::ItemData>>>());
+    root.add_boostendtime(t[2]);
+    root.add_potion(v[3]);
+    root.add_shopdata(part.GetOffset<Data::ShopData>());
+    root.add_piggybank(part.GetOffset<Data::PiggyBankData>());
+    root.add_onetimeevents(part.GetOffset<flatbuffers::Vector<Offset<Data::OneTimeEventSaveData>>>());
+    root.add_doubleendtime(t[3]);
+    root.add_weeklyresettime(t[4]);
+    root.add_segmenttype(v[4]);
+    root.add_segmentid(part.GetOffset<flatbuffers::String>());
+    root.add_legendmanagerabilitydata(part.GetOffset<flatbuffers::Vector<Offset<Data::LegendManagerAbilityData>>>());
+    root.add_forcesavetrigger(v[5] != 0);
+    root.add_seasonaldata(part.GetOffset<Data::UserSeasonalData>());
+    root.add_trophymat(v[6]);
+    root.add_trophydatas(part.GetOffset<flatbuffers::Vector<Offset<Data::TrophyData>>>());
+    root.add_minigamedata(part.GetOffset<Data::MiniGameData>());
+    part.Keep(fbb, {root.Finish().o});
+  }
+  return part.Root<Data::UserData>(0);
 }
 
 // ---- Reading ------------------------------------------------------------------------------------------------

@@ -54,6 +54,8 @@ class RootRecord {
     flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Data::LegendManagerAbilityData>>>
         legendmanagerabilitydata;
     flatbuffers::Offset<Data::UserSeasonalData> seasonaldata;
+    flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>> trophydatas;
+    flatbuffers::Offset<Data::MiniGameData> minigamedata;
   };
 
   // ---- Writing, in the save's order: these three groups, with the stage record after the first, the shop
@@ -66,6 +68,10 @@ class RootRecord {
   static void WriteProgress(flatbuffers::FlatBufferBuilder& fbb, const UserDataSystem& user, Offsets& out);
   // Adds the root fields, in the save's order, to a root table already started.
   static void AddRootFields(Data::UserDataBuilder& root, const UserDataSystem& user, const Offsets& offsets);
+  // The root table with every field of AddRootFields, as a part kept from the last save (savedata/SaveBuilder.h),
+  // for a save with no other root-field write queued.
+  static flatbuffers::Offset<Data::UserData> WriteRoot(flatbuffers::FlatBufferBuilder& fbb, const UserDataSystem& user,
+                                                      const Offsets& offsets);
 
   // ---- Reading ----
   // The record of `root`; none, with the reason in `error`, when the buffer fails the load rules.

@@ -13,6 +13,7 @@
 #include "engine/base/BigInteger.h"
 #include "engine/base/BigIntegerText.h"
 #include "engine/base/DateTime.h"
+#include "savedata/SaveBuilder.h"
 #include "savedata/SaveValues.h"
 
 namespace Kestrune::SaveRecordRules {
@@ -62,6 +63,46 @@ inline flatbuffers::Offset<flatbuffers::String> WriteAmount(flatbuffers::FlatBuf
   if (text.empty()) return fbb.CreateString(value.ToString());
   return fbb.CreateString(text.data(), text.size());
 }
+
+// The texts of a kept part's amounts, each kept with the value it was made from: a save turns into text only the
+// amounts that changed since the last. Slot by slot in the order the part puts them.
+class AmountTexts {
+ public:
+  void Start() { at_ = 0; }
+  std::string_view Of(const engine::BigInteger& value) {
+    if (at_ == slots_.size()) slots_.emplace_back();
+    Slot& slot = slots_[at_++];
+    if (!slot.made || !(slot.value == value)) {
+      char digits[engine::kBigIntegerTextSize];
+      const std::string_view text = engine::BigIntegerText(value, digits);
+      if (text.empty()) slot.text = value.ToString();
+      else slot.text.assign(text.data(), text.size());
+      slot.value = value;
+      slot.made = true;
+    }
+    return slot.text;
+  }
+
+ private:
+  struct Slot {
+    engine::BigInteger value;
+    std::string text;
+    bool made = false;
+  };
+  std::vector<Slot> slots_;
+  size_t at_ = 0;
+};
+
+// A part of the save with the amount texts of its values.
+struct AmountPart {
+  Data::KeptPart part;
+  AmountTexts amounts;
+  void Start(flatbuffers::FlatBufferBuilder& fbb) {
+    part.Start(fbb);
+    amounts.Start();
+  }
+  void PutAmount(const engine::BigInteger& value) { part.PutText(amounts.Of(value)); }
+};
 
 // A list gathered for one vector of the save, whose storage is kept for the next save: it takes a vector from
 // its element type's pool and gives it back, emptied, when it goes. Saves run on one thread; two lists of one

@@ -1,5 +1,7 @@
 #include "player/SeasonalRecord.h"
 
+#include <array>
+
 #include "player/SaveRecordRules.h"
 #include "player/UserDataSeasonal.h"
 #include "savedata/SaveBuilder.h"
@@ -13,12 +15,19 @@ using namespace SaveRecordRules;
 namespace {
 
 // Marks are stored as items: the theme in Itemidx, the step in Itemcount.
-Offset<flatbuffers::Vector<Offset<Data::ItemData>>> WriteMarks(FlatBufferBuilder& fbb,
-                                                               const std::vector<engine::Vector2Int>& marks) {
+void PutMarks(Data::KeptPart& part, const std::vector<engine::Vector2Int>& marks) {
+  part.Put(static_cast<uint32_t>(marks.size()));
+  for (const engine::Vector2Int& mark : marks) part.Put(std::array<int32_t, 2>{mark.x, mark.y});
+}
+
+Offset<flatbuffers::Vector<Offset<Data::ItemData>>> MakeMarks(FlatBufferBuilder& fbb, Data::KeptPart& part) {
   Reused<Offset<Data::ItemData>> items;
-  items.reserve(marks.size());
-  for (const engine::Vector2Int& mark : marks)
-    items.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, mark.x, mark.y)));
+  const auto count = part.Get<uint32_t>();
+  items.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto [theme, step] = part.Get<std::array<int32_t, 2>>();
+    items.push_back(Data::NewestFirst(fbb, Data::CreateItemData(fbb, theme, step)));
+  }
   return VectorOrNone(fbb, items);
 }
 
@@ -29,46 +38,88 @@ std::vector<engine::Vector2Int> ReadMarks(const flatbuffers::Vector<Offset<Data:
   return marks;
 }
 
-Offset<Data::SeasonalStageData> WriteStage(FlatBufferBuilder& fbb, const SeasonalStageData& stage) {
-  Reused<Offset<Data::SeasonalFacilityData>> facilities;
+void PutStage(AmountPart& kept, const SeasonalStageData& stage) {
+  Data::KeptPart& part = kept.part;
+  uint32_t count = 0;
+  for (const auto& f : stage.facilityData) count += f ? 1 : 0;
+  part.Put(count);
   for (const auto& f : stage.facilityData)
     if (f)
-      facilities.push_back(Data::NewestFirst(
-          fbb, Data::CreateSeasonalFacilityData(fbb, f->idx, f->isOpen.Value(), f->levelProp.Value(),
-                                                f->upgradeProp.Value(), f->cardProp.Value(), f->isAuto.Value())));
+      part.Put(std::array<int32_t, 6>{f->idx, f->isOpen.Value() ? 1 : 0, f->levelProp.Value(), f->upgradeProp.Value(),
+                                      f->cardProp.Value(), f->isAuto.Value() ? 1 : 0});
+  count = 0;
+  for (const auto& m : stage.missionData) count += m ? 1 : 0;
+  part.Put(count);
+  for (const auto& m : stage.missionData) {
+    if (!m) continue;
+    part.Put(static_cast<int32_t>(m->index.Value()));
+    kept.PutAmount(m->saveValue.Value());
+    part.Put(std::array<int64_t, 2>{m->type, m->startTime.Ticks()});
+  }
+  count = 0;
+  for (const auto& manager : stage.managerList) count += manager ? 1 : 0;
+  part.Put(count);
+  for (const auto& manager : stage.managerList)
+    if (manager) part.Put(std::array<int32_t, 3>{manager->idx, manager->level.Value(), manager->count.Value()});
+  const auto& e = stage.elixirSupplyData;
+  part.Put(e ? std::array<int64_t, 5>{1, e->Level.Value(), e->Exp, e->CoolTime.Ticks(), e->Count}
+             : std::array<int64_t, 5>{});
+  const auto& g = stage.goldSupplyData;
+  part.Put(g ? std::array<int32_t, 4>{1, g->DailyCount.Value(), g->isWait.Value() ? 1 : 0, g->RemainTime.Value()}
+             : std::array<int32_t, 4>{});
+  kept.PutAmount(stage.Money.Value());
+  kept.PutAmount(stage.material.Value());
+  kept.PutAmount(stage.mileStoneMoney.Value());
+  part.Put(std::array<int32_t, 3>{stage.countNum, stage.mileStoneStep.Value(), stage.isDouble.Value() ? 1 : 0});
+}
+
+Offset<Data::SeasonalStageData> MakeStage(FlatBufferBuilder& fbb, Data::KeptPart& part) {
+  Reused<Offset<Data::SeasonalFacilityData>> facilities;
+  for (uint32_t i = 0, n = part.Get<uint32_t>(); i < n; ++i) {
+    const auto f = part.Get<std::array<int32_t, 6>>();
+    facilities.push_back(Data::NewestFirst(
+        fbb, Data::CreateSeasonalFacilityData(fbb, f[0], f[1] != 0, f[2], f[3], f[4], f[5] != 0)));
+  }
   const auto facilityOffset = VectorOrNone(fbb, facilities);
 
   Reused<Offset<Data::SeasonalMissionData>> missions;
-  for (const auto& m : stage.missionData) {
-    if (!m) continue;
-    const auto countText = WriteAmount(fbb, m->saveValue.Value());
+  for (uint32_t i = 0, n = part.Get<uint32_t>(); i < n; ++i) {
+    const auto index = part.Get<int32_t>();
+    const std::string_view value = part.GetText();
+    const auto countText = fbb.CreateString(value.data(), value.size());
+    const auto [type, start] = part.Get<std::array<int64_t, 2>>();
     // A type of -1 (none) differs from the schema's 0, so it is stored.
     missions.push_back(Data::NewestFirst(
-        fbb, Data::CreateSeasonalMissionData(fbb, m->index.Value(), countText, m->type, m->startTime.Ticks())));
+        fbb, Data::CreateSeasonalMissionData(fbb, index, countText, static_cast<int32_t>(type), start)));
   }
   const auto missionOffset = VectorOrNone(fbb, missions);
 
   Reused<Offset<Data::ManagerData>> managers;
-  for (const auto& manager : stage.managerList)
-    if (manager)
-      managers.push_back(Data::NewestFirst(
-          fbb, Data::CreateManagerData(fbb, manager->idx, manager->level.Value(), manager->count.Value())));
+  for (uint32_t i = 0, n = part.Get<uint32_t>(); i < n; ++i) {
+    const auto [idx, level, cards] = part.Get<std::array<int32_t, 3>>();
+    managers.push_back(Data::NewestFirst(fbb, Data::CreateManagerData(fbb, idx, level, cards)));
+  }
   const auto managerOffset = VectorOrNone(fbb, managers);
 
   Offset<Data::SeasonalElixirSupplyData> elixirOffset;
-  if (const auto& e = stage.elixirSupplyData)
-    elixirOffset = Data::CreateSeasonalElixirSupplyData(fbb, e->Level.Value(), e->Exp, e->CoolTime.Ticks(), e->Count);
+  if (const auto e = part.Get<std::array<int64_t, 5>>(); e[0] != 0)
+    elixirOffset = Data::CreateSeasonalElixirSupplyData(fbb, static_cast<int32_t>(e[1]), static_cast<int32_t>(e[2]),
+                                                        e[3], static_cast<int32_t>(e[4]));
   Offset<Data::SeasonalGoldSupplyData> goldOffset;
-  if (const auto& g = stage.goldSupplyData)
-    goldOffset =
-        Data::CreateSeasonalGoldSupplyData(fbb, g->DailyCount.Value(), g->isWait.Value(), g->RemainTime.Value());
+  if (const auto g = part.Get<std::array<int32_t, 4>>(); g[0] != 0)
+    goldOffset = Data::CreateSeasonalGoldSupplyData(fbb, g[1], g[2] != 0, g[3]);
 
-  const auto money = WriteAmount(fbb, stage.Money.Value());
-  const auto material = WriteAmount(fbb, stage.material.Value());
-  const auto mileStoneMoney = WriteAmount(fbb, stage.mileStoneMoney.Value());
-  return Data::CreateSeasonalStageData(fbb, stage.countNum, money, material, facilityOffset, missionOffset,
-                                       mileStoneMoney, stage.mileStoneStep.Value(), managerOffset, elixirOffset,
-                                       goldOffset, stage.isDouble.Value(), /*opennoads=*/false);
+  auto amount = [&] {
+    const std::string_view text = part.GetText();
+    return fbb.CreateString(text.data(), text.size());
+  };
+  const auto money = amount();
+  const auto material = amount();
+  const auto mileStoneMoney = amount();
+  const auto [countNum, mileStoneStep, isDouble] = part.Get<std::array<int32_t, 3>>();
+  return Data::CreateSeasonalStageData(fbb, countNum, money, material, facilityOffset, missionOffset, mileStoneMoney,
+                                       mileStoneStep, managerOffset, elixirOffset, goldOffset, isDouble != 0,
+                                       /*opennoads=*/false);
 }
 
 bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalStageData>& out, std::string& error) {
@@ -137,16 +188,34 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
 
 }  // namespace
 
+// The whole seasonal record is one part kept from the last save (savedata/SaveBuilder.h): made again only when
+// one of its values changed, and then from those values alone.
 Offset<Data::UserSeasonalData> SeasonalRecord::Write(FlatBufferBuilder& fbb, const UserDataSeasonal* seasonal) {
   // A missing holder is written as a fresh one: made once, not again at every save.
   static const UserDataSeasonal fresh;
   const UserDataSeasonal& s = seasonal ? *seasonal : fresh;
-  const auto steps = WriteMarks(fbb, s.lastStepList);
-  const auto rewards = WriteMarks(fbb, s.lastRewardList);
-  Offset<Data::SeasonalStageData> stage;
-  if (s.StageData) stage = WriteStage(fbb, *s.StageData);
-  return Data::CreateUserSeasonalData(fbb, s.themeIdx, s.themeIter, s.LastLoginTime.Ticks(), s.lastThemeIdx, s.count,
-                                      s.startDate.Ticks(), s.endDate.Ticks(), stage, steps, rewards);
+  thread_local AmountPart kept;
+  Data::KeptPart& part = kept.part;
+  kept.Start(fbb);
+  PutMarks(part, s.lastStepList);
+  PutMarks(part, s.lastRewardList);
+  part.Put(static_cast<uint8_t>(s.StageData ? 1 : 0));
+  if (s.StageData) PutStage(kept, *s.StageData);
+  part.Put(std::array<int64_t, 7>{s.themeIdx, s.themeIter, s.LastLoginTime.Ticks(), s.lastThemeIdx, s.count,
+                                  s.startDate.Ticks(), s.endDate.Ticks()});
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    const auto steps = MakeMarks(fbb, part);
+    const auto rewards = MakeMarks(fbb, part);
+    Offset<Data::SeasonalStageData> stage;
+    if (part.Get<uint8_t>() != 0) stage = MakeStage(fbb, part);
+    const auto v = part.Get<std::array<int64_t, 7>>();
+    part.Keep(fbb, {Data::CreateUserSeasonalData(fbb, static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), v[2],
+                                                 static_cast<int32_t>(v[3]), static_cast<int32_t>(v[4]), v[5], v[6],
+                                                 stage, steps, rewards)
+                        .o});
+  }
+  return part.Root<Data::UserSeasonalData>(0);
 }
 
 bool SeasonalRecord::Read(const Data::UserSeasonalData* record, std::optional<SeasonalRecord>& out,

@@ -1,5 +1,6 @@
 #include "player/ShopRecord.h"
 
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -14,52 +15,97 @@ using flatbuffers::FlatBufferBuilder;
 using flatbuffers::Offset;
 using namespace SaveRecordRules;
 
+// The whole shop record is one part kept from the last save (savedata/SaveBuilder.h): made again only when one of
+// its values changed, and then from those values alone.
 Offset<Data::ShopData> ShopRecord::Write(FlatBufferBuilder& fbb, const ShopData* shop) {
   // A missing holder is written as a fresh one: made once, not again at every save.
   static const ShopData fresh;
   const ShopData& s = shop ? *shop : fresh;
 
-  Reused<Offset<Data::PackageData>> active;
+  thread_local Data::KeptPart part;
+  part.Start(fbb);
+  uint32_t count = 0;
+  for (const auto& package : s.ActivePackages) count += package ? 1 : 0;
+  part.Put(count);
   for (const auto& package : s.ActivePackages)
-    if (package)
-      active.push_back(
-          Data::NewestFirst(fbb, Data::CreatePackageData(fbb, package->Index, package->StartTime.Ticks())));
-  const auto activeOffset = VectorOrNone(fbb, active);
-  const auto purchaseOffset = fbb.CreateVector(s.PurchasePackages.Items());
-
-  Reused<Offset<Data::ManagerPackageData>> managers;
+    if (package) part.Put(std::array<int64_t, 2>{package->Index, package->StartTime.Ticks()});
+  part.PutList(s.PurchasePackages.Items());
+  count = 0;
+  for (const auto& package : s.ManagerPackages) count += package ? 1 : 0;
+  part.Put(count);
   for (const auto& package : s.ManagerPackages)
     if (package)
-      managers.push_back(Data::NewestFirst(
-          fbb, Data::CreateManagerPackageData(fbb, package->mIdx, package->endTime.Ticks(), package->cardCount,
-                                              package->potionCount, package->curLevel)));
-  const auto managerOffset = VectorOrNone(fbb, managers);
-
+      part.Put(std::array<int64_t, 5>{package->mIdx, package->endTime.Ticks(), package->cardCount,
+                                      package->potionCount, package->curLevel});
   // Written under the dictionary key, which the load keys them by again: a save can never hold the same index
   // twice, which would make the whole file fail to load.
-  Reused<Offset<Data::StepPackageData>> steps;
+  count = 0;
+  for (const auto& [key, step] : s.stepPackData) count += step ? 1 : 0;
+  part.Put(count);
   for (const auto& [key, step] : s.stepPackData)
-    if (step)
-      steps.push_back(
-          Data::NewestFirst(fbb, Data::CreateStepPackageData(fbb, key, step->Step, step->ResetTime.Ticks())));
-  const auto stepOffset = VectorOrNone(fbb, steps);
+    if (step) part.Put(std::array<int64_t, 3>{key, step->Step, step->ResetTime.Ticks()});
+  part.Put(s.attPackData ? std::array<int64_t, 4>{1, s.attPackData->nextDay.Ticks(), s.attPackData->rewardedStep,
+                                                  s.attPackData->previewStage}
+                         : std::array<int64_t, 4>{});
+  part.PutList(s.trialList);
+  part.Put(s.themePackData ? std::array<int64_t, 4>{1, s.themePackData->Index, s.themePackData->Step,
+                                                    s.themePackData->ResetTime.Ticks()}
+                           : std::array<int64_t, 4>{});
+  part.Put(static_cast<uint32_t>(s.GrantedOrders.size()));
+  for (const std::string& order : s.GrantedOrders) part.PutText(order);
 
-  Offset<Data::AttendancePackageData> attendanceOffset;
-  if (s.attPackData)
-    attendanceOffset = Data::CreateAttendancePackageData(fbb, s.attPackData->nextDay.Ticks(),
-                                                         s.attPackData->rewardedStep, s.attPackData->previewStage);
-  const auto trialOffset = ListOrNone(fbb, s.trialList);
-  Offset<Data::StepPackageData> themeOffset;
-  if (s.themePackData)
-    themeOffset = Data::CreateStepPackageData(fbb, s.themePackData->Index, s.themePackData->Step,
-                                              s.themePackData->ResetTime.Ticks());
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    Reused<Offset<Data::PackageData>> active;
+    for (uint32_t i = 0, n = part.Get<uint32_t>(); i < n; ++i) {
+      const auto [idx, start] = part.Get<std::array<int64_t, 2>>();
+      active.push_back(Data::NewestFirst(fbb, Data::CreatePackageData(fbb, static_cast<int32_t>(idx), start)));
+    }
+    const auto activeOffset = VectorOrNone(fbb, active);
+    const auto purchaseOffset = part.MakeList<int32_t>(fbb);
 
-  // Only a player who bought with real money has granted orders; the others write the bytes they always did.
-  flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<flatbuffers::String>>> grantedOffset;
-  if (!s.GrantedOrders.empty()) grantedOffset = fbb.CreateVectorOfStrings(s.GrantedOrders);
+    Reused<Offset<Data::ManagerPackageData>> managers;
+    for (uint32_t i = 0, n = part.Get<uint32_t>(); i < n; ++i) {
+      const auto m = part.Get<std::array<int64_t, 5>>();
+      managers.push_back(Data::NewestFirst(
+          fbb, Data::CreateManagerPackageData(fbb, static_cast<int32_t>(m[0]), m[1], static_cast<int32_t>(m[2]),
+                                              static_cast<int32_t>(m[3]), static_cast<int32_t>(m[4]))));
+    }
+    const auto managerOffset = VectorOrNone(fbb, managers);
 
-  return Data::CreateShopData(fbb, activeOffset, purchaseOffset, managerOffset, attendanceOffset, stepOffset,
-                              trialOffset, themeOffset, grantedOffset);
+    Reused<Offset<Data::StepPackageData>> steps;
+    for (uint32_t i = 0, n = part.Get<uint32_t>(); i < n; ++i) {
+      const auto [key, step, reset] = part.Get<std::array<int64_t, 3>>();
+      steps.push_back(Data::NewestFirst(
+          fbb, Data::CreateStepPackageData(fbb, static_cast<int32_t>(key), static_cast<int32_t>(step), reset)));
+    }
+    const auto stepOffset = VectorOrNone(fbb, steps);
+
+    Offset<Data::AttendancePackageData> attendanceOffset;
+    if (const auto a = part.Get<std::array<int64_t, 4>>(); a[0] != 0)
+      attendanceOffset = Data::CreateAttendancePackageData(fbb, a[1], static_cast<int32_t>(a[2]),
+                                                           static_cast<int32_t>(a[3]));
+    const auto trialOffset = part.MakeList<int32_t>(fbb, /*orNone=*/true);
+    Offset<Data::StepPackageData> themeOffset;
+    if (const auto t = part.Get<std::array<int64_t, 4>>(); t[0] != 0)
+      themeOffset =
+          Data::CreateStepPackageData(fbb, static_cast<int32_t>(t[1]), static_cast<int32_t>(t[2]), t[3]);
+
+    // Only a player who bought with real money has granted orders; the others write the bytes they always did.
+    Offset<flatbuffers::Vector<Offset<flatbuffers::String>>> grantedOffset;
+    if (const auto n = part.Get<uint32_t>(); n > 0) {
+      Reused<Offset<flatbuffers::String>> orders;
+      for (uint32_t i = 0; i < n; ++i) {
+        const std::string_view order = part.GetText();
+        orders.push_back(fbb.CreateString(order.data(), order.size()));
+      }
+      grantedOffset = fbb.CreateVector(orders.Items());
+    }
+    part.Keep(fbb, {Data::CreateShopData(fbb, activeOffset, purchaseOffset, managerOffset, attendanceOffset,
+                                         stepOffset, trialOffset, themeOffset, grantedOffset)
+                        .o});
+  }
+  return part.Root<Data::ShopData>(0);
 }
 
 bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error) {

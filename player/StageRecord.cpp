@@ -1,6 +1,8 @@
 #include "player/StageRecord.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -42,59 +44,119 @@ constexpr size_t kMarketingCounts = 2;  // one per marketing kind
 
 // ---- Writing ----------------------------------------------------------------------------------------------
 
-Offset<Vector<int32_t>> LevelValues(FlatBufferBuilder& fbb, const std::vector<Level>& levels) {
-  return ScalarVector<int32_t>(fbb, levels.size(), [&levels](size_t i) { return levels[i] ? levels[i]->Value() : 0; });
+// Every list of the stage is a part kept from the last save (savedata/SaveBuilder.h): its values are put first,
+// and only when they changed is it made again, from those values alone.
+using Data::KeptPart;
+using SaveRecordRules::AmountPart;
+
+template <class T>
+using List = Offset<Vector<Offset<T>>>;
+
+void PutLevels(KeptPart& part, const std::vector<Level>& levels) {
+  part.Put(static_cast<uint32_t>(levels.size()));
+  for (const Level& level : levels) part.Put(static_cast<int32_t>(level ? level->Value() : 0));
 }
 
-Offset<Vector<int32_t>> SlotValues(FlatBufferBuilder& fbb, const FacilityData* facility) {
-  if (!facility)
-    return ScalarVector<int32_t>(fbb, 1, [](size_t) { return 1; });  // as a new record: one slot at level 1
+void PutSlots(KeptPart& part, const FacilityData* facility) {
+  if (!facility) {  // as a new record: one slot at level 1
+    part.Put(uint32_t{1});
+    part.Put(int32_t{1});
+    return;
+  }
   const auto& slots = facility->slotLevelProp;
-  return ScalarVector<int32_t>(fbb, static_cast<size_t>(slots.Count()), [&slots](size_t i) {
-    const FacilityData::SlotLevel& slot = slots[static_cast<int>(i)];
-    return slot ? slot->Value() : 0;
-  });
+  part.Put(static_cast<uint32_t>(slots.Count()));
+  for (const FacilityData::SlotLevel& slot : slots) part.Put(static_cast<int32_t>(slot ? slot->Value() : 0));
 }
 
-// A room's furniture: (row, level) per object, always written.
-template <class Object, class Create>
-auto ObjectVector(FlatBufferBuilder& fbb, const std::vector<std::shared_ptr<Object>>& objects, Create create) {
-  Reused<decltype(create(fbb, 0, 0))> items;
+// A room's furniture: (row, level) per object.
+template <class Object>
+void PutObjects(KeptPart& part, const std::vector<std::shared_ptr<Object>>& objects) {
+  uint32_t count = 0;
+  for (const auto& object : objects) count += object ? 1 : 0;
+  part.Put(count);
   for (const auto& object : objects)
-    if (object) items.push_back(Data::NewestFirst(fbb, create(fbb, object->Index, object->Level.Value())));
+    if (object) part.Put(std::array<int32_t, 2>{object->Index, object->Level.Value()});
+}
+
+// The furniture put by PutObjects, always written.
+template <class Create>
+auto MakeObjects(FlatBufferBuilder& fbb, KeptPart& part, Create create) {
+  Reused<decltype(create(fbb, 0, 0))> items;
+  const auto count = part.Get<uint32_t>();
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto [idx, level] = part.Get<std::array<int32_t, 2>>();
+    items.push_back(Data::NewestFirst(fbb, create(fbb, idx, level)));
+  }
   return fbb.CreateVector(items.Items());
 }
 
-Offset<Data::MissionData> WriteMission(FlatBufferBuilder& fbb, const MissionData& mission) {
-  const auto value = WriteAmount(fbb, mission.activeValue.Value());
-  return Data::CreateMissionData(fbb, mission.activeOrder.Value(), mission.activeType.Value(), value,
-                                 mission.activeStartTime.Ticks());
+void PutMission(AmountPart& part, const MissionData& mission) {
+  part.part.Put(std::array<int32_t, 2>{mission.activeOrder.Value(), mission.activeType.Value()});
+  part.PutAmount(mission.activeValue.Value());
+  part.part.Put(static_cast<int64_t>(mission.activeStartTime.Ticks()));
+}
+
+Offset<Data::MissionData> MakeMission(FlatBufferBuilder& fbb, KeptPart& part) {
+  const auto [order, type] = part.Get<std::array<int32_t, 2>>();
+  const std::string_view value = part.GetText();
+  const auto valueOffset = fbb.CreateString(value.data(), value.size());
+  return Data::CreateMissionData(fbb, order, type, valueOffset, part.Get<int64_t>());
+}
+
+// A student's sixteen fields, the floats by their bits.
+using StudentRow = std::array<int32_t, 16>;
+
+StudentRow RowOf(const SaveStudentData& s) {
+  return {s.grade,
+          std::bit_cast<int32_t>(s.position.x),
+          std::bit_cast<int32_t>(s.position.y),
+          s.targetIndex,
+          s.targetOrder,
+          s.posIdx,
+          static_cast<int32_t>(s.saveState),
+          s.waitNum,
+          s.logicTdIdx,
+          s.logicOrderIdx,
+          s.colorIdx,
+          s.houseIdx,
+          s.houseBedIdx,
+          std::bit_cast<int32_t>(s.progress),
+          s.movePointIdx,
+          s.enterHouse ? 1 : 0};
 }
 
 // Every field written, defaults too: a student leaving out whichever of its sixteen fields are 0 would make a
 // layout of its own, each new one compared with every vtable before it, and kept at 36 bytes apiece. All alike,
 // the students share one vtable that the builder finds at once; readers see the same values.
-Offset<Data::StudentData> WriteStudent(FlatBufferBuilder& fbb, const SaveStudentData& s) {
+Offset<Data::StudentData> WriteStudent(FlatBufferBuilder& fbb, const StudentRow& r) {
   fbb.ForceDefaults(true);
-  const auto student =
-      Data::CreateStudentData(fbb, s.grade, s.position.x, s.position.y, s.targetIndex, s.targetOrder, s.posIdx,
-                              static_cast<int32_t>(s.saveState), s.waitNum, s.logicTdIdx, s.logicOrderIdx, s.colorIdx,
-                              s.houseIdx, s.houseBedIdx, s.progress, s.movePointIdx, s.enterHouse);
+  const auto student = Data::CreateStudentData(
+      fbb, r[0], std::bit_cast<float>(r[1]), std::bit_cast<float>(r[2]), r[3], r[4], r[5], r[6], r[7], r[8], r[9],
+      r[10], r[11], r[12], std::bit_cast<float>(r[13]), r[14], r[15] != 0);
   fbb.ForceDefaults(false);
   return student;
 }
 
 Offset<Vector<Offset<Data::StudentData>>> WriteStudents(FlatBufferBuilder& fbb, const StageData& stage,
                                                         int curStageIdx) {
-  Reused<Offset<Data::StudentData>> students;
+  thread_local KeptPart part;
+  part.Start(fbb);
   if (auto live = StageRecord::LiveStudents(stage, curStageIdx)) {
-    for (const InGameStudent* student : *live)
-      students.push_back(Data::NewestFirst(fbb, WriteStudent(fbb, StageRecord::Snapshot(*student))));
+    part.Put(static_cast<uint32_t>(live->size()));
+    for (const InGameStudent* student : *live) part.Put(RowOf(StageRecord::Snapshot(*student)));
   } else {
-    for (const SaveStudentData& saved : stage.SaveStudentList)
-      students.push_back(Data::NewestFirst(fbb, WriteStudent(fbb, saved)));
+    part.Put(static_cast<uint32_t>(stage.SaveStudentList.size()));
+    for (const SaveStudentData& saved : stage.SaveStudentList) part.Put(RowOf(saved));
   }
-  return VectorOrNone(fbb, students);
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    Reused<Offset<Data::StudentData>> students;
+    const auto count = part.Get<uint32_t>();
+    students.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) students.push_back(Data::NewestFirst(fbb, WriteStudent(fbb, part.Get<StudentRow>())));
+    part.Keep(fbb, {VectorOrNone(fbb, students).o});
+  }
+  return part.Root<Vector<Offset<Data::StudentData>>>(0);
 }
 
 // ---- Reading: each returns false and names the field when the value breaks a load rule. ----------------------
@@ -217,172 +279,402 @@ int StageRecord::FeedbackLimit() {
 // ---- Writing ----------------------------------------------------------------------------------------------
 
 Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageData& stage, int curStageIdx) {
-  const auto admission = Data::CreateRoomAdmissionData(fbb, SlotValues(fbb, stage.AdmissionData.get()));
+  thread_local KeptPart classPart, promotePart, supervisorPart, housePart, cafeteriaPart, libraryPart, feedbackPart,
+      levelPart;
+  thread_local AmountPart singlePart, missionPart, storePart;
 
-  Reused<Offset<Data::RoomClassData>> classes;
-  for (const auto& room : stage.ClassDataList) {
-    if (!room) continue;
-    const auto levels = LevelValues(fbb, room->levelProp);
-    classes.push_back(Data::NewestFirst(
-        fbb, Data::CreateRoomClassData(fbb, room->idx, levels, room->isOpen.Value(), room->symbolLevel.Value())));
+  classPart.Start(fbb);
+  {
+    KeptPart& part = classPart;
+    uint32_t count = 0;
+    for (const auto& room : stage.ClassDataList) count += room ? 1 : 0;
+    part.Put(count);
+    for (const auto& room : stage.ClassDataList) {
+      if (!room) continue;
+      part.Put(std::array<int32_t, 3>{room->idx, room->isOpen.Value() ? 1 : 0, room->symbolLevel.Value()});
+      PutLevels(part, room->levelProp);
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::RoomClassData>> classes;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto [idx, open, symbol] = part.Get<std::array<int32_t, 3>>();
+        const auto levels = part.MakeList<int32_t>(fbb);
+        classes.push_back(Data::NewestFirst(fbb, Data::CreateRoomClassData(fbb, idx, levels, open != 0, symbol)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, classes).o});
+    }
   }
-  const auto classList = VectorOrNone(fbb, classes);
+  const auto classList = classPart.Root<Vector<Offset<Data::RoomClassData>>>(0);
 
-  const auto sortingHat = Data::CreateRoomSortingHatData(fbb, SlotValues(fbb, stage.SortingHatData.get()));
-
-  Reused<Offset<Data::RoomPromoteData>> promotes;
-  for (const auto& room : stage.PromoteDataList) {
-    if (!room) continue;
-    const auto levels = LevelValues(fbb, room->levelProp);
-    promotes.push_back(Data::NewestFirst(fbb, Data::CreateRoomPromoteData(fbb, room->idx, levels)));
+  promotePart.Start(fbb);
+  {
+    KeptPart& part = promotePart;
+    uint32_t count = 0;
+    for (const auto& room : stage.PromoteDataList) count += room ? 1 : 0;
+    part.Put(count);
+    for (const auto& room : stage.PromoteDataList) {
+      if (!room) continue;
+      part.Put(static_cast<int32_t>(room->idx));
+      PutLevels(part, room->levelProp);
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::RoomPromoteData>> promotes;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto idx = part.Get<int32_t>();
+        const auto levels = part.MakeList<int32_t>(fbb);
+        promotes.push_back(Data::NewestFirst(fbb, Data::CreateRoomPromoteData(fbb, idx, levels)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, promotes).o});
+    }
   }
-  const auto promoteList = VectorOrNone(fbb, promotes);
+  const auto promoteList = promotePart.Root<Vector<Offset<Data::RoomPromoteData>>>(0);
 
   const auto students = WriteStudents(fbb, stage, curStageIdx);
 
-  Reused<Offset<Data::SupervisorData>> supervisors;
-  for (const auto& supervisor : stage.SupervisorDataList)
-    if (supervisor)
-      supervisors.push_back(
-          Data::NewestFirst(fbb, Data::CreateSupervisorData(fbb, supervisor->idx, supervisor->level.Value())));
-  const auto supervisorList = VectorOrNone(fbb, supervisors);
-
-  Reused<Offset<Data::HouseData>> houses;
-  for (const auto& house : stage.HouseDataList) {
-    if (!house) continue;
-    const auto objects = ObjectVector(fbb, house->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
-      return Data::CreateHouseObjectData(b, idx, level);
-    });
-    const auto& beds = house->vacancy;
-    const auto vacancy = ScalarVector<uint8_t>(fbb, static_cast<size_t>(beds.Count()), [&beds](size_t i) {
-      const auto& bed = beds[static_cast<int>(i)];
-      return bed && bed->Value() ? 1 : 0;
-    });
-    houses.push_back(
-        Data::NewestFirst(fbb, Data::CreateHouseData(fbb, house->idx, objects, house->bed.Value(),
-                                                     house->timeLevel.Value(), house->isOpen.Value(), vacancy)));
-  }
-  const auto houseList = VectorOrNone(fbb, houses);
-
-  // A missing holder is written as a fresh one: made once, not again at every save.
-  static const Kestrune::MarketingData freshMarketing;
-  const Kestrune::MarketingData& marketing = stage.MarketingData ? *stage.MarketingData : freshMarketing;
-  const auto marketingRecord =
-      Data::CreateMarketingData(fbb, LevelValues(fbb, marketing.countList), marketing.endTime.Ticks(),
-                                marketing.applyIndex, marketing.nextResetTime.Ticks());
-
-  Reused<Offset<Data::SaveFeedBackData>> feedback;
-  if (stage.FeedBackData) {
-    const int limit = FeedbackLimit();
-    for (const SaveFeedBackData& entry : stage.FeedBackData->saveFeedList) {
-      if (static_cast<int>(feedback.size()) >= limit) break;
-      feedback.push_back(Data::NewestFirst(
-          fbb,
-          Data::CreateSaveFeedBackData(fbb, entry.type, entry.mentIdx, entry.targetIdx, entry.grade, entry.colorIdx)));
+  supervisorPart.Start(fbb);
+  {
+    KeptPart& part = supervisorPart;
+    uint32_t count = 0;
+    for (const auto& supervisor : stage.SupervisorDataList) count += supervisor ? 1 : 0;
+    part.Put(count);
+    for (const auto& supervisor : stage.SupervisorDataList)
+      if (supervisor) part.Put(std::array<int32_t, 2>{supervisor->idx, supervisor->level.Value()});
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::SupervisorData>> supervisors;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto [idx, level] = part.Get<std::array<int32_t, 2>>();
+        supervisors.push_back(Data::NewestFirst(fbb, Data::CreateSupervisorData(fbb, idx, level)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, supervisors).o});
     }
   }
-  const auto feedbackEntries = VectorOrNone(fbb, feedback);
-  const auto feedbackRecord = Data::CreateFeedBackData(fbb, feedbackEntries);
+  const auto supervisorList = supervisorPart.Root<Vector<Offset<Data::SupervisorData>>>(0);
 
-  Reused<Offset<Data::RoomCafeteriaData>> cafeterias;
-  for (const auto& room : stage.CafeteriaDataList) {
-    if (!room) continue;
-    const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
-      return Data::CreateCafeteriaObjectData(b, idx, level);
-    });
-    cafeterias.push_back(
-        Data::NewestFirst(fbb, Data::CreateRoomCafeteriaData(fbb, room->idx, objects, room->tablelevel.Value(),
-                                                             room->timeLevel.Value(), room->isOpen.Value())));
+  housePart.Start(fbb);
+  {
+    KeptPart& part = housePart;
+    uint32_t count = 0;
+    for (const auto& house : stage.HouseDataList) count += house ? 1 : 0;
+    part.Put(count);
+    for (const auto& house : stage.HouseDataList) {
+      if (!house) continue;
+      part.Put(std::array<int32_t, 4>{house->idx, house->bed.Value(), house->timeLevel.Value(),
+                                      house->isOpen.Value() ? 1 : 0});
+      PutObjects(part, house->objDatas);
+      const auto& beds = house->vacancy;
+      part.Put(static_cast<uint32_t>(beds.Count()));
+      for (const auto& bed : beds) part.Put(static_cast<uint8_t>(bed && bed->Value() ? 1 : 0));
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::HouseData>> houses;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto [idx, bed, timeLevel, open] = part.Get<std::array<int32_t, 4>>();
+        const auto objects = MakeObjects(fbb, part, [](FlatBufferBuilder& b, int object, int level) {
+          return Data::CreateHouseObjectData(b, object, level);
+        });
+        const auto vacancy = part.MakeList<uint8_t>(fbb);
+        houses.push_back(
+            Data::NewestFirst(fbb, Data::CreateHouseData(fbb, idx, objects, bed, timeLevel, open != 0, vacancy)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, houses).o});
+    }
   }
-  const auto cafeteriaList = VectorOrNone(fbb, cafeterias);
+  const auto houseList = housePart.Root<Vector<Offset<Data::HouseData>>>(0);
 
-  static const Kestrune::SuddenEventData freshEvent;
-  const Kestrune::SuddenEventData& event = stage.SuddenEventData ? *stage.SuddenEventData : freshEvent;
-  Reused<Offset<Data::RewardData>> rewards;
-  for (const Config::RewardInfo& reward : event.rewardList)
-    rewards.push_back(
-        Data::NewestFirst(fbb, Data::CreateRewardData(fbb, reward.type, reward.idx, WriteAmount(fbb, reward.value))));
-  const auto rewardList = VectorOrNone(fbb, rewards);
-  const auto eventRecord = Data::CreateSuddenEventData(fbb, event.isActive, event.lastIndex, event.isAccept,
-                                                       event.remainTime, event.index, rewardList, event.getRewardTime,
-                                                       event.targetFameMin, event.targetFameMax, event.rank);
-
-  Reused<Offset<Data::MissionData>> missions;
-  for (const auto& mission : stage.MissionDataList)
-    if (mission) missions.push_back(Data::NewestFirst(fbb, WriteMission(fbb, *mission)));
-  const auto missionList = VectorOrNone(fbb, missions);
-
-  Reused<Offset<Data::RoomLibraryData>> libraries;
-  for (const auto& room : stage.LibraryDataList) {
-    if (!room) continue;
-    const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
-      return Data::CreateLibraryObjectData(b, idx, level);
-    });
-    libraries.push_back(
-        Data::NewestFirst(fbb, Data::CreateRoomLibraryData(fbb, room->idx, objects, room->seatlevel.Value(),
-                                                           room->timeLevel.Value(), room->isOpen.Value())));
+  feedbackPart.Start(fbb);
+  {
+    KeptPart& part = feedbackPart;
+    uint32_t count = 0;
+    if (stage.FeedBackData) {
+      const auto limit = static_cast<size_t>(std::max(0, FeedbackLimit()));
+      count = static_cast<uint32_t>(std::min(limit, static_cast<size_t>(stage.FeedBackData->saveFeedList.Count())));
+    }
+    part.Put(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const SaveFeedBackData& e = stage.FeedBackData->saveFeedList[static_cast<int>(i)];
+      part.Put(std::array<int32_t, 5>{e.type, e.mentIdx, e.targetIdx, e.grade, e.colorIdx});
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::SaveFeedBackData>> feedback;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto e = part.Get<std::array<int32_t, 5>>();
+        feedback.push_back(
+            Data::NewestFirst(fbb, Data::CreateSaveFeedBackData(fbb, e[0], e[1], e[2], e[3], e[4])));
+      }
+      const auto entries = VectorOrNone(fbb, feedback);
+      part.Keep(fbb, {Data::CreateFeedBackData(fbb, entries).o});
+    }
   }
-  const auto libraryList = VectorOrNone(fbb, libraries);
+  const auto feedbackRecord = feedbackPart.Root<Data::FeedBackData>(0);
 
-  static const Kestrune::PassData freshPass;
-  const Kestrune::PassData& pass = stage.PassData ? *stage.PassData : freshPass;
-  // Rank, point and the experience purchases are no longer kept in the pass record; -1 marks them so.
-  const auto adsViewRanks = ListOrNone(fbb, pass.adsViewRankList);
-  const auto passRecord = Data::CreatePassData(fbb, pass.stage, -1, -1, pass.isPremium, pass.normalRewardedRank,
-                                               pass.premiumRewardedRank, 0, adsViewRanks, -1);
-
-  Reused<Offset<Data::RoomStoreData>> stores;
-  for (const auto& room : stage.StoreDataList) {
-    if (!room) continue;
-    const auto objects = ObjectVector(fbb, room->objDatas, [](FlatBufferBuilder& b, int idx, int level) {
-      return Data::CreateStoreObjectData(b, idx, level);
-    });
-    const auto takings = WriteAmount(fbb, room->money.Value());
-    stores.push_back(
-        Data::NewestFirst(fbb, Data::CreateRoomStoreData(fbb, room->idx, objects, room->payLevel.Value(),
-                                                         room->viewLevel.Value(), room->isOpen.Value(), takings)));
+  cafeteriaPart.Start(fbb);
+  {
+    KeptPart& part = cafeteriaPart;
+    uint32_t count = 0;
+    for (const auto& room : stage.CafeteriaDataList) count += room ? 1 : 0;
+    part.Put(count);
+    for (const auto& room : stage.CafeteriaDataList) {
+      if (!room) continue;
+      part.Put(std::array<int32_t, 4>{room->idx, room->tablelevel.Value(), room->timeLevel.Value(),
+                                      room->isOpen.Value() ? 1 : 0});
+      PutObjects(part, room->objDatas);
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::RoomCafeteriaData>> cafeterias;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto [idx, table, timeLevel, open] = part.Get<std::array<int32_t, 4>>();
+        const auto objects = MakeObjects(fbb, part, [](FlatBufferBuilder& b, int object, int level) {
+          return Data::CreateCafeteriaObjectData(b, object, level);
+        });
+        cafeterias.push_back(Data::NewestFirst(
+            fbb, Data::CreateRoomCafeteriaData(fbb, idx, objects, table, timeLevel, open != 0)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, cafeterias).o});
+    }
   }
-  const auto storeList = VectorOrNone(fbb, stores);
+  const auto cafeteriaList = cafeteriaPart.Root<Vector<Offset<Data::RoomCafeteriaData>>>(0);
 
-  static const MissionData freshMission;
-  const auto contentMission = WriteMission(fbb, stage.contentMissionData ? *stage.contentMissionData : freshMission);
-
-  Reused<Offset<Data::StudentLevelData>> levels;
-  for (const auto& [idx, level] : stage.StudentDataDict) {
-    if (!level) continue;
-    const auto rewardLevels = ListOrNone(fbb, level->rewardList.Items());
-    levels.push_back(Data::NewestFirst(fbb, Data::CreateStudentLevelData(fbb, idx, level->exp.Value(), rewardLevels)));
+  missionPart.Start(fbb);
+  {
+    KeptPart& part = missionPart.part;
+    uint32_t count = 0;
+    for (const auto& mission : stage.MissionDataList) count += mission ? 1 : 0;
+    part.Put(count);
+    for (const auto& mission : stage.MissionDataList)
+      if (mission) PutMission(missionPart, *mission);
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::MissionData>> missions;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) missions.push_back(Data::NewestFirst(fbb, MakeMission(fbb, part)));
+      part.Keep(fbb, {VectorOrNone(fbb, missions).o});
+    }
   }
-  const auto levelList = VectorOrNone(fbb, levels);
+  const auto missionList = missionPart.part.Root<Vector<Offset<Data::MissionData>>>(0);
 
-  const auto money = WriteAmount(fbb, stage.Money.Value());
+  libraryPart.Start(fbb);
+  {
+    KeptPart& part = libraryPart;
+    uint32_t count = 0;
+    for (const auto& room : stage.LibraryDataList) count += room ? 1 : 0;
+    part.Put(count);
+    for (const auto& room : stage.LibraryDataList) {
+      if (!room) continue;
+      part.Put(std::array<int32_t, 4>{room->idx, room->seatlevel.Value(), room->timeLevel.Value(),
+                                      room->isOpen.Value() ? 1 : 0});
+      PutObjects(part, room->objDatas);
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::RoomLibraryData>> libraries;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto [idx, seat, timeLevel, open] = part.Get<std::array<int32_t, 4>>();
+        const auto objects = MakeObjects(fbb, part, [](FlatBufferBuilder& b, int object, int level) {
+          return Data::CreateLibraryObjectData(b, object, level);
+        });
+        libraries.push_back(
+            Data::NewestFirst(fbb, Data::CreateRoomLibraryData(fbb, idx, objects, seat, timeLevel, open != 0)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, libraries).o});
+    }
+  }
+  const auto libraryList = libraryPart.Root<Vector<Offset<Data::RoomLibraryData>>>(0);
 
-  Data::StageDataBuilder record(fbb);
-  record.add_lastlogintime(stage.LastLoginTime.Ticks());
-  record.add_stageidx(stage.StageIdx);
-  record.add_roomadmissiondata(admission);
-  record.add_roomclassdata(classList);
-  record.add_roomsortinghatdata(sortingHat);
-  record.add_roompromotedata(promoteList);
-  record.add_savestudentdata(students);
-  record.add_money(money);
-  record.add_fame(stage.FamePoint.Value());
-  record.add_supervisordata(supervisorList);
-  record.add_housedata(houseList);
-  record.add_recruitlevel(stage.RecruitLevel.Value());
-  record.add_marketingdata(marketingRecord);
-  record.add_feedbackdata(feedbackRecord);
-  record.add_roomcafeteriadata(cafeteriaList);
-  record.add_suddeneventdata(eventRecord);
-  record.add_missiondata(missionList);
-  record.add_roomlibrarydata(libraryList);
-  record.add_passdata(passRecord);
-  record.add_roomstoredata(storeList);
-  record.add_createfirststudent(stage.CreateFirstStudent);
-  record.add_contentmissiondata(contentMission);
-  record.add_contentmissionrewardstep(stage.contentMissionRewardStep.Value());
-  record.add_studentleveldata(levelList);
-  return record.Finish();
+  storePart.Start(fbb);
+  {
+    KeptPart& part = storePart.part;
+    uint32_t count = 0;
+    for (const auto& room : stage.StoreDataList) count += room ? 1 : 0;
+    part.Put(count);
+    for (const auto& room : stage.StoreDataList) {
+      if (!room) continue;
+      part.Put(std::array<int32_t, 4>{room->idx, room->payLevel.Value(), room->viewLevel.Value(),
+                                      room->isOpen.Value() ? 1 : 0});
+      PutObjects(part, room->objDatas);
+      storePart.PutAmount(room->money.Value());
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::RoomStoreData>> stores;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto [idx, pay, view, open] = part.Get<std::array<int32_t, 4>>();
+        const auto objects = MakeObjects(fbb, part, [](FlatBufferBuilder& b, int object, int level) {
+          return Data::CreateStoreObjectData(b, object, level);
+        });
+        const std::string_view takings = part.GetText();
+        const auto takingsOffset = fbb.CreateString(takings.data(), takings.size());
+        stores.push_back(Data::NewestFirst(
+            fbb, Data::CreateRoomStoreData(fbb, idx, objects, pay, view, open != 0, takingsOffset)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, stores).o});
+    }
+  }
+  const auto storeList = storePart.part.Root<Vector<Offset<Data::RoomStoreData>>>(0);
+
+  levelPart.Start(fbb);
+  {
+    KeptPart& part = levelPart;
+    uint32_t count = 0;
+    for (const auto& [idx, level] : stage.StudentDataDict) count += level ? 1 : 0;
+    part.Put(count);
+    for (const auto& [idx, level] : stage.StudentDataDict) {
+      if (!level) continue;
+      part.Put(std::array<int32_t, 2>{idx, level->exp.Value()});
+      part.PutList(level->rewardList.Items());
+    }
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      Reused<Offset<Data::StudentLevelData>> levels;
+      const auto n = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < n; ++i) {
+        const auto [idx, exp] = part.Get<std::array<int32_t, 2>>();
+        const auto rewardLevels = part.MakeList<int32_t>(fbb, /*orNone=*/true);
+        levels.push_back(Data::NewestFirst(fbb, Data::CreateStudentLevelData(fbb, idx, exp, rewardLevels)));
+      }
+      part.Keep(fbb, {VectorOrNone(fbb, levels).o});
+    }
+  }
+  const auto levelList = levelPart.Root<Vector<Offset<Data::StudentLevelData>>>(0);
+
+  // The stage's single records, one part: they change seldom, and each alone would cost a part.
+  singlePart.Start(fbb);
+  {
+    KeptPart& part = singlePart.part;
+    PutSlots(part, stage.AdmissionData.get());
+    PutSlots(part, stage.SortingHatData.get());
+    // A missing holder is written as a fresh one: made once, not again at every save.
+    static const Kestrune::MarketingData freshMarketing;
+    const Kestrune::MarketingData& marketing = stage.MarketingData ? *stage.MarketingData : freshMarketing;
+    PutLevels(part, marketing.countList);
+    part.Put(std::array<int64_t, 3>{marketing.endTime.Ticks(), marketing.applyIndex, marketing.nextResetTime.Ticks()});
+    static const Kestrune::SuddenEventData freshEvent;
+    const Kestrune::SuddenEventData& event = stage.SuddenEventData ? *stage.SuddenEventData : freshEvent;
+    part.Put(static_cast<uint32_t>(event.rewardList.size()));
+    for (const Config::RewardInfo& reward : event.rewardList) {
+      part.Put(std::array<int32_t, 2>{reward.type, reward.idx});
+      singlePart.PutAmount(reward.value);
+    }
+    part.Put(std::array<int32_t, 10>{event.isActive ? 1 : 0, event.lastIndex, event.isAccept ? 1 : 0, event.remainTime,
+                                     event.index, event.getRewardTime ? 1 : 0, event.targetFameMin,
+                                     event.targetFameMax, event.rank, 0});
+    static const Kestrune::PassData freshPass;
+    const Kestrune::PassData& pass = stage.PassData ? *stage.PassData : freshPass;
+    part.PutList(pass.adsViewRankList);
+    part.Put(std::array<int32_t, 4>{pass.stage, pass.isPremium ? 1 : 0, pass.normalRewardedRank,
+                                    pass.premiumRewardedRank});
+    static const MissionData freshMission;
+    PutMission(singlePart, stage.contentMissionData ? *stage.contentMissionData : freshMission);
+    singlePart.PutAmount(stage.Money.Value());
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto admission = Data::CreateRoomAdmissionData(fbb, part.MakeList<int32_t>(fbb));
+      const auto sortingHat = Data::CreateRoomSortingHatData(fbb, part.MakeList<int32_t>(fbb));
+      const auto counts = part.MakeList<int32_t>(fbb);
+      const auto [endTime, applyIndex, nextReset] = part.Get<std::array<int64_t, 3>>();
+      const auto marketingRecord =
+          Data::CreateMarketingData(fbb, counts, endTime, static_cast<int32_t>(applyIndex), nextReset);
+      Reused<Offset<Data::RewardData>> rewards;
+      const auto rewardCount = part.Get<uint32_t>();
+      for (uint32_t i = 0; i < rewardCount; ++i) {
+        const auto [type, idx] = part.Get<std::array<int32_t, 2>>();
+        const std::string_view value = part.GetText();
+        const auto valueOffset = fbb.CreateString(value.data(), value.size());
+        rewards.push_back(Data::NewestFirst(fbb, Data::CreateRewardData(fbb, type, idx, valueOffset)));
+      }
+      const auto rewardList = VectorOrNone(fbb, rewards);
+      const auto e = part.Get<std::array<int32_t, 10>>();
+      const auto eventRecord = Data::CreateSuddenEventData(fbb, e[0] != 0, e[1], e[2] != 0, e[3], e[4], rewardList,
+                                                           e[5] != 0, e[6], e[7], e[8]);
+      // Rank, point and the experience purchases are no longer kept in the pass record; -1 marks them so.
+      const auto adsViewRanks = part.MakeList<int32_t>(fbb, /*orNone=*/true);
+      const auto p = part.Get<std::array<int32_t, 4>>();
+      const auto passRecord = Data::CreatePassData(fbb, p[0], -1, -1, p[1] != 0, p[2], p[3], 0, adsViewRanks, -1);
+      const auto contentMission = MakeMission(fbb, part);
+      const std::string_view money = part.GetText();
+      const auto moneyOffset = fbb.CreateString(money.data(), money.size());
+      part.Keep(fbb, {admission.o, sortingHat.o, marketingRecord.o, eventRecord.o, passRecord.o, contentMission.o,
+                      moneyOffset.o});
+    }
+  }
+  const auto admission = singlePart.part.Root<Data::RoomAdmissionData>(0);
+  const auto sortingHat = singlePart.part.Root<Data::RoomSortingHatData>(1);
+  const auto marketingRecord = singlePart.part.Root<Data::MarketingData>(2);
+  const auto eventRecord = singlePart.part.Root<Data::SuddenEventData>(3);
+  const auto passRecord = singlePart.part.Root<Data::PassData>(4);
+  const auto contentMission = singlePart.part.Root<Data::MissionData>(5);
+  const auto money = singlePart.part.Root<flatbuffers::String>(6);
+
+  // The stage's own table too: its scalars and where its records lie.
+  thread_local KeptPart recordPart;
+  KeptPart& part = recordPart;
+  part.Start(fbb);
+  part.Put(static_cast<int64_t>(stage.LastLoginTime.Ticks()));
+  part.Put(std::array<int32_t, 5>{stage.StageIdx, stage.FamePoint.Value(), stage.RecruitLevel.Value(),
+                                  stage.CreateFirstStudent ? 1 : 0, stage.contentMissionRewardStep.Value()});
+  part.PutOffset(admission);
+  part.PutOffset(classList);
+  part.PutOffset(sortingHat);
+  part.PutOffset(promoteList);
+  part.PutOffset(students);
+  part.PutOffset(money);
+  part.PutOffset(supervisorList);
+  part.PutOffset(houseList);
+  part.PutOffset(marketingRecord);
+  part.PutOffset(feedbackRecord);
+  part.PutOffset(cafeteriaList);
+  part.PutOffset(eventRecord);
+  part.PutOffset(missionList);
+  part.PutOffset(libraryList);
+  part.PutOffset(passRecord);
+  part.PutOffset(storeList);
+  part.PutOffset(contentMission);
+  part.PutOffset(levelList);
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    const auto lastLogin = part.Get<int64_t>();
+    const auto v = part.Get<std::array<int32_t, 5>>();
+    Data::StageDataBuilder record(fbb);
+    record.add_lastlogintime(lastLogin);
+    record.add_stageidx(v[0]);
+    record.add_roomadmissiondata(part.GetOffset<Data::RoomAdmissionData>());
+    record.add_roomclassdata(part.GetOffset<Vector<Offset<Data::RoomClassData>>>());
+    record.add_roomsortinghatdata(part.GetOffset<Data::RoomSortingHatData>());
+    record.add_roompromotedata(part.GetOffset<Vector<Offset<Data::RoomPromoteData>>>());
+    record.add_savestudentdata(part.GetOffset<Vector<Offset<Data::StudentData>>>());
+    record.add_money(part.GetOffset<flatbuffers::String>());
+    record.add_fame(v[1]);
+    record.add_supervisordata(part.GetOffset<Vector<Offset<Data::SupervisorData>>>());
+    record.add_housedata(part.GetOffset<Vector<Offset<Data::HouseData>>>());
+    record.add_recruitlevel(v[2]);
+    record.add_marketingdata(part.GetOffset<Data::MarketingData>());
+    record.add_feedbackdata(part.GetOffset<Data::FeedBackData>());
+    record.add_roomcafeteriadata(part.GetOffset<Vector<Offset<Data::RoomCafeteriaData>>>());
+    record.add_suddeneventdata(part.GetOffset<Data::SuddenEventData>());
+    record.add_missiondata(part.GetOffset<Vector<Offset<Data::MissionData>>>());
+    record.add_roomlibrarydata(part.GetOffset<Vector<Offset<Data::RoomLibraryData>>>());
+    record.add_passdata(part.GetOffset<Data::PassData>());
+    record.add_roomstoredata(part.GetOffset<Vector<Offset<Data::RoomStoreData>>>());
+    record.add_createfirststudent(v[3] != 0);
+    record.add_contentmissiondata(part.GetOffset<Data::MissionData>());
+    record.add_contentmissionrewardstep(v[4]);
+    record.add_studentleveldata(part.GetOffset<Vector<Offset<Data::StudentLevelData>>>());
+    part.Keep(fbb, {record.Finish().o});
+  }
+  return part.Root<Data::StageData>(0);
 }
 
 // ---- Reading ----------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "player/TrophyRecord.h"
 
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -10,17 +11,35 @@ namespace Kestrune {
 
 using namespace SaveRecordRules;
 
+// A part kept from the last save (savedata/SaveBuilder.h): made again only when a trophy changed.
 flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>> TrophyRecord::Write(
     flatbuffers::FlatBufferBuilder& fbb, const Trophies& trophies) {
-  Reused<flatbuffers::Offset<Data::TrophyData>> entries;
+  thread_local AmountPart kept;
+  Data::KeptPart& part = kept.part;
+  kept.Start(fbb);
+  uint32_t count = 0;
+  for (const auto& [idx, trophy] : trophies) count += trophy ? 1 : 0;
+  part.Put(count);
   for (const auto& [idx, trophy] : trophies) {
     if (!trophy) continue;
-    const auto value = WriteAmount(fbb, trophy->Achievevalue.Value());
     // Stored under the key the load files it under again.
-    entries.push_back(
-        Data::NewestFirst(fbb, Data::CreateTrophyData(fbb, idx, trophy->Level.Value(), value, trophy->Ischecked)));
+    part.Put(std::array<int32_t, 3>{idx, trophy->Level.Value(), trophy->Ischecked ? 1 : 0});
+    kept.PutAmount(trophy->Achievevalue.Value());
   }
-  return VectorOrNone(fbb, entries);
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    Reused<flatbuffers::Offset<Data::TrophyData>> entries;
+    const auto n = part.Get<uint32_t>();
+    entries.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      const auto [idx, level, checked] = part.Get<std::array<int32_t, 3>>();
+      const std::string_view value = part.GetText();
+      const auto valueOffset = fbb.CreateString(value.data(), value.size());
+      entries.push_back(Data::NewestFirst(fbb, Data::CreateTrophyData(fbb, idx, level, valueOffset, checked != 0)));
+    }
+    part.Keep(fbb, {VectorOrNone(fbb, entries).o});
+  }
+  return part.Root<flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>>(0);
 }
 
 bool TrophyRecord::Read(const flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>* record, TrophyRecord& out,

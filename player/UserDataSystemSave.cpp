@@ -20,11 +20,13 @@
 #include "engine/time/Time.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
+#include "player/MiniGameRecord.h"
 #include "player/RootRecord.h"
 #include "player/SaveTableCheck.h"
 #include "player/SeasonalRecord.h"
 #include "player/ShopRecord.h"
 #include "player/StageRecord.h"
+#include "player/TrophyRecord.h"
 #include "player/UserDataSystem.h"
 #include "savedata/SaveBuffer.h"
 #include "savedata/SaveBuilder.h"
@@ -165,12 +167,14 @@ void UserDataSystem::Save(bool Immediately) {
 
 namespace {
 
-// Builds the save of `user` over `out` (its memory kept), with room left for the integrity check.
+// Builds the save of `user` over `out` (its memory kept), with room left for the integrity check. Every record is
+// a part kept from the last save (savedata/SaveBuilder.h): a save makes again only the parts whose values changed,
+// and a save in which none changed is the last save's bytes.
 void BuildSaveIntoOrThrow(UserDataSystem& user, std::vector<uint8_t>& out) {
   KeptBuilder& kept = SaveBuilder();
   flatbuffers::FlatBufferBuilder& fbb = kept.fbb;
   // Room for the last save and a little growth, the vtables' scratch list included.
-  Data::StartSave(fbb, kept.lastSize + kept.lastSize / 8 + 1024);
+  Data::StartKeptSave(fbb, kept.lastSize + kept.lastSize / 8 + 1024);
   RootRecord::Offsets offsets;
   RootRecord::WriteAccountRecords(fbb, user, offsets);
   if (user.mainData->StageData)
@@ -179,20 +183,28 @@ void BuildSaveIntoOrThrow(UserDataSystem& user, std::vector<uint8_t>& out) {
   offsets.shopdata = ShopRecord::Write(fbb, user.ShopData.get());
   RootRecord::WriteProgress(fbb, user, offsets);
   offsets.seasonaldata = SeasonalRecord::Write(fbb, user.seasonalData.get());
-  user.SetSaveDatas(fbb);
+  offsets.trophydatas = TrophyRecord::Write(fbb, user.Trophydatas);
+  offsets.minigamedata = MiniGameRecord::Write(fbb, user.Minigamedata.get());
 
-  Data::UserDataBuilder root(fbb);
-  // The queued adds run once each; the list keeps its memory for the next save. One queued while they run
-  // waits for the next save, as before.
   auto& queued = user.cb_SaveAddDatas;
-  const size_t count = queued.size();
-  for (size_t i = 0; i < count; ++i) {
-    auto add = std::move(queued[i]);
-    if (add) add(root);
+  flatbuffers::uoffset_t root = 0;
+  if (queued.empty()) {
+    root = RootRecord::WriteRoot(fbb, user, offsets).o;
+  } else {
+    // Root-field writes queued from elsewhere run once each; the list keeps its memory for the next save. One
+    // queued while they run waits for the next save, as before.
+    Data::WriteOutsideParts(fbb);
+    Data::UserDataBuilder rootBuilder(fbb);
+    const size_t count = queued.size();
+    for (size_t i = 0; i < count; ++i) {
+      auto add = std::move(queued[i]);
+      if (add) add(rootBuilder);
+    }
+    queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(count));
+    RootRecord::AddRootFields(rootBuilder, user, offsets);
+    root = rootBuilder.Finish().o;
   }
-  queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(count));
-  RootRecord::AddRootFields(root, user, offsets);
-  Data::FinishSaveInto(fbb, root.Finish(), out, Data::kIntegrityTrailerSize);
+  Data::FinishKeptSave(fbb, root, out, Data::kIntegrityTrailerSize);
   kept.lastSize = out.size();
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 
-// A builder kept from one save to the next, and the order of the vtables it keeps: the bytes stay exactly those of
-// a new builder (SaveBuffer.h), only found and grown faster.
+// A builder kept from one save to the next, the order of the vtables it keeps (the bytes stay exactly those of a
+// new builder, SaveBuffer.h, only found and grown faster), and the parts of a save kept with the values they were
+// made from, so that a save makes again only what changed since the last.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include <flatbuffers/flatbuffers.h>
 
@@ -13,6 +20,18 @@ namespace Kestrune::Data {
 // `expectedSize` bytes before the first record is made (the last buffer's size, or the loaded file's), so that a
 // save like the last one grows nothing.
 void StartSave(flatbuffers::FlatBufferBuilder& fbb, size_t expectedSize);
+
+// A whole save made of kept parts (KeptPart below) and nothing else, in a builder kept for it. While every part
+// of the save so far is the one the last save had at that place, nothing is written: the builder still holds the
+// last save, and the first part that differs cuts it back to what came before (the same bytes) and goes on from
+// there. A save whose every part is the last save's is the last save's buffer. Every write to the builder between
+// StartKeptSave and FinishKeptSave must come from a KeptPart, or follow WriteOutsideParts.
+void StartKeptSave(flatbuffers::FlatBufferBuilder& fbb, size_t expectedSize);
+// Before anything that is not a part is written: the builder takes up the save from here as any builder.
+void WriteOutsideParts(flatbuffers::FlatBufferBuilder& fbb);
+// As FinishSaveInto (SaveBuffer.h), after which the builder holds this save for the next.
+void FinishKeptSave(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::uoffset_t root, std::vector<uint8_t>& out,
+                    size_t spare);
 
 // Puts the vtables made since the last call in front of the older ones. The builder looks for an equal vtable
 // among those it keeps, oldest first, for every table it ends; a save ends thousands of tables of a few dozen
@@ -35,5 +54,119 @@ flatbuffers::Offset<T> NewestFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuff
   KeepUsedVtableFirst(fbb, table.o);
   return table;
 }
+
+// One part of a save (a list with every string, vector and table its elements refer to, or a few small records),
+// kept from the save before with the values it was made from. A save whose values for the part are the same puts
+// the kept bytes into the builder as they are instead of making every table again.
+//
+// Why the kept bytes are valid anywhere in a later buffer: every offset in FlatBuffers is relative, so bytes that
+// refer only to bytes among themselves mean the same wherever they land. A part guarantees that: it starts on an
+// 8-byte boundary (the largest alignment in the schema), so its padding comes out the same at every position; its
+// tables see none of the builder's earlier vtables (they would be outside the part), and the vtables it made are
+// forgotten when it ends, so nothing after it refers into it except through the roots it hands out. The price is
+// one vtable per layout per part that a whole-buffer search would have shared.
+//
+//   part.Start(fbb);
+//   part.Put(...), part.PutText(...)        every value the part is made from, in order
+//   if (!part.Reuse(fbb)) {
+//     part.Build(fbb);
+//     ...make the part from part.Get<T>() / part.GetText() in the same order, and nothing else...
+//     part.Keep(fbb, {root offsets});
+//   }
+//   part.Root<T>(0), ...
+// Made only from what was put, a part cannot miss a value that changed. Nothing else may be made between Start and
+// Keep, and no table may be open at Start.
+class KeptPart {
+ public:
+  static constexpr size_t kMaxRoots = 8;
+
+  void Start(flatbuffers::FlatBufferBuilder& fbb);
+
+  template <class T>
+  [[gnu::always_inline]] void Put(const T& value) {
+    // Compared byte for byte, so a type with padding is refused (equal values could differ in it). Floats compare
+    // by their bits: 0 and -0 differ, which only makes again a part that did not need it.
+    static_assert(std::is_trivially_copyable_v<T> &&
+                  (std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>));
+    if (values_.size() - at_ < sizeof(T)) Grow(sizeof(T));
+    std::memcpy(values_.data() + at_, &value, sizeof(T));
+    at_ += sizeof(T);
+  }
+  void PutText(std::string_view text);
+  // An offset of a record made before the part, which a table of the part refers to: kept as its distance from
+  // the part's start, which is what the part's bytes hold.
+  template <class T>
+  void PutOffset(flatbuffers::Offset<T> offset) {
+    Put(static_cast<flatbuffers::uoffset_t>(offset.o == 0 ? 0 : start_ - offset.o + 1));
+  }
+  // A list of scalars, its length first.
+  template <class T>
+  void PutList(const T* items, size_t count) {
+    static_assert(std::is_arithmetic_v<T>);
+    Put(static_cast<uint32_t>(count));
+    PutBytes(items, count * sizeof(T));
+  }
+  template <class T>
+  void PutList(const std::vector<T>& items) {
+    PutList(items.data(), items.size());
+  }
+
+  // True when every value put is the same as for the kept bytes, which are then in the builder.
+  bool Reuse(flatbuffers::FlatBufferBuilder& fbb);
+
+  // The part is made again from the values put: hides the builder's vtables and reads from the first value.
+  void Build(flatbuffers::FlatBufferBuilder& fbb);
+  template <class T>
+  T Get() {
+    T value;
+    std::memcpy(&value, kept_.data() + read_, sizeof(T));
+    read_ += sizeof(T);
+    return value;
+  }
+  std::string_view GetText();
+  template <class T>
+  flatbuffers::Offset<T> GetOffset() {
+    const auto distance = Get<flatbuffers::uoffset_t>();
+    return flatbuffers::Offset<T>(distance == 0 ? 0 : start_ - (distance - 1));
+  }
+  // The next list put with PutList, as a vector of the builder: the same bytes as CreateVector of it. With
+  // `orNone`, an empty list is left out (offset 0).
+  template <class T>
+  flatbuffers::Offset<flatbuffers::Vector<T>> MakeList(flatbuffers::FlatBufferBuilder& fbb, bool orNone = false) {
+    const auto count = Get<uint32_t>();
+    if (count == 0 && orNone) return 0;
+    fbb.StartVector(count, sizeof(T));
+    fbb.PushBytes(kept_.data() + read_, count * sizeof(T));
+    read_ += count * sizeof(T);
+    return flatbuffers::Offset<flatbuffers::Vector<T>>(fbb.EndVector(count));
+  }
+  bool AllRead() const { return read_ == keptSize_; }
+  // Keeps the bytes made since Start and the offsets (from the buffer's end) of the records they hold.
+  void Keep(flatbuffers::FlatBufferBuilder& fbb, std::initializer_list<flatbuffers::uoffset_t> roots);
+
+  template <class T>
+  flatbuffers::Offset<T> Root(size_t index) const {
+    return flatbuffers::Offset<T>(roots_[index] == 0 ? 0 : start_ + roots_[index]);
+  }
+
+ private:
+  void Grow(size_t more);
+  void Ran(const flatbuffers::FlatBufferBuilder& fbb);
+  [[gnu::always_inline]] void PutBytes(const void* bytes, size_t size) {
+    if (values_.size() - at_ < size) Grow(size);
+    if (size > 0) std::memcpy(values_.data() + at_, bytes, size);
+    at_ += size;
+  }
+
+  std::vector<uint8_t> values_, kept_;  // the values put in this save; those the kept bytes were made from
+  size_t at_ = 0, keptSize_ = 0, read_ = 0;
+  bool valid_ = false;  // the kept bytes were made from `kept_`
+  std::vector<uint8_t> bytes_;
+  flatbuffers::uoffset_t start_ = 0;
+  uint64_t lastSave_ = 0;                  // the kept save in which the part last ran, and where it started
+  flatbuffers::uoffset_t lastStart_ = 0;
+  flatbuffers::uoffset_t roots_[kMaxRoots] = {};  // from the part's start; 0 for a root left out
+  std::vector<flatbuffers::uoffset_t> hidden_;  // the builder's vtables while the part is made
+};
 
 }  // namespace Kestrune::Data

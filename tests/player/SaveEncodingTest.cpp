@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -84,6 +87,49 @@ TEST(SaveEncoding, SavesInARowWriteWhatAFreshBuilderWritesAndLoadBack) {
   // Back to the large player's values: the same bytes as its first save.
   room.levelProp[1]->SetValue(room.levelProp[1]->Value() - 5);
   EXPECT_EQ(u.BuildSaveBuffer(), large);
+}
+
+// The parts of a save kept from the saves before make, after a change in any one of them, byte for byte the save
+// that nothing kept makes (a thread of its own has a new builder and new parts): the change is seen, and what did
+// not change is the same.
+TEST(SaveEncoding, KeptPartsSaveWhatNothingKeptSaves) {
+  engine::Log::SetConsoleEnabled(false);
+  playertest::PlayerDataWorld world;
+  playertest::FeedbackCount feedbackCount(playertest::kLargePlayerFeedback);
+  UserDataSystem u;
+  playertest::PopulateLargePlayer(u, world.tables);
+  StageData& stage = *u.mainData->StageData;
+  auto madeAfresh = [&u] {
+    std::vector<uint8_t> bytes;
+    std::thread([&] { bytes = u.BuildSaveBuffer(); }).join();
+    return bytes;
+  };
+  const engine::BigInteger amount = *engine::BigInteger::TryParse("98765432109876543210");
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a room's level", [&] { stage.ClassDataList[4]->levelProp[1]->SetValue(42); }},
+      {"a student's position", [&] { stage.SaveStudentList[17].position.x += 1.0f; }},
+      {"a student fewer", [&] { stage.SaveStudentList.pop_back(); }},
+      {"a record count more", [&] { u.RecordCount["ZNewRecord"] = 3; }},
+      {"a record time", [&] { u.RecordTime.begin()->second = engine::DateTime(2026, 1, 2, 3, 4, 5); }},
+      {"a trophy's amount", [&] { u.Trophydatas.begin()->second->Achievevalue.SetValue(amount); }},
+      {"a store's takings", [&] { stage.StoreDataList[0]->money.SetValue(amount); }},
+      {"the stage's money", [&] { stage.Money.SetValue(amount); }},
+      {"a house's bed", [&] { stage.HouseDataList[1]->vacancy[2]->SetValue(!stage.HouseDataList[1]->vacancy[2]->Value()); }},
+      {"a minigame cell", [&] { (*u.Minigamedata->Digdata->Map[3].Value)[5] = 999; }},
+      {"a seasonal amount", [&] { u.seasonalData->StageData->material.SetValue(amount); }},
+      {"a purchase", [&] { u.ShopData->PurchasePackages.Add(74); }},
+      {"an option", [&] { u.Bgm = !u.Bgm; }},
+  };
+  u.BuildSaveBuffer();
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    const std::vector<uint8_t> before = u.BuildSaveBuffer();
+    change();
+    const std::vector<uint8_t> after = u.BuildSaveBuffer();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, madeAfresh());
+    ASSERT_TRUE(Data::ReadUserData(after));
+  }
 }
 
 // Levels, slots and flags go straight into the builder: the same bytes as a list handed to CreateVector, after

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,179 @@ TEST(SaveBuilder, AKeptBuilderWritesWhatAFreshOneWrites) {
   StartSave(kept, again.size());
   FlatBufferBuilder another = NewSaveBuilder();
   EXPECT_EQ(MixedSave(kept, 40, Order::UsedFirst), MixedSave(another, 40, Order::Kept));
+}
+
+
+// A save whose record counts come from a kept part, after `before` bytes and a few items (whose vtable the part
+// must not borrow), with items after it too (which must not borrow the part's). `counts` are the part's values.
+std::vector<uint8_t> SaveWithPart(FlatBufferBuilder& fbb, KeptPart& part, size_t before, const std::vector<int>& counts,
+                                  bool* reused = nullptr, bool failHalfWay = false) {
+  StartSave(fbb, 0);
+  for (size_t b = 0; b < before; ++b) fbb.PushElement<uint8_t>(0xAB);
+  std::vector<Offset<ItemData>> items;
+  for (int i = 0; i < 3; ++i) items.push_back(CreateItemData(fbb, 10 + i, 1 + i));
+  part.Start(fbb);
+  part.Put(static_cast<uint32_t>(counts.size()));
+  for (size_t i = 0; i < counts.size(); ++i) {
+    part.PutText("Record_" + std::to_string(i));
+    part.Put(static_cast<int32_t>(counts[i]));
+  }
+  const bool again = part.Reuse(fbb);
+  if (reused) *reused = again;
+  if (!again) {
+    part.Build(fbb);
+    if (failHalfWay) return {};  // as a writer that throws
+    std::vector<Offset<RecordCount>> records;
+    const auto n = part.Get<uint32_t>();
+    for (uint32_t i = 0; i < n; ++i) {
+      const auto key = part.GetText();
+      const auto keyOffset = fbb.CreateString(key.data(), key.size());
+      // The first and the others take two layouts when a count is 0.
+      records.push_back(NewestFirst(fbb, CreateRecordCount(fbb, keyOffset, part.Get<int32_t>())));
+    }
+    EXPECT_TRUE(part.AllRead());
+    part.Keep(fbb, {fbb.CreateVector(records).o});
+  }
+  const auto countList = part.Root<flatbuffers::Vector<Offset<RecordCount>>>(0);
+  for (int i = 0; i < 2; ++i) items.push_back(CreateItemData(fbb, 20 + i, 0));
+  const auto itemList = fbb.CreateVector(items);
+  UserDataBuilder root(fbb);
+  root.add_recordcount(countList);
+  root.add_itemdatas(itemList);
+  root.add_cash(static_cast<int32_t>(before));
+  return FinishSave(fbb, root.Finish());
+}
+
+// A part's kept bytes land wherever the save puts them, after content of any length: every offset inside stays
+// inside, so the buffer is byte for byte the one a part made on the spot gives, and reads back the same.
+TEST(KeptPart, KeptBytesAreValidAtEveryPositionAndEqualAPartMadeThere) {
+  const std::vector<int> counts = {0, 3, 0, 7, 1};
+  FlatBufferBuilder kept = NewSaveBuilder();
+  KeptPart part;
+  bool reused = true;
+  SaveWithPart(kept, part, 5, counts, &reused);
+  EXPECT_FALSE(reused);  // nothing kept yet
+  for (size_t before = 0; before < 12; ++before) {
+    SCOPED_TRACE(before);
+    const std::vector<uint8_t> bytes = SaveWithPart(kept, part, before, counts, &reused);
+    EXPECT_TRUE(reused);
+    FlatBufferBuilder other = NewSaveBuilder();
+    KeptPart fresh;
+    EXPECT_EQ(bytes, SaveWithPart(other, fresh, before, counts));
+    const SaveReadResult read = ReadUserData(bytes);
+    ASSERT_TRUE(read);
+    const auto records = Elements(read.root->recordcount());
+    ASSERT_EQ(records.size(), counts.size());
+    for (uint32_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i]->idx()->str(), "Record_" + std::to_string(i));
+      EXPECT_EQ(records[i]->count(), counts[i]);
+    }
+    const auto items = Elements(read.root->itemdatas());
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[2]->itemcount(), 3);
+    EXPECT_EQ(items[4]->itemidx(), 21);
+  }
+}
+
+// Any value that differs, or one more or fewer, makes the part again; so does a part whose making failed half way.
+TEST(KeptPart, ChangedValuesOrAFailedMakingMakeThePartAgain) {
+  FlatBufferBuilder fbb = NewSaveBuilder();
+  KeptPart part;
+  const std::vector<int> counts = {4, 5, 6};
+  SaveWithPart(fbb, part, 0, counts);
+  for (const std::vector<int>& changed : {std::vector<int>{4, 5, 7}, std::vector<int>{4, 5}, std::vector<int>{4, 5, 6, 0}}) {
+    bool reused = true;
+    const std::vector<uint8_t> bytes = SaveWithPart(fbb, part, 0, changed, &reused);
+    EXPECT_FALSE(reused);
+    const SaveReadResult read = ReadUserData(bytes);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(Elements(read.root->recordcount()).size(), changed.size());
+    EXPECT_EQ(Elements(read.root->recordcount())[1]->count(), 5);
+    SaveWithPart(fbb, part, 0, counts);  // back to the first values
+  }
+
+  // The making of {1, 2} fails; the next save of {1, 2} must not take the bytes still kept for the first values.
+  const std::vector<int> other = {1, 2};
+  SaveWithPart(fbb, part, 0, other, nullptr, /*failHalfWay=*/true);
+  bool reused = true;
+  const std::vector<uint8_t> bytes = SaveWithPart(fbb, part, 0, other, &reused);
+  EXPECT_FALSE(reused);
+  const SaveReadResult read = ReadUserData(bytes);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(Elements(read.root->recordcount()).size(), 2u);
+  EXPECT_EQ(Elements(read.root->recordcount())[1]->count(), 2);
+  SaveWithPart(fbb, part, 0, other, &reused);
+  EXPECT_TRUE(reused);
+}
+
+
+// A kept save of three lists and the root, every one a part: `counts[i]` fills list i.
+std::vector<uint8_t> KeptSaveOfParts(FlatBufferBuilder& fbb, KeptPart (&parts)[4], const std::vector<int> (&counts)[3],
+                                     bool writeOutside = false) {
+  StartKeptSave(fbb, 0);
+  Offset<flatbuffers::Vector<Offset<ItemData>>> lists[3];
+  for (int l = 0; l < 3; ++l) {
+    KeptPart& part = parts[l];
+    part.Start(fbb);
+    part.PutList(counts[l]);
+    if (!part.Reuse(fbb)) {
+      part.Build(fbb);
+      const auto list = part.MakeList<int32_t>(fbb);  // a vector the table below refers to
+      std::vector<Offset<ItemData>> items;
+      for (int i = 0; i < static_cast<int>(counts[l].size()); ++i) items.push_back(CreateItemData(fbb, l, counts[l][i]));
+      PiggyBankDataBuilder piggy(fbb);
+      piggy.add_rewardlist(list);
+      const auto unused = piggy.Finish();
+      (void)unused;
+      part.Keep(fbb, {fbb.CreateVector(items).o});
+    }
+    lists[l] = part.Root<flatbuffers::Vector<Offset<ItemData>>>(0);
+  }
+  if (writeOutside) fbb.CreateString("outside");
+  KeptPart& part = parts[3];
+  part.Start(fbb);
+  for (const auto& list : lists) part.PutOffset(list);
+  if (!part.Reuse(fbb)) {
+    part.Build(fbb);
+    UserDataBuilder root(fbb);
+    root.add_itemdatas(part.GetOffset<flatbuffers::Vector<Offset<ItemData>>>());
+    root.add_boxdatas(part.GetOffset<flatbuffers::Vector<Offset<ItemData>>>());
+    part.GetOffset<flatbuffers::Vector<Offset<ItemData>>>();  // the last list stays in the buffer, unnamed
+    part.Keep(fbb, {root.Finish().o});
+  }
+  std::vector<uint8_t> out;
+  FinishKeptSave(fbb, part.Root<UserData>(0).o, out, 0);
+  return out;
+}
+
+// A kept save whose parts are all the last save's is that save; one whose first, middle or last list changed (in
+// values or in length, so that everything after it moves) is what a save with nothing kept makes.
+TEST(KeptSave, MakesWhatNothingKeptMakesAfterAnyChange) {
+  FlatBufferBuilder fbb = NewSaveBuilder();
+  KeptPart parts[4];
+  std::vector<int> counts[3] = {{1, 2}, {3, 4, 5}, {6}};
+  const std::vector<uint8_t> first = KeptSaveOfParts(fbb, parts, counts);
+  EXPECT_EQ(KeptSaveOfParts(fbb, parts, counts), first);
+  for (int l = 0; l < 3; ++l)
+    for (const std::vector<int>& changed : {std::vector<int>{9, 9}, std::vector<int>{7, 7, 7, 7, 7}}) {
+      SCOPED_TRACE(l);
+      const std::vector<int> before = counts[l];
+      counts[l] = changed;
+      const std::vector<uint8_t> bytes = KeptSaveOfParts(fbb, parts, counts);
+      FlatBufferBuilder other = NewSaveBuilder();
+      KeptPart fresh[4];
+      EXPECT_EQ(bytes, KeptSaveOfParts(other, fresh, counts));
+      const SaveReadResult read = ReadUserData(bytes);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(Elements(read.root->boxdatas()).size(), counts[1].size());
+      EXPECT_EQ(Elements(read.root->boxdatas())[1]->itemcount(), counts[1][1]);
+      counts[l] = before;
+      EXPECT_EQ(KeptSaveOfParts(fbb, parts, counts), first);
+    }
+  // Something written outside the parts while the builder still held the last save fails the save, and the next
+  // one starts afresh.
+  EXPECT_THROW(KeptSaveOfParts(fbb, parts, counts, /*writeOutside=*/true), std::logic_error);
+  EXPECT_EQ(KeptSaveOfParts(fbb, parts, counts), first);
 }
 
 }  // namespace
