@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/reactive/CoreBlocks.h"
 #include "player/SaveRecordRules.h"
 #include "savedata/SaveBuilder.h"
 
@@ -50,7 +51,7 @@ std::vector<IntArray> ReadIntRows(const Vector<Offset<Data::IntArray>>* rows) {
   std::vector<IntArray> out;
   out.reserve(Data::Elements(rows).size());
   for (const Data::IntArray* row : Data::Elements(rows))
-    out.emplace_back(std::make_shared<std::vector<int>>(Data::ReadList(row->value())));
+    out.emplace_back(engine::MakePooledShared<std::vector<int>>(Data::ReadList(row->value())));
   return out;
 }
 
@@ -58,7 +59,7 @@ std::vector<BoolArray> ReadBoolRows(const Vector<Offset<Data::BoolArray>>* rows)
   std::vector<BoolArray> out;
   out.reserve(Data::Elements(rows).size());
   for (const Data::BoolArray* row : Data::Elements(rows))
-    out.emplace_back(std::make_shared<std::vector<bool>>(Data::ReadFlags(row->value())));
+    out.emplace_back(engine::MakePooledShared<std::vector<bool>>(Data::ReadFlags(row->value())));
   return out;
 }
 
@@ -160,7 +161,7 @@ bool MiniGameRecord::Read(const Data::MiniGameData* record, std::optional<MiniGa
 
   r.missions.reserve(Data::Elements(record->missiondatalist()).size());
   for (const Data::MiniGameMissionData* entry : Data::Elements(record->missiondatalist())) {
-    auto mission = std::make_shared<MiniGameMissionData>();
+    auto mission = engine::MakePooledShared<MiniGameMissionData>();
     mission->Order = entry->order();
     mission->Set = entry->set();
     engine::BigInteger value;

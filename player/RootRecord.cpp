@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/reactive/CoreBlocks.h"
 #include "player/SaveRecordRules.h"
 #include "player/StageRecord.h"
 #include "player/UserDataSystem.h"
@@ -60,16 +61,14 @@ std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator
 
 // A keyed list read into a dictionary, emptied first; a second entry with a key already read fails the file.
 // The save writes each dictionary in key order, so a key normally goes after the last one: one comparison, and
-// the node is made in place at the end. A text key comes as a view into the buffer: the node holds its only copy.
+// the node is made in place at the end, after the one comparison the hint makes. A text key comes as a view into
+// the buffer: the node holds its only copy.
 template <class Map, class Key>
 bool AddUnique(Map& map, const Key& key, typename Map::mapped_type&& value, const char* field, std::string& error) {
-  if (map.empty() || std::prev(map.end())->first < key) {
-    map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key),
-                     std::forward_as_tuple(std::move(value)));
-    return true;
-  }
-  if (!map.try_emplace(typename Map::key_type(key), std::move(value)).second)
-    return Fail(error, std::string(field) + ": duplicate key");
+  const size_t before = map.size();
+  map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                   std::forward_as_tuple(std::move(value)));
+  if (map.size() == before) return Fail(error, std::string(field) + ": duplicate key");
   return true;
 }
 
@@ -565,10 +564,10 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
 
   r.items.reserve(Data::Elements(root.itemdatas()).size());
   for (const Data::ItemData* item : Data::Elements(root.itemdatas()))
-    r.items.push_back(std::make_shared<ItemData>(item->itemidx(), item->itemcount()));
+    r.items.push_back(engine::MakePooledShared<ItemData>(item->itemidx(), item->itemcount()));
   r.boxes.reserve(Data::Elements(root.boxdatas()).size());
   for (const Data::ItemData* box : Data::Elements(root.boxdatas()))
-    r.boxes.push_back(std::make_shared<ItemData>(box->itemidx(), box->itemcount()));
+    r.boxes.push_back(engine::MakePooledShared<ItemData>(box->itemidx(), box->itemcount()));
 
   for (const Data::RecordValue* entry : Data::Elements(root.recordvalue())) {
     std::string_view key;
@@ -589,7 +588,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
 
   const Data::MagicTreeData* tree = root.magictreedata();
   if (!tree) return fail("magictreedata: absent");
-  r.magicTree = std::make_shared<MagicTreeData>();
+  r.magicTree = engine::MakePooledShared<MagicTreeData>();
   if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error)) return std::nullopt;
   // The tree always offers three rewards: a shorter stored list leaves empty offers, a longer one is cut.
   const auto rewards = Data::Elements(tree->rewardlist());
@@ -602,7 +601,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   }
 
   for (const Data::DailyAdsData* entry : Data::Elements(root.dailyadsdata())) {
-    auto counter = std::make_shared<DailyAdsData>();
+    auto counter = engine::MakePooledShared<DailyAdsData>();
     counter->index = static_cast<Config::DailyAdsKeys>(entry->index());
     counter->maxCount = entry->maxcount();
     counter->curCount.SetValue(entry->curcount());
@@ -617,14 +616,14 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
 
   r.managers.reserve(Data::Elements(root.managerlist()).size());
   for (const Data::ManagerData* entry : Data::Elements(root.managerlist())) {
-    auto manager = std::make_shared<ManagerData>(entry->idx());
+    auto manager = engine::MakePooledShared<ManagerData>(entry->idx());
     manager->level.SetValue(entry->level());
     manager->count.SetValue(entry->count());
     r.managers.push_back(std::move(manager));
   }
 
   for (const Data::LegendManagerAbilityData* entry : Data::Elements(root.legendmanagerabilitydata())) {
-    auto ability = std::make_shared<LegendManagerAbilityData>();
+    auto ability = engine::MakePooledShared<LegendManagerAbilityData>();
     ability->idx = static_cast<LegendManagerStat>(entry->key());
     ability->count.SetValue(entry->count());
     ability->isAuto.SetValue(entry->isauto());
@@ -635,7 +634,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
   }
 
   for (const Data::MagicStoneAbilityData* entry : Data::Elements(root.magicstoneability())) {
-    auto ability = std::make_shared<MagicStoneAbility>(entry->idx(), entry->level());
+    auto ability = engine::MakePooledShared<MagicStoneAbility>(entry->idx(), entry->level());
     ability->ischecked = entry->ischecked();
     if (!AddUnique(r.magicStoneAbilities, entry->idx(), std::move(ability), "magicstoneability", error))
       return std::nullopt;
@@ -646,7 +645,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
 
   r.oneTimeEvents.reserve(Data::Elements(root.onetimeevents()).size());
   for (const Data::OneTimeEventSaveData* entry : Data::Elements(root.onetimeevents())) {
-    auto event = std::make_shared<OneTimeEventSaveData>();
+    auto event = engine::MakePooledShared<OneTimeEventSaveData>();
     event->Idx = entry->idx();
     event->Level.SetValue(entry->curlv());
     event->Point.SetValue(entry->curpoint());

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/reactive/CoreBlocks.h"
 #include "player/SaveRecordRules.h"
 #include "player/UserDataSeasonal.h"
 #include "savedata/SaveBuilder.h"
@@ -123,7 +124,7 @@ Offset<Data::SeasonalStageData> MakeStage(FlatBufferBuilder& fbb, Data::KeptPart
 }
 
 bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalStageData>& out, std::string& error) {
-  auto stage = std::make_shared<SeasonalStageData>();
+  auto stage = engine::MakePooledShared<SeasonalStageData>();
   stage->countNum = record.countnum();
   engine::BigInteger amount;
   if (!ReadRequiredAmount(record.money(), "seasonaldata.stagedata.money", amount, error)) return false;
@@ -141,7 +142,7 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
   stage->missionData.reserve(Data::Elements(record.missiondata()).size());
   stage->managerList.reserve(Data::Elements(record.managerlist()).size());
   for (const Data::SeasonalFacilityData* entry : Data::Elements(record.facilitydata())) {
-    auto facility = std::make_shared<SeasonalFacilityData>();
+    auto facility = engine::MakePooledShared<SeasonalFacilityData>();
     facility->idx = entry->idx();
     facility->isOpen.SetValue(entry->isopen());
     facility->levelProp.SetValue(entry->level());
@@ -151,7 +152,7 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
     stage->facilityData.push_back(std::move(facility));
   }
   for (const Data::SeasonalMissionData* entry : Data::Elements(record.missiondata())) {
-    auto mission = std::make_shared<SeasonalMissionData>();
+    auto mission = engine::MakePooledShared<SeasonalMissionData>();
     mission->index.SetValue(entry->index());
     if (!ReadRequiredAmount(entry->count(), "seasonaldata.stagedata.missiondata.count", amount, error)) return false;
     mission->saveValue.SetValue(std::move(amount));
@@ -161,13 +162,13 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
     stage->missionData.push_back(std::move(mission));
   }
   for (const Data::ManagerData* entry : Data::Elements(record.managerlist())) {
-    auto manager = std::make_shared<ManagerData>(entry->idx());
+    auto manager = engine::MakePooledShared<ManagerData>(entry->idx());
     manager->level.SetValue(entry->level());
     manager->count.SetValue(entry->count());
     stage->managerList.push_back(std::move(manager));
   }
   if (const Data::SeasonalElixirSupplyData* e = record.elixirsupplydata()) {
-    auto elixir = std::make_shared<SeasonalElixirSupplyData>();
+    auto elixir = engine::MakePooledShared<SeasonalElixirSupplyData>();
     elixir->Level.SetValue(e->level());
     elixir->Exp = e->exp();
     elixir->Count = e->count();
@@ -176,7 +177,7 @@ bool ReadStage(const Data::SeasonalStageData& record, std::shared_ptr<SeasonalSt
     stage->elixirSupplyData = std::move(elixir);
   }
   if (const Data::SeasonalGoldSupplyData* g = record.goldsupplydata()) {
-    auto gold = std::make_shared<SeasonalGoldSupplyData>();
+    auto gold = engine::MakePooledShared<SeasonalGoldSupplyData>();
     gold->DailyCount.SetValue(g->dailycount());
     gold->isWait.SetValue(g->iswait());
     gold->RemainTime.SetValue(g->remaintime());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/tables/Tables.h"
+#include "engine/reactive/CoreBlocks.h"
 #include "player/SaveRecordRules.h"
 #include "player/ShopData.h"
 #include "savedata/SaveBuilder.h"
@@ -128,7 +129,7 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
   }
 
   for (const Data::ManagerPackageData* entry : Data::Elements(record->managerpackages())) {
-    auto package = std::make_shared<ManagerPackageData>();
+    auto package = engine::MakePooledShared<ManagerPackageData>();
     package->mIdx = entry->midx();
     package->cardCount = entry->cardcount();
     package->potionCount = entry->potioncount();
@@ -138,14 +139,14 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
   }
 
   if (const Data::AttendancePackageData* att = record->attdata()) {
-    r.attendance = std::make_shared<AttendancePackageData>();
+    r.attendance = engine::MakePooledShared<AttendancePackageData>();
     r.attendance->rewardedStep = att->rewardedstep();
     r.attendance->previewStage = att->previewstage();
     if (!ReadTime(att->nextday(), "shopdata.attdata.nextday", r.attendance->nextDay, error)) return false;
   }
 
   for (const Data::StepPackageData* entry : Data::Elements(record->steppackages())) {
-    auto step = std::make_shared<StepPackageData>();
+    auto step = engine::MakePooledShared<StepPackageData>();
     step->Index = entry->index();
     step->Step = entry->step();
     if (!ReadTime(entry->resettime(), "shopdata.steppackages.resettime", step->ResetTime, error)) return false;
@@ -158,7 +159,7 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
   }
 
   if (const Data::StepPackageData* theme = record->themepackage()) {
-    r.themePackage = std::make_shared<StepPackageData>();
+    r.themePackage = engine::MakePooledShared<StepPackageData>();
     r.themePackage->Index = theme->index();
     r.themePackage->Step = theme->step();
     if (!ReadTime(theme->resettime(), "shopdata.themepackage.resettime", r.themePackage->ResetTime, error))
@@ -169,12 +170,12 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
 }
 
 std::shared_ptr<ShopData> ShopRecord::Build(const Tables& tables) && {
-  auto shop = std::make_shared<ShopData>();
+  auto shop = engine::MakePooledShared<ShopData>();
   // A new holder has no listener yet: its lists are filled whole rather than told element by element.
   std::vector<std::shared_ptr<PackageData>> active;
   active.reserve(activePackages.size());
   for (const ActivePackage& package : activePackages)
-    active.push_back(std::make_shared<PackageData>(package.idx, package.startTicks, tables));
+    active.push_back(engine::MakePooledShared<PackageData>(package.idx, package.startTicks, tables));
   shop->ActivePackages = engine::ObservableList<std::shared_ptr<PackageData>>(std::move(active));
   shop->PurchasePackages = engine::ObservableList<int>(std::move(purchasePackages));
   shop->trialList = std::move(trialList);
@@ -187,7 +188,7 @@ std::shared_ptr<ShopData> ShopRecord::Build(const Tables& tables) && {
 }
 
 std::shared_ptr<ShopData> ShopRecord::NewHolder(std::optional<ShopRecord>&& record) {
-  if (!record) return std::make_shared<ShopData>();
+  if (!record) return engine::MakePooledShared<ShopData>();
   if (const Tables* tables = Tables::Instance()) return std::move(*record).Build(*tables);
   // Before the design tables exist no package has a row, so none of them ends.
   const Tables none;

@@ -14,6 +14,7 @@
 #include "core/tables/Define.h"
 #include "core/tables/DefineExtension.h"
 #include "core/tables/Tables.h"
+#include "engine/reactive/CoreBlocks.h"
 #include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "player/SaveRecordRules.h"
@@ -164,8 +165,9 @@ Offset<Vector<Offset<Data::StudentData>>> WriteStudents(FlatBufferBuilder& fbb, 
 std::vector<Level> ReadLevels(const Vector<int32_t>* stored, size_t padTo) {
   std::vector<Level> levels;
   levels.reserve(std::max<size_t>(Data::Elements(stored).size(), padTo));
-  for (int32_t value : Data::Elements(stored)) levels.push_back(std::make_shared<engine::ObservableValue<int>>(value));
-  while (levels.size() < padTo) levels.push_back(std::make_shared<engine::ObservableValue<int>>(1));
+  for (int32_t value : Data::Elements(stored))
+    levels.push_back(engine::MakePooledShared<engine::ObservableValue<int>>(value));
+  while (levels.size() < padTo) levels.push_back(engine::MakePooledShared<engine::ObservableValue<int>>(1));
   return levels;
 }
 
@@ -173,7 +175,7 @@ bool ReadFacility(const auto* record, const char* field, FacilityData& out, std:
   if (!record) return Fail(error, std::string(field) + ": absent");
   out.slotLevelProp.Clear();
   for (int32_t level : Data::Elements(record->slotlevel()))
-    out.slotLevelProp.Add(std::make_shared<engine::ObservableValue<int>>(level));
+    out.slotLevelProp.Add(engine::MakePooledShared<engine::ObservableValue<int>>(level));
   return true;
 }
 
@@ -182,7 +184,7 @@ std::vector<std::shared_ptr<Object>> ReadObjects(const auto* stored) {
   std::vector<std::shared_ptr<Object>> objects;
   objects.reserve(Data::Elements(stored).size());
   for (const auto* entry : Data::Elements(stored))
-    objects.push_back(std::make_shared<Object>(entry->idx(), entry->level()));
+    objects.push_back(engine::MakePooledShared<Object>(entry->idx(), entry->level()));
   return objects;
 }
 
@@ -680,7 +682,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
 // ---- Reading ----------------------------------------------------------------------------------------------
 
 std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std::string& error) {
-  auto stage = std::make_shared<StageData>();
+  auto stage = engine::MakePooledShared<StageData>();
   if (!record) return stage;
 
   if (!ReadTime(record->lastlogintime(), "stagedatalist.lastlogintime", stage->LastLoginTime, error)) return nullptr;
@@ -693,7 +695,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->ClassDataList.reserve(Data::Elements(record->roomclassdata()).size());
   for (const Data::RoomClassData* entry : Data::Elements(record->roomclassdata())) {
-    auto room = std::make_shared<ClassData>();
+    auto room = engine::MakePooledShared<ClassData>();
     room->idx = entry->idx();
     room->levelProp = ReadLevels(entry->level(), kClassLevels);
     room->isOpen.SetValue(entry->isopen());
@@ -707,7 +709,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->PromoteDataList.reserve(Data::Elements(record->roompromotedata()).size());
   for (const Data::RoomPromoteData* entry : Data::Elements(record->roompromotedata())) {
-    auto room = std::make_shared<PromoteData>();
+    auto room = engine::MakePooledShared<PromoteData>();
     room->idx = entry->idx();
     room->levelProp = ReadLevels(entry->level(), kPromoteLevels);
     stage->PromoteDataList.push_back(std::move(room));
@@ -717,7 +719,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->SupervisorDataList.reserve(Data::Elements(record->supervisordata()).size());
   for (const Data::SupervisorData* entry : Data::Elements(record->supervisordata())) {
-    auto supervisor = std::make_shared<SupervisorData>();
+    auto supervisor = engine::MakePooledShared<SupervisorData>();
     supervisor->idx = entry->idx();
     supervisor->level.SetValue(entry->level());
     stage->SupervisorDataList.push_back(std::move(supervisor));
@@ -725,7 +727,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->HouseDataList.reserve(Data::Elements(record->housedata()).size());
   for (const Data::HouseData* entry : Data::Elements(record->housedata())) {
-    auto house = std::make_shared<HouseData>();
+    auto house = engine::MakePooledShared<HouseData>();
     house->idx = entry->idx();
     house->objDatas = ReadObjects<HouseObjectData>(entry->objectdatas());
     house->bed.SetValue(entry->bed());
@@ -735,7 +737,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     const auto beds = Data::Elements(entry->vacancy());
     std::vector<std::shared_ptr<engine::ObservableValue<bool>>> vacancy;
     vacancy.reserve(beds.size());
-    for (uint8_t free : beds) vacancy.push_back(std::make_shared<engine::ObservableValue<bool>>(free != 0));
+    for (uint8_t free : beds) vacancy.push_back(engine::MakePooledShared<engine::ObservableValue<bool>>(free != 0));
     house->vacancy = engine::ObservableList<std::shared_ptr<engine::ObservableValue<bool>>>(std::move(vacancy));
     stage->HouseDataList.push_back(std::move(house));
   }
@@ -747,9 +749,9 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
     marketing.countList.clear();
     marketing.countList.reserve(std::max<size_t>(Data::Elements(entry->countlist()).size(), kMarketingCounts));
     for (int32_t count : Data::Elements(entry->countlist()))
-      marketing.countList.push_back(std::make_shared<engine::ObservableValue<int>>(count));
+      marketing.countList.push_back(engine::MakePooledShared<engine::ObservableValue<int>>(count));
     while (marketing.countList.size() < kMarketingCounts)
-      marketing.countList.push_back(std::make_shared<engine::ObservableValue<int>>(0));
+      marketing.countList.push_back(engine::MakePooledShared<engine::ObservableValue<int>>(0));
     marketing.applyIndex = entry->applyidx();
     if (!ReadTime(entry->endtime(), "stagedatalist.marketingdata.endtime", marketing.endTime, error) ||
         !ReadTime(entry->resettime(), "stagedatalist.marketingdata.resettime", marketing.nextResetTime, error))
@@ -771,7 +773,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->CafeteriaDataList.reserve(Data::Elements(record->roomcafeteriadata()).size());
   for (const Data::RoomCafeteriaData* entry : Data::Elements(record->roomcafeteriadata())) {
-    auto room = std::make_shared<CafeteriaData>();
+    auto room = engine::MakePooledShared<CafeteriaData>();
     room->idx = entry->idx();
     room->objDatas = ReadObjects<CaferetiaObjectData>(entry->objectdatas());
     room->tablelevel.SetValue(entry->tablelevel());
@@ -802,7 +804,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->MissionDataList.reserve(Data::Elements(record->missiondata()).size());
   for (const Data::MissionData* entry : Data::Elements(record->missiondata())) {
-    auto mission = std::make_shared<MissionData>();
+    auto mission = engine::MakePooledShared<MissionData>();
     if (!ReadMission(*entry, "stagedatalist.missiondata", *mission, error)) return nullptr;
     stage->MissionDataList.push_back(std::move(mission));
   }
@@ -812,7 +814,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
   stage->contentMissionRewardStep.SetValue(record->contentmissionrewardstep());
 
   for (const Data::StudentLevelData* entry : Data::Elements(record->studentleveldata())) {
-    auto level = std::make_shared<StudentLevelData>();
+    auto level = engine::MakePooledShared<StudentLevelData>();
     level->idx = entry->idx();
     level->exp.SetValue(entry->exp());
     level->rewardList = engine::ObservableList<int>(Data::ReadList(entry->rewardlist()));
@@ -825,7 +827,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->LibraryDataList.reserve(Data::Elements(record->roomlibrarydata()).size());
   for (const Data::RoomLibraryData* entry : Data::Elements(record->roomlibrarydata())) {
-    auto room = std::make_shared<LibraryData>();
+    auto room = engine::MakePooledShared<LibraryData>();
     room->idx = entry->idx();
     room->objDatas = ReadObjects<LibraryObjectData>(entry->objectdatas());
     room->seatlevel.SetValue(entry->seatlevel());
@@ -846,7 +848,7 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
 
   stage->StoreDataList.reserve(Data::Elements(record->roomstoredata()).size());
   for (const Data::RoomStoreData* entry : Data::Elements(record->roomstoredata())) {
-    auto room = std::make_shared<StoreData>();
+    auto room = engine::MakePooledShared<StoreData>();
     room->idx = entry->idx();
     room->objDatas = ReadObjects<StoreObjectData>(entry->objectdatas());
     room->payLevel.SetValue(entry->paylevel());

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/reactive/CoreBlocks.h"
 #include "player/SaveRecordRules.h"
 #include "savedata/SaveBuilder.h"
 
@@ -46,7 +47,7 @@ bool TrophyRecord::Read(const flatbuffers::Vector<flatbuffers::Offset<Data::Trop
                         std::string& error) {
   out.trophies.clear();
   for (const Data::TrophyData* entry : Data::Elements(record)) {
-    auto trophy = std::make_shared<TrophyData>();
+    auto trophy = engine::MakePooledShared<TrophyData>();
     trophy->Idx = entry->idx();
     trophy->Level.SetValue(entry->level());
     engine::BigInteger value;

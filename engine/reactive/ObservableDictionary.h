@@ -49,9 +49,13 @@ class ObservableDictionary {
 
   // Adds a new key; false (and no change) when the key is already there.
   bool Add(const K& key, V value) {
-    auto [it, added] = items_.try_emplace(key, value);
-    if (!added) return false;
-    Emit(add_, DictionaryAddEvent<K, V>{key, std::move(value)});
+    // Copied only when someone may be told of it.
+    if (!add_) {
+      if (!items_.try_emplace(key, std::move(value)).second) return false;
+    } else {
+      if (!items_.try_emplace(key, value).second) return false;
+      Emit(add_, DictionaryAddEvent<K, V>{key, std::move(value)});
+    }
     EmitCount();
     return true;
   }
@@ -60,6 +64,10 @@ class ObservableDictionary {
     auto it = items_.find(key);
     if (it == items_.end()) {
       Add(key, std::move(value));
+      return;
+    }
+    if (!replace_) {
+      it->second = std::move(value);
       return;
     }
     V old = std::exchange(it->second, value);

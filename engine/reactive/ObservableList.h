@@ -66,8 +66,13 @@ class ObservableList {
   void Add(T value) { Insert(Count(), std::move(value)); }
   void Insert(int index, T value) {
     if (index < 0 || index > Count()) return BadIndex("Insert", index);
-    items_.insert(items_.begin() + index, value);
-    Emit(add_, ListAddEvent<T>{index, std::move(value)});
+    // Copied only when someone may be told of it.
+    if (!add_) {
+      items_.insert(items_.begin() + index, std::move(value));
+    } else {
+      items_.insert(items_.begin() + index, value);
+      Emit(add_, ListAddEvent<T>{index, std::move(value)});
+    }
     EmitCount();
   }
   bool Remove(const T& value) {
@@ -86,6 +91,10 @@ class ObservableList {
   // Replaces the item at `index`; notifies even when the new item equals the old one.
   void SetItem(int index, T value) {
     if (index < 0 || index >= Count()) return BadIndex("SetItem", index);
+    if (!replace_) {
+      items_[static_cast<size_t>(index)] = std::move(value);
+      return;
+    }
     T old = std::exchange(items_[static_cast<size_t>(index)], value);
     Emit(replace_, ListReplaceEvent<T>{index, std::move(old), std::move(value)});
   }
@@ -94,6 +103,10 @@ class ObservableList {
     if (newIndex < 0 || newIndex >= Count()) return BadIndex("Move", newIndex);
     T value = std::move(items_[static_cast<size_t>(oldIndex)]);
     items_.erase(items_.begin() + oldIndex);
+    if (!move_) {
+      items_.insert(items_.begin() + newIndex, std::move(value));
+      return;
+    }
     items_.insert(items_.begin() + newIndex, value);
     Emit(move_, ListMoveEvent<T>{oldIndex, newIndex, std::move(value)});
   }

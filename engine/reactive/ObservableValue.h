@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/reactive/CoreBlocks.h"
 #include "engine/reactive/Observable.h"
 
 namespace engine {
@@ -57,7 +58,8 @@ class ObservableValue {
 
   ObservableValue() : ObservableValue(T{}) {}
   explicit ObservableValue(T initial, Notify mode = Notify::OnChange)
-      : core_(std::make_shared<detail::ValueCore<T>>(std::move(initial), mode)) {}
+      : core_(std::allocate_shared<detail::ValueCore<T>>(detail::CoreAllocator<detail::ValueCore<T>>(),
+                                                         std::move(initial), mode)) {}
   ObservableValue(ObservableValue&&) noexcept = default;
   ObservableValue& operator=(ObservableValue&&) noexcept = default;
   ObservableValue(const ObservableValue&) = delete;

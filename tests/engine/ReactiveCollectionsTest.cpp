@@ -115,3 +115,34 @@ TEST(ReactiveDictionary, NotifiesAddRemoveReplaceAndReset) {
                                            "count 3", "remove b=2", "count 2", "reset", "count 0"}));
   EXPECT_FALSE(dict.ContainsKey("a"));
 }
+
+// Kinds of change nobody observes take a shorter path (the item is moved in, not copied for an event): the
+// changes and the observed kinds must come out the same as when everything is observed.
+TEST(ReactiveCollections, ChangesOfUnobservedKindsStillApplyAndCount) {
+  engine::ObservableList<std::string> list;
+  std::vector<int> counts;
+  Subscription count = list.ObserveCountChanged().Subscribe([&](const int& n) { counts.push_back(n); });
+  const std::string longText(40, 'x');  // past the short-string buffer: a moved-from text would come out empty
+  list.Add(longText);
+  list.Insert(0, "first");
+  list.SetItem(1, longText + "!");
+  list.Move(0, 1);
+  EXPECT_EQ(list.Items(), (std::vector<std::string>{longText + "!", "first"}));
+  EXPECT_EQ(counts, (std::vector<int>{1, 2}));
+  std::vector<std::string> added;
+  Subscription add = list.ObserveAdd().Subscribe([&](const auto& e) { added.push_back(e.value); });
+  list.Add(longText);
+  EXPECT_EQ(added, (std::vector<std::string>{longText})) << "a subscriber that comes later gets the events";
+  EXPECT_EQ(list[2], longText);
+
+  engine::ObservableDictionary<int, std::string> dict;
+  std::vector<int> dictCounts;
+  Subscription dictCount = dict.ObserveCountChanged().Subscribe([&](const int& n) { dictCounts.push_back(n); });
+  EXPECT_TRUE(dict.Add(1, longText));
+  EXPECT_FALSE(dict.Add(1, "other"));
+  dict.Set(1, longText + "?");
+  dict.Set(2, "two");
+  EXPECT_EQ(*dict.TryGetValue(1), longText + "?");
+  EXPECT_EQ(*dict.TryGetValue(2), "two");
+  EXPECT_EQ(dictCounts, (std::vector<int>{1, 2}));
+}

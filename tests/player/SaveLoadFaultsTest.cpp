@@ -101,6 +101,19 @@ TEST_F(SaveLoadFaultsTest, DamagedFieldsFallBackToTheBackup) {
          t.curstageidx = -1;
        },
        LoadResult::SaveFile},
+      // Keys are written in order; the load takes any order but refuses a key twice.
+      {"a record key repeated", [](auto& t) { SetRecordKey(t, "Init"); }, LoadResult::Backup},
+      {"a record key out of order", [](auto& t) { SetRecordKey(t, "AdWatchCount_1"); }, LoadResult::SaveFile},
+      {"a record value repeated",
+       [](auto& t) {
+         for (int value : {1, 2}) {
+           auto record = std::make_unique<Data::RecordValueT>();
+           record->idx = "StagePlayTime_LongEnoughToLeaveTheShortBuffer";
+           record->value = value;
+           t.recordvalue.push_back(std::move(record));
+         }
+       },
+       LoadResult::Backup},
       {"a record key cut inside a character", [](auto& t) { SetRecordKey(t, "Init\xC3"); }, LoadResult::Backup},
       {"a record key with an overlong form", [](auto& t) { SetRecordKey(t, "\xC0\xAF"); }, LoadResult::Backup},
       {"a segment id holding a surrogate", [](auto& t) { t.segmentid = "id\xED\xA0\x80"; }, LoadResult::Backup},
