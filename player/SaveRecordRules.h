@@ -54,18 +54,9 @@ inline bool ReadAmountOrZero(const flatbuffers::String* field, const char* name,
   return true;
 }
 
-// A big integer's text is already the canonical decimal form, so it goes to the buffer as it is, from a buffer
-// on the stack (no string per amount).
-inline flatbuffers::Offset<flatbuffers::String> WriteAmount(flatbuffers::FlatBufferBuilder& fbb,
-                                                            const engine::BigInteger& value) {
-  char digits[engine::kBigIntegerTextSize];
-  const std::string_view text = engine::BigIntegerText(value, digits);
-  if (text.empty()) return fbb.CreateString(value.ToString());
-  return fbb.CreateString(text.data(), text.size());
-}
-
 // The texts of a kept part's amounts, each kept with the value it was made from: a save turns into text only the
-// amounts that changed since the last. Slot by slot in the order the part puts them.
+// amounts that changed since the last. Slot by slot in the order the part puts them. A big integer's text is
+// already the canonical decimal form, so it goes to the buffer as it is.
 class AmountTexts {
  public:
   void Start() { at_ = 0; }

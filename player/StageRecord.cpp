@@ -36,7 +36,6 @@ using SaveRecordRules::ReadTime;
 using SaveRecordRules::Reused;
 using SaveRecordRules::ScalarVector;
 using SaveRecordRules::VectorOrNone;
-using SaveRecordRules::WriteAmount;
 
 // Rooms and screens index these lists by position, so a load pads a shorter stored list to this length.
 constexpr size_t kClassLevels = 3;      // step, seat, time
