@@ -111,38 +111,40 @@ struct BusyAcademy {
     stage = StageOf(root);
     // Only the students made here: the recruit routine is held back.
     stage->recruitTime = 0;
-    TopUp();
-    for (int s = 0; s < kWarmUpSeconds; ++s) {
-      game->host.StepSeconds(1);
-      TopUp();
-    }
+    Settle(kWarmUpSeconds);
     engine::Engine* engine = engine::Engine::Current();
     engine->AddPhaseHook(engine::Phase::Input, [this] { marks[0] = Clock::now(); });
     engine->AddPhaseHook(engine::Phase::Update, [this] { marks[1] = Clock::now(); });
     engine->AddPhaseHook(engine::Phase::Routines, [this] { marks[2] = Clock::now(); });
     engine->AddPhaseHook(engine::Phase::Tweens, [this] { marks[3] = Clock::now(); });
     engine->AddPhaseHook(engine::Phase::Animation, [this] { marks[4] = Clock::now(); });
-    game->host.Step(60);
-    TopUp();
-    game->host.Step();
+    Settle(1);
     ready = true;
   }
+  // Students arrive a few a frame, as a stream through the gate. Made all in one frame they would walk in step as
+  // one crowd on one spot: turned away together at a full room, crossing each trigger together and leaving in
+  // one frame, so the map would swing between a crowd and the few in the rooms instead of holding `students`.
+  static constexpr int kArrivalsPerFrame = 8;
   void TopUp() {
     const int missing = students - static_cast<int>(stage->studentPool.GetActiveList().size());
-    if (missing > 0) stage->CreateStudent(missing);
+    if (missing > 0) stage->CreateStudent(std::min(missing, kArrivalsPerFrame));
+  }
+  // Steps frame by frame with the arrivals until the map holds `students`, then `seconds` more.
+  void Settle(int seconds) {
+    for (int frame = 0; Students() < students && frame < 60 * 600; ++frame) {
+      TopUp();
+      game->host.Step();
+    }
+    for (int frame = 0; frame < 60 * seconds; ++frame) {
+      TopUp();
+      game->host.Step();
+    }
   }
   // Brings the map to `count` students (more only: the sizes run in increasing order) and lets them spread.
   void Prepare(int count) {
     if (count == students) return;
     students = count;
-    TopUp();
-    for (int s = 0; s < kResettleSeconds; ++s) {
-      game->host.StepSeconds(1);
-      TopUp();
-    }
-    game->host.Step(60);
-    TopUp();
-    game->host.Step();
+    Settle(kResettleSeconds);
   }
   int students = 100;
   int Students() const { return static_cast<int>(stage->studentPool.GetActiveList().size()); }
@@ -197,11 +199,10 @@ void BM_AcademyFrame(benchmark::State& state) {
   for (auto* v : {&frames, &walking, &routines, &animators, &quiet, &cpu}) v->reserve(1 << 16);
   long measured = 0, counted = 0, students = 0, working = 0;
   for (auto _ : state) {
-    // Students leave the academy over time: every 60 frames the map is topped up, in an unmeasured frame (the
-    // new ones set up and load their models there).
+    // Students leave the academy over time: the ones who left come back through the gate between the frames (the
+    // pool hands them out there; their first steps are in the measured frames).
+    academy.TopUp();
     if (measured % 60 == 59) {
-      academy.TopUp();
-      academy.game->host.Step();
       students += academy.Students();
       working += academy.WorkingSlots();
     }
