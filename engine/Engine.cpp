@@ -6,6 +6,7 @@
 
 #include "engine/base/Dispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameTimings.h"
@@ -161,6 +162,7 @@ void Engine::Step() {
     starting.clear();
     size_t n = updateList_.items.size();
     for (size_t i = 0; i < n; ++i) {
+      if (i + kPrefetchAhead < n) Prefetch(reinterpret_cast<const void*>(updateList_.items[i + kPrefetchAhead] & ~uintptr_t{1}), 2);
       const uintptr_t entry = updateList_.items[i];
       if (!(entry & 1)) reinterpret_cast<Behaviour*>(entry)->Update();
     }

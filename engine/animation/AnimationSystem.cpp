@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/base/Prefetch.h"
 #include "engine/time/Time.h"
 
 namespace engine::detail {
@@ -59,6 +60,7 @@ void Step() {
   auto& animators = Animators();
   size_t n = animators.items.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n) Prefetch(animators.items[i + kPrefetchAhead], 2);
     Animator* a = animators.items[i];
     if (!a || !a->ShouldAnimate()) continue;
     a->Evaluate(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? udt : dt);

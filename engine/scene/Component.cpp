@@ -10,8 +10,6 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
-
 void Component::RefreshActive(bool objectActive) {
   bool should = objectActive && enabledSelf() && !destroying_;
   if (should == activeAndEnabled_) return;

@@ -29,7 +29,9 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return owner_; }
-  Transform* transform() const;
+  // Kept beside the owner: the world's walks read it for thousands of objects a frame, and through the owner it
+  // was one more load from memory each time.
+  Transform* transform() const { return transform_; }
   // Own enabled flag; plain components are always enabled.
   virtual bool enabledSelf() const { return true; }
   // Active in the hierarchy and enabled.
@@ -60,6 +62,7 @@ class Component : public Object {
   virtual void OnDeactivated() {}
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, which it keeps for life
   bool awoken_ = false;
   bool started_ = false;
   bool activeAndEnabled_ = false;

@@ -23,6 +23,7 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
   GameObject* go = engine->Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   // The transform is attached before the object is placed, so it never runs hooks out of order.
   transform->owner_ = go;
+  transform->transform_ = transform.get();
   go->transform_ = transform.get();
   engine->Register(transform.get());
   go->components_.push_back(std::move(transform));
@@ -72,6 +73,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Engine* engine = Engine::Current();
   Component* c = component.get();
   c->owner_ = this;
+  c->transform_ = transform_;
   engine->Register(c);
   components_.push_back(std::move(component));
   if (activeInHierarchy_) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Prefetch.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -56,6 +57,11 @@ class Transform : public Component {
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
+  // Asks memory for what a read or a move of the position touches, for a walk over many (see Prefetch).
+  void PrefetchPlacement() const {
+    Prefetch(&parent_);
+    Prefetch(&worldPosition_);
+  }
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -557,11 +558,18 @@ struct TriggerState {
     ++step;
     live.clear();
     triggers.clear();
-    for (Collider2D* c : Collider2D::Active())
+    const std::vector<Collider2D*>& active = Collider2D::Active();
+    for (size_t i = 0, n = active.size(); i < n; ++i) {
+      // Two steps ahead: the collider first, then (once it is in) its transform, which its bounds read.
+      if (i + 2 * kPrefetchAhead < n) Prefetch(active[i + 2 * kPrefetchAhead]);
+      if (i + kPrefetchAhead < n)
+        if (const Transform* t = active[i + kPrefetchAhead]->transform()) t->PrefetchPlacement();
+      Collider2D* c = active[i];
       if (Joins(c)) {
         live.push_back({c, c->broadBounds()});
         if (c->isTrigger()) triggers.push_back({c, live.back().broad});
       }
+    }
     if (!triggers.empty()) {
       if (!cells.Same(triggers)) cells.File(triggers);
       if (triggerShapes.size() < triggers.size()) triggerShapes.resize(triggers.size());
