@@ -1,11 +1,13 @@
 #include "academy/world/InGameAnimatorOptimizerSync.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "academy/world/InGameAnimatorOptimizer.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Kestrune {
 
@@ -17,6 +19,15 @@ void InGameAnimatorOptimizerSync::Start() {
   if (!own) return;
   visibleAnimatorUpdateInterval = own->visibleAnimatorUpdateInterval;
   unvisibleAnimatorUpdateInterval = own->unvisibleAnimatorUpdateInterval;
+  // A stage's areas all start in one frame, so they would step every figure in their rooms in the same frames
+  // and leave the frames between them empty. Each starts at its own point of its batches' intervals (from its
+  // place, so the same map spreads the same way every time): about half step their figures on the odd frames,
+  // and the once-a-second batches are spread over the second.
+  const engine::Vector3 at = transform()->position();
+  const double spread = std::fabs(at.x) * 0.7548776662 + std::fabs(at.y) * 0.5698402910;
+  const float phase = static_cast<float>(spread - std::floor(spread));
+  own->visibleElapsedTime = phase < 0.5f ? 0 : own->visibleAnimatorUpdateInterval / 2;
+  own->unvisibleElapsedTime = phase * own->unvisibleAnimatorUpdateInterval;
   // By index and through references: a batch may end an optimizer (a figure destroyed meanwhile).
   streams_ += own->UpdateVisibleAnimatorStream.Subscribe([this](float elapsed) {
     for (size_t i = 0; i < syncAnimators.size(); ++i)
