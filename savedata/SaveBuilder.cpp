@@ -119,36 +119,20 @@ void KeptPart::Start(flatbuffers::FlatBufferBuilder& fbb) {
     start_ = fbb.GetSize();
   }
   at_ = 0;
+  same_ = valid_;
 }
 
 void KeptPart::Grow(size_t more) { values_.resize(std::max<size_t>({values_.size() * 2, at_ + more, 256})); }
 
-void KeptPart::PutText(std::string_view text) {
-  Put(static_cast<uint32_t>(text.size()));
-  PutBytes(text.data(), text.size());
+void KeptPart::Differ() {
+  same_ = false;
+  if (values_.size() < at_) values_.resize(std::max<size_t>({values_.size() * 2, at_, 256}));
+  if (at_ > 0) std::memcpy(values_.data(), kept_.data(), at_);
 }
-
-namespace {
-
-// Most parts hold a few dozen bytes of values, for which a call of memcmp costs more than the comparison.
-bool SameBytes(const uint8_t* a, const uint8_t* b, size_t size) {
-  if (size > 256) return std::memcmp(a, b, size) == 0;
-  uint64_t differ = 0;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    differ |= x ^ y;
-  }
-  for (; i < size; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
-  return differ == 0;
-}
-
-}  // namespace
 
 bool KeptPart::Reuse(flatbuffers::FlatBufferBuilder& fbb) {
-  const bool same = valid_ && at_ == keptSize_ && SameBytes(values_.data(), kept_.data(), at_);
+  // Every value was compared as it was put: the same ones, and no more of them.
+  const bool same = same_ && at_ == keptSize_;
   if (Unwritten(fbb)) {
     if (same && lastSave_ + 1 == keptSave.save && lastStart_ == start_) {
       // The last save holds these bytes right here.
@@ -168,7 +152,9 @@ bool KeptPart::Reuse(flatbuffers::FlatBufferBuilder& fbb) {
 void KeptPart::Build(flatbuffers::FlatBufferBuilder& fbb) {
   // From here the kept bytes are out of date until Keep: a part that throws half made is made again next time.
   valid_ = false;
-  std::swap(values_, kept_);
+  // Values that all matched are the first of the kept ones, where they already lie.
+  if (!same_) std::swap(values_, kept_);
+  same_ = false;
   keptSize_ = at_;
   read_ = 0;
   auto& store = BuilderStore::Of(fbb);

@@ -88,11 +88,23 @@ class KeptPart {
     // by their bits: 0 and -0 differ, which only makes again a part that did not need it.
     static_assert(std::is_trivially_copyable_v<T> &&
                   (std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>));
+    // A save mostly puts what the last one did: each value is compared where it lies in the kept values, and
+    // nothing is copied until the first one that differs.
+    if (same_) {
+      if (keptSize_ - at_ >= sizeof(T) && SameBytes<sizeof(T)>(kept_.data() + at_, &value)) {
+        at_ += sizeof(T);
+        return;
+      }
+      Differ();
+    }
     if (values_.size() - at_ < sizeof(T)) Grow(sizeof(T));
     std::memcpy(values_.data() + at_, &value, sizeof(T));
     at_ += sizeof(T);
   }
-  void PutText(std::string_view text);
+  [[gnu::always_inline]] void PutText(std::string_view text) {
+    Put(static_cast<uint32_t>(text.size()));
+    PutBytes(text.data(), text.size());
+  }
   // An offset of a record made before the part, which a table of the part refers to: kept as its distance from
   // the part's start, which is what the part's bytes hold.
   template <class T>
@@ -150,17 +162,50 @@ class KeptPart {
   }
 
  private:
+  // Equal bytes, a word at a time: the size is known, so this unrolls into a few loads where memcmp is a call.
+  template <size_t N>
+  [[gnu::always_inline]] static bool SameBytes(const uint8_t* a, const void* value) {
+    const auto* b = static_cast<const uint8_t*>(value);
+    uint64_t differ = 0;
+    size_t i = 0;
+    for (; i + 8 <= N; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      differ |= x ^ y;
+    }
+    if constexpr (N % 8 >= 4) {
+      uint32_t x, y;
+      std::memcpy(&x, a + i, 4);
+      std::memcpy(&y, b + i, 4);
+      differ |= x ^ y;
+      i += 4;
+    }
+    for (; i < N; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
+    return differ == 0;
+  }
   void Grow(size_t more);
+  // The first value that differs from the kept ones: the values so far (the same as those) are copied out.
+  void Differ();
   void Ran(const flatbuffers::FlatBufferBuilder& fbb);
   [[gnu::always_inline]] void PutBytes(const void* bytes, size_t size) {
+    if (same_) {
+      if (keptSize_ - at_ >= size && (size == 0 || std::memcmp(kept_.data() + at_, bytes, size) == 0)) {
+        at_ += size;
+        return;
+      }
+      Differ();
+    }
     if (values_.size() - at_ < size) Grow(size);
     if (size > 0) std::memcpy(values_.data() + at_, bytes, size);
     at_ += size;
   }
 
-  std::vector<uint8_t> values_, kept_;  // the values put in this save; those the kept bytes were made from
+  // The values put in this save, once one differed from the kept ones; those the kept bytes were made from.
+  std::vector<uint8_t> values_, kept_;
   size_t at_ = 0, keptSize_ = 0, read_ = 0;
   bool valid_ = false;  // the kept bytes were made from `kept_`
+  bool same_ = false;   // every value put in this save so far is the kept one at its place (so none was copied)
   std::vector<uint8_t> bytes_;
   flatbuffers::uoffset_t start_ = 0;
   uint64_t lastSave_ = 0;                  // the kept save in which the part last ran, and where it started
