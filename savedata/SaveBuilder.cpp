@@ -13,17 +13,7 @@ struct BuilderStore : flatbuffers::FlatBufferBuilder {
   static bool& Finished(flatbuffers::FlatBufferBuilder& fbb) { return fbb.*(&BuilderStore::finished); }
 };
 
-// The kept save of this thread (saves run on one thread).
-struct KeptSave {
-  flatbuffers::FlatBufferBuilder* fbb = nullptr;  // the builder of the save
-  uint64_t save = 0;                              // the number of the save being made
-  bool kept = false;                              // the builder holds the last save, finished
-  bool unwritten = false;                         // every part so far was the last save's at its place
-  flatbuffers::uoffset_t at = 0;                  // while unwritten: the size the builder would have
-  flatbuffers::uoffset_t lastSize = 0, lastRoot = 0, lastFinished = 0;  // the last save before and after Finish
-};
-
-thread_local KeptSave keptSave;
+using detail::keptSave;
 
 bool Unwritten(const flatbuffers::FlatBufferBuilder& fbb) { return keptSave.unwritten && keptSave.fbb == &fbb; }
 
@@ -111,15 +101,9 @@ void KeepUsedVtableFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::uoffs
   if (used != end) std::rotate(first, used, used + 1);
 }
 
-void KeptPart::Start(flatbuffers::FlatBufferBuilder& fbb) {
-  if (Unwritten(fbb)) {
-    start_ = (keptSave.at + 7) & ~flatbuffers::uoffset_t{7};
-  } else {
-    fbb.Align(8);
-    start_ = fbb.GetSize();
-  }
-  at_ = 0;
-  same_ = valid_;
+void KeptPart::StartWriting(flatbuffers::FlatBufferBuilder& fbb) {
+  fbb.Align(8);
+  start_ = fbb.GetSize();
 }
 
 void KeptPart::Grow(size_t more) { values_.resize(std::max<size_t>({values_.size() * 2, at_ + more, 256})); }
@@ -130,16 +114,10 @@ void KeptPart::Differ() {
   if (at_ > 0) std::memcpy(values_.data(), kept_.data(), at_);
 }
 
-bool KeptPart::Reuse(flatbuffers::FlatBufferBuilder& fbb) {
-  // Every value was compared as it was put: the same ones, and no more of them.
+bool KeptPart::ReuseWriting(flatbuffers::FlatBufferBuilder& fbb) {
   const bool same = same_ && at_ == keptSize_;
   if (Unwritten(fbb)) {
-    if (same && lastSave_ + 1 == keptSave.save && lastStart_ == start_) {
-      // The last save holds these bytes right here.
-      keptSave.at = start_ + static_cast<flatbuffers::uoffset_t>(bytes_.size());
-      lastSave_ = keptSave.save;
-      return true;
-    }
+    // Not found in place (Reuse): the save is written from here on.
     TakeUp(fbb);
     fbb.Align(8);
   }

@@ -16,6 +16,19 @@
 
 namespace Kestrune::Data {
 
+namespace detail {
+// The kept save of this thread (saves run on one thread): what every part asks first, so it is read inline.
+struct KeptSave {
+  flatbuffers::FlatBufferBuilder* fbb = nullptr;  // the builder of the save
+  uint64_t save = 0;                              // the number of the save being made
+  bool kept = false;                              // the builder holds the last save, finished
+  bool unwritten = false;                         // every part so far was the last save's at its place
+  flatbuffers::uoffset_t at = 0;                  // while unwritten: the size the builder would have
+  flatbuffers::uoffset_t lastSize = 0, lastRoot = 0, lastFinished = 0;  // the last save before and after Finish
+};
+inline thread_local KeptSave keptSave;
+}  // namespace detail
+
 // Starts a save in a builder kept from the save before: it is emptied but keeps its memory, and holds at least
 // `expectedSize` bytes before the first record is made (the last buffer's size, or the loaded file's), so that a
 // save like the last one grows nothing.
@@ -80,7 +93,14 @@ class KeptPart {
  public:
   static constexpr size_t kMaxRoots = 8;
 
-  void Start(flatbuffers::FlatBufferBuilder& fbb);
+  [[gnu::always_inline]] void Start(flatbuffers::FlatBufferBuilder& fbb) {
+    // While the builder still holds the last save nothing is written: the part only notes where it would start.
+    const detail::KeptSave& kept = detail::keptSave;
+    if (kept.unwritten && kept.fbb == &fbb) start_ = (kept.at + 7) & ~flatbuffers::uoffset_t{7};
+    else StartWriting(fbb);
+    at_ = 0;
+    same_ = valid_;
+  }
 
   template <class T>
   [[gnu::always_inline]] void Put(const T& value) {
@@ -124,7 +144,18 @@ class KeptPart {
   }
 
   // True when every value put is the same as for the kept bytes, which are then in the builder.
-  bool Reuse(flatbuffers::FlatBufferBuilder& fbb);
+  [[gnu::always_inline]] bool Reuse(flatbuffers::FlatBufferBuilder& fbb) {
+    // Every value was compared as it was put: the same ones, and no more of them. The last save, still in the
+    // builder, holds these bytes right here when this part ran in it at the same place.
+    detail::KeptSave& kept = detail::keptSave;
+    if (same_ && at_ == keptSize_ && kept.unwritten && kept.fbb == &fbb && lastSave_ + 1 == kept.save &&
+        lastStart_ == start_) {
+      kept.at = start_ + static_cast<flatbuffers::uoffset_t>(bytes_.size());
+      lastSave_ = kept.save;
+      return true;
+    }
+    return ReuseWriting(fbb);
+  }
 
   // The part is made again from the values put: hides the builder's vtables and reads from the first value.
   void Build(flatbuffers::FlatBufferBuilder& fbb);
@@ -184,6 +215,8 @@ class KeptPart {
     for (; i < N; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
     return differ == 0;
   }
+  void StartWriting(flatbuffers::FlatBufferBuilder& fbb);
+  bool ReuseWriting(flatbuffers::FlatBufferBuilder& fbb);
   void Grow(size_t more);
   // The first value that differs from the kept ones: the values so far (the same as those) are copied out.
   void Differ();
