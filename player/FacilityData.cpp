@@ -1,5 +1,6 @@
 #include "player/FacilityData.h"
 
+#include "engine/reactive/CoreBlocks.h"
 #include "player/SaturatingInt.h"
 
 namespace Kestrune {
@@ -12,6 +13,6 @@ void FacilityData::SlotLevelUp(int idx) {
   level.SetValue(SaturatingAdd(level.Value(), 1));
 }
 
-void FacilityData::AddSlot() { slotLevelProp.Add(std::make_shared<engine::ObservableValue<int>>(1)); }
+void FacilityData::AddSlot() { slotLevelProp.Add(engine::MakePooledShared<engine::ObservableValue<int>>(1)); }
 
 }  // namespace Kestrune

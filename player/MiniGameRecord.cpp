@@ -144,10 +144,10 @@ Offset<Data::MiniGameData> MiniGameRecord::Write(FlatBufferBuilder& fbb, const M
   return part.Root<Data::MiniGameData>(0);
 }
 
-bool MiniGameRecord::Read(const Data::MiniGameData* record, std::optional<MiniGameRecord>& out, std::string& error) {
-  out.reset();
-  if (!record) return true;
-  MiniGameRecord r;
+namespace {
+
+// The fields of a record read into `r`, made in place: a record is large, and a move of it copies it whole.
+bool ReadFields(const Data::MiniGameData* record, MiniGameRecord& r, std::string& error) {
   r.curtype = record->curtype();
   r.ticket = record->ticket();
   r.isdailyrewarded = record->isdailyrewarded();
@@ -203,8 +203,17 @@ bool MiniGameRecord::Read(const Data::MiniGameData* record, std::optional<MiniGa
     endless.Pointstep = e->pointstep();
     if (!ReadTime(e->resettime(), "minigamedata.endlessdata.resettime", endless.Resettime, error)) return false;
   }
-  out = std::move(r);
   return true;
+}
+
+}  // namespace
+
+bool MiniGameRecord::Read(const Data::MiniGameData* record, std::optional<MiniGameRecord>& out, std::string& error) {
+  out.reset();
+  if (!record) return true;
+  if (ReadFields(record, out.emplace(), error)) return true;
+  out.reset();
+  return false;
 }
 
 void MiniGameRecord::ApplyTo(MiniGameData& data) && {

@@ -517,12 +517,19 @@ Offset<Data::UserData> RootRecord::WriteRoot(FlatBufferBuilder& fbb, const UserD
 // ---- Reading ------------------------------------------------------------------------------------------------
 
 std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::string& error) {
+  // The stage is read below into a holder of its own: no fresh one is made to be thrown away. The record is
+  // made in place and handed out as it is: it is large, and a move of it copies it whole.
+  std::optional<RootRecord> out;
+  out.emplace(NoStage{});
+  if (!ReadFields(root, *out, error)) out.reset();
+  return out;
+}
+
+bool RootRecord::ReadFields(const Data::UserData& root, RootRecord& r, std::string& error) {
   auto fail = [&error](const char* what) {
     error = what;
-    return std::nullopt;
+    return false;
   };
-  // The stage is read below into a holder of its own: no fresh one is made to be thrown away.
-  RootRecord r(NoStage{});
   r.cash = root.cash();
   r.curStageIdx = root.curstageidx();
   r.magicStone = root.magicstone();
@@ -548,14 +555,14 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     std::string_view key;
     if (!ReadRecordKey(entry, "recordcount", key, error) ||
         !AddUnique(r.recordCount, key, entry->count(), "recordcount", error))
-      return std::nullopt;
+      return false;
   }
 
   if (!ReadTime(root.dailyresettime(), "dailyresettime", r.dailyResetTime, error) ||
       !ReadTime(root.firstlogintime(), "firstlogintime", r.firstLoginTime, error) ||
       !ReadTime(root.weeklyresettime(), "weeklyresettime", r.weeklyResetTime, error) ||
       !ReadTime(root.boostendtime(), "boostendtime", r.boostEndTime, error))
-    return std::nullopt;
+    return false;
   r.segmentType = static_cast<SegmentType>(root.segmenttype());
   if (const auto* id = root.segmentid(); id && id->size() > 0) {
     if (!Data::IsValidUtf8(id->string_view())) return fail("segmentid: not UTF-8");
@@ -573,29 +580,29 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     std::string_view key;
     if (!ReadRecordKey(entry, "recordvalue", key, error) ||
         !AddUnique(r.recordValue, key, entry->value(), "recordvalue", error))
-      return std::nullopt;
+      return false;
   }
   for (const Data::RecordTime* entry : Data::Elements(root.recordtime())) {
     std::string_view key;
     engine::DateTime time;
     if (!ReadRecordKey(entry, "recordtime", key, error) || !ReadTime(entry->time(), "recordtime", time, error) ||
         !AddUnique(r.recordTime, key, std::move(time), "recordtime", error))
-      return std::nullopt;
+      return false;
   }
 
   r.stageData = StageRecord::Read(root.stagedatalist(), error);
-  if (!r.stageData) return std::nullopt;
+  if (!r.stageData) return false;
 
   const Data::MagicTreeData* tree = root.magictreedata();
   if (!tree) return fail("magictreedata: absent");
   r.magicTree = engine::MakePooledShared<MagicTreeData>();
-  if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error)) return std::nullopt;
+  if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error)) return false;
   // The tree always offers three rewards: a shorter stored list leaves empty offers, a longer one is cut.
   const auto rewards = Data::Elements(tree->rewardlist());
   for (uint32_t i = 0; i < rewards.size(); ++i) {
     engine::BigInteger value;
     if (!SaveRecordRules::ReadRequiredAmount(rewards[i]->value(), "magictreedata.rewardlist.value", value, error))
-      return std::nullopt;
+      return false;
     if (i < r.magicTree->rewardList.size())
       r.magicTree->rewardList[i] = Config::RewardInfo(rewards[i]->type(), rewards[i]->idx(), std::move(value));
   }
@@ -611,7 +618,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     counter->maxFreeCount = entry->maxfreecount();
     if (!ReadTime(entry->nexttime(), "dailyadsdata.nexttime", counter->nextTime, error) ||
         !AddUnique(r.dailyAds, Config::DailyAdsKeys(counter->index), std::move(counter), "dailyadsdata", error))
-      return std::nullopt;
+      return false;
   }
 
   r.managers.reserve(Data::Elements(root.managerlist()).size());
@@ -630,14 +637,14 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     if (!ReadTime(entry->resettime(), "legendmanagerabilitydata.resettime", ability->resetTime, error) ||
         !AddUnique(r.legendAbilities, LegendManagerStat(ability->idx), std::move(ability), "legendmanagerabilitydata",
                    error))
-      return std::nullopt;
+      return false;
   }
 
   for (const Data::MagicStoneAbilityData* entry : Data::Elements(root.magicstoneability())) {
     auto ability = engine::MakePooledShared<MagicStoneAbility>(entry->idx(), entry->level());
     ability->ischecked = entry->ischecked();
     if (!AddUnique(r.magicStoneAbilities, entry->idx(), std::move(ability), "magicstoneability", error))
-      return std::nullopt;
+      return false;
   }
 
   if (const Data::PiggyBankData* piggy = root.piggybank())
@@ -655,7 +662,7 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
     event->enterCount = entry->opencount();
     event->TableDataIndex = entry->tabledata();
     event->ManagerIndex = entry->managerindex();
-    if (!ReadTime(entry->enddate(), "onetimeevents.enddate", event->EndDate, error)) return std::nullopt;
+    if (!ReadTime(entry->enddate(), "onetimeevents.enddate", event->EndDate, error)) return false;
     r.oneTimeEvents.push_back(std::move(event));
   }
 
@@ -663,11 +670,11 @@ std::optional<RootRecord> RootRecord::Read(const Data::UserData& root, std::stri
       !SeasonalRecord::Read(root.seasonaldata(), r.seasonal, error) ||
       !TrophyRecord::Read(root.trophydatas(), r.trophies, error) ||
       !MiniGameRecord::Read(root.minigamedata(), r.minigames, error))
-    return std::nullopt;
+    return false;
 
   r.trophymat = root.trophymat();
   r.forceSaveTrigger = root.forcesavetrigger();
-  return r;
+  return true;
 }
 
 void RootRecord::ApplyTo(UserDataSystem& user, bool freshModeRoots) {

@@ -130,6 +130,10 @@ class RootRecord {
 
  private:
   struct NoStage {};
+  static bool ReadFields(const Data::UserData& root, RootRecord& r, std::string& error);
+
+ public:
+  // For Read alone (the tag cannot be named elsewhere): made in place in the optional it returns.
   explicit RootRecord(NoStage) : stageData(nullptr) {}
 };
 

@@ -30,12 +30,28 @@ inline bool ReadTime(int64_t ticks, const char* field, engine::DateTime& out, st
   return true;
 }
 
-// An amount that must be present and decimal text.
+// Decimal text (an optional minus, then digits) as a big integer; none when the text is not decimal. Most amounts
+// of a save are short: up to 18 digits fit an int64, read here without the big integer's own arithmetic; longer
+// texts go to the big integer's parse. Both take the same text (leading zeros too) to the same value.
+inline std::optional<engine::BigInteger> ParseAmount(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const size_t first = negative ? 1 : 0;
+  const size_t digits = text.size() - first;
+  if (digits == 0 || digits > 18) return engine::BigInteger::TryParse(text);
+  int64_t value = 0;
+  for (size_t i = first; i < text.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    value = value * 10 + static_cast<int64_t>(digit);
+  }
+  return engine::BigInteger(negative ? -value : value);
+}
+
 // An amount that must be present and decimal text. Parsed straight from the buffer, with no canonical copy in
-// between: the parse takes the same text (leading zeros too) to the same value.
+// between.
 inline bool ReadRequiredAmount(const flatbuffers::String* field, const char* name, engine::BigInteger& out,
                                std::string& error) {
-  std::optional<engine::BigInteger> value = field ? engine::BigInteger::TryParse(field->string_view()) : std::nullopt;
+  std::optional<engine::BigInteger> value = field ? ParseAmount(field->string_view()) : std::nullopt;
   if (!value) return Fail(error, std::string(name) + ": absent or not decimal");
   out = std::move(*value);
   return true;
@@ -48,7 +64,7 @@ inline bool ReadAmountOrZero(const flatbuffers::String* field, const char* name,
     out = engine::BigInteger();
     return true;
   }
-  std::optional<engine::BigInteger> value = engine::BigInteger::TryParse(field->string_view());
+  std::optional<engine::BigInteger> value = ParseAmount(field->string_view());
   if (!value) return Fail(error, std::string(name) + ": not decimal");
   out = std::move(*value);
   return true;

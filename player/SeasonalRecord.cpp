@@ -219,11 +219,10 @@ Offset<Data::UserSeasonalData> SeasonalRecord::Write(FlatBufferBuilder& fbb, con
   return part.Root<Data::UserSeasonalData>(0);
 }
 
-bool SeasonalRecord::Read(const Data::UserSeasonalData* record, std::optional<SeasonalRecord>& out,
-                          std::string& error) {
-  out.reset();
-  if (!record) return true;
-  SeasonalRecord r;
+namespace {
+
+// The fields of a record read into `r`, made in place: a record is large, and a move of it copies it whole.
+bool ReadFields(const Data::UserSeasonalData* record, SeasonalRecord& r, std::string& error) {
   r.themeIdx = record->themeidx();
   r.themeIter = record->themeiter();
   r.lastThemeIdx = record->lastthemeidx();
@@ -236,8 +235,18 @@ bool SeasonalRecord::Read(const Data::UserSeasonalData* record, std::optional<Se
   r.lastRewardList = ReadMarks(record->lastrewardlist());
   if (const Data::SeasonalStageData* stage = record->stagedata())
     if (!ReadStage(*stage, r.stage, error)) return false;
-  out = std::move(r);
   return true;
+}
+
+}  // namespace
+
+bool SeasonalRecord::Read(const Data::UserSeasonalData* record, std::optional<SeasonalRecord>& out,
+                          std::string& error) {
+  out.reset();
+  if (!record) return true;
+  if (ReadFields(record, out.emplace(), error)) return true;
+  out.reset();
+  return false;
 }
 
 void SeasonalRecord::ApplyTo(UserDataSeasonal& seasonal) && {

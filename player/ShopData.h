@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reactive/CoreBlocks.h"
 #include "engine/reactive/ObservableList.h"
 #include "player/PackageData.h"
 
@@ -18,10 +19,10 @@ class ShopData {
   // Indices of the packages bought.
   engine::ObservableList<int> PurchasePackages;
   engine::ObservableList<std::shared_ptr<ManagerPackageData>> ManagerPackages;
-  std::shared_ptr<AttendancePackageData> attPackData = std::make_shared<AttendancePackageData>();
+  std::shared_ptr<AttendancePackageData> attPackData = engine::MakePooledShared<AttendancePackageData>();
   // Step packages by their key.
   std::map<int, std::shared_ptr<StepPackageData>> stepPackData;
-  std::shared_ptr<StepPackageData> themePackData = std::make_shared<StepPackageData>();
+  std::shared_ptr<StepPackageData> themePackData = engine::MakePooledShared<StepPackageData>();
   engine::ObservableList<std::shared_ptr<PairPackageData>> PairPackages;
   // Package indices whose trial was used.
   std::vector<int> trialList;

@@ -109,10 +109,10 @@ Offset<Data::ShopData> ShopRecord::Write(FlatBufferBuilder& fbb, const ShopData*
   return part.Root<Data::ShopData>(0);
 }
 
-bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error) {
-  out.reset();
-  if (!record) return true;
-  ShopRecord r;
+namespace {
+
+// The fields of a record read into `r`, made in place: a record is large, and a move of it copies it whole.
+bool ReadFields(const Data::ShopData* record, ShopRecord& r, std::string& error) {
   r.activePackages.reserve(Data::Elements(record->activepackages()).size());
   r.managerPackages.reserve(Data::Elements(record->managerpackages()).size());
   for (const Data::PackageData* package : Data::Elements(record->activepackages())) {
@@ -165,8 +165,17 @@ bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& o
     if (!ReadTime(theme->resettime(), "shopdata.themepackage.resettime", r.themePackage->ResetTime, error))
       return false;
   }
-  out = std::move(r);
   return true;
+}
+
+}  // namespace
+
+bool ShopRecord::Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error) {
+  out.reset();
+  if (!record) return true;
+  if (ReadFields(record, out.emplace(), error)) return true;
+  out.reset();
+  return false;
 }
 
 std::shared_ptr<ShopData> ShopRecord::Build(const Tables& tables) && {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/tables/CatalogueTables.h"
+#include "engine/reactive/CoreBlocks.h"
 #include "core/tables/Tables.h"
 #include "game/GameSystems.h"
 #include "game/TimeSystem.h"
@@ -40,14 +41,15 @@ const std::vector<std::unique_ptr<typename T::Row>>& RowsOf(const Tables& tables
 
 }  // namespace
 
+// Every load makes a stage with these holders and drops the last one's: they come from the pooled blocks.
 StageData::StageData()
-    : AdmissionData(std::make_shared<Kestrune::AdmissionData>()),
-      SortingHatData(std::make_shared<Kestrune::SortingHatData>()),
-      MarketingData(std::make_shared<Kestrune::MarketingData>()),
-      FeedBackData(std::make_shared<Kestrune::FeedBackData>()),
-      SuddenEventData(std::make_shared<Kestrune::SuddenEventData>()),
-      PassData(std::make_shared<Kestrune::PassData>()),
-      contentMissionData(std::make_shared<MissionData>()) {}
+    : AdmissionData(engine::MakePooledShared<Kestrune::AdmissionData>()),
+      SortingHatData(engine::MakePooledShared<Kestrune::SortingHatData>()),
+      MarketingData(engine::MakePooledShared<Kestrune::MarketingData>()),
+      FeedBackData(engine::MakePooledShared<Kestrune::FeedBackData>()),
+      SuddenEventData(engine::MakePooledShared<Kestrune::SuddenEventData>()),
+      PassData(engine::MakePooledShared<Kestrune::PassData>()),
+      contentMissionData(engine::MakePooledShared<MissionData>()) {}
 
 void StageData::InitStageData(int idx, const Tables& tables) {
   StageIdx = idx;

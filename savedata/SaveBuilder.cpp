@@ -13,17 +13,7 @@ struct BuilderStore : flatbuffers::FlatBufferBuilder {
   static bool& Finished(flatbuffers::FlatBufferBuilder& fbb) { return fbb.*(&BuilderStore::finished); }
 };
 
-// The kept save of this thread (saves run on one thread).
-struct KeptSave {
-  flatbuffers::FlatBufferBuilder* fbb = nullptr;  // the builder of the save
-  uint64_t save = 0;                              // the number of the save being made
-  bool kept = false;                              // the builder holds the last save, finished
-  bool unwritten = false;                         // every part so far was the last save's at its place
-  flatbuffers::uoffset_t at = 0;                  // while unwritten: the size the builder would have
-  flatbuffers::uoffset_t lastSize = 0, lastRoot = 0, lastFinished = 0;  // the last save before and after Finish
-};
-
-thread_local KeptSave keptSave;
+using detail::keptSave;
 
 bool Unwritten(const flatbuffers::FlatBufferBuilder& fbb) { return keptSave.unwritten && keptSave.fbb == &fbb; }
 
@@ -111,51 +101,23 @@ void KeepUsedVtableFirst(flatbuffers::FlatBufferBuilder& fbb, flatbuffers::uoffs
   if (used != end) std::rotate(first, used, used + 1);
 }
 
-void KeptPart::Start(flatbuffers::FlatBufferBuilder& fbb) {
-  if (Unwritten(fbb)) {
-    start_ = (keptSave.at + 7) & ~flatbuffers::uoffset_t{7};
-  } else {
-    fbb.Align(8);
-    start_ = fbb.GetSize();
-  }
-  at_ = 0;
+void KeptPart::StartWriting(flatbuffers::FlatBufferBuilder& fbb) {
+  fbb.Align(8);
+  start_ = fbb.GetSize();
 }
 
 void KeptPart::Grow(size_t more) { values_.resize(std::max<size_t>({values_.size() * 2, at_ + more, 256})); }
 
-void KeptPart::PutText(std::string_view text) {
-  Put(static_cast<uint32_t>(text.size()));
-  PutBytes(text.data(), text.size());
+void KeptPart::Differ() {
+  same_ = false;
+  if (values_.size() < at_) values_.resize(std::max<size_t>({values_.size() * 2, at_, 256}));
+  if (at_ > 0) std::memcpy(values_.data(), kept_.data(), at_);
 }
 
-namespace {
-
-// Most parts hold a few dozen bytes of values, for which a call of memcmp costs more than the comparison.
-bool SameBytes(const uint8_t* a, const uint8_t* b, size_t size) {
-  if (size > 256) return std::memcmp(a, b, size) == 0;
-  uint64_t differ = 0;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    differ |= x ^ y;
-  }
-  for (; i < size; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
-  return differ == 0;
-}
-
-}  // namespace
-
-bool KeptPart::Reuse(flatbuffers::FlatBufferBuilder& fbb) {
-  const bool same = valid_ && at_ == keptSize_ && SameBytes(values_.data(), kept_.data(), at_);
+bool KeptPart::ReuseWriting(flatbuffers::FlatBufferBuilder& fbb) {
+  const bool same = same_ && at_ == keptSize_;
   if (Unwritten(fbb)) {
-    if (same && lastSave_ + 1 == keptSave.save && lastStart_ == start_) {
-      // The last save holds these bytes right here.
-      keptSave.at = start_ + static_cast<flatbuffers::uoffset_t>(bytes_.size());
-      lastSave_ = keptSave.save;
-      return true;
-    }
+    // Not found in place (Reuse): the save is written from here on.
     TakeUp(fbb);
     fbb.Align(8);
   }
@@ -168,7 +130,9 @@ bool KeptPart::Reuse(flatbuffers::FlatBufferBuilder& fbb) {
 void KeptPart::Build(flatbuffers::FlatBufferBuilder& fbb) {
   // From here the kept bytes are out of date until Keep: a part that throws half made is made again next time.
   valid_ = false;
-  std::swap(values_, kept_);
+  // Values that all matched are the first of the kept ones, where they already lie.
+  if (!same_) std::swap(values_, kept_);
+  same_ = false;
   keptSize_ = at_;
   read_ = 0;
   auto& store = BuilderStore::Of(fbb);

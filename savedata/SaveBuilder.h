@@ -16,6 +16,19 @@
 
 namespace Kestrune::Data {
 
+namespace detail {
+// The kept save of this thread (saves run on one thread): what every part asks first, so it is read inline.
+struct KeptSave {
+  flatbuffers::FlatBufferBuilder* fbb = nullptr;  // the builder of the save
+  uint64_t save = 0;                              // the number of the save being made
+  bool kept = false;                              // the builder holds the last save, finished
+  bool unwritten = false;                         // every part so far was the last save's at its place
+  flatbuffers::uoffset_t at = 0;                  // while unwritten: the size the builder would have
+  flatbuffers::uoffset_t lastSize = 0, lastRoot = 0, lastFinished = 0;  // the last save before and after Finish
+};
+inline thread_local KeptSave keptSave;
+}  // namespace detail
+
 // Starts a save in a builder kept from the save before: it is emptied but keeps its memory, and holds at least
 // `expectedSize` bytes before the first record is made (the last buffer's size, or the loaded file's), so that a
 // save like the last one grows nothing.
@@ -80,7 +93,14 @@ class KeptPart {
  public:
   static constexpr size_t kMaxRoots = 8;
 
-  void Start(flatbuffers::FlatBufferBuilder& fbb);
+  [[gnu::always_inline]] void Start(flatbuffers::FlatBufferBuilder& fbb) {
+    // While the builder still holds the last save nothing is written: the part only notes where it would start.
+    const detail::KeptSave& kept = detail::keptSave;
+    if (kept.unwritten && kept.fbb == &fbb) start_ = (kept.at + 7) & ~flatbuffers::uoffset_t{7};
+    else StartWriting(fbb);
+    at_ = 0;
+    same_ = valid_;
+  }
 
   template <class T>
   [[gnu::always_inline]] void Put(const T& value) {
@@ -88,11 +108,23 @@ class KeptPart {
     // by their bits: 0 and -0 differ, which only makes again a part that did not need it.
     static_assert(std::is_trivially_copyable_v<T> &&
                   (std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>));
+    // A save mostly puts what the last one did: each value is compared where it lies in the kept values, and
+    // nothing is copied until the first one that differs.
+    if (same_) {
+      if (keptSize_ - at_ >= sizeof(T) && SameBytes<sizeof(T)>(kept_.data() + at_, &value)) {
+        at_ += sizeof(T);
+        return;
+      }
+      Differ();
+    }
     if (values_.size() - at_ < sizeof(T)) Grow(sizeof(T));
     std::memcpy(values_.data() + at_, &value, sizeof(T));
     at_ += sizeof(T);
   }
-  void PutText(std::string_view text);
+  [[gnu::always_inline]] void PutText(std::string_view text) {
+    Put(static_cast<uint32_t>(text.size()));
+    PutBytes(text.data(), text.size());
+  }
   // An offset of a record made before the part, which a table of the part refers to: kept as its distance from
   // the part's start, which is what the part's bytes hold.
   template <class T>
@@ -112,7 +144,18 @@ class KeptPart {
   }
 
   // True when every value put is the same as for the kept bytes, which are then in the builder.
-  bool Reuse(flatbuffers::FlatBufferBuilder& fbb);
+  [[gnu::always_inline]] bool Reuse(flatbuffers::FlatBufferBuilder& fbb) {
+    // Every value was compared as it was put: the same ones, and no more of them. The last save, still in the
+    // builder, holds these bytes right here when this part ran in it at the same place.
+    detail::KeptSave& kept = detail::keptSave;
+    if (same_ && at_ == keptSize_ && kept.unwritten && kept.fbb == &fbb && lastSave_ + 1 == kept.save &&
+        lastStart_ == start_) {
+      kept.at = start_ + static_cast<flatbuffers::uoffset_t>(bytes_.size());
+      lastSave_ = kept.save;
+      return true;
+    }
+    return ReuseWriting(fbb);
+  }
 
   // The part is made again from the values put: hides the builder's vtables and reads from the first value.
   void Build(flatbuffers::FlatBufferBuilder& fbb);
@@ -150,17 +193,52 @@ class KeptPart {
   }
 
  private:
+  // Equal bytes, a word at a time: the size is known, so this unrolls into a few loads where memcmp is a call.
+  template <size_t N>
+  [[gnu::always_inline]] static bool SameBytes(const uint8_t* a, const void* value) {
+    const auto* b = static_cast<const uint8_t*>(value);
+    uint64_t differ = 0;
+    size_t i = 0;
+    for (; i + 8 <= N; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      differ |= x ^ y;
+    }
+    if constexpr (N % 8 >= 4) {
+      uint32_t x, y;
+      std::memcpy(&x, a + i, 4);
+      std::memcpy(&y, b + i, 4);
+      differ |= x ^ y;
+      i += 4;
+    }
+    for (; i < N; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
+    return differ == 0;
+  }
+  void StartWriting(flatbuffers::FlatBufferBuilder& fbb);
+  bool ReuseWriting(flatbuffers::FlatBufferBuilder& fbb);
   void Grow(size_t more);
+  // The first value that differs from the kept ones: the values so far (the same as those) are copied out.
+  void Differ();
   void Ran(const flatbuffers::FlatBufferBuilder& fbb);
   [[gnu::always_inline]] void PutBytes(const void* bytes, size_t size) {
+    if (same_) {
+      if (keptSize_ - at_ >= size && (size == 0 || std::memcmp(kept_.data() + at_, bytes, size) == 0)) {
+        at_ += size;
+        return;
+      }
+      Differ();
+    }
     if (values_.size() - at_ < size) Grow(size);
     if (size > 0) std::memcpy(values_.data() + at_, bytes, size);
     at_ += size;
   }
 
-  std::vector<uint8_t> values_, kept_;  // the values put in this save; those the kept bytes were made from
+  // The values put in this save, once one differed from the kept ones; those the kept bytes were made from.
+  std::vector<uint8_t> values_, kept_;
   size_t at_ = 0, keptSize_ = 0, read_ = 0;
   bool valid_ = false;  // the kept bytes were made from `kept_`
+  bool same_ = false;   // every value put in this save so far is the kept one at its place (so none was copied)
   std::vector<uint8_t> bytes_;
   flatbuffers::uoffset_t start_ = 0;
   uint64_t lastSave_ = 0;                  // the kept save in which the part last ran, and where it started

@@ -132,6 +132,8 @@ class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
     for (auto& e : entries_) n += e->alive ? 1 : 0;
     return n;
   }
+  // No observer was ever added, or every one removed has been dropped: a round would reach nobody.
+  bool Unobserved() const { return entries_.empty(); }
   bool IsCompleted() const { return completed_; }
   bool HasFailed() const { return failed_; }
   const std::string& Source() const { return source_; }

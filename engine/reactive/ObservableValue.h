@@ -34,6 +34,8 @@ struct ValueCore : ObserverList<T> {
     }
     value = std::move(v);
     const uint64_t round = ++generation;
+    // With nobody listening a round would reach no one: the copy and the round's bookkeeping are skipped.
+    if (this->Unobserved()) return;
     T notified = value;  // the round's own copy: a handler may set the value again
     // A set from inside a handler runs a round of its own to everyone; this older round then stops, so each
     // subscriber's last notification is the current value.

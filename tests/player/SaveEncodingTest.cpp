@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -157,6 +158,28 @@ TEST(SaveEncoding, ScalarListsWrittenInPlaceMatchCreateVector) {
       EXPECT_EQ(build(true), build(false)) << before << " bytes before, " << count << " elements";
     }
   }
+}
+
+// An amount's text reads to the value the big integer's own parse gives, on both sides of the length that fits an
+// int64 (18 digits), and what that parse refuses is refused.
+TEST(SaveEncoding, AmountTextsReadAsTheBigIntegerParseReadsThem) {
+  const std::string digits18(18, '9'), digits19(19, '9');
+  for (const std::string& text :
+       {std::string("0"), std::string("-0"), std::string("007"), std::string("42"), std::string("-42"), digits18,
+        "-" + digits18, digits19, "-" + digits19, "1" + std::string(17, '0'), "1" + std::string(18, '0'),
+        std::string("123456789012345678901234567890"), std::string(""), std::string("-"), std::string("+1"),
+        std::string(" 1"), std::string("1 "), std::string("12x3"), std::string("--1"), std::string("1-"),
+        std::string("9/"), std::string(":1"), std::string(19, 'a')}) {
+    SCOPED_TRACE(text);
+    const std::optional<engine::BigInteger> expected = engine::BigInteger::TryParse(text);
+    const std::optional<engine::BigInteger> read = SaveRecordRules::ParseAmount(text);
+    ASSERT_EQ(read.has_value(), expected.has_value());
+    if (expected) {
+      EXPECT_EQ(read->ToString(), expected->ToString());
+    }
+  }
+  EXPECT_EQ(SaveRecordRules::ParseAmount("-" + digits18)->ToString(), "-" + digits18);
+  EXPECT_EQ(SaveRecordRules::ParseAmount("007")->ToString(), "7");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "savedata/SaveBuffer.h"
@@ -168,7 +169,8 @@ TEST(KeptPart, ChangedValuesOrAFailedMakingMakeThePartAgain) {
   KeptPart part;
   const std::vector<int> counts = {4, 5, 6};
   SaveWithPart(fbb, part, 0, counts);
-  for (const std::vector<int>& changed : {std::vector<int>{4, 5, 7}, std::vector<int>{4, 5}, std::vector<int>{4, 5, 6, 0}}) {
+  for (const std::vector<int>& changed : {std::vector<int>{4, 5, 7}, std::vector<int>{4, 5}, std::vector<int>{4, 5, 6, 0},
+                                         std::vector<int>{9, 5, 6}}) {
     bool reused = true;
     const std::vector<uint8_t> bytes = SaveWithPart(fbb, part, 0, changed, &reused);
     EXPECT_FALSE(reused);
@@ -193,6 +195,36 @@ TEST(KeptPart, ChangedValuesOrAFailedMakingMakeThePartAgain) {
   EXPECT_TRUE(reused);
 }
 
+// The values of a part cut short or run on past the kept ones, with every value before the end the same: the part
+// is made again from exactly the values put this time.
+TEST(KeptPart, FewerOrMoreValuesThanKeptAreMadeFromThoseAlone) {
+  FlatBufferBuilder fbb = NewSaveBuilder();
+  KeptPart part;
+  auto save = [&](const std::vector<int32_t>& values, bool* reused) {
+    StartSave(fbb, 0);
+    part.Start(fbb);
+    for (int32_t value : values) part.Put(value);
+    *reused = part.Reuse(fbb);
+    std::vector<int32_t> made;
+    if (!*reused) {
+      part.Build(fbb);
+      while (!part.AllRead()) made.push_back(part.Get<int32_t>());
+      part.Keep(fbb, {fbb.CreateVector(made).o});
+    }
+    return made;
+  };
+  bool reused = false;
+  const std::vector<int32_t> three = {1, 2, 3}, two = {1, 2};
+  for (const auto& [values, expectReused] :
+       std::vector<std::pair<std::vector<int32_t>, bool>>{{three, false}, {three, true}, {two, false}, {two, true},
+                                                          {three, false}, {{1, 2, 3, 4}, false}, {three, false}}) {
+    const std::vector<int32_t> made = save(values, &reused);
+    EXPECT_EQ(reused, expectReused);
+    if (!reused) {
+      EXPECT_EQ(made, values);
+    }
+  }
+}
 
 // A kept save of three lists and the root, every one a part: `counts[i]` fills list i.
 std::vector<uint8_t> KeptSaveOfParts(FlatBufferBuilder& fbb, KeptPart (&parts)[4], const std::vector<int> (&counts)[3],
