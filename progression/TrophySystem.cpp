@@ -334,13 +334,20 @@ bool TrophySystem::IsContentOpen(AchieveType type) const {
 void TrophySystem::AddAchieve(AchieveType type, const BigInteger& addValue) {
   OnAddAchieve.Emit(type, addValue);
   if (!IsContentOpen(type)) return;
-  std::vector<std::shared_ptr<AchieveInfo>> selected;
+  // Storage kept between calls: every served student adds to an achievement. A nested call takes an empty one.
+  static std::vector<std::shared_ptr<AchieveInfo>> kept;
+  std::vector<std::shared_ptr<AchieveInfo>> selected = std::move(kept);
+  selected.clear();
   for (auto& [idx, data] : AchieveDict)
     if (data && data->type == type && !data->IsClear.Value()) selected.push_back(data);
+  bool held = false;
   if (!IsOpen())
     for (const auto& data : selected)
-      if (data->saveType == AchieveSaveType::ContentOpenAfter) return;
-  for (const auto& data : selected) SetValue(*data, data->userData->Achievevalue.Value() + addValue);
+      if (data->saveType == AchieveSaveType::ContentOpenAfter) held = true;
+  if (!held)
+    for (const auto& data : selected) SetValue(*data, data->userData->Achievevalue.Value() + addValue);
+  selected.clear();
+  kept = std::move(selected);
 }
 
 void TrophySystem::ClearAchieveData(AchieveType type) {

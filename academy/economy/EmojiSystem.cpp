@@ -43,15 +43,15 @@ bool EmojiSystem::Play(engine::Transform* trans, std::function<void(InGameStudyR
   return true;
 }
 
-bool EmojiSystem::ShowEmoji(engine::Transform* trans, bool isSuccess, bool isRetry, std::function<void()> endEvent) {
+bool EmojiSystem::Rolls(engine::Transform* trans, bool isSuccess, bool isRetry) const {
   const int chance = isRetry     ? student_retry_emoji_percent
                      : isSuccess ? student_success_emoji_percent
                                  : student_fail_emoji_percent;
   const int r = Draw();
-  if (chance < r || !engine::IsAlive(trans)) {
-    if (endEvent) endEvent();
-    return false;
-  }
+  return chance >= r && engine::IsAlive(trans);
+}
+
+bool EmojiSystem::ShowRolled(engine::Transform* trans, bool isSuccess, bool isRetry, std::function<void()> endEvent) {
   const int seconds = student_emoji_time;
   auto pending = std::make_shared<std::function<void()>>(std::move(endEvent));
   const bool made = Play(trans, [isSuccess, isRetry, seconds, pending](InGameStudyResultUI* emoji) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "core/effects/EffectSystem.h"
 
 #include "engine/math/Vector.h"
 
@@ -45,11 +50,24 @@ class EmojiSystem {
   void Init();
   // Rolls the result's chance; on a hit shows its emoji at `trans` and answers true, and `endEvent` runs when the emoji
   // ends. Otherwise `endEvent` runs at once.
-  bool ShowEmoji(engine::Transform* trans, bool isSuccess, bool isRetry, std::function<void()> endEvent);
+  template <class F = std::nullptr_t>
+  bool ShowEmoji(engine::Transform* trans, bool isSuccess, bool isRetry, F&& endEvent = nullptr) {
+    // A miss calls the end in place: only an emoji that waits on it keeps it in a std::function.
+    if (!Rolls(trans, isSuccess, isRetry)) {
+      effects_detail::Call(endEvent);
+      return false;
+    }
+    if constexpr (std::is_same_v<std::decay_t<F>, std::nullptr_t>)
+      return ShowRolled(trans, isSuccess, isRetry, {});
+    else
+      return ShowRolled(trans, isSuccess, isRetry, std::function<void()>(std::forward<F>(endEvent)));
+  }
   void ShowFullLineEmoji(engine::Transform* trans);
 
  private:
   int Draw() const;
+  bool Rolls(engine::Transform* trans, bool isSuccess, bool isRetry) const;
+  bool ShowRolled(engine::Transform* trans, bool isSuccess, bool isRetry, std::function<void()> endEvent);
   bool Play(engine::Transform* trans, std::function<void(InGameStudyResultUI*)> onReady) const;
 
   const Tables& tables_;

@@ -208,7 +208,7 @@ void InGameRoomBase::SendToSpot(InGameStudent* student, int line, int place, boo
       place < static_cast<int>(spots.spotList.size()) ? spots.spotList[static_cast<size_t>(place)].Get() : nullptr;
   // A place without its spot (a missing spot object) keeps the student where it stands.
   if (!spot) return;
-  std::function<void()> arrive;
+  InplaceAction arrive;
   if (checkOnArrival) {
     engine::Ref<InGameRoomBase> self(this);
     arrive = [self] {

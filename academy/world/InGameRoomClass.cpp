@@ -518,9 +518,11 @@ void InGameRoomClass::CompleteStudies(int idx) {
   StageSupportManager& economy = root->StageSupportManager();
   const int stage = curStage();
   const int classIdx = Index;
-  std::vector<InGameStudent*> finished;
+  std::vector<InGameStudent*> finished = std::move(finishedScratch_);
+  finished.clear();
   // A copy: a retry starts the seat again while the loop runs.
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  std::vector<engine::Ref<InGameStudent>> students = std::move(studentsScratch_);
+  students.assign(slot->WorkingStudent.begin(), slot->WorkingStudent.end());
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     if (!student) continue;
@@ -579,6 +581,10 @@ void InGameRoomClass::CompleteStudies(int idx) {
     finished.push_back(student);
   }
   for (InGameStudent* student : finished) slot->RemoveStudent(student);
+  students.clear();
+  studentsScratch_ = std::move(students);
+  finished.clear();
+  finishedScratch_ = std::move(finished);
   CheckEmptySlot();
 }
 

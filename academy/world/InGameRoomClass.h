@@ -181,6 +181,9 @@ class InGameRoomClass : public InGameRoomBase {
 
  private:
   bool seatOverReported_ = false;
+  // Kept between lessons so a finished lesson allocates no lists; a nested finish takes empty ones.
+  std::vector<engine::Ref<InGameStudent>> studentsScratch_;
+  std::vector<InGameStudent*> finishedScratch_;
 };
 
 // The first class room of stage 1, which the opening tutorial leads through. It stays closed until the class

@@ -195,13 +195,13 @@ class InGameStudent : public InGameUnit {
   // ---- Into and out of a room (the room leads the student from its entry check on)
 
   // Walks to a slot of its room as slot `idx` (save state OnSlot); on arrival works and runs `action`.
-  void MoveToSlot(int idx, const std::vector<engine::Vector3>& points, std::function<void()> action);
-  void MoveToSlot(int idx, engine::Vector3 target, std::function<void()> action);
+  void MoveToSlot(int idx, const std::vector<engine::Vector3>& points, InplaceAction action);
+  void MoveToSlot(int idx, engine::Vector3 target, InplaceAction action);
   // Walks to a wait spot of line `idx` (save state OnWaitLine); on arrival runs `action`, then faces `dirTarget`
   // and stands idle. Each call restarts the waiting count.
-  void MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3 target, std::function<void()> action);
+  void MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3 target, InplaceAction action);
   void MoveToWaitSpot(int idx, Direction dirTarget, const std::vector<engine::Vector3>& points,
-                      std::function<void()> action);
+                      InplaceAction action);
   // The stay in a slot is over: out through the room's exit points toward the next order.
   void WorkingDone();
   // The room's study failed: home in the opening sequence, else on as a failed study.
@@ -253,10 +253,10 @@ class InGameStudent : public InGameUnit {
   uint32_t movePointListSerial_ = 0;
   // The room's arrival action of the last walk to a slot or to a wait spot (and the way to face there), kept
   // here for the same reason; counted as `movePointDone_` is.
-  std::function<void()> arriveAction_;
+  InplaceAction arriveAction_;
   uint32_t arriveSerial_ = 0;
   Direction arriveDir_{};
-  void SetArriveAction(std::function<void()> action);
+  void SetArriveAction(InplaceAction action);
   void RunArriveAction();
   void ArriveAtSlot(bool tutorialHook);
   void ArriveAtWaitSpot(bool tutorialHook);

@@ -307,7 +307,7 @@ void InGameStudent::CheckCloseWaitState(std::function<void()> callback) {
 
 // The walks' own actions capture only the student (they fit std::function's inline storage); the room's action
 // waits in arriveAction_.
-void InGameStudent::SetArriveAction(std::function<void()> action) {
+void InGameStudent::SetArriveAction(InplaceAction action) {
   arriveAction_ = std::move(action);
   ++arriveSerial_;
 }
@@ -315,7 +315,7 @@ void InGameStudent::SetArriveAction(std::function<void()> action) {
 void InGameStudent::RunArriveAction() {
   // Called from a local: the action may start the next walk, which brings its own.
   const uint32_t serial = arriveSerial_;
-  std::function<void()> action = std::move(arriveAction_);
+  InplaceAction action = std::move(arriveAction_);
   arriveAction_ = nullptr;
   if (action) action();
   if (serial == arriveSerial_) arriveAction_ = std::move(action);
@@ -346,7 +346,7 @@ void InGameStudent::ArriveAtWaitSpot(bool tutorialHook) {
   }
 }
 
-void InGameStudent::MoveToSlot(int idx, const std::vector<engine::Vector3>& points, std::function<void()> action) {
+void InGameStudent::MoveToSlot(int idx, const std::vector<engine::Vector3>& points, InplaceAction action) {
   PositionIndex = idx;
   saveState = SaveState::OnSlot;
   // A new seat's work starts from nothing: a save on the way must not carry the last room's time.
@@ -357,7 +357,7 @@ void InGameStudent::MoveToSlot(int idx, const std::vector<engine::Vector3>& poin
   StartMovePointList([this] { ArriveAtSlot(false); });
 }
 
-void InGameStudent::MoveToSlot(int idx, engine::Vector3 target, std::function<void()> action) {
+void InGameStudent::MoveToSlot(int idx, engine::Vector3 target, InplaceAction action) {
   PositionIndex = idx;
   saveState = SaveState::OnSlot;
   progressTime = 0;
@@ -366,7 +366,7 @@ void InGameStudent::MoveToSlot(int idx, engine::Vector3 target, std::function<vo
 }
 
 void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3 target,
-                                   std::function<void()> action) {
+                                   InplaceAction action) {
   isShowWaitLineFeedback = false;
   waitLineTimer = 0;
   PositionIndex = idx;
@@ -378,7 +378,7 @@ void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, engine::Vector3
 }
 
 void InGameStudent::MoveToWaitSpot(int idx, Direction dirTarget, const std::vector<engine::Vector3>& points,
-                                   std::function<void()> action) {
+                                   InplaceAction action) {
   isShowWaitLineFeedback = false;
   waitLineTimer = 0;
   PositionIndex = idx;

@@ -63,7 +63,7 @@ InGameUnit::Direction InGameUnit::GetDir(engine::Vector2 cur, engine::Vector2 ne
   return next.x >= cur.x ? Direction::Front_Right : Direction::Front_Left;
 }
 
-void InGameUnit::MoveToAction(engine::Vector3 target, std::function<void()> action) {
+void InGameUnit::MoveToAction(engine::Vector3 target, InplaceAction action) {
   if (!Astar) {
     engine::Log::Warning("InGameUnit '{}' cannot walk to ({}, {}): it has no path finder (Init first)",
                          gameObject() ? gameObject()->name() : name(), target.x, target.y);
@@ -122,7 +122,7 @@ void InGameUnit::UpdateMove() {
         // Called from a local: the action may start the next walk (replacing nextAction) or end the unit
         // (clearing it). When it did neither, the action stays.
         const uint32_t serial = actionSerial_;
-        std::function<void()> action = std::move(nextAction);
+        InplaceAction action = std::move(nextAction);
         nextAction = nullptr;
         action();
         if (serial == actionSerial_) nextAction = std::move(action);

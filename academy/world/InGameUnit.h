@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "academy/world/InGameAstar.h"
+#include "core/util/InplaceAction.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
@@ -59,7 +60,7 @@ class InGameUnit : public engine::Behaviour {
   engine::Vector2 TargetPosition{};
   NodeQueue MoveNodeList;
   InGameAstar::Node* CurTargetNode = nullptr;
-  std::function<void()> nextAction;
+  InplaceAction nextAction;
   UnitState state = UnitState::Idle;
   Direction curDir = Direction::Front_Left;
   float speed = 2;
@@ -94,7 +95,7 @@ class InGameUnit : public engine::Behaviour {
   virtual void SetAni(UnitState aniState, Direction dir);
 
   // Walks to (target.x, target.y); action runs on arrival (once; it is kept until the next walk).
-  void MoveToAction(engine::Vector3 target, std::function<void()> action);
+  void MoveToAction(engine::Vector3 target, InplaceAction action);
   // Loads the route to TargetPosition into the queue.
   void PathFind();
   // Whether a route leads from here to the position; empties the queue (a walking unit finishes its node).

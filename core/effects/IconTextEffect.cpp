@@ -28,7 +28,9 @@ void IconTextEffect::SetText(const std::string& amount, bool playAni) {
   if (engine::Image* coin = icon.Get()) {
     // The "common" atlas caches the sprite for as long as it is loaded; none when it is not.
     Config* config = Config::Instance();
-    auto sprite = config ? config->GetCommonImg(seasonal ? SeasonalCoinSprite : MainCoinSprite) : nullptr;
+    // The keys as strings once: each is past the short-string buffer, and a money text shows at every payment.
+    static const std::string mainKey(MainCoinSprite), seasonalKey(SeasonalCoinSprite);
+    auto sprite = config ? config->GetCommonImg(seasonal ? seasonalKey : mainKey) : nullptr;
     coin->SetSprite(sprite.get());
   }
   if (SoundPlayer* sound = SoundPlayer::Instance()) sound->SpacePlaySound(CoinSound, transform());

@@ -1,5 +1,7 @@
 #include "core/effects/SceneObjectPool.h"
 
+#include <limits>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/base/Log.h"
@@ -160,6 +162,7 @@ void SceneObjectPool::Return(engine::GameObject* instance) {
     return;
   }
   user->idle = true;
+  user->idleSince = engine::Time::time();
   element.AvailableObjects.emplace_back(instance);
   instance->transform()->SetParent(element.Parent.Get(), false);
 }
@@ -171,11 +174,14 @@ int SceneObjectPool::GetLargestPowerOfTwo(int n) {
   return p;
 }
 
-void SceneObjectPool::CleanupPool(PoolElement& element) {
+void SceneObjectPool::CleanupPool(PoolElement& element, double idleBefore) {
   const int n = static_cast<int>(element.AvailableObjects.size());
   if (n < 3) return;
   const int drop = n - GetLargestPowerOfTwo(n) + 1;
   for (int i = 0; i < drop && !element.AvailableObjects.empty(); ++i) {
+    // The queue runs from the longest idle: the first one returned too late ends the trim.
+    if (engine::GameObject* go = element.AvailableObjects.front().Get())
+      if (auto* user = go->GetComponent<SceneObjectPoolUser>(); user && user->idleSince > idleBefore) break;
     Instance inst = std::move(element.AvailableObjects.front());
     element.AvailableObjects.pop_front();
     if (engine::GameObject* go = inst.Get()) {
@@ -186,8 +192,10 @@ void SceneObjectPool::CleanupPool(PoolElement& element) {
   std::erase_if(element.UsedObjects, [](const Instance& r) { return !r; });
 }
 
-void SceneObjectPool::CleanupPools() {
-  for (auto& [id, element] : pools) CleanupPool(element);
+void SceneObjectPool::CleanupPools() { CleanupPools(std::numeric_limits<double>::infinity()); }
+
+void SceneObjectPool::CleanupPools(double idleBefore) {
+  for (auto& [id, element] : pools) CleanupPool(element, idleBefore);
 }
 
 void SceneObjectPool::OnLowMemory() { CleanupPools(); }
@@ -207,7 +215,7 @@ void SceneObjectPool::Start() {
 
 void SceneObjectPool::Update() {
   if (cleanupInterval > 0 && engine::Time::time() - lastCleanupTime >= cleanupInterval) {
-    CleanupPools();
+    CleanupPools(engine::Time::time() - cleanupInterval);
     lastCleanupTime = engine::Time::time();
   }
 }

@@ -23,10 +23,14 @@ class SceneObjectPoolUser : public engine::Component {
   std::string poolName;
   // Waiting in its pool (returned and not lent again): a second return is refused.
   bool idle = false;
+  // The game time of its last return.
+  double idleSince = 0.0;
 };
 
 // Pools instances of keyed templates under one hierarchy root. Idle instances wait under an inactive holder
-// per template; a trim keeps one less than a power of two of them.
+// per template; a trim keeps one less than a power of two of them. The trim on the interval drops only instances
+// that stayed idle for the whole interval: what the steady load still lends is kept, or it would be made again
+// at its next peak.
 class SceneObjectPool : public engine::Behaviour {
   ENGINE_TYPE(SceneObjectPool, engine::Behaviour)
 
@@ -88,7 +92,9 @@ class SceneObjectPool : public engine::Behaviour {
   PoolElement& GetPoolElement(const engine::AssetReference& ref);
   static Instance PopIdle(PoolElement& element);
   engine::Task<Instance> CreateNewInstance(const std::string& id);
-  void CleanupPool(PoolElement& element);
+  // Drops only idle instances returned at or before `idleBefore` (game time).
+  void CleanupPool(PoolElement& element, double idleBefore);
+  void CleanupPools(double idleBefore);
   engine::Observable<Instance> Wrap(engine::Task<Instance> task, const std::string& key);
 
   std::map<std::string, PoolElement> pools;

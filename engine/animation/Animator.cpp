@@ -334,8 +334,11 @@ void Animator::Advance(double seconds, int depth) {
   ApplySprite();
   if (!behaviours_[static_cast<size_t>(state_)].empty()) {
     AnimatorStateInfo info = InfoFor(state_, normalized_);
-    auto behaviours = behaviours_[static_cast<size_t>(state_)];
-    for (auto& b : behaviours) {
+    // By index, holding one behaviour at a time, not a copy of the list every frame: the list only changes with
+    // the controller, which moves the serial on, and the loop stops there.
+    const size_t state = static_cast<size_t>(state_);
+    for (size_t i = 0; i < behaviours_[state].size(); ++i) {
+      const std::shared_ptr<StateMachineBehaviour> b = behaviours_[state][i];
       b->OnStateUpdate(*this, info, 0);
       if (!IsAlive() || serial_ != serial) return;
     }

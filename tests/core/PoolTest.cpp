@@ -288,6 +288,31 @@ TEST_F(PoolFixture, TrimRunsOnTheIntervalAndOnThrottledLowMemory) {
   EXPECT_EQ(element().AvailableObjects.size(), 1u);
 }
 
+TEST_F(PoolFixture, TheIntervalTrimKeepsWhatTheLoadLentWithinTheInterval) {
+  SceneObjectPool* pool = SceneObjectPool::From(GameObject::Create("Root"));
+  auto cycle = [&](int n) {
+    std::vector<GameObject*> lent;
+    for (int i = 0; i < n; ++i) lent.push_back(BorrowNow(pool, "Pool/Plain"));
+    for (GameObject* go : lent) pool->Return(go);
+  };
+  const auto& idle = [&]() -> const PoolQueue<SceneObjectPool::Instance>& {
+    return pool->Pools().at("Pool/Plain").AvailableObjects;
+  };
+  cycle(7);
+  pool->lastCleanupTime = engine::Time::time();
+  host.StepSeconds(100);
+  cycle(5);  // the load still lends five of the seven
+  host.StepSeconds(21);
+  // Seven idle would keep three; only the two idle all along go.
+  EXPECT_EQ(idle().size(), 5u);
+  host.StepSeconds(121);
+  EXPECT_EQ(idle().size(), 3u) << "a whole interval idle: the usual trim";
+
+  cycle(5);
+  engine::Application::NotifyLowMemory();
+  EXPECT_EQ(idle().size(), 3u) << "low memory trims whatever waits, however recent";
+}
+
 TEST_F(PoolFixture, DestroyingThePoolReleasesIdleAndLentInstances) {
   GameObject* root = GameObject::Create("Root");
   SceneObjectPool* pool = SceneObjectPool::From(root);

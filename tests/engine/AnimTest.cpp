@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -47,6 +48,20 @@ class AnimTestHook : public StateMachineBehaviour {
   void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override { Note("hook exit " + s.name); }
 };
 ENGINE_REGISTER_STATE_BEHAVIOUR(AnimTestHook);
+
+// Counts its updates in one tally for all; the first update after `next` is set hands its animator that
+// controller, which takes the state's behaviours away mid-list.
+class AnimSwapHook : public StateMachineBehaviour {
+  ENGINE_TYPE(AnimSwapHook, StateMachineBehaviour)
+ public:
+  static inline int updates = 0;
+  static inline std::shared_ptr<AnimatorController> next;
+  void OnStateUpdate(Animator& a, const AnimatorStateInfo&, int) override {
+    ++updates;
+    if (auto c = std::exchange(next, nullptr)) a.SetController(std::move(c));
+  }
+};
+ENGINE_REGISTER_STATE_BEHAVIOUR(AnimSwapHook);
 
 // Switches on, in its Update, the animators of its list whose index plus the frame number is a multiple of 3:
 // on, off and on again.
@@ -303,6 +318,28 @@ TEST_F(AnimTest, EachAnimatorHasItsOwnStateBehaviours) {
   Animator* b = MakeAnimator();
   ASSERT_NE(a->GetBehaviour<AnimTestHook>(), nullptr);
   EXPECT_NE(a->GetBehaviour<AnimTestHook>(), b->GetBehaviour<AnimTestHook>());
+}
+
+TEST_F(AnimTest, EveryBehaviourOfTheStateIsUpdatedEachFrameUntilOneReplacesTheController) {
+  AnimatorControllerData data;
+  data.name = "Swap";
+  data.states = {{"Loop", "", 1.0f, true, 1, {}, {}, {"AnimSwapHook", "AnimSwapHook", "AnimSwapHook"}}};
+  auto* go = GameObject::Create("swapper");
+  auto* a = go->AddComponent<Animator>();
+  a->SetController(AnimatorController::Create(data));
+  AnimSwapHook::updates = 0;
+  host.Step(4);
+  EXPECT_EQ(AnimSwapHook::updates % 3, 0);
+  const int before = AnimSwapHook::updates;
+  EXPECT_GE(before, 9);
+
+  AnimSwapHook::next = controller;
+  host.Step();
+  EXPECT_EQ(AnimSwapHook::updates, before + 1) << "the rest of the old list is not updated";
+  EXPECT_EQ(a->GetBehaviour<AnimSwapHook>(), nullptr);
+  host.Step(4);
+  EXPECT_EQ(AnimSwapHook::updates, before + 1);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Init");
 }
 
 TEST_F(AnimTest, CullCompletelyStandsStillOutOfView) {
