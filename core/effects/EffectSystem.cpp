@@ -72,7 +72,6 @@ void EffectSystem::Clear() {
     list.clear();
   }
   MultiEffectDic.clear();
-  made_.clear();
 }
 
 void EffectSystem::StartMoveCustomIcon(engine::Sprite* spr, engine::Vector3 start, engine::Vector3 endPos,

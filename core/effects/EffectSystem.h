@@ -99,8 +99,6 @@ class EffectSystem {
     return FreeCount(typeid(T));
   }
   size_t LiveCount() const;
-  // The pooled size from which a dry pool grows with spares.
-  static constexpr size_t kSpareGrowthFrom = 16;
 
  private:
   engine::Transform* ParentFor(const EffectPathAttribute& path) const;
@@ -113,8 +111,6 @@ class EffectSystem {
 
   std::unordered_map<std::type_index, engine::Ref<Effect>> EffectDic;
   std::unordered_map<std::type_index, std::vector<engine::Ref<Effect>>> MultiEffectDic;
-  // Instances asked for per pooled type, spares included.
-  std::unordered_map<std::type_index, size_t> made_;
   // The return operations of the pooled instances handed out, in the order they were handed out.
   std::vector<engine::Ref<Effect>> live_;
   const UISystem* ui_ = nullptr;
@@ -195,7 +191,7 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad, engine::Tr
     }
   }
   if constexpr (HasEffectPath<T>) {
-    const EffectPathAttribute& path = T::EffectPath();
+    EffectPathAttribute path = T::EffectPath();
     // A caller that handles the failure is told at once rather than after a load that can only fail.
     if (effects_detail::Present(OnFail) && !engine::AssetStore::Exists(path.Path)) {
       effects_detail::Call(OnFail);
@@ -203,29 +199,6 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad, engine::Tr
     }
     MultiEffectDic.try_emplace(key);
     std::weak_ptr<EffectSystem*> weak = life_;
-    // A pool that runs dry again after reaching a size grows by a quarter at once, not one burst's overflow at a
-    // time: the peak of a busy map is met once, and the frames after it make nothing.
-    if (size_t& made = made_[key]; made >= kSpareGrowthFrom) {
-      const size_t spares = made / 4;
-      made += spares;
-      for (size_t i = 0; i < spares; ++i)
-        engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
-            .Completed([weak](const engine::InstantiateOperation& op) {
-              engine::GameObject* go = op.Result();
-              if (!go) return;
-              auto life = weak.lock();
-              EffectSystem* self = life ? *life : nullptr;
-              T* e = go->GetComponent<T>();
-              if (!self || !e) {
-                engine::AssetStore::ReleaseOrDestroy(go);
-                return;
-              }
-              self->Adopt(e, false);
-              go->SetActive(false);
-              self->MultiEffectDic[typeid(T)].emplace_back(e);
-            });
-    }
-    ++made_[key];
     engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
         .Completed([weak, worldPos, OnLoad = std::move(OnLoad), OnFail = std::move(OnFail),
                     follow = engine::Ref<engine::Transform>(followTrans)](const engine::InstantiateOperation& op) mutable {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -152,32 +151,6 @@ TEST_F(EffectFixture, TwoPooledPlaysOfANewTypeMakeTwoInstancesReusedInReturnOrde
   EXPECT_EQ(reused, got[1]);  // at once, oldest returned first
   EXPECT_TRUE(reused->gameObject()->activeSelf());
   EXPECT_EQ(effects.LiveCount(), 1u);
-}
-
-TEST_F(EffectFixture, APoolRunningDryPastItsGrowthSizeAddsAQuarterAsInactiveSpares) {
-  std::vector<ClickEffect*> got;
-  auto play = [&] { effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { got.push_back(e); }); };
-  const size_t from = EffectSystem::kSpareGrowthFrom;
-  for (size_t i = 0; i < from; ++i) play();
-  host.StepUntil([&] { return got.size() == from; }, 20);
-  ASSERT_EQ(got.size(), from);
-  host.Step(2);
-  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 0u) << "below the growth size a dry pool makes one at a time";
-
-  play();
-  host.StepUntil([&] { return got.size() == from + 1 && effects.FreeCount<ClickEffect>() == from / 4; }, 20);
-  ASSERT_EQ(got.size(), from + 1);
-  ASSERT_EQ(effects.FreeCount<ClickEffect>(), from / 4);
-  EXPECT_EQ(effects.LiveCount(), from + 1) << "spares are not lent";
-
-  // The spares are lent at once, each to one borrower, before anything new is made.
-  for (size_t i = 0; i < from / 4; ++i) play();
-  ASSERT_EQ(got.size(), from + 1 + from / 4);
-  for (size_t i = from + 1; i < got.size(); ++i) EXPECT_TRUE(got[i]->gameObject()->activeSelf());
-  EXPECT_EQ(std::set<ClickEffect*>(got.begin(), got.end()).size(), got.size());
-  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 0u);
-  for (ClickEffect* e : got) e->OnForceCollect();
-  EXPECT_EQ(effects.FreeCount<ClickEffect>(), got.size());
 }
 
 TEST_F(EffectFixture, EachLayerGoesUnderTheScreenManagersRootOfThatLayer) {
