@@ -75,9 +75,7 @@ Offset<Data::MiniGameData> MiniGameRecord::Write(FlatBufferBuilder& fbb, const M
   Data::KeptPart& part = kept.part;
   kept.Start(fbb);
 
-  uint32_t count = 0;
-  for (const auto& m : d.Missiondatalist) count += m ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, d.Missiondatalist);
   for (const auto& m : d.Missiondatalist) {
     if (!m) continue;
     part.Put(std::array<int32_t, 3>{m->Order, m->Set, m->Isrewarded.Value() ? 1 : 0});

@@ -25,6 +25,7 @@ namespace {
 using flatbuffers::FlatBufferBuilder;
 using flatbuffers::Offset;
 using SaveRecordRules::Fail;
+using SaveRecordRules::PutPresentCount;
 using SaveRecordRules::ReadTime;
 using SaveRecordRules::Reused;
 using SaveRecordRules::ScalarVector;
@@ -122,9 +123,7 @@ List<Record> KeyedRecords(FlatBufferBuilder& fbb, KeptPart& part, const Map& map
 List<Data::ItemData> ItemList(FlatBufferBuilder& fbb, KeptPart& part,
                               const engine::ObservableList<std::shared_ptr<ItemData>>& list) {
   part.Start(fbb);
-  uint32_t count = 0;
-  for (const auto& item : list) count += item ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, list);
   for (const auto& item : list)
     if (item) {
       part.Put(static_cast<int32_t>(item->ItemIdx));
@@ -346,9 +345,7 @@ void RootRecord::WriteProgress(FlatBufferBuilder& fbb, const UserDataSystem& use
   {
     thread_local KeptPart part;
     part.Start(fbb);
-    uint32_t count = 0;
-    for (const auto& event : user.OneTimeEvents) count += event ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, user.OneTimeEvents);
     for (const auto& event : user.OneTimeEvents) {
       if (!event) continue;
       part.Put(std::array<int64_t, 9>{event->Idx, event->Level.Value(), event->Point.Value(), event->SavePoint.Value(),

@@ -111,6 +111,18 @@ struct AmountPart {
   void PutAmount(const engine::BigInteger& value) { part.PutText(amounts.Of(value)); }
 };
 
+// Puts how many entries of `list` are saved: a null holder (or a keyed entry whose holder is null) is left out, and
+// the reader takes that many records.
+template <class List>
+void PutPresentCount(Data::KeptPart& part, const List& list) {
+  uint32_t count = 0;
+  for (const auto& entry : list) {
+    if constexpr (requires { entry.second; }) count += entry.second ? 1 : 0;
+    else count += entry ? 1 : 0;
+  }
+  part.Put(count);
+}
+
 // A list gathered for one vector of the save, whose storage is kept for the next save: it takes a vector from
 // its element type's pool and gives it back, emptied, when it goes. Saves run on one thread; two lists of one
 // type that are alive at once take two vectors.

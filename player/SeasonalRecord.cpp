@@ -41,25 +41,19 @@ std::vector<engine::Vector2Int> ReadMarks(const flatbuffers::Vector<Offset<Data:
 
 void PutStage(AmountPart& kept, const SeasonalStageData& stage) {
   Data::KeptPart& part = kept.part;
-  uint32_t count = 0;
-  for (const auto& f : stage.facilityData) count += f ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, stage.facilityData);
   for (const auto& f : stage.facilityData)
     if (f)
       part.Put(std::array<int32_t, 6>{f->idx, f->isOpen.Value() ? 1 : 0, f->levelProp.Value(), f->upgradeProp.Value(),
                                       f->cardProp.Value(), f->isAuto.Value() ? 1 : 0});
-  count = 0;
-  for (const auto& m : stage.missionData) count += m ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, stage.missionData);
   for (const auto& m : stage.missionData) {
     if (!m) continue;
     part.Put(static_cast<int32_t>(m->index.Value()));
     kept.PutAmount(m->saveValue.Value());
     part.Put(std::array<int64_t, 2>{m->type, m->startTime.Ticks()});
   }
-  count = 0;
-  for (const auto& manager : stage.managerList) count += manager ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, stage.managerList);
   for (const auto& manager : stage.managerList)
     if (manager) part.Put(std::array<int32_t, 3>{manager->idx, manager->level.Value(), manager->count.Value()});
   const auto& e = stage.elixirSupplyData;

@@ -25,24 +25,18 @@ Offset<Data::ShopData> ShopRecord::Write(FlatBufferBuilder& fbb, const ShopData*
 
   thread_local Data::KeptPart part;
   part.Start(fbb);
-  uint32_t count = 0;
-  for (const auto& package : s.ActivePackages) count += package ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, s.ActivePackages);
   for (const auto& package : s.ActivePackages)
     if (package) part.Put(std::array<int64_t, 2>{package->Index, package->StartTime.Ticks()});
   part.PutList(s.PurchasePackages.Items());
-  count = 0;
-  for (const auto& package : s.ManagerPackages) count += package ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, s.ManagerPackages);
   for (const auto& package : s.ManagerPackages)
     if (package)
       part.Put(std::array<int64_t, 5>{package->mIdx, package->endTime.Ticks(), package->cardCount,
                                       package->potionCount, package->curLevel});
   // Written under the dictionary key, which the load keys them by again: a save can never hold the same index
   // twice, which would make the whole file fail to load.
-  count = 0;
-  for (const auto& [key, step] : s.stepPackData) count += step ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, s.stepPackData);
   for (const auto& [key, step] : s.stepPackData)
     if (step) part.Put(std::array<int64_t, 3>{key, step->Step, step->ResetTime.Ticks()});
   part.Put(s.attPackData ? std::array<int64_t, 4>{1, s.attPackData->nextDay.Ticks(), s.attPackData->rewardedStep,

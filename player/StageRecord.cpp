@@ -32,6 +32,7 @@ using Level = std::shared_ptr<engine::ObservableValue<int>>;
 using SaveRecordRules::Fail;
 using SaveRecordRules::ListOrNone;
 using SaveRecordRules::ReadRequiredAmount;
+using SaveRecordRules::PutPresentCount;
 using SaveRecordRules::ReadTime;
 using SaveRecordRules::Reused;
 using SaveRecordRules::ScalarVector;
@@ -71,9 +72,7 @@ void PutSlots(KeptPart& part, const FacilityData* facility) {
 // A room's furniture: (row, level) per object.
 template <class Object>
 void PutObjects(KeptPart& part, const std::vector<std::shared_ptr<Object>>& objects) {
-  uint32_t count = 0;
-  for (const auto& object : objects) count += object ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, objects);
   for (const auto& object : objects)
     if (object) part.Put(std::array<int32_t, 2>{object->Index, object->Level.Value()});
 }
@@ -287,9 +286,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   classPart.Start(fbb);
   {
     KeptPart& part = classPart;
-    uint32_t count = 0;
-    for (const auto& room : stage.ClassDataList) count += room ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.ClassDataList);
     for (const auto& room : stage.ClassDataList) {
       if (!room) continue;
       part.Put(std::array<int32_t, 3>{room->idx, room->isOpen.Value() ? 1 : 0, room->symbolLevel.Value()});
@@ -312,9 +309,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   promotePart.Start(fbb);
   {
     KeptPart& part = promotePart;
-    uint32_t count = 0;
-    for (const auto& room : stage.PromoteDataList) count += room ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.PromoteDataList);
     for (const auto& room : stage.PromoteDataList) {
       if (!room) continue;
       part.Put(static_cast<int32_t>(room->idx));
@@ -339,9 +334,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   supervisorPart.Start(fbb);
   {
     KeptPart& part = supervisorPart;
-    uint32_t count = 0;
-    for (const auto& supervisor : stage.SupervisorDataList) count += supervisor ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.SupervisorDataList);
     for (const auto& supervisor : stage.SupervisorDataList)
       if (supervisor) part.Put(std::array<int32_t, 2>{supervisor->idx, supervisor->level.Value()});
     if (!part.Reuse(fbb)) {
@@ -360,9 +353,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   housePart.Start(fbb);
   {
     KeptPart& part = housePart;
-    uint32_t count = 0;
-    for (const auto& house : stage.HouseDataList) count += house ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.HouseDataList);
     for (const auto& house : stage.HouseDataList) {
       if (!house) continue;
       part.Put(std::array<int32_t, 4>{house->idx, house->bed.Value(), house->timeLevel.Value(),
@@ -421,9 +412,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   cafeteriaPart.Start(fbb);
   {
     KeptPart& part = cafeteriaPart;
-    uint32_t count = 0;
-    for (const auto& room : stage.CafeteriaDataList) count += room ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.CafeteriaDataList);
     for (const auto& room : stage.CafeteriaDataList) {
       if (!room) continue;
       part.Put(std::array<int32_t, 4>{room->idx, room->tablelevel.Value(), room->timeLevel.Value(),
@@ -450,9 +439,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   missionPart.Start(fbb);
   {
     KeptPart& part = missionPart.part;
-    uint32_t count = 0;
-    for (const auto& mission : stage.MissionDataList) count += mission ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.MissionDataList);
     for (const auto& mission : stage.MissionDataList)
       if (mission) PutMission(missionPart, *mission);
     if (!part.Reuse(fbb)) {
@@ -468,9 +455,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   libraryPart.Start(fbb);
   {
     KeptPart& part = libraryPart;
-    uint32_t count = 0;
-    for (const auto& room : stage.LibraryDataList) count += room ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.LibraryDataList);
     for (const auto& room : stage.LibraryDataList) {
       if (!room) continue;
       part.Put(std::array<int32_t, 4>{room->idx, room->seatlevel.Value(), room->timeLevel.Value(),
@@ -497,9 +482,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   storePart.Start(fbb);
   {
     KeptPart& part = storePart.part;
-    uint32_t count = 0;
-    for (const auto& room : stage.StoreDataList) count += room ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.StoreDataList);
     for (const auto& room : stage.StoreDataList) {
       if (!room) continue;
       part.Put(std::array<int32_t, 4>{room->idx, room->payLevel.Value(), room->viewLevel.Value(),
@@ -529,9 +512,7 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   levelPart.Start(fbb);
   {
     KeptPart& part = levelPart;
-    uint32_t count = 0;
-    for (const auto& [idx, level] : stage.StudentDataDict) count += level ? 1 : 0;
-    part.Put(count);
+    PutPresentCount(part, stage.StudentDataDict);
     for (const auto& [idx, level] : stage.StudentDataDict) {
       if (!level) continue;
       part.Put(std::array<int32_t, 2>{idx, level->exp.Value()});

@@ -18,9 +18,7 @@ flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Data::TrophyData>>> 
   thread_local AmountPart kept;
   Data::KeptPart& part = kept.part;
   kept.Start(fbb);
-  uint32_t count = 0;
-  for (const auto& [idx, trophy] : trophies) count += trophy ? 1 : 0;
-  part.Put(count);
+  PutPresentCount(part, trophies);
   for (const auto& [idx, trophy] : trophies) {
     if (!trophy) continue;
     // Stored under the key the load files it under again.
