@@ -196,27 +196,27 @@ void InGameAnimatorOptimizer::RemoveAnimator(engine::Animator* animator) {
   animator->SetEnabled(true);
 }
 
-bool InGameAnimatorOptimizer::IsRenderedNow(size_t i, const engine::Camera* camera, engine::Vector3 eye,
-                                            int64_t frame) {
+bool InGameAnimatorOptimizer::IsRenderedNow(size_t i, const engine::Camera* camera,
+                                            const engine::Camera::ViewportMap& view, int64_t frame) {
   // Once a frame for each animator, unless it or the camera moved since (a figure walking between two areas'
   // batches).
   if (!camera) return false;
   Seen& seen = seen_[i];
   const engine::Vector3 at = seen.target->position();
-  if (seen.frame == frame && seen.camera == camera && seen.at == at && seen.eye == eye) return seen.rendered;
-  seen = {frame, camera, at, eye, InView(*camera, at), seen.target};
+  if (seen.frame == frame && seen.camera == camera && seen.at == at && seen.eye == view.position) return seen.rendered;
+  seen = {frame, camera, at, view.position, InView(view, at), seen.target};
   return seen.rendered;
 }
 
-bool InGameAnimatorOptimizer::InView(const engine::Camera& camera, engine::Vector3 at) {
-  const engine::Vector3 v = camera.WorldToViewportPoint(at);
+bool InGameAnimatorOptimizer::InView(const engine::Camera::ViewportMap& view, engine::Vector3 at) {
+  const engine::Vector3 v = view(at);
   return v.x >= -0.2f && v.x <= 1.2f && v.y >= -0.2f && v.y <= 1.2f && v.z > 0;
 }
 
 bool InGameAnimatorOptimizer::IsRendered(const engine::GameObject* target) const {
   const engine::Camera* camera = cachedCamera.Get();
   if (!camera || !target) return false;
-  return InView(*camera, target->transform()->position());
+  return InView(camera->WorldToViewportMap(), target->transform()->position());
 }
 
 float InGameAnimatorOptimizer::CalculateAdjustedSpeed(float currentSpeed, float elapsedTime) {
@@ -258,13 +258,14 @@ void InGameAnimatorOptimizer::UpdateBatch(bool visible) {
   const float dt = engine::Time::deltaTime();
   const int64_t frame = engine::Time::frameCount();
   const engine::Camera* camera = cachedCamera.Get();
-  const engine::Vector3 eye = camera ? camera->transform()->position() : engine::Vector3{};
+  // The camera's placement taken once for the batch: the same answer as a projection per animator.
+  const engine::Camera::ViewportMap view = camera ? camera->WorldToViewportMap() : engine::Camera::ViewportMap{};
   int count = 0;
   for (size_t i = 0; i < animators.size(); ++i) {
     // Once a frame: a sync area and the optimizer's own batch may both reach it.
     if (steppedFrame_[i] == frame) continue;
     engine::Animator* a = animators[i].Get();
-    if (!a || IsRenderedNow(i, camera, eye, frame) != visible) continue;
+    if (!a || IsRenderedNow(i, camera, view, frame) != visible) continue;
     steppedFrame_[i] = frame;
     // One that is running by itself (its optimizer was off) has been stepped up to the previous frame.
     const float owed = a->enabled() ? dt : static_cast<float>(now - steppedUntil_[i]);

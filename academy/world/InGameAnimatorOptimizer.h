@@ -11,10 +11,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ParentChangeReceiver.h"
+#include "engine/world/Camera.h"
 
 namespace engine {
 class Animator;
-class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -100,8 +100,9 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
   void RestoreSpeeds();
   void EndOfFrame();
   static void EndAllFrames();
-  bool IsRenderedNow(size_t index, const engine::Camera* camera, engine::Vector3 eye, int64_t frame);
-  static bool InView(const engine::Camera& camera, engine::Vector3 at);
+  bool IsRenderedNow(size_t index, const engine::Camera* camera, const engine::Camera::ViewportMap& view,
+                     int64_t frame);
+  static bool InView(const engine::Camera::ViewportMap& view, engine::Vector3 at);
 
   // By index of `animators`: the game time up to which each has been stepped.
   std::vector<double> steppedUntil_;

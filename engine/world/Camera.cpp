@@ -62,25 +62,33 @@ float Camera::aspect() const {
 }
 
 namespace {
+// The tangent of half the vertical field of view: half the view's height at distance 1.
+float HalfSlope(const Camera& c) { return std::tan(c.fieldOfView() * std::numbers::pi_v<float> / 360.0f); }
+
 // Half the view's height and width at a distance in front of the camera.
 void HalfExtents(const Camera& c, float distance, float& halfW, float& halfH) {
   if (c.orthographic()) {
     halfH = c.orthographicSize();
   } else {
-    halfH = std::max(0.0f, distance) * std::tan(c.fieldOfView() * std::numbers::pi_v<float> / 360.0f);
+    halfH = std::max(0.0f, distance) * HalfSlope(c);
   }
   halfW = halfH * c.aspect();
 }
 }  // namespace
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  Transform* t = transform();
-  Vector3 local = t ? t->InverseTransformDirection(world - t->position()) : world;
-  float hw, hh;
-  HalfExtents(*this, local.z, hw, hh);
-  if (hw == 0 || hh == 0) return {0.5f, 0.5f, local.z};
-  return {local.x / (2 * hw) + 0.5f, local.y / (2 * hh) + 0.5f, local.z};
+Camera::ViewportMap Camera::WorldToViewportMap() const {
+  ViewportMap map;
+  if (const Transform* t = transform()) {
+    map.position = t->position();
+    map.inverseRotation = Quaternion::Inverse(t->rotation());
+  }
+  map.orthographic = orthographic_;
+  map.halfHeight = orthographic_ ? orthographicSize_ : HalfSlope(*this);
+  map.aspect = aspect();
+  return map;
 }
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return WorldToViewportMap()(world); }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   float hw, hh;
@@ -118,9 +126,10 @@ bool Camera::IsInView(const Bounds& box) const {
   constexpr float inf = std::numeric_limits<float>::infinity();
   Vector3 lo = box.min(), hi = box.max();
   float minZ = inf, maxZ = -inf, minX = inf, maxX = -inf, minY = inf, maxY = -inf;
+  const ViewportMap toViewport = WorldToViewportMap();
   for (int i = 0; i < 8; ++i) {
     Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-    Vector3 v = WorldToViewportPoint(corner);
+    Vector3 v = toViewport(corner);
     minZ = std::min(minZ, v.z);
     maxZ = std::max(maxZ, v.z);
     if (!orthographic_ && v.z <= 0) continue;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/assets/FieldsDecl.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/CanvasCamera.h"
@@ -73,6 +75,24 @@ class Camera : public Behaviour, public CanvasCamera {
   void SetPixelSize(int width, int height);
 
   Vector3 WorldToViewportPoint(Vector3 world) const;
+  // WorldToViewportPoint with the camera's placement and lens taken once: for many points against one camera
+  // placement (a culling walk). Bit for bit the same result; stale once the camera moves or its lens changes.
+  struct ViewportMap {
+    Vector3 position{};
+    Quaternion inverseRotation{};
+    bool orthographic = true;
+    // Half the view's height (orthographic), or its slope (perspective: half the height at distance 1).
+    float halfHeight = 0;
+    float aspect = 1;
+    Vector3 operator()(Vector3 world) const {
+      const Vector3 local = inverseRotation * (world - position);
+      const float hh = orthographic ? halfHeight : std::max(0.0f, local.z) * halfHeight;
+      const float hw = hh * aspect;
+      if (hw == 0 || hh == 0) return {0.5f, 0.5f, local.z};
+      return {local.x / (2 * hw) + 0.5f, local.y / (2 * hh) + 0.5f, local.z};
+    }
+  };
+  ViewportMap WorldToViewportMap() const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
   Vector3 WorldToScreenPoint(Vector3 world) const override;
   Vector3 ScreenToWorldPoint(Vector3 screen) const override;
