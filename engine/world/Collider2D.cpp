@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/assets/Fields.h"
@@ -46,8 +48,11 @@ bool InsidePaths(const std::vector<std::vector<Vector2>>& paths, Vector2 p) {
       Vector2 ab = b - a, ap = p - a;
       float cross = ab.x * ap.y - ab.y * ap.x;
       float dot = Vector2::Dot(ap, ab);
-      if (std::fabs(cross) <= 1e-6f * std::max(1.0f, ab.SqrMagnitude()) && dot >= 0 && dot <= ab.SqrMagnitude())
-        return true;
+      const float len2 = ab.SqrMagnitude();
+      // An edge of no length (a corner given twice) has every point at cross and dot 0: only its own is on it.
+      const bool onEdge = len2 > 0 ? std::fabs(cross) <= 1e-6f * std::max(1.0f, len2) && dot >= 0 && dot <= len2
+                                   : ap.SqrMagnitude() <= 1e-12f;
+      if (onEdge) return true;
       if ((a.y > p.y) != (b.y > p.y)) {
         float x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
         if (p.x < x) inside = !inside;
@@ -220,10 +225,18 @@ void BoxCollider2D::FillWorldShape(ColliderShape2D& out) const {
     Vector3 w = t ? t->TransformPoint({o.x + c.x, o.y + c.y, 0}) : Vector3{o.x + c.x, o.y + c.y, 0};
     corners.push_back({w.x, w.y});
   }
+  const Vector2 a = corners[0], b = corners[1], c = corners[2], d = corners[3];
+  out.axisBox = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x && std::isfinite(a.x) && std::isfinite(a.y) &&
+                std::isfinite(c.x) && std::isfinite(c.y);
+  if (out.axisBox) {
+    out.lo = {std::min(a.x, c.x), std::min(a.y, c.y)};
+    out.hi = {std::max(a.x, c.x), std::max(a.y, c.y)};
+  }
 }
 
 void CircleCollider2D::FillWorldShape(ColliderShape2D& out) const {
   out.circle = true;
+  out.axisBox = false;
   out.paths.clear();
   out.center = worldCenter();
   out.radius = worldRadius();
@@ -231,6 +244,7 @@ void CircleCollider2D::FillWorldShape(ColliderShape2D& out) const {
 
 void PolygonCollider2D::FillWorldShape(ColliderShape2D& out) const {
   out.circle = false;
+  out.axisBox = false;
   out.paths.resize(paths_.size());
   Transform* t = transform();
   Vector2 o = offset();
@@ -278,6 +292,8 @@ void ForEdges(const ColliderShape2D& s, F&& f) {
 }  // namespace
 
 bool Collider2D::Overlap(const ColliderShape2D& a, const ColliderShape2D& b) {
+  if (a.axisBox && b.axisBox && !a.circle && !b.circle)
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y;
   if (a.circle && b.circle) {
     float r = a.radius + b.radius;
     return (a.center - b.center).SqrMagnitude() <= r * r;
@@ -535,13 +551,23 @@ struct TriggerState {
   uint32_t step = 0;
   uint64_t query = 0;
 
+  // Whether a component's type hears triggers, once per type: a cast to the side base is a search of the type's
+  // bases, made for every component of both objects of every contact that starts or ends.
+  std::unordered_map<const std::type_info*, bool> receiverTypes;
+  bool IsReceiver(Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = receiverTypes.find(type);
+    if (it == receiverTypes.end()) it = receiverTypes.emplace(type, dynamic_cast<TriggerReceiver2D*>(&c) != nullptr).first;
+    return it->second;
+  }
+
   void Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool enter) {
     Collider2D* s = self.Get();
     Collider2D* o = other.Get();
     if (!s || !o || !s->gameObject() || !s->gameObject()->activeInHierarchy()) return;
     receivers.clear();
     for (auto& c : s->gameObject()->components())
-      if (dynamic_cast<TriggerReceiver2D*>(c.get())) receivers.emplace_back(c.get());
+      if (IsReceiver(*c)) receivers.emplace_back(c.get());
     // By index: the list is this step's own and is not refilled until the call returns.
     for (size_t i = 0, n = receivers.size(); i < n; ++i) {
       auto* r = dynamic_cast<TriggerReceiver2D*>(receivers[i].Get());

@@ -18,6 +18,10 @@ struct ColliderShape2D {
   Vector2 center{};
   float radius = 0;
   std::vector<std::vector<Vector2>> paths;
+  // One finite rectangle with its sides along the world's axes (a box without rotation), from `lo` to `hi`: two
+  // such overlap when their ranges do, the same answer as the edge tests at a fraction of their cost.
+  bool axisBox = false;
+  Vector2 lo{}, hi{};
 };
 
 // Components that want to hear when their object's collider starts or stops overlapping a trigger (or, on a

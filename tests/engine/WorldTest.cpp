@@ -294,6 +294,15 @@ TEST_F(WorldTest, ColliderShapesUnderTransforms) {
   EXPECT_FALSE(ring->OverlapPoint({0, 0})) << "inside the hole";
   EXPECT_TRUE(ring->OverlapPoint({2, 0})) << "an edge counts";
   EXPECT_FALSE(ring->OverlapPoint({2.1f, 0}));
+
+  // A corner given twice makes an edge of no length: only its own point is on it, not the whole plane.
+  auto* q = GameObject::Create("twice");
+  auto* twice = q->AddComponent<PolygonCollider2D>();
+  twice->SetPath(0, {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}});
+  EXPECT_TRUE(twice->OverlapPoint({0.5f, 0.5f}));
+  EXPECT_TRUE(twice->OverlapPoint({1, 0}));
+  EXPECT_FALSE(twice->OverlapPoint({5, 5}));
+  EXPECT_FALSE(twice->OverlapPoint({1.5f, 0.5f}));
 }
 
 TEST(WorldPath, EndModesOnAStraightPath) {
@@ -458,6 +467,44 @@ TEST(WorldShapes, OverlapTests) {
   EXPECT_TRUE(Collider2D::Overlap(circleIn, box));
   EXPECT_TRUE(Collider2D::Overlap(circle, circleFar));
   EXPECT_FALSE(Collider2D::Overlap(circleIn, circleFar));
+}
+
+TEST_F(WorldTest, UnturnedBoxesOverlapByTheirRangesAsTheirEdgesSay) {
+  // Boxes on a coarse grid touch edge to edge and corner to corner often; flipped and stretched ones stay
+  // axis-aligned. The range test must give the edge tests' answer for every pair.
+  engine::Random random(11);
+  auto box = [&] {
+    auto* go = GameObject::Create("box");
+    auto* c = go->AddComponent<BoxCollider2D>();
+    c->SetSize({static_cast<float>(random.Range(0, 5)) * 0.5f, static_cast<float>(random.Range(1, 5)) * 0.5f});
+    c->SetOffset({static_cast<float>(random.Range(-2, 3)) * 0.25f, 0});
+    go->transform()->SetPosition({static_cast<float>(random.Range(-6, 7)) * 0.5f,
+                                  static_cast<float>(random.Range(-6, 7)) * 0.5f, 0});
+    go->transform()->SetLocalScale({random.Value() < 0.3f ? -1.0f : 2.0f, random.Value() < 0.3f ? -0.5f : 1.0f, 1});
+    ColliderShape2D shape;
+    c->FillWorldShape(shape);
+    return shape;
+  };
+  std::vector<ColliderShape2D> shapes;
+  for (int i = 0; i < 40; ++i) shapes.push_back(box());
+  int overlaps = 0;
+  for (const ColliderShape2D& a : shapes) {
+    ASSERT_TRUE(a.axisBox);
+    for (const ColliderShape2D& b : shapes) {
+      ColliderShape2D generalA = a, generalB = b;
+      generalA.axisBox = generalB.axisBox = false;
+      const bool byRanges = Collider2D::Overlap(a, b);
+      EXPECT_EQ(byRanges, Collider2D::Overlap(generalA, generalB));
+      overlaps += byRanges;
+    }
+  }
+  EXPECT_GT(overlaps, 100);
+  EXPECT_LT(overlaps, 1500);
+
+  auto* turned = GameObject::Create("turned");
+  turned->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  turned->transform()->SetEulerAngles({0, 0, 30});
+  EXPECT_FALSE(turned->GetComponent<BoxCollider2D>()->WorldShape().axisBox);
 }
 
 namespace {
