@@ -1,6 +1,5 @@
 #include "academy/world/InGameAnimatorOptimizerSync.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "academy/world/InGameAnimatorOptimizer.h"
@@ -49,6 +48,7 @@ void InGameAnimatorOptimizerSync::OnDestroy() {
   while (!syncAnimators.empty()) {
     InGameAnimatorOptimizer* o = syncAnimators.back().Get();
     syncAnimators.pop_back();
+    syncedAt_.pop_back();
     if (o) {
       o->ForgetSyncArea(this);
       o->SetEnabled(true);
@@ -62,9 +62,9 @@ void InGameAnimatorOptimizerSync::OnTriggerEnter2D(engine::Collider2D* other) {
   for (InGameAnimatorOptimizer* o : found_) {
     if (o == optimizer.Get()) continue;
     o->SetEnabled(false);
-    if (std::any_of(syncAnimators.begin(), syncAnimators.end(), [o](const auto& r) { return r.Get() == o; }))
-      continue;
+    if (IndexOf(o) >= 0) continue;
     syncAnimators.emplace_back(o);
+    syncedAt_.push_back(o);
     // It tells this area when it is moved to another parent.
     o->AddSyncArea(this);
   }
@@ -77,13 +77,20 @@ void InGameAnimatorOptimizerSync::OnTriggerExit2D(engine::Collider2D* other) {
   for (InGameAnimatorOptimizer* o : found_) Release(o);
 }
 
+std::ptrdiff_t InGameAnimatorOptimizerSync::IndexOf(const InGameAnimatorOptimizer* synced) const {
+  if (!synced) return -1;
+  // A destroyed one's address may have been taken by a new one: only a live handle counts.
+  for (size_t i = 0; i < syncedAt_.size(); ++i)
+    if (syncedAt_[i] == synced && syncAnimators[i].Get() == synced) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
 void InGameAnimatorOptimizerSync::Release(InGameAnimatorOptimizer* synced) {
-  for (size_t i = 0; i < syncAnimators.size(); ++i) {
-    if (syncAnimators[i].Get() != synced) continue;
-    syncAnimators.erase(syncAnimators.begin() + static_cast<std::ptrdiff_t>(i));
+  if (const std::ptrdiff_t i = IndexOf(synced); i >= 0) {
+    syncAnimators.erase(syncAnimators.begin() + i);
+    syncedAt_.erase(syncedAt_.begin() + i);
     synced->ForgetSyncArea(this);
     synced->SetEnabled(true);
-    break;
   }
   UpdateInterval();
 }

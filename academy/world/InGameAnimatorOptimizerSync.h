@@ -43,8 +43,14 @@ class InGameAnimatorOptimizerSync : public engine::Behaviour, public engine::Tri
   void Release(InGameAnimatorOptimizer* synced);
   void UpdateInterval();
 
+  // Where `synced` is in syncAnimators, or -1: the addresses first, so a full area's search does not visit
+  // the life of every handle in it.
+  std::ptrdiff_t IndexOf(const InGameAnimatorOptimizer* synced) const;
+
   // The optimizers under a collider coming in or going out, kept so that a contact allocates nothing.
   std::vector<InGameAnimatorOptimizer*> found_;
+  // The addresses of syncAnimators, in step with it.
+  std::vector<const InGameAnimatorOptimizer*> syncedAt_;
   engine::SubscriptionGroup streams_;
 };
 
