@@ -87,14 +87,22 @@ class ObjectPool {
   void Return(T* obj) {
     if (!engine::IsAlive(obj)) return;
     // A second return would queue it twice and lend it to two callers. The lent list is the record (no
-    // hashed set beside it: lending would allocate a node each time).
-    const bool lent =
-        std::any_of(active_.begin(), active_.end(), [obj](const engine::Ref<T>& r) { return r.Get() == obj; });
-    if (!lent) {
+    // hashed set beside it: lending would allocate a node each time), searched by address first: a look at
+    // each handle's life would be a cache miss per lent instance, and a full map lends thousands.
+    size_t at = activeAt_.size();
+    for (size_t i = 0; i < activeAt_.size(); ++i)
+      if (activeAt_[i] == obj && active_[i].Get() == obj) {
+        at = i;
+        break;
+      }
+    if (at == activeAt_.size()) {
       engine::Log::Warning("ObjectPool: '{}' is not lent out; return ignored", obj->gameObject()->name());
       return;
     }
-    std::erase_if(active_, [obj](const engine::Ref<T>& r) { return !r || r.Get() == obj; });
+    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(at));
+    activeAt_.erase(activeAt_.begin() + static_cast<std::ptrdiff_t>(at));
+    // Instances destroyed while lent are dropped from the record now and then, not at every return.
+    if (++returnsSincePrune_ >= active_.size()) PruneDestroyed();
     obj->gameObject()->SetActive(false);
     poolQueue.emplace_back(obj);
   }
@@ -123,11 +131,27 @@ class ObjectPool {
       T* t = ref.Get();
       if (!t) continue;  // destroyed while idle
       active_.emplace_back(t);
+      activeAt_.push_back(t);
       t->gameObject()->SetActive(true);
       if (onLoad) onLoad(t);
       return true;
     }
     return false;
+  }
+
+  void PruneDestroyed() {
+    returnsSincePrune_ = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i)
+      if (active_[i]) {
+        if (kept != i) {
+          active_[kept] = std::move(active_[i]);
+          activeAt_[kept] = activeAt_[i];
+        }
+        ++kept;
+      }
+    active_.resize(kept);
+    activeAt_.resize(kept);
   }
 
   void RunLoadComplete() {
@@ -160,6 +184,9 @@ class ObjectPool {
   std::deque<std::function<void(T*)>> pendingRequests;
   engine::Ref<engine::Transform> parent;
   std::vector<engine::Ref<T>> active_;
+  // The addresses of active_, in step with it.
+  std::vector<const T*> activeAt_;
+  size_t returnsSincePrune_ = 0;
   std::uint64_t idx = 0;
   std::shared_ptr<ObjectPool*> life_;
 };

@@ -377,6 +377,33 @@ TEST_F(PoolFixture, ObjectPoolEveryGetDeliversExactlyOneInstance) {
   EXPECT_FALSE(backRef);
 }
 
+TEST_F(PoolFixture, ObjectPoolReturnsInAnyOrderKeepTheRestInLendingOrderPastADestroyedOne) {
+  ObjectPool<PoolProbe> pool;
+  pool.Init(engine::AssetReference("Pool/Model"), nullptr, 5, {});
+  host.StepUntil([&] { return pool.PendingCreations() == 0; }, 20);
+  std::vector<PoolProbe*> got;
+  for (int i = 0; i < 5; ++i) pool.Get([&](PoolProbe* p) { got.push_back(p); });
+  ASSERT_EQ(got.size(), 5u);
+  // One destroyed while lent: it drops out of the list, and the rest return one by one.
+  engine::DestroyImmediate(got[1]->gameObject());
+  pool.Return(got[3]);
+  EXPECT_EQ(pool.GetActiveList(), (std::vector<PoolProbe*>{got[0], got[2], got[4]}));
+  pool.Return(got[3]);  // twice: ignored
+  pool.Return(got[0]);
+  EXPECT_EQ(pool.GetActiveList(), (std::vector<PoolProbe*>{got[2], got[4]}));
+  pool.Return(got[4]);
+  pool.Return(got[2]);
+  EXPECT_TRUE(pool.GetActiveList().empty());
+  EXPECT_EQ(pool.IdleCount(), 4u);
+  // Lent again, they are returned again as usual.
+  std::vector<PoolProbe*> again;
+  for (int i = 0; i < 4; ++i) pool.Get([&](PoolProbe* p) { again.push_back(p); });
+  ASSERT_EQ(again.size(), 4u);
+  for (PoolProbe* p : again) pool.Return(p);
+  EXPECT_EQ(pool.IdleCount(), 4u);
+  EXPECT_TRUE(pool.GetActiveList().empty());
+}
+
 // A pool that will never fill says so at once: its owner would otherwise wait for ever. A request it cannot
 // serve is dropped with an error line instead of waiting.
 TEST_F(PoolFixture, ObjectPoolWithoutTemplateOrSizeCompletesAtOnceAndDropsWhatItCannotServe) {
