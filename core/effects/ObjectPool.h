@@ -99,10 +99,11 @@ class ObjectPool {
       engine::Log::Warning("ObjectPool: '{}' is not lent out; return ignored", obj->gameObject()->name());
       return;
     }
-    active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(at));
-    activeAt_.erase(activeAt_.begin() + static_cast<std::ptrdiff_t>(at));
-    // Instances destroyed while lent are dropped from the record now and then, not at every return.
-    if (++returnsSincePrune_ >= active_.size()) PruneDestroyed();
+    // Left as a hole, closed up with the others (and with instances destroyed while lent) once holes are half
+    // the list: closing each at once would shift the rest of a list of thousands at every return.
+    active_[at].Reset();
+    activeAt_[at] = nullptr;
+    if (++holes_ * 2 >= active_.size()) CloseHoles();
     obj->gameObject()->SetActive(false);
     poolQueue.emplace_back(obj);
   }
@@ -139,8 +140,8 @@ class ObjectPool {
     return false;
   }
 
-  void PruneDestroyed() {
-    returnsSincePrune_ = 0;
+  void CloseHoles() {
+    holes_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < active_.size(); ++i)
       if (active_[i]) {
@@ -184,9 +185,9 @@ class ObjectPool {
   std::deque<std::function<void(T*)>> pendingRequests;
   engine::Ref<engine::Transform> parent;
   std::vector<engine::Ref<T>> active_;
-  // The addresses of active_, in step with it.
+  // The addresses of active_, in step with it; null where one was returned.
   std::vector<const T*> activeAt_;
-  size_t returnsSincePrune_ = 0;
+  size_t holes_ = 0;
   std::uint64_t idx = 0;
   std::shared_ptr<ObjectPool*> life_;
 };

@@ -399,7 +399,12 @@ TEST_F(PoolFixture, ObjectPoolReturnsInAnyOrderKeepTheRestInLendingOrderPastADes
   std::vector<PoolProbe*> again;
   for (int i = 0; i < 4; ++i) pool.Get([&](PoolProbe* p) { again.push_back(p); });
   ASSERT_EQ(again.size(), 4u);
-  for (PoolProbe* p : again) pool.Return(p);
+  EXPECT_EQ(pool.GetActiveList(), again);
+  pool.Return(again[2]);
+  pool.Return(again[0]);
+  EXPECT_EQ(pool.GetActiveList(), (std::vector<PoolProbe*>{again[1], again[3]}));
+  pool.Return(again[1]);
+  pool.Return(again[3]);
   EXPECT_EQ(pool.IdleCount(), 4u);
   EXPECT_TRUE(pool.GetActiveList().empty());
 }
