@@ -72,6 +72,11 @@ SleepSystem* InGameSlot::Sleep() const {
   return root ? &root->SleepSystem() : nullptr;
 }
 
+ScratchCopies<engine::Ref<InGameStudent>>::Copy InGameSlot::CopyWorkingStudents() const {
+  static ScratchCopies<engine::Ref<InGameStudent>> copies;
+  return copies.Take(WorkingStudent);
+}
+
 void InGameSlot::Init(int facilityIdx, int slotIdx, std::function<void(int)> workingDone, bool isEnableSleep) {
   nameBuilder_.clear();
   nameBuilder_.reserve(64);
