@@ -41,6 +41,24 @@ void Call(F& f, A&&... args) {
   if constexpr (!std::is_same_v<F, std::nullptr_t>)
     if (Present(f)) f(std::forward<A>(args)...);
 }
+// A callback kept for a load that completes later goes into a std::function, which copies: one that only moves
+// (it holds an InplaceAction) is shared instead, only on that rare path.
+template <class F>
+struct SharedCall {
+  std::shared_ptr<F> f;
+  template <class... A>
+  void operator()(A&&... args) {
+    Call(*f, std::forward<A>(args)...);
+  }
+};
+template <class F>
+auto Copyable(F&& f) {
+  using D = std::decay_t<F>;
+  if constexpr (std::is_copy_constructible_v<D>)
+    return D(std::forward<F>(f));
+  else
+    return SharedCall<D>{std::make_shared<D>(std::forward<F>(f))};
+}
 }  // namespace effects_detail
 
 // Plays effects by type: one shared instance per type (Play) or pooled instances (MultiPlay) that return to
@@ -200,7 +218,8 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad, engine::Tr
     MultiEffectDic.try_emplace(key);
     std::weak_ptr<EffectSystem*> weak = life_;
     engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
-        .Completed([weak, worldPos, OnLoad = std::move(OnLoad), OnFail = std::move(OnFail),
+        .Completed([weak, worldPos, OnLoad = effects_detail::Copyable(std::move(OnLoad)),
+                    OnFail = effects_detail::Copyable(std::move(OnFail)),
                     follow = engine::Ref<engine::Transform>(followTrans)](const engine::InstantiateOperation& op) mutable {
           engine::GameObject* go = op.Result();
           if (!go) {
