@@ -333,8 +333,10 @@ engine::Routine InGameSlot::RunSleep() {
       s->PlayAni(nameBuilder_, animBaseSpeed);
     }
   PlaySlotAnis(false, false, 0);
+  // The key as a string made once: a nap starts often on a busy map.
+  static const std::string sleepKey(sleepSound);
   if (SoundPlayer* sound = SoundPlayer::Instance())
-    sleepSoundSource = sound->PlayAndGetSpaceSound(sleepSound, true, transform());
+    sleepSoundSource = sound->PlayAndGetSpaceSound(sleepKey, true, transform());
   ShowSleepUI(true);
   sleepTimer = 0;
   if (sleepDuration < 0) {
