@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/effects/Effect.h"
+#include "core/effects/PoolQueue.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/GameObject.h"
@@ -125,12 +126,18 @@ class EffectSystem {
     e->owner_ = life_;
     e->shared_ = shared;
   }
-  void AddLive(Effect* e) { live_.emplace_back(e); }
+  void AddLive(Effect* e) {
+    e->liveAt_ = live_.size();
+    live_.emplace_back(e);
+  }
+  void DropLive(Effect* e);
 
   std::unordered_map<std::type_index, engine::Ref<Effect>> EffectDic;
-  std::unordered_map<std::type_index, std::vector<engine::Ref<Effect>>> MultiEffectDic;
-  // The return operations of the pooled instances handed out, in the order they were handed out.
+  std::unordered_map<std::type_index, PoolQueue<engine::Ref<Effect>>> MultiEffectDic;
+  // The pooled instances handed out, in the order they were handed out. A return empties its entry (found by the
+  // index the instance keeps); the emptied entries are closed up once they are half of the list.
   std::vector<engine::Ref<Effect>> live_;
+  size_t liveHoles_ = 0;
   const UISystem* ui_ = nullptr;
   engine::Ref<engine::Transform> gameRoot_;
   std::shared_ptr<EffectSystem*> life_;
@@ -196,9 +203,10 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad, engine::Tr
     auto& list = it->second;
     // Destroyed instances at the front are dropped; the request goes on with the next one.
     while (!list.empty()) {
-      engine::Ref<Effect> front = list.front();
-      list.erase(list.begin());
+      engine::Ref<Effect> front = std::move(list.front());
+      list.pop_front();
       if (T* e = static_cast<T*>(front.Get())) {
+        e->idle_ = false;
         // Active first, so its tween scripts are found, restarted and the return is armed.
         e->gameObject()->SetActive(true);
         e->Play(worldPos, followTrans);
