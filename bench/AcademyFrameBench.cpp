@@ -212,8 +212,9 @@ void BM_AcademyFrame(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     academy.game->host.Step();
     const Clock::time_point end = Clock::now();
-    cpu.push_back(ThreadSeconds() - cpuStart);
+    // Off before the bookkeeping: the list of processor times grows past its reserve on a long run.
     counting = false;
+    cpu.push_back(ThreadSeconds() - cpuStart);
     counted += allocations - before;
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);

@@ -187,6 +187,8 @@ class ProjectUtility {
   static std::string GetTimeStringFormattingShort(int seconds, bool showZeroSec = true, bool showSec = true);
   // Exactly two units: days and hours past a day, hours and minutes past an hour, else minutes and seconds.
   static std::string GetTimeStringFormattingTwoDigit(int seconds);
+  // The same text written into `out`, whose storage is kept: a countdown label set every second.
+  static void GetTimeStringFormattingTwoDigit(int seconds, std::string& out);
   // Every unit from the largest one that is not zero.
   static std::string GetTimeStringFormattingLong(int seconds);
   // The except-empty form when `exceptEmpty`, else the one above.

@@ -1,5 +1,6 @@
 // The shared shapes of durations, percentages, amounts and names, and the icons and names of rewards.
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -184,6 +185,29 @@ std::string ProjectUtility::GetTimeStringFormattingTwoDigit(int seconds) {
   if (seconds > 86399) return CompositeFormatter::Format(format, t.D, str_day, t.H, str_hour);
   if (seconds > 3599) return CompositeFormatter::Format(format, t.H, str_hour, t.M, str_minute);
   return CompositeFormatter::Format(format, t.M, str_minute, t.S, str_seconds);
+}
+
+void ProjectUtility::GetTimeStringFormattingTwoDigit(int seconds, std::string& out) {
+  const Span t(seconds);
+  int first = t.M, second = t.S;
+  const std::string* firstUnit = &str_minute;
+  const std::string* secondUnit = &str_seconds;
+  if (seconds > 86399) {
+    first = t.D, second = t.H, firstUnit = &str_day, secondUnit = &str_hour;
+  } else if (seconds > 3599) {
+    first = t.H, second = t.M, firstUnit = &str_hour, secondUnit = &str_minute;
+  }
+  char digits[16];
+  auto number = [&](int value) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+  };
+  out.clear();
+  number(first);
+  out += *firstUnit;
+  out += ' ';
+  number(second);
+  out += *secondUnit;
 }
 
 std::string ProjectUtility::GetTimeStringFormattingLong(int seconds) {

@@ -13,9 +13,9 @@ ENGINE_REGISTER_COMPONENT(AnimationEventReceiver);
 ENGINE_DEFINE_FIELDS(AnimationEventReceiver) { fields.Add("callEvent", &AnimationEventReceiver::callEvent); }
 
 void AnimationEventReceiver::Action() {
-  // A copy: a listener may replace the event while it runs.
-  const engine::AuthoredEvent event = callEvent;
-  event.Invoke();
+  // The event runs on its own copy of its listeners, so one that replaces the event, or destroys this
+  // receiver, while it runs is safe without a further copy here.
+  callEvent.Invoke();
 }
 
 }  // namespace Kestrune

@@ -253,6 +253,8 @@ class HUDTotal : public UIBase, public IScreenAction, public ILocalizeRefresh {
   std::shared_ptr<engine::Sprite> miniGameTicketSprite_;
   std::shared_ptr<engine::Sprite> seasonalSprite_;
   std::shared_ptr<engine::Sprite> oneTimeSprite_;
+  // The one-time event's countdown, formatted into storage kept between seconds.
+  std::string oneTimeTextBuffer_;
   engine::SubscriptionGroup disposables;
   engine::SubscriptionGroup suddenEvtDispose;
   engine::SubscriptionGroup magicTreeDispose;

@@ -379,8 +379,10 @@ void HUDTotal::CheckOneTimeBtn() {
   events->RemindTimeProp.AsObservable()
       .Subscribe([self](const int& seconds) {
         if (HUDTotal* hud = self.Get())
-          if (engine::Text* text = hud->oneTimeText.Get())
-            text->SetText(ProjectUtility::GetTimeStringFormattingTwoDigit(seconds));
+          if (engine::Text* text = hud->oneTimeText.Get()) {
+            ProjectUtility::GetTimeStringFormattingTwoDigit(seconds, hud->oneTimeTextBuffer_);
+            text->SetText(std::string_view(hud->oneTimeTextBuffer_));
+          }
       })
       .AddTo(oneTimeEventDispose);
 }

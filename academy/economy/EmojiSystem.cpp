@@ -30,15 +30,18 @@ int EmojiSystem::Draw() const {
   return neighbours_.draw ? neighbours_.draw() : engine::Random::Default().Range(1, 101);
 }
 
+bool EmojiSystem::CanMake(const GameRoot* root) const {
+  const EffectPathAttribute& path = InGameStudyResultUI::EffectPath();
+  if (root && engine::AssetStore::Exists(path.Path)) return true;
+  engine::Log::Warning("EmojiSystem: the emoji \"{}\" cannot be made", path.Path);
+  return false;
+}
+
 bool EmojiSystem::Play(engine::Transform* trans, std::function<void(InGameStudyResultUI*)> onReady) const {
   const engine::Vector3 position = trans->position();
   if (neighbours_.play) return neighbours_.play(position, trans, std::move(onReady));
   GameRoot* root = GameRoot::GetInstance();
-  const EffectPathAttribute& path = InGameStudyResultUI::EffectPath();
-  if (!root || !engine::AssetStore::Exists(path.Path)) {
-    engine::Log::Warning("EmojiSystem: the emoji \"{}\" cannot be made", path.Path);
-    return false;
-  }
+  if (!CanMake(root)) return false;
   root->EffectSystem().MultiPlay<InGameStudyResultUI>(position, std::move(onReady), trans);
   return true;
 }
@@ -51,18 +54,31 @@ bool EmojiSystem::Rolls(engine::Transform* trans, bool isSuccess, bool isRetry) 
   return chance >= r && engine::IsAlive(trans);
 }
 
-bool EmojiSystem::ShowRolled(engine::Transform* trans, bool isSuccess, bool isRetry, std::function<void()> endEvent) {
+bool EmojiSystem::ShowRolled(engine::Transform* trans, bool isSuccess, bool isRetry, InplaceAction endEvent) {
   const int seconds = student_emoji_time;
-  auto pending = std::make_shared<std::function<void()>>(std::move(endEvent));
-  const bool made = Play(trans, [isSuccess, isRetry, seconds, pending](InGameStudyResultUI* emoji) {
-    emoji->SetResult(isSuccess, isRetry, seconds, std::move(*pending));
-    emoji->SetAutoRemove(true, static_cast<float>(seconds));
-  });
-  if (!made) {
+  if (neighbours_.play) {
+    auto pending = std::make_shared<InplaceAction>(std::move(endEvent));
+    const bool made = Play(trans, [isSuccess, isRetry, seconds, pending](InGameStudyResultUI* emoji) {
+      emoji->SetResult(isSuccess, isRetry, seconds, std::move(*pending));
+      emoji->SetAutoRemove(true, static_cast<float>(seconds));
+    });
     // Whoever chains to the emoji's end goes on without it.
-    if (*pending) (*pending)();
+    if (!made && *pending) (*pending)();
+    return made;
+  }
+  GameRoot* root = GameRoot::GetInstance();
+  if (!CanMake(root)) {
+    if (endEvent) endEvent();
     return false;
   }
+  // The end is held in place by the emoji's own callback, so a shown emoji allocates nothing.
+  root->EffectSystem().MultiPlay<InGameStudyResultUI>(
+      trans->position(),
+      [isSuccess, isRetry, seconds, end = std::move(endEvent)](InGameStudyResultUI* emoji) mutable {
+        emoji->SetResult(isSuccess, isRetry, seconds, std::move(end));
+        emoji->SetAutoRemove(true, static_cast<float>(seconds));
+      },
+      trans);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/effects/EffectSystem.h"
+#include "core/util/InplaceAction.h"
 
 #include "engine/math/Vector.h"
 
@@ -15,6 +16,7 @@ class Transform;
 
 namespace Kestrune {
 
+class GameRoot;
 class InGameStudyResultUI;
 class Tables;
 
@@ -60,14 +62,16 @@ class EmojiSystem {
     if constexpr (std::is_same_v<std::decay_t<F>, std::nullptr_t>)
       return ShowRolled(trans, isSuccess, isRetry, {});
     else
-      return ShowRolled(trans, isSuccess, isRetry, std::function<void()>(std::forward<F>(endEvent)));
+      return ShowRolled(trans, isSuccess, isRetry, InplaceAction(std::forward<F>(endEvent)));
   }
   void ShowFullLineEmoji(engine::Transform* trans);
 
  private:
   int Draw() const;
   bool Rolls(engine::Transform* trans, bool isSuccess, bool isRetry) const;
-  bool ShowRolled(engine::Transform* trans, bool isSuccess, bool isRetry, std::function<void()> endEvent);
+  bool ShowRolled(engine::Transform* trans, bool isSuccess, bool isRetry, InplaceAction endEvent);
+  // There is a game and the emoji's template is in its data; a warning when not.
+  bool CanMake(const GameRoot* root) const;
   bool Play(engine::Transform* trans, std::function<void(InGameStudyResultUI*)> onReady) const;
 
   const Tables& tables_;

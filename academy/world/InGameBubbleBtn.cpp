@@ -117,8 +117,11 @@ void InGameBubbleBtn::InitRecruit(engine::Transform* parent) {
       .recruitAddValue
       .Subscribe([this, good, bad](const float& value) {
         Config* config = Config::Instance();
-        if (engine::Image* face = minusIcon.Get(); face && config)
-          face->SetSprite(config->GetCommonImg(MoodFace(value, good, bad)).get());
+        // The sprite names as strings made once: the value changes at every served student.
+        static const std::string goodFace(GoodFace), angryFace(AngryFace), dizzyFace(DizzyFace);
+        const char* mood = MoodFace(value, good, bad);
+        const std::string& key = mood == GoodFace ? goodFace : mood == AngryFace ? angryFace : dizzyFace;
+        if (engine::Image* face = minusIcon.Get(); face && config) face->SetSprite(config->GetCommonImg(key).get());
       })
       .AddTo(recruitDisposables_);
   marketing.IsRun.Subscribe([this](const bool& on) { KrUtility::SetActiveCheck(minusIcon, !on); })

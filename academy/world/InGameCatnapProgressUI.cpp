@@ -48,8 +48,14 @@ void InGameCatnapProgressUI::OnClickHide() {
 }
 
 void InGameCatnapProgressUI::OnHideAniDone() {
-  // A copy: the slot may set a new step while this one runs.
-  if (auto wake = OnWakeUp) wake();
+  // Run from a local, not a copy (the slot's step holds a Ref: a copy allocates), since the slot may set a new
+  // step while this one runs; when it did not, the step goes back, unless the step destroyed this panel.
+  if (!OnWakeUp) return;
+  engine::Ref<InGameCatnapProgressUI> self(this);
+  std::function<void()> wake = std::move(OnWakeUp);
+  OnWakeUp = nullptr;
+  wake();
+  if (self.Get() && !OnWakeUp) OnWakeUp = std::move(wake);
 }
 
 }  // namespace Kestrune

@@ -370,7 +370,7 @@ void InGameHouse::OnSlotWorkingDone(int idx) {
   const bool wasFree = IsBedFree(idx);
   bool givenUp = false;
   // A copy: the students leave the bed as they go on.
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     if (!student) continue;

@@ -280,7 +280,7 @@ void InGameRoomBase::OnSlotWorkingDone(int idx) {
   InGameSlot* slot = slotList[static_cast<size_t>(idx)].Get();
   if (!slot) return;
   // A copy: a student's next step may change the slot.
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   for (const auto& ref : students)
     if (InGameStudent* student = ref.Get()) student->WorkingDone();
   slot->ClearSlot();

@@ -400,7 +400,7 @@ void InGameRoomCafeteria::CheckEmptySlot() {
 void InGameRoomCafeteria::OnOrderSlotWorkingDone(int) {
   InGameSlot* counter = orderSlot.Get();
   if (!counter) return;
-  const std::vector<engine::Ref<InGameStudent>> students = counter->WorkingStudent;
+  const auto students = counter->CopyWorkingStudents();
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     if (!student) continue;
@@ -422,7 +422,7 @@ void InGameRoomCafeteria::OnSlotWorkingDone(int idx) {
     const std::string text = KrUtility::CalculateMoneyToShortString(amount);
     const int stage = curStage();
     const int index = Index;
-    const std::vector<engine::Ref<InGameStudent>> students = seat->WorkingStudent;
+    const auto students = seat->CopyWorkingStudents();
     for (const auto& ref : students) {
       InGameStudent* student = ref.Get();
       if (!student) continue;

@@ -262,29 +262,20 @@ PanAndZoom* InGameRoomFacility::FocusOn(const engine::Transform* target, bool ba
   return camera;
 }
 
-void InGameRoomFacility::PlayIncomeEffect(engine::Vector3 at, std::function<engine::BigInteger()> amount,
-                                          std::function<void(const engine::BigInteger&)> pay) {
+EffectSystem* InGameRoomFacility::IncomeEffects() {
   GameRoot* root = GameRoot::GetInstance();
-  auto fail = [amount, pay] {
-    engine::Log::Warning("The income effect \"{}\" cannot be made; the income is paid without it",
-                         IconTextEffect::EffectPath().Path);
-    if (pay) pay(amount ? amount() : engine::BigInteger(0));
-  };
-  if (!root) {
-    fail();
-    return;
-  }
-  root->EffectSystem().MultiPlay<IconTextEffect>(
-      at,
-      [amount, pay](IconTextEffect* text) {
-        const engine::BigInteger value = amount ? amount() : engine::BigInteger(0);
-        if (text) {
-          text->SetText(KrUtility::CalculateMoneyToShortString(value), true);
-          text->SetAutoRemove(true, IncomeSeconds);
-        }
-        if (pay) pay(value);
-      },
-      nullptr, fail);
+  return root ? &root->EffectSystem() : nullptr;
+}
+
+void InGameRoomFacility::WarnNoIncomeEffect() {
+  engine::Log::Warning("The income effect \"{}\" cannot be made; the income is paid without it",
+                       IconTextEffect::EffectPath().Path);
+}
+
+void InGameRoomFacility::ShowIncomeText(IconTextEffect* text, const engine::BigInteger& value) {
+  if (!text) return;
+  text->SetText(KrUtility::CalculateMoneyToShortString(value), true);
+  text->SetAutoRemove(true, IncomeSeconds);
 }
 
 }  // namespace Kestrune

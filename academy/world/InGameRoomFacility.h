@@ -8,6 +8,8 @@
 
 #include "academy/world/InGameRoomBase.h"
 #include "academy/world/InGameRoomDeco.h"
+#include "core/effects/EffectSystem.h"
+#include "core/effects/IconTextEffect.h"
 #include "core/config/Config.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/base/BigInteger.h"
@@ -94,8 +96,32 @@ class InGameRoomFacility : public InGameRoomBase {
   // Plays the income text at `at`. When it is ready, `amount` is read, shown in the short form and handed to
   // `pay`; when it cannot be made, `pay` gets the amount at once (with a warning naming the effect), so what it
   // carries is never lost.
-  static void PlayIncomeEffect(engine::Vector3 at, std::function<engine::BigInteger()> amount,
-                               std::function<void(const engine::BigInteger&)> pay);
+  // The two are held as they are passed, never in a std::function: a pooled text takes them in place.
+  template <class Amount, class Pay>
+  static void PlayIncomeEffect(engine::Vector3 at, Amount amount, Pay pay) {
+    auto fail = [amount, pay]() mutable {
+      WarnNoIncomeEffect();
+      pay(amount());
+    };
+    EffectSystem* effects = IncomeEffects();
+    if (!effects) {
+      fail();
+      return;
+    }
+    effects->MultiPlay<IconTextEffect>(
+        at,
+        [amount, pay](IconTextEffect* text) mutable {
+          const engine::BigInteger value = amount();
+          ShowIncomeText(text, value);
+          pay(value);
+        },
+        nullptr, std::move(fail));
+  }
+
+ private:
+  static EffectSystem* IncomeEffects();
+  static void WarnNoIncomeEffect();
+  static void ShowIncomeText(IconTextEffect* text, const engine::BigInteger& value);
 
  protected:
   void Awake() override;

@@ -105,7 +105,7 @@ void InGameRoomLibrary::OnSlotWorkingDone(int slotIdx) {
   const int index = Index;
   const int libraryIdx = userData ? userData->idx : Index;
   // A copy: the students leave the slot before their income is ready.
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     if (!student) continue;

@@ -356,7 +356,7 @@ void InGameRoomPromote::OnSlotWorkingDone(int slotIdx) {
   const int stage = curStage();
   const int index = Index;
   // A copy: the students leave the slot after their results.
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   std::vector<InGameStudent*> handled;
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();

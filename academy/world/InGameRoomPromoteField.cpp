@@ -287,7 +287,7 @@ void PromoteInfo::OnSlotWorkingDone(int slotIdx) {
   const int stage = curStage;
   const int index = Index;
   const bool last = field->CheckLastPromote(order);
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     if (!student) continue;

@@ -189,7 +189,7 @@ void InGameRoomSortingHat::OnWorkingStart(InGameSlot* slot) {
 void InGameRoomSortingHat::OnSlotAnim(int idx) {
   InGameSlot* slot = SlotAt(idx);
   if (!slot) return;
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     // An event that comes round again in the same stay must not raise the student a second grade.
@@ -202,7 +202,7 @@ void InGameRoomSortingHat::OnSlotAnim(int idx) {
 void InGameRoomSortingHat::CompleteSorting(int idx) {
   // Students whose slot had no event to grade them.
   if (InGameSlot* slot = SlotAt(idx)) {
-    const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+    const auto students = slot->CopyWorkingStudents();
     for (const auto& ref : students)
       if (InGameStudent* student = ref.Get(); student && student->Grade == studentFirstGrade) student->GradeUp();
   }

@@ -123,15 +123,18 @@ void InGameRoomStore::UiPool::Serve() {
   }
 }
 
-void InGameRoomStore::UiPool::Get(std::function<void(InGameRoomWorkTimeUI*)> onLoad) {
+InGameRoomWorkTimeUI* InGameRoomStore::UiPool::TakeFree() {
   while (!poolQueue.empty() && waiters_.empty()) {
     InGameRoomWorkTimeUI* bar = poolQueue.front().Get();
     poolQueue.pop_front();
     if (!bar) continue;
     bar->Show();
-    if (onLoad) onLoad(bar);
-    return;
+    return bar;
   }
+  return nullptr;
+}
+
+void InGameRoomStore::UiPool::Wait(std::function<void(InGameRoomWorkTimeUI*)> onLoad) {
   waiters_.push_back(std::move(onLoad));
   ++loadWaitCnt;
   Create(1);
@@ -469,7 +472,7 @@ void InGameRoomStore::OnSlotWorkingDone(int slotIdx) {
   if (!slot || !root) return;
   const int stage = curStage();
   const int index = Index;
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     if (!student) continue;

@@ -10,6 +10,7 @@
 #include "academy/world/InGameRoomFacility.h"
 #include "academy/world/InGameUnit.h"
 #include "core/config/Config.h"
+#include "core/effects/PoolQueue.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/base/BigInteger.h"
 #include "engine/reactive/Subscription.h"
@@ -48,7 +49,7 @@ class InGameRoomStore : public InGameRoomFacility {
   // The work-time bars over browsing students: made ahead, lent out, given back.
   class UiPool {
    public:
-    std::deque<engine::Ref<InGameRoomWorkTimeUI>> poolQueue;
+    PoolQueue<engine::Ref<InGameRoomWorkTimeUI>> poolQueue;
     int loadWaitCnt = 0;
     engine::Ref<engine::Transform> parent;
 
@@ -57,7 +58,15 @@ class InGameRoomStore : public InGameRoomFacility {
     void Create(int n);
     // A bar, shown, now when one is free, else once the loads in flight are done, in the order asked. Null
     // when no bar can be made.
-    void Get(std::function<void(InGameRoomWorkTimeUI*)> onLoad);
+    // A free bar is handed to `onLoad` in place; only a wait keeps it in a std::function.
+    template <class F>
+    void Get(F&& onLoad) {
+      if (InGameRoomWorkTimeUI* bar = TakeFree()) {
+        onLoad(bar);
+        return;
+      }
+      Wait(std::function<void(InGameRoomWorkTimeUI*)>(std::forward<F>(onLoad)));
+    }
     void Return(InGameRoomWorkTimeUI* bar);
     // Releases every free bar.
     void Clear();
@@ -66,6 +75,9 @@ class InGameRoomStore : public InGameRoomFacility {
    private:
     void Park(InGameRoomWorkTimeUI* bar);
     void Serve();
+    // A free bar, shown; null while bars are awaited or none is free.
+    InGameRoomWorkTimeUI* TakeFree();
+    void Wait(std::function<void(InGameRoomWorkTimeUI*)> onLoad);
     std::deque<std::function<void(InGameRoomWorkTimeUI*)>> waiters_;
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
   };

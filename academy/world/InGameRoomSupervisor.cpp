@@ -245,7 +245,7 @@ void InGameRoomSupervisor::OnSlotWorkingDone(int slotIdx) {
   InGameSlot* slot = slotList[static_cast<size_t>(slotIdx)].Get();
   if (!slot) return;
   // A copy: the students leave the desk as they are handed over.
-  const std::vector<engine::Ref<InGameStudent>> students = slot->WorkingStudent;
+  const auto students = slot->CopyWorkingStudents();
   for (const auto& ref : students) {
     InGameStudent* student = ref.Get();
     if (!student) continue;

@@ -72,6 +72,11 @@ SleepSystem* InGameSlot::Sleep() const {
   return root ? &root->SleepSystem() : nullptr;
 }
 
+ScratchCopies<engine::Ref<InGameStudent>>::Copy InGameSlot::CopyWorkingStudents() const {
+  static ScratchCopies<engine::Ref<InGameStudent>> copies;
+  return copies.Take(WorkingStudent);
+}
+
 void InGameSlot::Init(int facilityIdx, int slotIdx, std::function<void(int)> workingDone, bool isEnableSleep) {
   nameBuilder_.clear();
   nameBuilder_.reserve(64);
@@ -328,8 +333,10 @@ engine::Routine InGameSlot::RunSleep() {
       s->PlayAni(nameBuilder_, animBaseSpeed);
     }
   PlaySlotAnis(false, false, 0);
+  // The key as a string made once: a nap starts often on a busy map.
+  static const std::string sleepKey(sleepSound);
   if (SoundPlayer* sound = SoundPlayer::Instance())
-    sleepSoundSource = sound->PlayAndGetSpaceSound(sleepSound, true, transform());
+    sleepSoundSource = sound->PlayAndGetSpaceSound(sleepKey, true, transform());
   ShowSleepUI(true);
   sleepTimer = 0;
   if (sleepDuration < 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "academy/world/InGameUnit.h"
+#include "core/util/ScratchCopies.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -78,6 +79,9 @@ class InGameSlot : public engine::Behaviour {
   // How many students the slot takes.
   int MaxCount = 1;
   std::vector<engine::Ref<InGameStudent>> WorkingStudent;
+  // WorkingStudent copied for a walk that may change it (students leave the slot as they go on), into storage
+  // shared by every slot and kept between completions.
+  ScratchCopies<engine::Ref<InGameStudent>>::Copy CopyWorkingStudents() const;
   // The room's completion step, called with SlotIdx.
   std::function<void(int)> WorkingDone;
   // Length of one cycle, seconds.

@@ -59,7 +59,11 @@ namespace {
 // Tutorial 4 (a second class room) unlocks the third colour.
 constexpr int kTutoAddClass = 4;
 
-float DefineOr(const char* key, float fallback) {
+// Keys as strings made once: the table looks them up by std::string, and these are read at every arrival.
+const std::string kStudentMoveSpeed = "student_move_speed";
+const std::string kWaitingToastTime = "waiting_student_toast_time";
+
+float DefineOr(const std::string& key, float fallback) {
   const GameRoot* root = GameRoot::GetInstance();
   const Define* table = root ? root->Tables().GetTable<Define>() : nullptr;
   if (!table || !table->GetData(key)) return fallback;
@@ -84,8 +88,8 @@ int RandomColor() {
 
 void InGameStudent::Awake() {
   InGameUnit::Awake();
-  speed = DefineOr("student_move_speed", speed);
-  waiting_student_toast_time = DefineOr("waiting_student_toast_time", waiting_student_toast_time);
+  speed = DefineOr(kStudentMoveSpeed, speed);
+  waiting_student_toast_time = DefineOr(kWaitingToastTime, waiting_student_toast_time);
 }
 
 void InGameStudent::ResetVisit() {
@@ -203,7 +207,7 @@ void InGameStudent::InitLoad(InGameAcademyStage* st, const SaveStudentData& data
 // ---- Speed
 
 void InGameStudent::SetDefaultSpeed() {
-  const float v = DefineOr("student_move_speed", 2);
+  const float v = DefineOr(kStudentMoveSpeed, 2);
   const GameRoot* root = GameRoot::GetInstance();
   const int bonus = root ? root->MagicStoneSystem().GetValueAbility(AbilityType::Main_Speed_Student, false) : 0;
   speed = v + v * static_cast<float>(bonus) / 100;

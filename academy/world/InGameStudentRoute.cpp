@@ -461,7 +461,8 @@ void InGameStudent::MoveToOutHouse(int savePoint) {
   saveState = SaveState::OutAcademyFromHouse;
   const InGameAcademyStage* st = stage.Get();
   if (!st) return;
-  movePointList = st->GetHouseOutMovePointList(trans);
+  // Assigned in place: the list keeps its storage for the walks to come.
+  movePointList.assign(1, st->GetHouseOutMovePoint(trans));
   movePointIdx = ClampIndex(savePoint, movePointList.size());
   StartMovePointList([this] { Destroy(); });
 }

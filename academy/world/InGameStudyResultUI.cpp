@@ -12,7 +12,7 @@ namespace Kestrune {
 ENGINE_REGISTER_COMPONENT(InGameStudyResultUI);
 ENGINE_DEFINE_FIELDS(InGameStudyResultUI) { fields.Add("ani", &InGameStudyResultUI::ani); }
 
-void InGameStudyResultUI::SetResult(bool success, bool retry, int waitTime, std::function<void()> onEnd) {
+void InGameStudyResultUI::SetResult(bool success, bool retry, int waitTime, InplaceAction onEnd) {
   played_ = retry ? std::string("Retry")
                   : fmt::format("{}_{:02}", success ? "Clear" : "Fail", engine::Random::Default().Range(1, 5));
   if (engine::Animator* animator = ani.Get()) animator->Play(played_);

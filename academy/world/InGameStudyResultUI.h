@@ -5,6 +5,7 @@
 
 #include "core/effects/Effect.h"
 #include "core/effects/EffectKeys.h"
+#include "core/util/InplaceAction.h"
 #include "engine/assets/FieldsDecl.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -27,7 +28,7 @@ class InGameStudyResultUI : public Effect {
   engine::Ref<engine::Animator> ani;
 
   // Plays "Retry", or "Clear_0N" / "Fail_0N" with N drawn from 1 to 4; `onEnd` runs `waitTime` seconds later.
-  void SetResult(bool success, bool retry, int waitTime, std::function<void()> onEnd);
+  void SetResult(bool success, bool retry, int waitTime, InplaceAction onEnd);
   // Plays "Surprise" from the start.
   void SetFullLine();
   // The state the last call played.
@@ -41,7 +42,7 @@ class InGameStudyResultUI : public Effect {
   engine::Routine WaitEnd(int waitTime);
   void RunEnd();
   engine::RoutineHandle endEventProc;
-  std::function<void()> onEnd_;
+  InplaceAction onEnd_;
   std::string played_;
 };
 

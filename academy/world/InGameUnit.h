@@ -65,7 +65,8 @@ class InGameUnit : public engine::Behaviour {
   Direction curDir = Direction::Front_Left;
   float speed = 2;
   // How a pooled unit goes back to its pool; Destroy runs it instead of destroying the object.
-  std::function<void()> onReturn;
+  // Held in place: it is set each time a pooled unit is lent.
+  InplaceAction onReturn;
   float moveProgress = 0;
 
   // The member names, in enumeration order.

@@ -53,6 +53,10 @@ class Effect : public engine::Behaviour {
   // The system that made this instance; a return goes there.
   std::weak_ptr<EffectSystem*> owner_;
   bool shared_ = false;  // the single instance of its type: never pooled
+  // Waiting in its type's free list: a second return is refused without a walk of the list.
+  bool idle_ = false;
+  // Its place in the system's list of lent instances, so a return finds it at once.
+  size_t liveAt_ = static_cast<size_t>(-1);
 };
 
 }  // namespace Kestrune

@@ -38,19 +38,39 @@ void EffectSystem::Return(Effect* target, std::type_index type) {
     return;
   }
   auto& list = MultiEffectDic[type];
-  for (auto& idle : list)
-    if (idle.Get() == target) {
-      engine::Log::Warning("EffectSystem: '{}' was already returned; ignored", target->gameObject()->name());
-      return;
-    }
-  std::erase_if(live_, [target](const engine::Ref<Effect>& r) { return !r || r.Get() == target; });
+  if (target->idle_) {
+    engine::Log::Warning("EffectSystem: '{}' was already returned; ignored", target->gameObject()->name());
+    return;
+  }
+  DropLive(target);
   KrUtility::SetActiveCheck(target->gameObject(), false);
+  target->idle_ = true;
   list.emplace_back(target);
+}
+
+void EffectSystem::DropLive(Effect* e) {
+  const size_t at = e->liveAt_;
+  e->liveAt_ = static_cast<size_t>(-1);
+  if (at >= live_.size() || live_[at].Get() != e) return;
+  live_[at] = nullptr;
+  if (++liveHoles_ * 2 < live_.size()) return;
+  // Closed up in order; those still out learn their new places.
+  size_t kept = 0;
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Effect* out = live_[i].Get();
+    if (!out) continue;
+    out->liveAt_ = kept;
+    if (kept != i) live_[kept] = std::move(live_[i]);
+    ++kept;
+  }
+  live_.resize(kept);
+  liveHoles_ = 0;
 }
 
 void EffectSystem::ForceCollect() {
   auto live = std::move(live_);
   live_.clear();
+  liveHoles_ = 0;
   for (auto& r : live)
     if (Effect* e = r.Get()) e->OnForceCollect();
 }

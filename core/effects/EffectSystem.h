@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/effects/Effect.h"
+#include "core/effects/PoolQueue.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/GameObject.h"
@@ -40,6 +41,24 @@ template <class F, class... A>
 void Call(F& f, A&&... args) {
   if constexpr (!std::is_same_v<F, std::nullptr_t>)
     if (Present(f)) f(std::forward<A>(args)...);
+}
+// A callback kept for a load that completes later goes into a std::function, which copies: one that only moves
+// (it holds an InplaceAction) is shared instead, only on that rare path.
+template <class F>
+struct SharedCall {
+  std::shared_ptr<F> f;
+  template <class... A>
+  void operator()(A&&... args) {
+    Call(*f, std::forward<A>(args)...);
+  }
+};
+template <class F>
+auto Copyable(F&& f) {
+  using D = std::decay_t<F>;
+  if constexpr (std::is_copy_constructible_v<D>)
+    return D(std::forward<F>(f));
+  else
+    return SharedCall<D>{std::make_shared<D>(std::forward<F>(f))};
 }
 }  // namespace effects_detail
 
@@ -107,12 +126,18 @@ class EffectSystem {
     e->owner_ = life_;
     e->shared_ = shared;
   }
-  void AddLive(Effect* e) { live_.emplace_back(e); }
+  void AddLive(Effect* e) {
+    e->liveAt_ = live_.size();
+    live_.emplace_back(e);
+  }
+  void DropLive(Effect* e);
 
   std::unordered_map<std::type_index, engine::Ref<Effect>> EffectDic;
-  std::unordered_map<std::type_index, std::vector<engine::Ref<Effect>>> MultiEffectDic;
-  // The return operations of the pooled instances handed out, in the order they were handed out.
+  std::unordered_map<std::type_index, PoolQueue<engine::Ref<Effect>>> MultiEffectDic;
+  // The pooled instances handed out, in the order they were handed out. A return empties its entry (found by the
+  // index the instance keeps); the emptied entries are closed up once they are half of the list.
   std::vector<engine::Ref<Effect>> live_;
+  size_t liveHoles_ = 0;
   const UISystem* ui_ = nullptr;
   engine::Ref<engine::Transform> gameRoot_;
   std::shared_ptr<EffectSystem*> life_;
@@ -178,9 +203,10 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad, engine::Tr
     auto& list = it->second;
     // Destroyed instances at the front are dropped; the request goes on with the next one.
     while (!list.empty()) {
-      engine::Ref<Effect> front = list.front();
-      list.erase(list.begin());
+      engine::Ref<Effect> front = std::move(list.front());
+      list.pop_front();
       if (T* e = static_cast<T*>(front.Get())) {
+        e->idle_ = false;
         // Active first, so its tween scripts are found, restarted and the return is armed.
         e->gameObject()->SetActive(true);
         e->Play(worldPos, followTrans);
@@ -200,7 +226,8 @@ void EffectSystem::MultiPlay(engine::Vector3 worldPos, LoadFn OnLoad, engine::Tr
     MultiEffectDic.try_emplace(key);
     std::weak_ptr<EffectSystem*> weak = life_;
     engine::AssetStore::InstantiateAsync(path.Path, worldPos, ParentFor(path))
-        .Completed([weak, worldPos, OnLoad = std::move(OnLoad), OnFail = std::move(OnFail),
+        .Completed([weak, worldPos, OnLoad = effects_detail::Copyable(std::move(OnLoad)),
+                    OnFail = effects_detail::Copyable(std::move(OnFail)),
                     follow = engine::Ref<engine::Transform>(followTrans)](const engine::InstantiateOperation& op) mutable {
           engine::GameObject* go = op.Result();
           if (!go) {

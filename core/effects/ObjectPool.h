@@ -74,13 +74,15 @@ class ObjectPool {
     if (loadWaitCnt <= 0) RunLoadComplete();
   }
 
-  void Get(std::function<void(T*)> onLoad) {
+  // An idle instance is handed to `onLoad` in place; only a request that waits is kept in a std::function.
+  template <class F>
+  void Get(F&& onLoad) {
     if (pendingRequests.empty() && TakeIdle(onLoad)) return;
     if (assetRef.empty()) {
       DropRequest();
       return;
     }
-    pendingRequests.push_back(std::move(onLoad));
+    pendingRequests.push_back(std::function<void(T*)>(std::forward<F>(onLoad)));
     Create(1);
   }
 
@@ -125,7 +127,8 @@ class ObjectPool {
   size_t IdleCount() const { return poolQueue.size(); }
 
  private:
-  bool TakeIdle(const std::function<void(T*)>& onLoad) {
+  template <class F>
+  bool TakeIdle(F& onLoad) {
     while (!poolQueue.empty()) {
       engine::Ref<T> ref = std::move(poolQueue.front());
       poolQueue.pop_front();
@@ -134,7 +137,11 @@ class ObjectPool {
       active_.emplace_back(t);
       activeAt_.push_back(t);
       t->gameObject()->SetActive(true);
-      if (onLoad) onLoad(t);
+      if constexpr (requires { static_cast<bool>(onLoad); }) {
+        if (static_cast<bool>(onLoad)) onLoad(t);
+      } else {
+        onLoad(t);
+      }
       return true;
     }
     return false;

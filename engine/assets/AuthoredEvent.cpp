@@ -12,12 +12,34 @@ void AuthoredEvent::AddListener(std::function<void()> listener) {
 void AuthoredEvent::RemoveAllListeners() { listeners_.clear(); }
 
 void AuthoredEvent::Invoke() const {
-  // Copies: a listener may add or remove listeners, or destroy the object holding this event.
-  std::vector<Entry> entries = entries_;
-  auto listeners = listeners_;
-  for (const Entry& e : entries)
-    if (Object* target = e.target.Get()) TypeRegistry::Invoke(target, e.method);
-  for (const auto& fn : listeners) (*fn)();
+  // Copies: a listener may add or remove listeners, or destroy the object holding this event. They go into
+  // storage kept between calls (animation events invoke one at every key), one per nesting depth; the entries'
+  // method names keep their storage too, and nothing copied is held past the call.
+  struct Copy {
+    std::vector<Entry> entries;
+    std::vector<std::shared_ptr<std::function<void()>>> listeners;
+  };
+  static std::vector<std::unique_ptr<Copy>> kept;
+  static size_t depth = 0;
+  if (depth == kept.size()) kept.push_back(std::make_unique<Copy>());
+  Copy& copy = *kept[depth];
+  const size_t count = entries_.size();
+  if (copy.entries.size() < count) copy.entries.resize(count);
+  for (size_t i = 0; i < count; ++i) copy.entries[i] = entries_[i];
+  copy.listeners.assign(listeners_.begin(), listeners_.end());
+  struct Hold {
+    Copy& copy;
+    size_t count;
+    ~Hold() {
+      for (size_t i = 0; i < count; ++i) copy.entries[i].target = nullptr;
+      copy.listeners.clear();
+      --depth;
+    }
+  } hold{copy, count};
+  ++depth;
+  for (size_t i = 0; i < count; ++i)
+    if (Object* target = copy.entries[i].target.Get()) TypeRegistry::Invoke(target, copy.entries[i].method);
+  for (const auto& fn : copy.listeners) (*fn)();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -121,11 +122,41 @@ bool TypeRegistry::HasMethod(const Object* object, const std::string& method) {
 
 int TypeRegistry::SendMessage(GameObject* object, const std::string& method) {
   if (!IsAlive(object)) return 0;
-  std::vector<Ref<Component>> components;
+  // Every animation event key sends one: the component list and the type name go into storage kept between
+  // messages, a list per nesting depth (a receiver may send a message itself).
+  static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> lists;
+  static size_t depth = 0;
+  static std::string typeName;
+  if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());
+  std::vector<Ref<Component>>& components = *lists[depth];
+  struct Hold {
+    std::vector<Ref<Component>>& list;
+    ~Hold() {
+      list.clear();
+      --depth;
+    }
+  } hold{components};
+  ++depth;
   for (auto& c : object->components()) components.emplace_back(c.get());
   int calls = 0;
-  for (auto& ref : components)
-    if (Component* c = ref.Get(); c && Invoke(c, method)) ++calls;
+  for (auto& ref : components) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    // As FindMethod, without copying the names of the type and its bases.
+    typeName.assign(c->TypeName());
+    const TypeInfo* info = Find(typeName);
+    const MethodEntry* m = nullptr;
+    for (int guard = 0; guard < 64 && info && !m; ++guard) {
+      auto it = info->methods.find(method);
+      if (it != info->methods.end())
+        m = &it->second;
+      else
+        info = info->baseName.empty() ? nullptr : Find(info->baseName);
+    }
+    if (!m) continue;
+    m->call(c);
+    ++calls;
+  }
   return calls;
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,49 @@ TEST_F(EffectFixture, TwoPooledPlaysOfANewTypeMakeTwoInstancesReusedInReturnOrde
   EXPECT_EQ(reused, got[1]);  // at once, oldest returned first
   EXPECT_TRUE(reused->gameObject()->activeSelf());
   EXPECT_EQ(effects.LiveCount(), 1u);
+}
+
+TEST_F(EffectFixture, ManyLentEffectsComeBackInAnyOrderAndGoOutAgainInTheOrderTheyCameBack) {
+  constexpr size_t kCount = 40;
+  std::vector<ClickEffect*> got;
+  for (size_t i = 0; i < kCount; ++i) effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { got.push_back(e); });
+  host.StepUntil([&] { return got.size() == kCount; }, 20);
+  ASSERT_EQ(got.size(), kCount);
+  // The odd ones first, then the even ones from the back: gaps all through the lent list, closed up on the way.
+  std::vector<ClickEffect*> back;
+  for (size_t i = 1; i < kCount; i += 2) back.push_back(got[i]);
+  for (size_t i = kCount - 2; back.size() < 30; i -= 2) back.push_back(got[i]);
+  for (ClickEffect* e : back) e->OnForceCollect();
+  back.front()->OnForceCollect();  // a second return is ignored
+  EXPECT_EQ(effects.LiveCount(), kCount - 30);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), 30u);
+
+  // Those still out are collected in the order they went out.
+  std::vector<ClickEffect*> collected;
+  for (ClickEffect* e : got)
+    if (e->gameObject()->activeSelf()) e->actionOnReturn = [&collected, e] { collected.push_back(e); };
+  effects.ForceCollect();
+  ASSERT_EQ(collected.size(), kCount - 30);
+  EXPECT_TRUE(std::is_sorted(collected.begin(), collected.end(), [&](ClickEffect* a, ClickEffect* b) {
+    return std::find(got.begin(), got.end(), a) < std::find(got.begin(), got.end(), b);
+  }));
+  EXPECT_EQ(effects.LiveCount(), 0u);
+  EXPECT_EQ(effects.FreeCount<ClickEffect>(), kCount);
+
+  std::vector<ClickEffect*> again;
+  for (size_t i = 0; i < kCount; ++i) effects.MultiPlay<ClickEffect>({}, [&](ClickEffect* e) { again.push_back(e); });
+  back.insert(back.end(), collected.begin(), collected.end());
+  EXPECT_EQ(again, back) << "lent at once, the longest returned first";
+  EXPECT_EQ(effects.LiveCount(), kCount);
+  again[3]->OnForceCollect();
+  EXPECT_EQ(effects.LiveCount(), kCount - 1);
+}
+
+TEST_F(EffectFixture, ACallbackThatOnlyMovesIsKeptForALoadThatCompletesLater) {
+  int seen = 0;
+  effects.MultiPlay<TestWorldFx>({}, [held = std::make_unique<int>(7), &seen](TestWorldFx*) { seen = *held; });
+  host.StepUntil([&] { return seen != 0; }, 20);
+  EXPECT_EQ(seen, 7);
 }
 
 TEST_F(EffectFixture, EachLayerGoesUnderTheScreenManagersRootOfThatLayer) {

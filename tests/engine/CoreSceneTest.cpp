@@ -27,10 +27,37 @@ class Marker : public Behaviour {
 class SpecialMarker : public Marker {
   ENGINE_TYPE(SpecialMarker, Marker)
 };
+// A receiver of "Relay" that answers by sending "Ping" to another object, and by destroying a neighbour or
+// adding a component to its own object: what an animation event's receiver may do while the message runs. Its
+// type name is longer than a short string.
+class RelayingMessageReceiver : public Behaviour {
+  ENGINE_TYPE(RelayingMessageReceiver, Behaviour)
+ public:
+  GameObject* pingTarget = nullptr;
+  Component* destroyNeighbour = nullptr;
+  bool addReceiver = false;
+  RelayingMessageReceiver* added = nullptr;
+  int calls = 0;
+  void Relay() {
+    ++calls;
+    if (pingTarget) pings += TypeRegistry::SendMessage(pingTarget, "Ping");
+    if (destroyNeighbour) DestroyImmediate(destroyNeighbour);
+    destroyNeighbour = nullptr;
+    if (addReceiver) added = gameObject()->AddComponent<RelayingMessageReceiver>();
+    addReceiver = false;
+  }
+  int pings = 0;
+};
+class RelayingMessageReceiverChild : public RelayingMessageReceiver {
+  ENGINE_TYPE(RelayingMessageReceiverChild, RelayingMessageReceiver)
+};
 ENGINE_REGISTER_COMPONENT(Marker);
 ENGINE_REGISTER_COMPONENT(SpecialMarker);
+ENGINE_REGISTER_COMPONENT(RelayingMessageReceiver);
+ENGINE_REGISTER_COMPONENT(RelayingMessageReceiverChild);
 [[maybe_unused]] const bool kPing = [] {
   TypeRegistry::RegisterMethod<Marker>("Ping", &Marker::Ping);
+  TypeRegistry::RegisterMethod<RelayingMessageReceiver>("Relay", &RelayingMessageReceiver::Relay);
   return true;
 }();
 
@@ -224,6 +251,37 @@ TEST_F(SceneTest, RegistryMakesComponentsAndCallsMethodsByName) {
 }
 
 }  // namespace
+
+TEST_F(SceneTest, AMessageSentFromInsideAMessageLeavesTheOuterOneWhole) {
+  // The outer message's list of receivers must survive the inner one, sent from its first receiver to another
+  // object; a receiver destroyed by an earlier one is skipped, one added while the message runs waits for the
+  // next; the method is found on a base of the receiver's type.
+  auto* go = GameObject::Create("go");
+  auto* other = GameObject::Create("other");
+  auto* first = go->AddComponent<RelayingMessageReceiverChild>();
+  auto* doomed = go->AddComponent<RelayingMessageReceiver>();
+  auto* last = go->AddComponent<RelayingMessageReceiver>();
+  auto* pinged = other->AddComponent<Marker>();
+  other->AddComponent<SpecialMarker>();
+  first->pingTarget = other;
+  first->destroyNeighbour = doomed;
+  first->addReceiver = true;
+  EXPECT_EQ(TypeRegistry::SendMessage(go, "Relay"), 2);
+  EXPECT_EQ(first->calls, 1);
+  EXPECT_EQ(first->pings, 2) << "the inner message reached both markers";
+  EXPECT_EQ(pinged->calls, 1);
+  EXPECT_EQ(last->calls, 1) << "the outer message went on after the inner one";
+  ASSERT_NE(first->added, nullptr);
+  EXPECT_EQ(first->added->calls, 0) << "added while the message ran";
+
+  // Again, over the same kept lists: the added receiver answers now, and nothing is left of the last call.
+  first->pingTarget = nullptr;
+  EXPECT_EQ(TypeRegistry::SendMessage(go, "Relay"), 3);
+  EXPECT_EQ(first->calls, 2);
+  EXPECT_EQ(last->calls, 2);
+  EXPECT_EQ(first->added->calls, 1);
+  EXPECT_EQ(TypeRegistry::SendMessage(go, "NoSuchMethod"), 0);
+}
 
 TEST_F(SceneTest, AParentChangeIsNoticedByTheObjectAndEverythingBelowIt) {
   GameObject* a = GameObject::Create("A");

@@ -88,9 +88,13 @@ TEST_F(UnitWords, TheLongerAndClockForms) {
       // Long colons: days, hours, minutes; short colons: hours within the day.
       {90061, "1d 1h", "1d 1h 1m 1s", "1d 1h 1m 1s", "01:01:01", "01:01:01"},
   };
+  // One buffer through the whole table, as a countdown label keeps it: longer and shorter texts in turn.
+  std::string kept = "left from an earlier text";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
     EXPECT_EQ(ProjectUtility::GetTimeStringFormattingTwoDigit(c.seconds), c.twoDigit);
+    ProjectUtility::GetTimeStringFormattingTwoDigit(c.seconds, kept);
+    EXPECT_EQ(kept, c.twoDigit);
     EXPECT_EQ(ProjectUtility::GetTimeStringFormattingLong(c.seconds), c.longForm);
     EXPECT_EQ(ProjectUtility::GetTimeStringFormattingLong(c.seconds, false), c.longForm);
     EXPECT_EQ(ProjectUtility::GetTimeStringFormmatingLongExceptEmpty(c.seconds), c.exceptEmpty);
