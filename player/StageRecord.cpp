@@ -607,24 +607,12 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   part.Put(static_cast<int64_t>(stage.LastLoginTime.Ticks()));
   part.Put(std::array<int32_t, 5>{stage.StageIdx, stage.FamePoint.Value(), stage.RecruitLevel.Value(),
                                   stage.CreateFirstStudent ? 1 : 0, stage.contentMissionRewardStep.Value()});
-  part.PutOffset(admission);
-  part.PutOffset(classList);
-  part.PutOffset(sortingHat);
-  part.PutOffset(promoteList);
-  part.PutOffset(students);
-  part.PutOffset(money);
-  part.PutOffset(supervisorList);
-  part.PutOffset(houseList);
-  part.PutOffset(marketingRecord);
-  part.PutOffset(feedbackRecord);
-  part.PutOffset(cafeteriaList);
-  part.PutOffset(eventRecord);
-  part.PutOffset(missionList);
-  part.PutOffset(libraryList);
-  part.PutOffset(passRecord);
-  part.PutOffset(storeList);
-  part.PutOffset(contentMission);
-  part.PutOffset(levelList);
+  part.Put(std::array<flatbuffers::uoffset_t, 18>{
+      part.Distance(admission), part.Distance(classList), part.Distance(sortingHat), part.Distance(promoteList),
+      part.Distance(students), part.Distance(money), part.Distance(supervisorList), part.Distance(houseList),
+      part.Distance(marketingRecord), part.Distance(feedbackRecord), part.Distance(cafeteriaList),
+      part.Distance(eventRecord), part.Distance(missionList), part.Distance(libraryList), part.Distance(passRecord),
+      part.Distance(storeList), part.Distance(contentMission), part.Distance(levelList)});
   if (!part.Reuse(fbb)) {
     part.Build(fbb);
     const auto lastLogin = part.Get<int64_t>();
