@@ -39,6 +39,7 @@
 #include "engine/platform/Paths.h"
 #include "player/ClassData.h"
 #include "player/RootRecord.h"
+#include "player/SaveBufferBuild.h"
 #include "player/StageData.h"
 #include "player/UserDataMain.h"
 #include "player/UserDataSystem.h"
@@ -91,6 +92,19 @@ void BM_SaveBuildBuffer(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_SaveBuildBuffer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
+
+// The same build as a save makes it: over the bytes of the save before, whose memory is kept, so that it hands
+// out no new vector.
+void BM_SaveBuildIntoKeptBuffer(benchmark::State& state) {
+  Player player(state.range(0));
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) {
+    Kestrune::BuildSaveBufferInto(player.user, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_SaveBuildIntoKeptBuffer)->Apply(BothPlayers)->Unit(benchmark::kMicrosecond);
 
 // The large player's save after one room's level changed since the save before: the parts of the save that did not
 // change are not made again.
@@ -314,6 +328,7 @@ int main(int argc, char** argv) {
     pairs.push_back({"BM_JsonParseSamePlayer" + p, "BM_LoadAndApplySaveBuffer" + p});
     pairs.push_back({"BM_JsonParseSamePlayer" + p, "BM_LoadSaveFile" + p});
     pairs.push_back({"BM_JsonDumpSamePlayer" + p, "BM_SaveBuildBuffer" + p});
+    pairs.push_back({"BM_JsonDumpSamePlayer" + p, "BM_SaveBuildIntoKeptBuffer" + p});
     if (p == "/large:1") pairs.push_back({"BM_JsonDumpSamePlayer" + p, "BM_SaveBuildOneRoomChanged"});
     pairs.push_back({"BM_SaveDurableWrite" + p + "/real_time", "BM_RawTwoSyncWrite" + p + "/real_time"});
     pairs.push_back({"BM_SaveImmediate" + p + "/real_time", "BM_RawTwoSyncWrite" + p + "/real_time"});
