@@ -7,8 +7,9 @@
 // temporary directory (KR_BENCH_DIR names another), not to memory, so the flushes are real.
 // The load of the same player: "Master.dat" read from disk, verified and read into the holders; from memory,
 // verified and read into its records, and the same with the records handed to the holders; against nlohmann-json
-// parsing the same player written as JSON (the save's own field names and values); the encoding alone against nlohmann-json writing that JSON text out, and the encoding after one room
-// changed.
+// parsing the same player written as JSON (the save's own field names and values); the encoding alone, into a new
+// vector and over the last save's bytes, against nlohmann-json writing that JSON text out, and the encoding after
+// one room changed.
 #include <benchmark/benchmark.h>
 #include <flatbuffers/minireflect.h>
 

@@ -246,7 +246,8 @@ class KeptPart {
   void Differ();
   void Ran(const flatbuffers::FlatBufferBuilder& fbb);
   [[gnu::always_inline]] void PutBytes(const void* bytes, size_t size) {
-    if (static_cast<size_t>(matchEnd_ - match_) >= size && SameBytes(match_, static_cast<const uint8_t*>(bytes), size)) {
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    if (static_cast<size_t>(matchEnd_ - match_) >= size && SameBytes(match_, data, size)) {
       match_ += size;
       return;
     }
