@@ -447,27 +447,14 @@ Offset<Data::UserData> RootRecord::WriteRoot(FlatBufferBuilder& fbb, const UserD
   part.Put(std::array<int32_t, 8>{user.Cash.Value(), main.CurStageIdx, user.MagicStone.Value(), user.Potion.Value(),
                                   static_cast<int32_t>(user.UserSegmentType), user.Forcesavetrigger ? 1 : 0,
                                   user.Trophymat.Value(), 0});
-  part.PutOffset(o.buyinappids);
-  part.PutOffset(o.tutorial);
-  part.PutOffset(o.optiondata);
-  part.PutOffset(o.recordcount);
-  part.PutOffset(o.itemdatas);
-  part.PutOffset(o.recordvalue);
-  part.PutOffset(o.recordtime);
-  part.PutOffset(o.stagedatalist);
-  part.PutOffset(o.magictreedata);
-  part.PutOffset(o.dailyadsdata);
-  part.PutOffset(o.managerlist);
-  part.PutOffset(o.magicstoneability);
-  part.PutOffset(o.boxdatas);
-  part.PutOffset(o.shopdata);
-  part.PutOffset(o.piggybank);
-  part.PutOffset(o.onetimeevents);
-  part.PutOffset(o.segmentid);
-  part.PutOffset(o.legendmanagerabilitydata);
-  part.PutOffset(o.seasonaldata);
-  part.PutOffset(o.trophydatas);
-  part.PutOffset(o.minigamedata);
+  part.Put(std::array<flatbuffers::uoffset_t, 21>{
+      part.Distance(o.buyinappids),   part.Distance(o.tutorial),      part.Distance(o.optiondata),
+      part.Distance(o.recordcount),   part.Distance(o.itemdatas),     part.Distance(o.recordvalue),
+      part.Distance(o.recordtime),    part.Distance(o.stagedatalist), part.Distance(o.magictreedata),
+      part.Distance(o.dailyadsdata),  part.Distance(o.managerlist),   part.Distance(o.magicstoneability),
+      part.Distance(o.boxdatas),      part.Distance(o.shopdata),      part.Distance(o.piggybank),
+      part.Distance(o.onetimeevents), part.Distance(o.segmentid),     part.Distance(o.legendmanagerabilitydata),
+      part.Distance(o.seasonaldata),  part.Distance(o.trophydatas),   part.Distance(o.minigamedata)});
   if (!part.Reuse(fbb)) {
     part.Build(fbb);
     const auto t = part.Get<std::array<int64_t, 5>>();

@@ -169,11 +169,17 @@ std::vector<Level> ReadLevels(const Vector<int32_t>* stored, size_t padTo) {
   return levels;
 }
 
+// `out` is the new stage's own holder, which nobody holds or listens to yet: the slots it was made with take the
+// stored levels in place, and only the difference in count is made or dropped.
 bool ReadFacility(const auto* record, const char* field, FacilityData& out, std::string& error) {
   if (!record) return Fail(error, std::string(field) + ": absent");
-  out.slotLevelProp.Clear();
-  for (int32_t level : Data::Elements(record->slotlevel()))
-    out.slotLevelProp.Add(engine::MakePooledShared<engine::ObservableValue<int>>(level));
+  const auto stored = Data::Elements(record->slotlevel());
+  auto& slots = out.slotLevelProp;
+  while (slots.Count() > static_cast<int>(stored.size())) slots.RemoveAt(slots.Count() - 1);
+  for (uint32_t i = 0; i < stored.size(); ++i) {
+    if (i < static_cast<uint32_t>(slots.Count())) slots[static_cast<int>(i)]->SetValue(stored[i]);
+    else slots.Add(engine::MakePooledShared<engine::ObservableValue<int>>(stored[i]));
+  }
   return true;
 }
 
@@ -607,24 +613,12 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
   part.Put(static_cast<int64_t>(stage.LastLoginTime.Ticks()));
   part.Put(std::array<int32_t, 5>{stage.StageIdx, stage.FamePoint.Value(), stage.RecruitLevel.Value(),
                                   stage.CreateFirstStudent ? 1 : 0, stage.contentMissionRewardStep.Value()});
-  part.PutOffset(admission);
-  part.PutOffset(classList);
-  part.PutOffset(sortingHat);
-  part.PutOffset(promoteList);
-  part.PutOffset(students);
-  part.PutOffset(money);
-  part.PutOffset(supervisorList);
-  part.PutOffset(houseList);
-  part.PutOffset(marketingRecord);
-  part.PutOffset(feedbackRecord);
-  part.PutOffset(cafeteriaList);
-  part.PutOffset(eventRecord);
-  part.PutOffset(missionList);
-  part.PutOffset(libraryList);
-  part.PutOffset(passRecord);
-  part.PutOffset(storeList);
-  part.PutOffset(contentMission);
-  part.PutOffset(levelList);
+  part.Put(std::array<flatbuffers::uoffset_t, 18>{
+      part.Distance(admission), part.Distance(classList), part.Distance(sortingHat), part.Distance(promoteList),
+      part.Distance(students), part.Distance(money), part.Distance(supervisorList), part.Distance(houseList),
+      part.Distance(marketingRecord), part.Distance(feedbackRecord), part.Distance(cafeteriaList),
+      part.Distance(eventRecord), part.Distance(missionList), part.Distance(libraryList), part.Distance(passRecord),
+      part.Distance(storeList), part.Distance(contentMission), part.Distance(levelList)});
   if (!part.Reuse(fbb)) {
     part.Build(fbb);
     const auto lastLogin = part.Get<int64_t>();
@@ -725,13 +719,19 @@ std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std:
   if (record->recruitlevel() > 0) stage->RecruitLevel.SetValue(record->recruitlevel());
 
   if (const Data::MarketingData* entry = record->marketingdata()) {
+    // The new stage's own holder, as above: its counts take the stored ones in place.
     Kestrune::MarketingData& marketing = *stage->MarketingData;
-    marketing.countList.clear();
-    marketing.countList.reserve(std::max<size_t>(Data::Elements(entry->countlist()).size(), kMarketingCounts));
-    for (int32_t count : Data::Elements(entry->countlist()))
-      marketing.countList.push_back(engine::MakePooledShared<engine::ObservableValue<int>>(count));
-    while (marketing.countList.size() < kMarketingCounts)
-      marketing.countList.push_back(engine::MakePooledShared<engine::ObservableValue<int>>(0));
+    const auto counts = Data::Elements(entry->countlist());
+    const size_t want = std::max<size_t>(counts.size(), kMarketingCounts);
+    auto& list = marketing.countList;
+    if (list.size() > want) list.resize(want);
+    list.reserve(want);
+    for (size_t i = 0; i < want; ++i) {
+      const int count = i < counts.size() ? counts[static_cast<uint32_t>(i)] : 0;
+      if (i < list.size() && list[i]) list[i]->SetValue(count);
+      else if (i < list.size()) list[i] = engine::MakePooledShared<engine::ObservableValue<int>>(count);
+      else list.push_back(engine::MakePooledShared<engine::ObservableValue<int>>(count));
+    }
     marketing.applyIndex = entry->applyidx();
     if (!ReadTime(entry->endtime(), "stagedatalist.marketingdata.endtime", marketing.endTime, error) ||
         !ReadTime(entry->resettime(), "stagedatalist.marketingdata.resettime", marketing.nextResetTime, error))

@@ -22,6 +22,7 @@
 #include "game/TimeSystem.h"
 #include "player/MiniGameRecord.h"
 #include "player/RootRecord.h"
+#include "player/SaveBufferBuild.h"
 #include "player/SaveTableCheck.h"
 #include "player/SeasonalRecord.h"
 #include "player/ShopRecord.h"
@@ -219,6 +220,8 @@ void BuildSaveInto(UserDataSystem& user, std::vector<uint8_t>& out) {
 }
 
 }  // namespace
+
+void BuildSaveBufferInto(UserDataSystem& user, std::vector<uint8_t>& out) { BuildSaveInto(user, out); }
 
 std::vector<uint8_t> UserDataSystem::BuildSaveBuffer() {
   std::vector<uint8_t> bytes;

@@ -13,7 +13,8 @@ const char* SaveReadErrorText(SaveReadError error) {
   return "unknown save read error";
 }
 
-SaveReadResult ReadUserData(std::span<const uint8_t> bytes) {
+// Every check of the verifier inlined into one body: the same checks, without a call per field and table.
+[[gnu::flatten]] SaveReadResult ReadUserData(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return {nullptr, SaveReadError::Empty};
   // The verifier asserts on sizes it cannot address; refuse them first.
   if (bytes.size() >= FLATBUFFERS_MAX_BUFFER_SIZE) return {nullptr, SaveReadError::TooLarge};

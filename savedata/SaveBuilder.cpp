@@ -110,6 +110,8 @@ void KeptPart::Grow(size_t more) { values_.resize(std::max<size_t>({values_.size
 
 void KeptPart::Differ() {
   same_ = false;
+  at_ = static_cast<size_t>(match_ - kept_.data());
+  match_ = matchEnd_ = nullptr;
   if (values_.size() < at_) values_.resize(std::max<size_t>({values_.size() * 2, at_, 256}));
   if (at_ > 0) std::memcpy(values_.data(), kept_.data(), at_);
 }
@@ -133,6 +135,7 @@ void KeptPart::Build(flatbuffers::FlatBufferBuilder& fbb) {
   // Values that all matched are the first of the kept ones, where they already lie.
   if (!same_) std::swap(values_, kept_);
   same_ = false;
+  match_ = matchEnd_ = nullptr;
   keptSize_ = at_;
   read_ = 0;
   auto& store = BuilderStore::Of(fbb);

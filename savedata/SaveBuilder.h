@@ -100,6 +100,10 @@ class KeptPart {
     else StartWriting(fbb);
     at_ = 0;
     same_ = valid_;
+    // While every value so far matched, the next one is compared at `match_`; with nothing to match (no kept
+    // values, or one differed) both ends are null, so the room test alone sends each put to the copy.
+    match_ = valid_ ? kept_.data() : nullptr;
+    matchEnd_ = valid_ ? kept_.data() + keptSize_ : nullptr;
   }
 
   template <class T>
@@ -110,13 +114,11 @@ class KeptPart {
                   (std::has_unique_object_representations_v<T> || std::is_floating_point_v<T>));
     // A save mostly puts what the last one did: each value is compared where it lies in the kept values, and
     // nothing is copied until the first one that differs.
-    if (same_) {
-      if (keptSize_ - at_ >= sizeof(T) && SameBytes<sizeof(T)>(kept_.data() + at_, &value)) {
-        at_ += sizeof(T);
-        return;
-      }
-      Differ();
+    if (static_cast<size_t>(matchEnd_ - match_) >= sizeof(T) && SameBytes<sizeof(T)>(match_, &value)) {
+      match_ += sizeof(T);
+      return;
     }
+    if (same_) Differ();
     if (values_.size() - at_ < sizeof(T)) Grow(sizeof(T));
     std::memcpy(values_.data() + at_, &value, sizeof(T));
     at_ += sizeof(T);
@@ -129,7 +131,13 @@ class KeptPart {
   // the part's start, which is what the part's bytes hold.
   template <class T>
   void PutOffset(flatbuffers::Offset<T> offset) {
-    Put(static_cast<flatbuffers::uoffset_t>(offset.o == 0 ? 0 : start_ - offset.o + 1));
+    Put(Distance(offset));
+  }
+  // What PutOffset puts for `offset`, for a record table's offsets put as one array (read back one by one with
+  // GetOffset): one compare for them all.
+  template <class T>
+  flatbuffers::uoffset_t Distance(flatbuffers::Offset<T> offset) const {
+    return static_cast<flatbuffers::uoffset_t>(offset.o == 0 ? 0 : start_ - offset.o + 1);
   }
   // A list of scalars, its length first.
   template <class T>
@@ -147,6 +155,7 @@ class KeptPart {
   [[gnu::always_inline]] bool Reuse(flatbuffers::FlatBufferBuilder& fbb) {
     // Every value was compared as it was put: the same ones, and no more of them. The last save, still in the
     // builder, holds these bytes right here when this part ran in it at the same place.
+    if (same_) at_ = static_cast<size_t>(match_ - kept_.data());
     detail::KeptSave& kept = detail::keptSave;
     if (same_ && at_ == keptSize_ && kept.unwritten && kept.fbb == &fbb && lastSave_ + 1 == kept.save &&
         lastStart_ == start_) {
@@ -215,6 +224,21 @@ class KeptPart {
     for (; i < N; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
     return differ == 0;
   }
+  // The same for a size known only here (texts, lists): most are a few words, for which memcmp's call costs more
+  // than the compare.
+  static bool SameBytes(const uint8_t* a, const uint8_t* b, size_t size) {
+    if (size > 64) return std::memcmp(a, b, size) == 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    uint64_t differ = 0;
+    for (; i < size; ++i) differ |= static_cast<uint64_t>(a[i] ^ b[i]);
+    return differ == 0;
+  }
   void StartWriting(flatbuffers::FlatBufferBuilder& fbb);
   bool ReuseWriting(flatbuffers::FlatBufferBuilder& fbb);
   void Grow(size_t more);
@@ -222,13 +246,12 @@ class KeptPart {
   void Differ();
   void Ran(const flatbuffers::FlatBufferBuilder& fbb);
   [[gnu::always_inline]] void PutBytes(const void* bytes, size_t size) {
-    if (same_) {
-      if (keptSize_ - at_ >= size && (size == 0 || std::memcmp(kept_.data() + at_, bytes, size) == 0)) {
-        at_ += size;
-        return;
-      }
-      Differ();
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    if (static_cast<size_t>(matchEnd_ - match_) >= size && SameBytes(match_, data, size)) {
+      match_ += size;
+      return;
     }
+    if (same_) Differ();
     if (values_.size() - at_ < size) Grow(size);
     if (size > 0) std::memcpy(values_.data() + at_, bytes, size);
     at_ += size;
@@ -239,6 +262,8 @@ class KeptPart {
   size_t at_ = 0, keptSize_ = 0, read_ = 0;
   bool valid_ = false;  // the kept bytes were made from `kept_`
   bool same_ = false;   // every value put in this save so far is the kept one at its place (so none was copied)
+  const uint8_t* match_ = nullptr;     // while same_: where the next value lies in `kept_`
+  const uint8_t* matchEnd_ = nullptr;  // while same_: the end of the kept values
   std::vector<uint8_t> bytes_;
   flatbuffers::uoffset_t start_ = 0;
   uint64_t lastSave_ = 0;                  // the kept save in which the part last ran, and where it started

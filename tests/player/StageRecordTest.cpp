@@ -248,6 +248,19 @@ TEST_F(StageRecordTest, TheStageRecordsLoadRules) {
        [](const StageData& s) {
          EXPECT_EQ(playertest::ValuesOf(s.ClassDataList[0]->levelProp), (std::vector<int>{4, 2, 3, 9}));
        }},
+      // The new stage starts with one slot and two marketing counts of its own: a file with more or fewer
+      // must come out with exactly its own.
+      {"slot and marketing lists longer and shorter than a new stage's",
+       [&](Data::UserDataT& t) {
+         stage(t).roomadmissiondata->slotlevel = {3, 5, 7};
+         stage(t).roomsortinghatdata->slotlevel.clear();
+         stage(t).marketingdata->countlist = {6, 4, 2};
+       },
+       [](const StageData& s) {
+         EXPECT_EQ(playertest::ValuesOf(s.AdmissionData->slotLevelProp.Items()), (std::vector<int>{3, 5, 7}));
+         EXPECT_EQ(s.SortingHatData->slotLevelProp.Count(), 0);
+         EXPECT_EQ(playertest::ValuesOf(s.MarketingData->countList), (std::vector<int>{6, 4, 2}));
+       }},
   };
   for (const auto& p : passing) {
     SaveFolder::Write(folder.Master(), Edited(base, p.edit));
