@@ -49,13 +49,12 @@ std::unique_ptr<Object> TypeRegistry::CreateObject(const std::string& typeName) 
 }
 
 const TypeRegistry::MethodEntry* TypeRegistry::FindMethod(const std::string& typeName, const std::string& method) {
-  std::string at = typeName;
-  for (int guard = 0; guard < 64 && !at.empty(); ++guard) {
-    const TypeInfo* info = Find(at);
-    if (!info) return nullptr;
+  // Up through the bases by their entries, without copying their names.
+  const TypeInfo* info = typeName.empty() ? nullptr : Find(typeName);
+  for (int guard = 0; guard < 64 && info; ++guard) {
     auto it = info->methods.find(method);
     if (it != info->methods.end()) return &it->second;
-    at = info->baseName;
+    info = info->baseName.empty() ? nullptr : Find(info->baseName);
   }
   return nullptr;
 }
@@ -142,17 +141,9 @@ int TypeRegistry::SendMessage(GameObject* object, const std::string& method) {
   for (auto& ref : components) {
     Component* c = ref.Get();
     if (!c) continue;
-    // As FindMethod, without copying the names of the type and its bases.
+    // The type's name into the kept string: a new one would allocate for every longer name.
     typeName.assign(c->TypeName());
-    const TypeInfo* info = Find(typeName);
-    const MethodEntry* m = nullptr;
-    for (int guard = 0; guard < 64 && info && !m; ++guard) {
-      auto it = info->methods.find(method);
-      if (it != info->methods.end())
-        m = &it->second;
-      else
-        info = info->baseName.empty() ? nullptr : Find(info->baseName);
-    }
+    const MethodEntry* m = FindMethod(typeName, method);
     if (!m) continue;
     m->call(c);
     ++calls;
