@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Fields.h"
+#include "engine/base/KeptPerDepth.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -106,19 +107,10 @@ void Animator::FireEnterExit(int state, double normalizedTime, bool enter) {
   uint64_t serial = serial_;
   // Copies: a callback may add or remove listeners or replace the controller. The behaviours' copy goes into
   // storage kept between calls (a state with behaviours fires at every entry), one per nesting depth.
-  static std::vector<std::unique_ptr<std::vector<std::shared_ptr<StateMachineBehaviour>>>> kept;
-  static size_t depth = 0;
-  if (depth == kept.size()) kept.push_back(std::make_unique<std::vector<std::shared_ptr<StateMachineBehaviour>>>());
-  auto& behaviours = *kept[depth];
+  static KeptPerDepth<std::vector<std::shared_ptr<StateMachineBehaviour>>> kept;
+  const auto lease = kept.Take();
+  auto& behaviours = *lease;
   behaviours = behaviours_[static_cast<size_t>(state)];
-  struct Hold {
-    std::vector<std::shared_ptr<StateMachineBehaviour>>& list;
-    ~Hold() {
-      list.clear();
-      --depth;
-    }
-  } hold{behaviours};
-  ++depth;
   std::vector<StateCallback> calls;
   for (const Listener& l : listeners_)
     if (l.enter == enter && l.state == info.name && l.fn) calls.push_back(l.fn);

@@ -1,6 +1,7 @@
 #include "engine/assets/AuthoredEvent.h"
 
 #include "engine/assets/Fields.h"
+#include "engine/base/KeptPerDepth.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -18,25 +19,21 @@ void AuthoredEvent::Invoke() const {
   struct Copy {
     std::vector<Entry> entries;
     std::vector<std::shared_ptr<std::function<void()>>> listeners;
+    size_t count = 0;
+    // The entries stay, with their names' storage; only what they hold is let go.
+    void clear() {
+      for (size_t i = 0; i < count; ++i) entries[i].target = nullptr;
+      listeners.clear();
+    }
   };
-  static std::vector<std::unique_ptr<Copy>> kept;
-  static size_t depth = 0;
-  if (depth == kept.size()) kept.push_back(std::make_unique<Copy>());
-  Copy& copy = *kept[depth];
+  static KeptPerDepth<Copy> kept;
+  const auto lease = kept.Take();
+  Copy& copy = *lease;
   const size_t count = entries_.size();
   if (copy.entries.size() < count) copy.entries.resize(count);
   for (size_t i = 0; i < count; ++i) copy.entries[i] = entries_[i];
+  copy.count = count;
   copy.listeners.assign(listeners_.begin(), listeners_.end());
-  struct Hold {
-    Copy& copy;
-    size_t count;
-    ~Hold() {
-      for (size_t i = 0; i < count; ++i) copy.entries[i].target = nullptr;
-      copy.listeners.clear();
-      --depth;
-    }
-  } hold{copy, count};
-  ++depth;
   for (size_t i = 0; i < count; ++i)
     if (Object* target = copy.entries[i].target.Get()) TypeRegistry::Invoke(target, copy.entries[i].method);
   for (const auto& fn : copy.listeners) (*fn)();

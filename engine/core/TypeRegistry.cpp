@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/KeptPerDepth.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -123,19 +124,10 @@ int TypeRegistry::SendMessage(GameObject* object, const std::string& method) {
   if (!IsAlive(object)) return 0;
   // Every animation event key sends one: the component list and the type name go into storage kept between
   // messages, a list per nesting depth (a receiver may send a message itself).
-  static std::vector<std::unique_ptr<std::vector<Ref<Component>>>> lists;
-  static size_t depth = 0;
+  static KeptPerDepth<std::vector<Ref<Component>>> lists;
   static std::string typeName;
-  if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<Ref<Component>>>());
-  std::vector<Ref<Component>>& components = *lists[depth];
-  struct Hold {
-    std::vector<Ref<Component>>& list;
-    ~Hold() {
-      list.clear();
-      --depth;
-    }
-  } hold{components};
-  ++depth;
+  const auto lease = lists.Take();
+  std::vector<Ref<Component>>& components = *lease;
   for (auto& c : object->components()) components.emplace_back(c.get());
   int calls = 0;
   for (auto& ref : components) {
