@@ -77,14 +77,24 @@ void HalfExtents(const Camera& c, float distance, float& halfW, float& halfH) {
 }  // namespace
 
 Camera::ViewportMap Camera::WorldToViewportMap() const {
+  const Transform* t = transform();
+  const MapMadeFrom from{t ? t->worldStamp() : 0, t, orthographic_, orthographicSize_, fieldOfView_, aspect()};
+  const MapMadeFrom& was = mapMadeFrom_;
+  // Bit for bit the values the map was made from (a NaN never matches, so it is made again each time).
+  if (from.placement != 0 && from.placement == was.placement && from.transform == was.transform &&
+      from.orthographic == was.orthographic && from.size == was.size && from.fieldOfView == was.fieldOfView &&
+      from.aspect == was.aspect)
+    return map_;
   ViewportMap map;
-  if (const Transform* t = transform()) {
+  if (t) {
     map.position = t->position();
     map.inverseRotation = Quaternion::Inverse(t->rotation());
   }
   map.orthographic = orthographic_;
   map.halfHeight = orthographic_ ? orthographicSize_ : HalfSlope(*this);
-  map.aspect = aspect();
+  map.aspect = from.aspect;
+  map_ = map;
+  mapMadeFrom_ = from;
   return map;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/assets/FieldsDecl.h"
@@ -121,6 +122,17 @@ class Camera : public Behaviour, public CanvasCamera {
   float depth_ = -1;
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
+  // The last map made, with what it was made from: every figure's culling asks for it, and the camera seldom
+  // moves or changes its lens between them. The lens is kept as its raw values, so that a change through the
+  // fields is seen too.
+  struct MapMadeFrom {
+    uint64_t placement = 0;  // the transform's world stamp (never 0 once made)
+    const Transform* transform = nullptr;
+    bool orthographic = true;
+    float size = 0, fieldOfView = 0, aspect = 0;
+  };
+  mutable MapMadeFrom mapMadeFrom_;
+  mutable ViewportMap map_;
 };
 
 }  // namespace engine

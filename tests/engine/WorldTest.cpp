@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -66,6 +67,53 @@ TEST_F(WorldTest, OrthographicCameraConversionsAndRoundTrips) {
       ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(w)), w);
       Vector3 s{rng.Range(0.0f, 1080.0f), rng.Range(0.0f, 1920.0f), rng.Range(1.0f, 30.0f)};
       ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(s)), s, 2e-2f);
+    }
+  }
+}
+
+// The culling map is kept between calls: every change of what it is made from (the camera's placement or a
+// parent's, its lens, the screen it follows) must make it again. Checked against the way back to the world, which
+// does not use it.
+TEST_F(WorldTest, TheCullingMapFollowsEveryChangeOfTheCameraAndItsParents) {
+  // The screen size is the whole program's: put back after.
+  struct ScreenBack {
+    int w = Camera::screenWidth(), h = Camera::screenHeight();
+    ~ScreenBack() { Camera::SetScreenSize(w, h); }
+  } screenBack;
+  Transform* rig = GameObject::Create("rig")->transform();
+  Camera* cam = MakeCamera({0, 0, -10}, 5);
+  cam->transform()->SetParent(rig, false);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}},
+      {"camera moved", [&] { cam->transform()->SetLocalPosition({2, 1, -10}); }},
+      {"parent moved", [&] { rig->SetLocalPosition({-4, 3, 0}); }},
+      {"parent turned", [&] { rig->SetLocalEulerAngles({0, 0, 25}); }},
+      {"size", [&] { cam->SetOrthographicSize(8); }},
+      {"pixel size", [&] { cam->SetPixelSize(1920, 1080); }},
+      {"follows the screen", [&] {
+         cam->SetPixelSize(0, 0);
+         Camera::SetScreenSize(800, 1600);
+       }},
+      {"screen resized", [] { Camera::SetScreenSize(1600, 800); }},
+      {"aspect set", [&] { cam->SetAspect(0.75f); }},
+      {"perspective", [&] { cam->SetOrthographic(false); }},
+      {"field of view", [&] { cam->SetFieldOfView(40); }},
+  };
+  const Vector3 points[] = {{1, 2, 0}, {-3, 0.5f, 4}, {6, -6, 2}};
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    (void)cam->WorldToViewportMap();  // made before the change
+    c.apply();
+    const Camera::ViewportMap map = cam->WorldToViewportMap();
+    for (Vector3 w : points) {
+      const Vector3 v = map(w);
+      ExpectNear(cam->ViewportToWorldPoint(v), w, 2e-3f);
+      const Vector3 once = cam->WorldToViewportPoint(w);
+      EXPECT_TRUE(once.x == v.x && once.y == v.y && once.z == v.z) << "the same answer, bit for bit";
     }
   }
 }
