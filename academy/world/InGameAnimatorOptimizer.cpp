@@ -158,9 +158,7 @@ void InGameAnimatorOptimizer::CollectAnimator() {
     if (std::any_of(animators.begin(), animators.end(), [a](const auto& r) { return r.Get() == a; })) continue;
     a->SetEnabled(false);
     animators.emplace_back(a);
-    steppedUntil_.push_back(until);
-    steppedFrame_.push_back(-1);
-    seen_.emplace_back().target = a->transform();
+    owned_.push_back({.seen = {.target = a->transform()}, .steppedUntil = until});
   }
   animatorSpeeds.reserve(animators.size());
 }
@@ -172,9 +170,8 @@ void InGameAnimatorOptimizer::AddAnimator(engine::Animator* animator) {
     return;
   animator->SetEnabled(false);
   animators.emplace_back(animator);
-  steppedUntil_.push_back(engine::Time::time() - engine::Time::deltaTime());
-  steppedFrame_.push_back(-1);
-  seen_.emplace_back().target = animator->transform();
+  owned_.push_back(
+      {.seen = {.target = animator->transform()}, .steppedUntil = engine::Time::time() - engine::Time::deltaTime()});
   if (animatorSpeeds.capacity() < animators.size()) animatorSpeeds.reserve(animators.size());
 }
 
@@ -184,9 +181,7 @@ void InGameAnimatorOptimizer::RemoveAnimator(engine::Animator* animator) {
   if (it == animators.end()) return;
   const auto i = it - animators.begin();
   animators.erase(it);
-  steppedUntil_.erase(steppedUntil_.begin() + i);
-  steppedFrame_.erase(steppedFrame_.begin() + i);
-  seen_.erase(seen_.begin() + i);
+  owned_.erase(owned_.begin() + i);
   for (auto s = animatorSpeeds.begin(); s != animatorSpeeds.end(); ++s) {
     if (s->first.Get() != animator) continue;
     if (Approximately(animator->speed(), s->second.play)) animator->SetSpeed(s->second.origin);
@@ -201,7 +196,7 @@ bool InGameAnimatorOptimizer::IsRenderedNow(size_t i, const engine::Camera* came
   // Once a frame for each animator, unless it or the camera moved since (a figure walking between two areas'
   // batches).
   if (!camera) return false;
-  Seen& seen = seen_[i];
+  Seen& seen = owned_[i].seen;
   const engine::Vector3 at = seen.target->position();
   if (seen.frame == frame && seen.camera == camera && seen.at == at && seen.eye == view.position) return seen.rendered;
   seen = {frame, camera, at, view.position, InView(view, at), seen.target};
@@ -263,16 +258,17 @@ void InGameAnimatorOptimizer::UpdateBatch(bool visible) {
   int count = 0;
   for (size_t i = 0; i < animators.size(); ++i) {
     // Once a frame: a sync area and the optimizer's own batch may both reach it.
-    if (steppedFrame_[i] == frame) continue;
+    Owned& own = owned_[i];
+    if (own.steppedFrame == frame) continue;
     engine::Animator* a = animators[i].Get();
     if (!a || IsRenderedNow(i, camera, view, frame) != visible) continue;
-    steppedFrame_[i] = frame;
+    own.steppedFrame = frame;
     // One that is running by itself (its optimizer was off) has been stepped up to the previous frame.
-    const float owed = a->enabled() ? dt : static_cast<float>(now - steppedUntil_[i]);
+    const float owed = a->enabled() ? dt : static_cast<float>(now - own.steppedUntil);
     SetAnimatorSpeed(a, owed);
     a->SetEnabled(true);
     // A zero frame time steps nothing: the time stays owed.
-    if (dt > 0) steppedUntil_[i] = now;
+    if (dt > 0) own.steppedUntil = now;
     ++count;
   }
   (visible ? updatedVisibleAnimatorCount : updatedUnvisibleAnimatorCount) = count;

@@ -104,11 +104,9 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
                      int64_t frame);
   static bool InView(const engine::Camera::ViewportMap& view, engine::Vector3 at);
 
-  // By index of `animators`: the game time up to which each has been stepped.
-  std::vector<double> steppedUntil_;
-  // And the frame of its last batch.
-  std::vector<int64_t> steppedFrame_;
-  // And where it was seen last, against which camera placement, with the answer.
+  // By index of `animators`, in one list so that a batch reads one block per optimizer: where each animator
+  // was seen last, against which camera placement, with the answer; the frame of its last batch; and the game
+  // time up to which it has been stepped.
   struct Seen {
     int64_t frame = -1;
     const engine::Camera* camera = nullptr;
@@ -117,7 +115,12 @@ class InGameAnimatorOptimizer : public engine::Behaviour, public engine::ParentC
     // The animator's own placement, kept beside it (it lives as long as the animator).
     const engine::Transform* target = nullptr;
   };
-  std::vector<Seen> seen_;
+  struct Owned {
+    Seen seen;
+    int64_t steppedFrame = -1;
+    double steppedUntil = 0;
+  };
+  std::vector<Owned> owned_;
   std::vector<engine::Ref<InGameAnimatorOptimizerSync>> syncAreas_;
   // In the shared end-of-frame list while enabled.
   int endOfFrameSlot_ = -1;
