@@ -484,6 +484,20 @@ TEST_F(SceneTest, AChangeAboveReachesEveryBranchThatReadItsPlacement) {
        }},
       {"turns read, root turned back", [&] { (void)b2->rotation(); },
        [&] { root->SetLocalEulerAngles({0, 0, 0}); }},
+      // A branch whose turns were read but not its positions, beside one whose position was: a move reaches the
+      // second, and a position read between two moves is staled by the second.
+      {"one branch's turn read, the other's position, root moved, read, moved again",
+       [&] { (void)a1->rotation(); (void)b2->position(); },
+       [&] {
+         root->SetLocalPosition({static_cast<float>(++x), 1, 0});
+         (void)a1->position();
+         root->SetLocalPosition({static_cast<float>(++x), 2, 0});
+       }},
+      {"a leaf read, then moved itself, then its parent moved", [&] { (void)b2->position(); },
+       [&] {
+         b2->SetLocalPosition({0, 2, static_cast<float>(++x)});
+         b1->SetLocalPosition({static_cast<float>(++x), 0, 0});
+       }},
       {"a read branch moved under another parent, that parent moved", [&] { (void)b2->position(); },
        [&] {
          b1->SetParent(other, false);
