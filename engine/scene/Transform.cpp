@@ -309,6 +309,11 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
   return ApplyAxes(local) + worldPosition_;
 }
 
+void Transform::TransformPoints(const Vector3* local, Vector3* world, size_t n) const {
+  UpdateWorld();
+  for (size_t i = 0; i < n; ++i) world[i] = ApplyAxes(local[i]) + worldPosition_;
+}
+
 Vector3 Transform::TransformVector(Vector3 local) const {
   UpdateFrame();
   return ApplyAxes(local);

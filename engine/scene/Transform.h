@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ class Transform : public Component {
   Vector3 lossyScale() const;
 
   Vector3 TransformPoint(Vector3 local) const;
+  // TransformPoint for `n` points, the placement brought up to date once (a collider's corners every frame).
+  void TransformPoints(const Vector3* local, Vector3* world, size_t n) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }

@@ -218,13 +218,14 @@ void BoxCollider2D::FillWorldShape(ColliderShape2D& out) const {
   out.circle = false;
   out.paths.resize(1);
   std::vector<Vector2>& corners = out.paths[0];
-  corners.clear();
+  corners.resize(4);
   Transform* t = transform();
   Vector2 h = size_ * 0.5f, o = offset();
-  for (Vector2 c : {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}}) {
-    Vector3 w = t ? t->TransformPoint({o.x + c.x, o.y + c.y, 0}) : Vector3{o.x + c.x, o.y + c.y, 0};
-    corners.push_back({w.x, w.y});
-  }
+  Vector3 local[4] = {{o.x - h.x, o.y - h.y, 0}, {o.x + h.x, o.y - h.y, 0}, {o.x + h.x, o.y + h.y, 0},
+                      {o.x - h.x, o.y + h.y, 0}};
+  Vector3 world[4];
+  if (t) t->TransformPoints(local, world, 4);
+  for (int i = 0; i < 4; ++i) corners[i] = t ? Vector2{world[i].x, world[i].y} : Vector2{local[i].x, local[i].y};
   const Vector2 a = corners[0], b = corners[1], c = corners[2], d = corners[3];
   out.axisBox = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x && std::isfinite(a.x) && std::isfinite(a.y) &&
                 std::isfinite(c.x) && std::isfinite(c.y);
