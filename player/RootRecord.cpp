@@ -583,7 +583,10 @@ bool RootRecord::ReadFields(const Data::UserData& root, RootRecord& r, std::stri
 
   const Data::MagicTreeData* tree = root.magictreedata();
   if (!tree) return fail("magictreedata: absent");
-  r.magicTree = engine::MakePooledShared<MagicTreeData>();
+  // Default-made, not value-made: a class without a constructor of its own is zeroed whole before its members'
+  // initialisers run when value-made, and every member of the tree has an initialiser.
+  r.magicTree =
+      std::allocate_shared_for_overwrite<MagicTreeData>(engine::detail::CoreAllocator<MagicTreeData>());
   if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error)) return false;
   // The tree always offers three rewards: a shorter stored list leaves empty offers, a longer one is cut.
   // Each offer is read in place, its amount into the new tree's zero.
