@@ -22,6 +22,10 @@ class MiniGameRecord {
   // present must be decimal text.
   static bool Read(const Data::MiniGameData* record, std::optional<MiniGameRecord>& out, std::string& error);
 
+  // Provided, not defaulted: made in place with no arguments (optional::emplace, make_shared), a class whose
+  // constructor is not user-provided is zeroed whole before its members' own initialisers run.
+  MiniGameRecord() {}
+
   // Updates `data` in the reader's order, taking the record's lists (the record is spent).
   void ApplyTo(MiniGameData& data) &&;
 

@@ -163,7 +163,11 @@ void RootRecord::WriteAccountRecords(FlatBufferBuilder& fbb, const UserDataSyste
     part.Put(static_cast<uint32_t>(user.BuyInappIds.Count()));
     for (int i = 0; i < user.BuyInappIds.Count(); ++i) part.PutText(user.BuyInappIds[i]);
     part.PutList(user.Tutorial.Items());
-    part.PutText(EnumToString(user.Language));
+    // A member's name is static text, put as it is: only a value without a member has its number made as text.
+    std::string unnamed;
+    const char* languageName = EnumName(user.Language);
+    if (!languageName) unnamed = EnumToString(user.Language);
+    part.PutText(languageName ? std::string_view(languageName) : std::string_view(unnamed));
     part.Put(std::array<bool, 4>{user.Bgm, user.Effect, user.SlowGraphic, user.Vib});
     if (!part.Reuse(fbb)) {
       part.Build(fbb);
@@ -579,16 +583,27 @@ bool RootRecord::ReadFields(const Data::UserData& root, RootRecord& r, std::stri
 
   const Data::MagicTreeData* tree = root.magictreedata();
   if (!tree) return fail("magictreedata: absent");
-  r.magicTree = engine::MakePooledShared<MagicTreeData>();
+  // Default-made, not value-made: a class without a constructor of its own is zeroed whole before its members'
+  // initialisers run when value-made, and every member of the tree has an initialiser.
+  r.magicTree =
+      std::allocate_shared_for_overwrite<MagicTreeData>(engine::detail::CoreAllocator<MagicTreeData>());
   if (!ReadTime(tree->refreshtime(), "magictreedata.refreshtime", r.magicTree->refreshTime, error)) return false;
   // The tree always offers three rewards: a shorter stored list leaves empty offers, a longer one is cut.
+  // Each offer is read in place, its amount into the new tree's zero.
   const auto rewards = Data::Elements(tree->rewardlist());
   for (uint32_t i = 0; i < rewards.size(); ++i) {
-    engine::BigInteger value;
-    if (!SaveRecordRules::ReadRequiredAmount(rewards[i]->value(), "magictreedata.rewardlist.value", value, error))
-      return false;
-    if (i < r.magicTree->rewardList.size())
-      r.magicTree->rewardList[i] = Config::RewardInfo(rewards[i]->type(), rewards[i]->idx(), std::move(value));
+    const Data::RewardData& stored = *rewards[i];
+    if (i < r.magicTree->rewardList.size()) {
+      Config::RewardInfo& reward = r.magicTree->rewardList[i];
+      if (!SaveRecordRules::ReadRequiredAmount(stored.value(), "magictreedata.rewardlist.value", reward.value, error))
+        return false;
+      reward.type = stored.type();
+      reward.idx = stored.idx();
+    } else {
+      engine::BigInteger value;
+      if (!SaveRecordRules::ReadRequiredAmount(stored.value(), "magictreedata.rewardlist.value", value, error))
+        return false;
+    }
   }
 
   for (const Data::DailyAdsData* entry : Data::Elements(root.dailyadsdata())) {

@@ -30,30 +30,44 @@ inline bool ReadTime(int64_t ticks, const char* field, engine::DateTime& out, st
   return true;
 }
 
-// Decimal text (an optional minus, then digits) as a big integer; none when the text is not decimal. Most amounts
-// of a save are short: up to 18 digits fit an int64, read here without the big integer's own arithmetic; longer
-// texts go to the big integer's parse. Both take the same text (leading zeros too) to the same value.
-inline std::optional<engine::BigInteger> ParseAmount(std::string_view text) {
+// Decimal text (an optional minus, then digits) read into `out`; false, and `out` unchanged, when the text is not
+// decimal. Most amounts of a save are short: up to 18 digits fit an int64, read here without the big integer's
+// own arithmetic; longer texts go to the big integer's parse. Both take the same text (leading zeros too) to the
+// same value. Every step of a big integer is a call: a holder still at zero (as a load's new ones are) takes a
+// short amount with one or two of them, not through a temporary and a move.
+inline bool ParseAmountInto(std::string_view text, engine::BigInteger& out) {
   const bool negative = !text.empty() && text[0] == '-';
   const size_t first = negative ? 1 : 0;
   const size_t digits = text.size() - first;
-  if (digits == 0 || digits > 18) return engine::BigInteger::TryParse(text);
+  if (digits == 0 || digits > 18) {
+    std::optional<engine::BigInteger> parsed = engine::BigInteger::TryParse(text);
+    if (!parsed) return false;
+    out = std::move(*parsed);
+    return true;
+  }
   int64_t value = 0;
   for (size_t i = first; i < text.size(); ++i) {
     const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-    if (digit > 9) return std::nullopt;
+    if (digit > 9) return false;
     value = value * 10 + static_cast<int64_t>(digit);
   }
-  return engine::BigInteger(negative ? -value : value);
+  if (negative) value = -value;
+  if (!out.IsZero()) out = engine::BigInteger(value);
+  else if (value != 0) out += value;
+  return true;
+}
+
+inline std::optional<engine::BigInteger> ParseAmount(std::string_view text) {
+  engine::BigInteger value;
+  if (!ParseAmountInto(text, value)) return std::nullopt;
+  return value;
 }
 
 // An amount that must be present and decimal text. Parsed straight from the buffer, with no canonical copy in
 // between.
 inline bool ReadRequiredAmount(const flatbuffers::String* field, const char* name, engine::BigInteger& out,
                                std::string& error) {
-  std::optional<engine::BigInteger> value = field ? ParseAmount(field->string_view()) : std::nullopt;
-  if (!value) return Fail(error, std::string(name) + ": absent or not decimal");
-  out = std::move(*value);
+  if (!field || !ParseAmountInto(field->string_view(), out)) return Fail(error, std::string(name) + ": absent or not decimal");
   return true;
 }
 
@@ -61,12 +75,10 @@ inline bool ReadRequiredAmount(const flatbuffers::String* field, const char* nam
 inline bool ReadAmountOrZero(const flatbuffers::String* field, const char* name, engine::BigInteger& out,
                              std::string& error) {
   if (!field) {
-    out = engine::BigInteger();
+    if (!out.IsZero()) out = engine::BigInteger();
     return true;
   }
-  std::optional<engine::BigInteger> value = ParseAmount(field->string_view());
-  if (!value) return Fail(error, std::string(name) + ": not decimal");
-  out = std::move(*value);
+  if (!ParseAmountInto(field->string_view(), out)) return Fail(error, std::string(name) + ": not decimal");
   return true;
 }
 

@@ -28,6 +28,10 @@ class SeasonalRecord {
   // mission's count must be decimal text.
   static bool Read(const Data::UserSeasonalData* record, std::optional<SeasonalRecord>& out, std::string& error);
 
+  // Provided, not defaulted: made in place with no arguments (optional::emplace, make_shared), a class whose
+  // constructor is not user-provided is zeroed whole before its members' own initialisers run.
+  SeasonalRecord() {}
+
   // Fills the seasonal root, taking the record's lists and stage (the record is spent); a stored stage becomes
   // its new stage record, no stored stage keeps the one it had.
   void ApplyTo(UserDataSeasonal& seasonal) &&;

@@ -28,6 +28,10 @@ class ShopRecord {
   // in `error`, when it breaks a load rule.
   static bool Read(const Data::ShopData* record, std::optional<ShopRecord>& out, std::string& error);
 
+  // Provided, not defaulted: made in place with no arguments (optional::emplace, make_shared), a class whose
+  // constructor is not user-provided is zeroed whole before its members' own initialisers run.
+  ShopRecord() {}
+
   // A new shop holder from the record, whose lists and holders it takes (the record is spent). Active packages
   // are made again from index and start ticks, so their end and remaining time follow the design rows and the
   // current time.

@@ -15,6 +15,7 @@
 #include "core/tables/DefineExtension.h"
 #include "core/tables/Tables.h"
 #include "engine/reactive/CoreBlocks.h"
+#include "engine/reactive/WideCoreBlocks.h"
 #include "game/GameSystems.h"
 #include "game/InGameSystem.h"
 #include "player/SaveRecordRules.h"
@@ -656,7 +657,8 @@ Offset<Data::StageData> StageRecord::Write(FlatBufferBuilder& fbb, const StageDa
 // ---- Reading ----------------------------------------------------------------------------------------------
 
 std::shared_ptr<StageData> StageRecord::Read(const Data::StageData* record, std::string& error) {
-  auto stage = engine::MakePooledShared<StageData>();
+  // Wider than a core block: from the wide blocks, as a load makes one and drops the last load's.
+  auto stage = engine::MakeWidePooledShared<StageData>();
   if (!record) return stage;
 
   if (!ReadTime(record->lastlogintime(), "stagedatalist.lastlogintime", stage->LastLoginTime, error)) return nullptr;

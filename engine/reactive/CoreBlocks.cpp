@@ -1,4 +1,5 @@
 #include "engine/reactive/CoreBlocks.h"
+#include "engine/reactive/WideCoreBlocks.h"
 
 #include <atomic>
 #include <new>
@@ -20,6 +21,11 @@ std::atomic<ChunkHead*> gChunks{nullptr};
 thread_local char* tCursor = nullptr;
 thread_local char* tEnd = nullptr;
 
+// The wide classes, one list per grain step above the core lists' largest.
+constexpr size_t kWideClasses = (kWideCoreBlockMax - kCoreBlockMax) / kCoreBlockGrain;
+thread_local FreeCoreBlock* tFreeWideBlocks[kWideClasses] = {};
+static_assert(kWideCoreBlockMax <= kChunkBytes / 16, "a chunk holds many wide blocks");
+
 }  // namespace
 
 void* CarveCoreBlock(size_t sizeClass) {
@@ -37,6 +43,24 @@ void* CarveCoreBlock(size_t sizeClass) {
   void* block = tCursor;
   tCursor += bytes;
   return block;
+}
+
+void* TakeWideCoreBlock(size_t size) {
+  const size_t sizeClass = (size - 1) / kCoreBlockGrain;
+  FreeCoreBlock*& list = tFreeWideBlocks[sizeClass - kCoreBlockMax / kCoreBlockGrain];
+  if (FreeCoreBlock* block = list) {
+    list = block->next;
+    return block;
+  }
+  return CarveCoreBlock(sizeClass);
+}
+
+void GiveWideCoreBlock(void* block, size_t size) noexcept {
+  const size_t sizeClass = (size - 1) / kCoreBlockGrain;
+  FreeCoreBlock*& list = tFreeWideBlocks[sizeClass - kCoreBlockMax / kCoreBlockGrain];
+  auto* free = static_cast<FreeCoreBlock*>(block);
+  free->next = list;
+  list = free;
 }
 
 }  // namespace engine::detail

@@ -8,6 +8,7 @@
 
 #include "engine/reactive/CoreBlocks.h"
 #include "engine/reactive/ObservableValue.h"
+#include "engine/reactive/WideCoreBlocks.h"
 
 using engine::ObservableValue;
 using engine::Subscription;
@@ -72,4 +73,46 @@ TEST(ReactiveCoreBlocks, PooledHoldersOfEverySizeAndAlignment) {
   std::weak_ptr<int> weak = small[3];
   small.clear();
   EXPECT_TRUE(weak.expired());
+}
+
+namespace {
+struct Broad {
+  char bytes[600] = {};
+  int value = 0;
+};
+}  // namespace
+
+// Holders wider than a core block (a load's stage record) have lists of their own: a freed one is the next one
+// handed out on that thread, made afresh, and what is held stays whole across more than a chunk of them. Narrower
+// and wider holders asked for the same way still get a core block or the heap.
+TEST(ReactiveCoreBlocks, WideHoldersAreReusedFromTheirOwnLists) {
+  std::vector<std::shared_ptr<Broad>> made;
+  for (int i = 0; i < 200; ++i) {
+    made.push_back(engine::MakeWidePooledShared<Broad>());
+    made.back()->value = i;
+    made.back()->bytes[599] = static_cast<char>(i);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const Broad& held = *made[static_cast<size_t>(i)];
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&held) % 16, 0u);
+    EXPECT_EQ(held.value, i);
+    EXPECT_EQ(held.bytes[599], static_cast<char>(i));
+  }
+  const Broad* freed = made[57].get();
+  made[57].reset();
+  auto again = engine::MakeWidePooledShared<Broad>();
+  if constexpr (engine::detail::kPoolCoreBlocks) {
+    EXPECT_EQ(again.get(), freed);
+  }
+  EXPECT_EQ(again->value, 0);
+  EXPECT_EQ(made[56]->value, 56);
+  EXPECT_EQ(made[58]->value, 58);
+
+  std::thread other([&made] { made.clear(); });  // freed on another thread: joins that thread's lists
+  other.join();
+  auto small = engine::MakeWidePooledShared<int>(7);
+  auto large = engine::MakeWidePooledShared<Large>();
+  large->value = 9;
+  EXPECT_EQ(*small, 7);
+  EXPECT_EQ(large->value, 9);
 }

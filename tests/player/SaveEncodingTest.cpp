@@ -161,7 +161,7 @@ TEST(SaveEncoding, ScalarListsWrittenInPlaceMatchCreateVector) {
 }
 
 // An amount's text reads to the value the big integer's own parse gives, on both sides of the length that fits an
-// int64 (18 digits), and what that parse refuses is refused.
+// int64 (18 digits), into a new holder or over a value, and what that parse refuses is refused.
 TEST(SaveEncoding, AmountTextsReadAsTheBigIntegerParseReadsThem) {
   const std::string digits18(18, '9'), digits19(19, '9');
   for (const std::string& text :
@@ -176,6 +176,14 @@ TEST(SaveEncoding, AmountTextsReadAsTheBigIntegerParseReadsThem) {
     ASSERT_EQ(read.has_value(), expected.has_value());
     if (expected) {
       EXPECT_EQ(read->ToString(), expected->ToString());
+    }
+    // Into a holder that already has a value, of either sign: the amount replaces it, and a refused text leaves
+    // it as it was.
+    for (const engine::BigInteger& held : {engine::BigInteger(-5), engine::BigInteger(123),
+                                           *engine::BigInteger::TryParse("98765432109876543210")}) {
+      engine::BigInteger holder = held;
+      ASSERT_EQ(SaveRecordRules::ParseAmountInto(text, holder), expected.has_value());
+      EXPECT_EQ(holder.ToString(), (expected ? *expected : held).ToString());
     }
   }
   EXPECT_EQ(SaveRecordRules::ParseAmount("-" + digits18)->ToString(), "-" + digits18);
