@@ -37,11 +37,20 @@ engine::Grid* InGameAstar::GetMapGrid() const { return MapGrid.Get(); }
 engine::Tilemap* InGameAstar::GetTileMap() const { return ObstacleMap.Get(); }
 
 void InGameAstar::ClearCache() {
-  CachingList.clear();
-  cacheIndex_.clear();
+  CachingList.first_ = CachingList.count_ = 0;
+  for (IndexSlot& slot : index_) slot = {};
+  write_ = 0;
+  longestRoute_ = 0;
 }
 
 void InGameAstar::Init() {
+  // The cache's storage is laid out here, once, so that no search allocates.
+  const size_t routes = std::max<size_t>(routeCapacity, 1);
+  CachingList.ring_.assign(routes, PathInfo{});
+  size_t slots = 2;
+  while (slots < 2 * routes) slots *= 2;
+  index_.assign(slots, IndexSlot{});
+  store_.assign(std::max<size_t>(routeNodeCapacity, 1), nullptr);
   ClearCache();
   isInitDone_ = false;
   _width = Truncate(GridWorldSize.x);
@@ -118,12 +127,79 @@ uint64_t InGameAstar::PairKey(int sx, int sy, int ex, int ey) const {
   return a << 32 | (b & 0xFFFFFFFFu);
 }
 
-void InGameAstar::AddCache(const Node& from, const Node& to, const std::vector<Node*>& nodes) {
-  CachingList.push_back(
-      {{static_cast<float>(from.x), static_cast<float>(from.y)}, {static_cast<float>(to.x), static_cast<float>(to.y)},
-       nodes});
-  // The first entry of a pair answers it (a route within one cell adds the same pair twice).
-  cacheIndex_.try_emplace(PairKey(from.x, from.y, to.x, to.y), &CachingList.back());
+namespace {
+uint64_t Mix(uint64_t k) {
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdull;
+  k ^= k >> 33;
+  return k;
+}
+}  // namespace
+
+size_t InGameAstar::IndexFind(uint64_t key) const {
+  const size_t mask = index_.size() - 1;
+  for (size_t i = Mix(key) & mask;; i = (i + 1) & mask)
+    if (index_[i].entry == kNoEntry || index_[i].key == key) return i;
+}
+
+void InGameAstar::IndexErase(uint64_t key) {
+  const size_t mask = index_.size() - 1;
+  size_t hole = IndexFind(key);
+  if (index_[hole].entry == kNoEntry) return;
+  // Backward shift: later slots of the run move up into the hole unless they sit at or past their home slot.
+  for (size_t i = (hole + 1) & mask; index_[i].entry != kNoEntry; i = (i + 1) & mask) {
+    const size_t home = Mix(index_[i].key) & mask;
+    if (((i - home) & mask) >= ((i - hole) & mask)) {
+      index_[hole] = index_[i];
+      hole = i;
+    }
+  }
+  index_[hole] = {};
+}
+
+void InGameAstar::DropOldest() {
+  RouteCache& c = CachingList;
+  const PathInfo& oldest = c.ring_[c.first_];
+  const size_t slot = IndexFind(oldest.key);
+  if (index_[slot].entry == c.first_) IndexErase(oldest.key);
+  c.first_ = (c.first_ + 1) % c.ring_.size();
+  --c.count_;
+}
+
+const InGameAstar::PathInfo* InGameAstar::AddCache(const Node& from, const Node& to, const std::vector<Node*>& nodes) {
+  RouteCache& c = CachingList;
+  const uint64_t key = PairKey(from.x, from.y, to.x, to.y);
+  // The first entry of a pair answers it (a route within one cell comes as the same pair twice).
+  if (const size_t slot = IndexFind(key); index_[slot].entry != kNoEntry) return &c.ring_[index_[slot].entry];
+  const size_t n = nodes.size();
+  if (n == 0 || n > store_.size()) return nullptr;
+  // The store is a ring: the oldest routes stand right after `write_`, so making room drops them in order.
+  size_t at = write_;
+  if (at + n > store_.size()) {
+    // Too near the end: the tail is left unused and the route starts over at 0. Routes still in the tail are
+    // the oldest.
+    while (c.count_ > 0 && c.ring_[c.first_].at >= write_) DropOldest();
+    at = 0;
+  }
+  while (c.count_ > 0) {
+    const PathInfo& oldest = c.ring_[c.first_];
+    const bool overlaps = oldest.at < at + n && at < oldest.at + oldest.Nodes.size();
+    if (!overlaps && c.count_ < c.ring_.size()) break;
+    DropOldest();
+  }
+  std::copy(nodes.begin(), nodes.end(), store_.begin() + static_cast<std::ptrdiff_t>(at));
+  write_ = at + n;
+  const size_t entry = (c.first_ + c.count_) % c.ring_.size();
+  ++c.count_;
+  PathInfo& info = c.ring_[entry];
+  info.StartTile = {static_cast<float>(from.x), static_cast<float>(from.y)};
+  info.EndTile = {static_cast<float>(to.x), static_cast<float>(to.y)};
+  info.Nodes.data_ = store_.data() + at;
+  info.Nodes.size_ = n;
+  info.key = key;
+  info.at = at;
+  index_[IndexFind(key)] = {key, static_cast<uint32_t>(entry)};
+  return &info;
 }
 
 void InGameAstar::Touch(Node& n) const {
@@ -133,7 +209,7 @@ void InGameAstar::Touch(Node& n) const {
   n.closed = false;
 }
 
-const std::vector<InGameAstar::Node*>* InGameAstar::FindPath(engine::Vector3 start, engine::Vector3 end) {
+const InGameAstar::Route* InGameAstar::FindPath(engine::Vector3 start, engine::Vector3 end) {
   if (!isInitDone_) return nullptr;
   StartNode = WorldToNode(start);
   TargetNode = WorldToNode(end);
@@ -146,9 +222,9 @@ const std::vector<InGameAstar::Node*>* InGameAstar::FindPath(engine::Vector3 sta
     return nullptr;
   }
 
-  if (auto hit = cacheIndex_.find(PairKey(StartNode->x, StartNode->y, TargetNode->x, TargetNode->y));
-      hit != cacheIndex_.end())
-    return &hit->second->Nodes;
+  if (const size_t slot = IndexFind(PairKey(StartNode->x, StartNode->y, TargetNode->x, TargetNode->y));
+      index_[slot].entry != kNoEntry)
+    return &CachingList.ring_[index_[slot].entry].Nodes;
 
   if (++search_ == 0) {
     // The stamp wrapped: old marks could pass for current ones.
@@ -188,10 +264,13 @@ const std::vector<InGameAstar::Node*>* InGameAstar::FindPath(engine::Vector3 sta
       route_.clear();
       for (Node* n = TargetNode; n != StartNode; n = n->ParentNode) route_.push_back(n);
       route_.push_back(StartNode);
+      longestRoute_ = std::max(longestRoute_, route_.size());
       AddCache(*TargetNode, *StartNode, route_);
       std::reverse(route_.begin(), route_.end());
-      AddCache(*StartNode, *TargetNode, route_);
-      return &CachingList.back().Nodes;
+      if (const PathInfo* forth = AddCache(*StartNode, *TargetNode, route_)) return &forth->Nodes;
+      uncached_.data_ = route_.data();
+      uncached_.size_ = route_.size();
+      return &uncached_;
     }
     OpenListAdd(cur->x - 1, cur->y);
     OpenListAdd(cur->x, cur->y + 1);

@@ -88,6 +88,8 @@ void InGameUnit::PathFind() {
                          TargetPosition.y, astar ? "" : ": it has no path finder");
     return;
   }
+  // Grown to the longest route found yet, not to this one's length: the walker's later routes fit then too.
+  if (MoveNodeList.Capacity() < route->size()) MoveNodeList.Reserve(astar->LongestRoute());
   for (InGameAstar::Node* n : *route) MoveNodeList.Enqueue(n);
   // The first node is the cell the unit stands in; a one-node route keeps it, to walk to the cell's centre.
   if (MoveNodeList.Count() >= 2) MoveNodeList.Dequeue();

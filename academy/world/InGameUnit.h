@@ -44,6 +44,9 @@ class InGameUnit : public engine::Behaviour {
       head_ = 0;
     }
     void Enqueue(InGameAstar::Node* n) { items_.push_back(n); }
+    // Room for `n` nodes, kept across Clear.
+    void Reserve(size_t n) { items_.reserve(n); }
+    size_t Capacity() const { return items_.capacity(); }
     InGameAstar::Node* Dequeue() { return items_[head_++]; }
     InGameAstar::Node* Peek() const { return items_[head_]; }
     size_t Count() const { return items_.size() - head_; }

@@ -1,5 +1,6 @@
 #include "core/effects/SceneObjectPool.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/assets/AssetStore.h"
@@ -54,6 +55,8 @@ SceneObjectPool::Instance SceneObjectPool::PopIdle(PoolElement& element) {
     element.AvailableObjects.pop_front();
     if (engine::GameObject* go = idle.Get()) {
       if (auto* user = go->GetComponent<SceneObjectPoolUser>()) user->idle = false;
+      ++element.lent;
+      NoteOut(element);
       return idle;
     }
   }
@@ -72,10 +75,17 @@ engine::Task<SceneObjectPool::Instance> SceneObjectPool::CreateNewInstance(const
   engine::Promise<Instance> promise;
   engine::Ref<SceneObjectPool> self(this);
   auto it = pools.find(id);
+  ++it->second.pending;
+  NoteOut(it->second);
   engine::AssetStore::InstantiateAsync(id, it->second.Parent.Get())
       .Completed([self, id, promise](const engine::InstantiateOperation& op) mutable {
         engine::GameObject* go = op.Result();
         SceneObjectPool* pool = self.Get();
+        if (pool)
+          if (auto found = pool->pools.find(id); found != pool->pools.end()) {
+            --found->second.pending;
+            if (go) ++found->second.lent;
+          }
         if (!go) {
           promise.Reject(op.error().empty() ? "instantiation failed" : op.error());
           return;
@@ -163,6 +173,7 @@ void SceneObjectPool::Return(engine::GameObject* instance) {
   }
   user->idle = true;
   user->idleSince = engine::Time::time();
+  if (element.lent > 0) --element.lent;
   element.AvailableObjects.emplace_back(instance);
   instance->transform()->SetParent(element.Parent.Get(), false);
 }
@@ -174,10 +185,24 @@ int SceneObjectPool::GetLargestPowerOfTwo(int n) {
   return p;
 }
 
-void SceneObjectPool::CleanupPool(PoolElement& element, double idleBefore) {
+void SceneObjectPool::NoteOut(PoolElement& element) {
+  element.peaks[0] = std::max(element.peaks[0], element.lent + element.pending);
+}
+
+void SceneObjectPool::CleanupPool(PoolElement& element, double idleBefore, bool keepPeak) {
   const int n = static_cast<int>(element.AvailableObjects.size());
-  if (n < 3) return;
-  const int drop = n - GetLargestPowerOfTwo(n) + 1;
+  int drop = n < 3 ? 0 : n - GetLargestPowerOfTwo(n) + 1;
+  if (keepPeak) {
+    // Instances destroyed while lent never come back: count what is out again from the living.
+    std::erase_if(element.UsedObjects, [](const Instance& r) { return !r; });
+    element.lent = std::max(0, static_cast<int>(element.UsedObjects.size()) - n);
+    const int peak = *std::max_element(element.peaks.begin(), element.peaks.end());
+    const int out = element.lent + element.pending;
+    drop = std::min(drop, std::max(0, n + out - peak));
+    // The next interval starts from what is out now.
+    std::copy_backward(element.peaks.begin(), element.peaks.end() - 1, element.peaks.end());
+    element.peaks[0] = out;
+  }
   for (int i = 0; i < drop && !element.AvailableObjects.empty(); ++i) {
     // The queue runs from the longest idle: the first one returned too late ends the trim.
     if (engine::GameObject* go = element.AvailableObjects.front().Get())
@@ -192,10 +217,10 @@ void SceneObjectPool::CleanupPool(PoolElement& element, double idleBefore) {
   std::erase_if(element.UsedObjects, [](const Instance& r) { return !r; });
 }
 
-void SceneObjectPool::CleanupPools() { CleanupPools(std::numeric_limits<double>::infinity()); }
+void SceneObjectPool::CleanupPools() { CleanupPools(std::numeric_limits<double>::infinity(), false); }
 
-void SceneObjectPool::CleanupPools(double idleBefore) {
-  for (auto& [id, element] : pools) CleanupPool(element, idleBefore);
+void SceneObjectPool::CleanupPools(double idleBefore, bool keepPeak) {
+  for (auto& [id, element] : pools) CleanupPool(element, idleBefore, keepPeak);
 }
 
 void SceneObjectPool::OnLowMemory() { CleanupPools(); }
@@ -215,7 +240,7 @@ void SceneObjectPool::Start() {
 
 void SceneObjectPool::Update() {
   if (cleanupInterval > 0 && engine::Time::time() - lastCleanupTime >= cleanupInterval) {
-    CleanupPools(engine::Time::time() - cleanupInterval);
+    CleanupPools(engine::Time::time() - cleanupInterval, true);
     lastCleanupTime = engine::Time::time();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,12 +30,16 @@ class SceneObjectPoolUser : public engine::Component {
 
 // Pools instances of keyed templates under one hierarchy root. Idle instances wait under an inactive holder
 // per template; a trim keeps one less than a power of two of them. The trim on the interval drops only instances
-// that stayed idle for the whole interval: what the steady load still lends is kept, or it would be made again
-// at its next peak.
+// that stayed idle for the whole interval, and never takes a template below the most it had out (lent or on
+// their way) in any of the last few intervals: a load that swings between intervals would otherwise make again
+// at each peak what the trim before dropped.
 class SceneObjectPool : public engine::Behaviour {
   ENGINE_TYPE(SceneObjectPool, engine::Behaviour)
 
  public:
+  // How many trim intervals the floor remembers.
+  static constexpr size_t kPeakIntervals = 4;
+
   struct PoolElement {
     PoolQueue<engine::Ref<engine::GameObject>> AvailableObjects;
     // Every instance this element lent; kept on return so destruction can release them.
@@ -42,6 +47,11 @@ class SceneObjectPool : public engine::Behaviour {
     engine::AssetReference AssetRef;
     engine::Ref<engine::Transform> Parent;
     std::unordered_set<int> usedIds;
+    // Out now: lent, and being made (instances on their way count as lent from the borrow on).
+    int lent = 0;
+    int pending = 0;
+    // The most out at once in this interval and in the ones before it, newest first.
+    std::array<int, kPeakIntervals> peaks{};
   };
 
   // An observable over one value that is ready now: each subscriber gets it and completion at once.
@@ -92,9 +102,11 @@ class SceneObjectPool : public engine::Behaviour {
   PoolElement& GetPoolElement(const engine::AssetReference& ref);
   static Instance PopIdle(PoolElement& element);
   engine::Task<Instance> CreateNewInstance(const std::string& id);
-  // Drops only idle instances returned at or before `idleBefore` (game time).
-  void CleanupPool(PoolElement& element, double idleBefore);
-  void CleanupPools(double idleBefore);
+  // Drops only idle instances returned at or before `idleBefore` (game time); with `keepPeak`, never below the
+  // element's recent peak, and it starts the element's next interval.
+  void CleanupPool(PoolElement& element, double idleBefore, bool keepPeak);
+  void CleanupPools(double idleBefore, bool keepPeak);
+  static void NoteOut(PoolElement& element);
   engine::Observable<Instance> Wrap(engine::Task<Instance> task, const std::string& key);
 
   std::map<std::string, PoolElement> pools;

@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,7 +16,12 @@ namespace {
 
 struct LogState {
   std::mutex mutex;
-  std::vector<std::pair<int, Log::Handler>> handlers;
+  // Shared, so that a delivery's copy of the list keeps a handler unsubscribed meanwhile alive.
+  std::vector<std::pair<int, std::shared_ptr<Log::Handler>>> handlers;
+  // The list as each delivery took it, by nesting depth (a handler may log), in storage kept between lines:
+  // a copy of the handlers' functions per line allocated on every line. Main thread only.
+  std::vector<std::vector<std::shared_ptr<Log::Handler>>> deliveries;
+  size_t depth = 0;
   int nextId = 1;
   LogType consoleLevel = LogType::Info;
   bool consoleEnabled = true;
@@ -47,12 +53,24 @@ int Rank(LogType t) {
 
 void Deliver(LogType type, const std::string& message) {
   auto& s = State();
-  std::vector<std::pair<int, Log::Handler>> handlers;
+  const size_t depth = s.depth;
+  if (depth == s.deliveries.size()) s.deliveries.emplace_back();
   {
     std::lock_guard lock(s.mutex);
-    handlers = s.handlers;
+    auto& list = s.deliveries[depth];
+    for (const auto& [id, handler] : s.handlers) list.push_back(handler);
   }
-  for (auto& [id, handler] : handlers) handler(type, message);
+  struct Leave {
+    LogState& s;
+    size_t depth;
+    ~Leave() {
+      s.deliveries[depth].clear();
+      s.depth = depth;
+    }
+  } leave{s, depth};
+  s.depth = depth + 1;
+  // By index: a nested delivery may move the per-depth lists.
+  for (size_t i = 0; i < s.deliveries[depth].size(); ++i) (*s.deliveries[depth][i])(type, message);
 }
 
 }  // namespace
@@ -95,7 +113,7 @@ int Log::Subscribe(Handler handler) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  s.handlers.emplace_back(id, std::move(handler));
+  s.handlers.emplace_back(id, std::make_shared<Log::Handler>(std::move(handler)));
   return id;
 }
 

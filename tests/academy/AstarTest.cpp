@@ -44,7 +44,8 @@ struct LogLines {
   int id;
 };
 
-std::vector<astar_reference::Cell> Cells(const std::vector<Node*>& nodes) {
+template <class Nodes>
+std::vector<astar_reference::Cell> Cells(const Nodes& nodes) {
   std::vector<astar_reference::Cell> out;
   for (const Node* n : nodes) out.push_back({n->x, n->y});
   return out;
@@ -84,7 +85,7 @@ class SmallMap : public ::testing::Test {
     astar->Init();
   }
   Vector3 At(int x, int y) const { return astar->GetNode(x, y)->WorldPos; }
-  const std::vector<Node*>* Find(std::pair<int, int> from, std::pair<int, int> to) {
+  const InGameAstar::Route* Find(std::pair<int, int> from, std::pair<int, int> to) {
     return astar->FindPath(At(from.first, from.second), At(to.first, to.second));
   }
 
@@ -208,19 +209,78 @@ TEST_F(SmallMap, RoutesAndTheirCacheEntries) {
   EXPECT_EQ(Find({5, 5}, {3, 3}), &back.Nodes);
   EXPECT_EQ(astar->CachingList.size(), 2u) << "answered without a search";
 
-  // Start and target in one cell: one node, two entries with equal tiles; the first answers later requests.
+  // Start and target in one cell: one node, one entry with equal tiles, which answers later requests.
   const auto* here = Find({4, 4}, {4, 4});
   ASSERT_NE(here, nullptr);
   ASSERT_EQ(here->size(), 1u);
   EXPECT_EQ((*here)[0], astar->GetNode(4, 4));
-  ASSERT_EQ(astar->CachingList.size(), 4u);
-  EXPECT_EQ(astar->CachingList[2].StartTile, astar->CachingList[2].EndTile);
-  EXPECT_EQ(astar->CachingList[3].StartTile, engine::Vector2(4, 4));
+  ASSERT_EQ(astar->CachingList.size(), 3u);
+  EXPECT_EQ(astar->CachingList[2].StartTile, engine::Vector2(4, 4));
+  EXPECT_EQ(astar->CachingList[2].EndTile, engine::Vector2(4, 4));
   EXPECT_EQ(Find({4, 4}, {4, 4}), &astar->CachingList[2].Nodes);
 
   // Init empties the cache.
   astar->Init();
   EXPECT_TRUE(astar->CachingList.empty());
+}
+
+// A cache far smaller than the requests: the oldest routes make room, in order, in both the entry ring and the
+// node store (which wraps), and every route still held keeps its own nodes.
+TEST_F(SmallMap, AFullCacheDropsItsOldestRoutesAndKeepsTheRestIntact) {
+  Build(4, 6);
+  astar->routeCapacity = 5;
+  astar->routeNodeCapacity = 23;  // not a multiple of any route length: the store's tail is skipped on a wrap
+  WalkAll();
+  const int side = 2 * astar->height();
+  astar_reference::Search reference(
+      side, [&](int x, int y) { return astar->GetNode(x, y) != nullptr; }, [](int, int) { return false; });
+  std::vector<Node*> open;
+  for (int x = 0; x < side; ++x)
+    for (int y = 0; y < side; ++y)
+      if (Node* n = astar->GetNode(x, y)) open.push_back(n);
+  auto reversed = [](std::vector<astar_reference::Cell> v) {
+    return std::vector<astar_reference::Cell>(v.rbegin(), v.rend());
+  };
+  uint64_t seed = 7;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    Node* a = open[static_cast<size_t>(seed >> 33) % open.size()];
+    Node* b = open[static_cast<size_t>(seed >> 13) % open.size()];
+    const auto* route = astar->FindPath(a->WorldPos, b->WorldPos);
+    ASSERT_NE(route, nullptr) << i;
+    // The answer is a search's route, or the way back of one cached before.
+    const auto cells = Cells(*route);
+    const auto forth = reference.Find({a->x, a->y}, {b->x, b->y});
+    const auto back = reversed(reference.Find({b->x, b->y}, {a->x, a->y}));
+    ASSERT_TRUE(cells == forth || cells == back) << i;
+    ASSERT_LE(astar->CachingList.size(), 5u);
+    size_t held = 0;
+    for (size_t e = 0; e < astar->CachingList.size(); ++e) {
+      const auto& info = astar->CachingList[e];
+      held += info.Nodes.size();
+      const astar_reference::Cell from{static_cast<int>(info.StartTile.x), static_cast<int>(info.StartTile.y)};
+      const astar_reference::Cell to{static_cast<int>(info.EndTile.x), static_cast<int>(info.EndTile.y)};
+      const auto kept = Cells(info.Nodes);
+      ASSERT_TRUE(kept == reference.Find(from, to) || kept == reversed(reference.Find(to, from)))
+          << "entry " << e << " after request " << i;
+    }
+    ASSERT_LE(held, 23u);
+    // The newest entry answers its pair again without a search.
+    const auto& newest = astar->CachingList[astar->CachingList.size() - 1];
+    const size_t before = astar->CachingList.size();
+    EXPECT_EQ(Find({static_cast<int>(newest.StartTile.x), static_cast<int>(newest.StartTile.y)},
+                   {static_cast<int>(newest.EndTile.x), static_cast<int>(newest.EndTile.y)}),
+              &newest.Nodes);
+    ASSERT_EQ(astar->CachingList.size(), before);
+  }
+  // A route longer than the whole store is answered, not cached.
+  astar->routeNodeCapacity = 3;
+  astar->Init();
+  const auto* tooLong = Find({3, 3}, {5, 5});
+  ASSERT_NE(tooLong, nullptr);
+  EXPECT_EQ(tooLong->size(), 5u);
+  EXPECT_TRUE(astar->CachingList.empty());
+  EXPECT_EQ(astar->LongestRoute(), 5u);
 }
 
 TEST_F(SmallMap, BlockedTargetsAndClosedOffOnes) {

@@ -284,7 +284,12 @@ TEST_F(PoolFixture, TrimRunsOnTheIntervalAndOnThrottledLowMemory) {
   pool->lastCleanupTime = engine::Time::time();
   host.StepSeconds(60);
   EXPECT_EQ(element().AvailableObjects.size(), 3u);
-  host.StepSeconds(61);
+  // The three were out in the intervals the floor remembers; once they age out, the usual trim.
+  for (size_t i = 0; i < SceneObjectPool::kPeakIntervals; ++i) {
+    host.StepSeconds(i == 0 ? 61 : 120);
+    EXPECT_EQ(element().AvailableObjects.size(), 3u) << "interval " << i;
+  }
+  host.StepSeconds(120);
   EXPECT_EQ(element().AvailableObjects.size(), 1u);
 }
 
@@ -298,15 +303,27 @@ TEST_F(PoolFixture, TheIntervalTrimKeepsWhatTheLoadLentWithinTheInterval) {
   const auto& idle = [&]() -> const PoolQueue<SceneObjectPool::Instance>& {
     return pool->Pools().at("Pool/Plain").AvailableObjects;
   };
+  // Each step of 120 s holds one trim, a second before its end.
+  auto intervals = [&](size_t n) {
+    for (size_t i = 0; i < n; ++i) host.StepSeconds(120);
+  };
   cycle(7);
   pool->lastCleanupTime = engine::Time::time();
+  host.StepSeconds(1);
+  intervals(SceneObjectPool::kPeakIntervals);
+  EXPECT_EQ(idle().size(), 7u) << "seven out within the remembered intervals";
+  intervals(1);
+  EXPECT_EQ(idle().size(), 3u) << "nothing out for the remembered intervals: the usual trim";
+
+  cycle(7);  // the three idle lent again, four made
   host.StepSeconds(100);
   cycle(5);  // the load still lends five of the seven
   host.StepSeconds(21);
-  // Seven idle would keep three; only the two idle all along go.
-  EXPECT_EQ(idle().size(), 5u);
-  host.StepSeconds(121);
-  EXPECT_EQ(idle().size(), 3u) << "a whole interval idle: the usual trim";
+  EXPECT_EQ(idle().size(), 7u) << "seven were out in this interval";
+  intervals(SceneObjectPool::kPeakIntervals - 1);
+  EXPECT_EQ(idle().size(), 7u);
+  intervals(1);
+  EXPECT_EQ(idle().size(), 3u);
 
   cycle(5);
   engine::Application::NotifyLowMemory();

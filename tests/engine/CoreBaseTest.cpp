@@ -48,6 +48,27 @@ TEST(CoreLog, UnsubscribingInsideADeliveryIsSafe) {
   EXPECT_EQ(calls, 1);
 }
 
+// A delivery goes to the subscribers as they stood when the line was logged, also for a line logged by a
+// subscriber from inside a delivery.
+TEST(CoreLog, ADeliveryUsesTheListAsItStoodWhenTheLineWasLogged) {
+  std::vector<std::string> got;
+  int second = 0, added = 0;
+  const int first = Log::Subscribe([&](LogType, const std::string& msg) {
+    got.push_back("1:" + msg);
+    if (msg == "outer") {
+      Log::Info("inner");  // nested: delivered to both before the outer line reaches the second
+      Log::Unsubscribe(second);
+      added = Log::Subscribe([&](LogType, const std::string& m) { got.push_back("3:" + m); });
+    }
+  });
+  second = Log::Subscribe([&](LogType, const std::string& msg) { got.push_back("2:" + msg); });
+  Log::Info("outer");
+  Log::Info("next");
+  Log::Unsubscribe(first);
+  Log::Unsubscribe(added);
+  EXPECT_EQ(got, (std::vector<std::string>{"1:outer", "1:inner", "2:inner", "2:outer", "1:next", "3:next"}));
+}
+
 TEST(CoreRandom, IntegerUpperBoundExcludedFloatBoundsIncluded) {
   Random r(42);
   std::set<int> seen;
