@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Dispatcher.h"
+#include "engine/base/KeptPerDepth.h"
 
 namespace engine {
 
@@ -20,8 +21,7 @@ struct LogState {
   std::vector<std::pair<int, std::shared_ptr<Log::Handler>>> handlers;
   // The list as each delivery took it, by nesting depth (a handler may log), in storage kept between lines:
   // a copy of the handlers' functions per line allocated on every line. Main thread only.
-  std::vector<std::vector<std::shared_ptr<Log::Handler>>> deliveries;
-  size_t depth = 0;
+  KeptPerDepth<std::vector<std::shared_ptr<Log::Handler>>> deliveries;
   int nextId = 1;
   LogType consoleLevel = LogType::Info;
   bool consoleEnabled = true;
@@ -53,24 +53,12 @@ int Rank(LogType t) {
 
 void Deliver(LogType type, const std::string& message) {
   auto& s = State();
-  const size_t depth = s.depth;
-  if (depth == s.deliveries.size()) s.deliveries.emplace_back();
+  auto handlers = s.deliveries.Take();
   {
     std::lock_guard lock(s.mutex);
-    auto& list = s.deliveries[depth];
-    for (const auto& [id, handler] : s.handlers) list.push_back(handler);
+    for (const auto& [id, handler] : s.handlers) handlers->push_back(handler);
   }
-  struct Leave {
-    LogState& s;
-    size_t depth;
-    ~Leave() {
-      s.deliveries[depth].clear();
-      s.depth = depth;
-    }
-  } leave{s, depth};
-  s.depth = depth + 1;
-  // By index: a nested delivery may move the per-depth lists.
-  for (size_t i = 0; i < s.deliveries[depth].size(); ++i) (*s.deliveries[depth][i])(type, message);
+  for (const auto& handler : *handlers) (*handler)(type, message);
 }
 
 }  // namespace
